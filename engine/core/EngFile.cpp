@@ -149,41 +149,41 @@ char EngFile::OpenForAppending(const char *path, char text_mode)
     return true;
 }
 
-char EngFile::CheckReadable(const void *dst)
+char EngFile::CheckReadable(const char *name, const void *dst)
 {
     if (!m_open || !m_stream)
     {
-        DebugError(ENG_FUNC, "File is not open");
+        DebugError(name, "File is not open");
         return false;
     }
     if (!m_reading)
     {
-        DebugError(ENG_FUNC, "File is not open for reading");
+        DebugError(name, "File is not open for reading");
         return false;
     }
     if (!dst)
     {
-        DebugError(ENG_FUNC, "Nowhere to read to");
+        DebugError(name, "Nowhere to read to");
         return false;
     }
     return true;
 }
 
-char EngFile::CheckWritable(const void *src)
+char EngFile::CheckWritable(const char *name, const void *src)
 {
     if (!m_open || !m_stream)
     {
-        DebugError(ENG_FUNC, "File is not open");
+        DebugError(name, "File is not open");
         return false;
     }
     if (m_reading)
     {
-        DebugError(ENG_FUNC, "File is not open for writing");
+        DebugError(name, "File is not open for writing");
         return false;
     }
     if (!src)
     {
-        DebugError(ENG_FUNC, "Nowhere to write from");
+        DebugError(name, "Nowhere to write from");
         return false;
     }
     return true;
@@ -191,7 +191,7 @@ char EngFile::CheckWritable(const void *src)
 
 char EngFile::Read(void *dst, unsigned size, char complain)
 {
-    if (!CheckReadable(dst))
+    if (!CheckReadable(ENG_FUNC, dst))
         return false;
     size_t got = fread(dst, 1, size, m_stream);
     if (got == size)
@@ -208,14 +208,14 @@ char EngFile::Read(void *dst, unsigned size, char complain)
 
 unsigned EngFile::FRead(void *dst, unsigned size)
 {
-    if (!CheckReadable(dst))
+    if (!CheckReadable(ENG_FUNC, dst))
         return 0;
     return static_cast<unsigned>(fread(dst, 1, size, m_stream));
 }
 
 char EngFile::ReadLine(char *buffer, unsigned size)
 {
-    if (!CheckReadable(buffer))
+    if (!CheckReadable(ENG_FUNC, buffer))
         return false;
     if (size == 0)
         return false;
@@ -226,14 +226,14 @@ char EngFile::ReadLine(char *buffer, unsigned size)
 
 unsigned EngFile::FWrite(const void *src, unsigned size)
 {
-    if (!CheckWritable(src))
+    if (!CheckWritable(ENG_FUNC, src))
         return 0;
     return static_cast<unsigned>(fwrite(src, 1, size, m_stream));
 }
 
 char EngFile::Write(const void *src, unsigned size)
 {
-    if (!CheckWritable(src))
+    if (!CheckWritable(ENG_FUNC, src))
         return false;
     size_t wrote = fwrite(src, 1, size, m_stream);
     if (wrote == size)
@@ -251,7 +251,7 @@ char EngFile::Write(const void *src, unsigned size)
 
 char EngFile::Printf(const char *fmt, ...)
 {
-    if (!CheckWritable(fmt))
+    if (!CheckWritable(ENG_FUNC, fmt))
         return false;
     va_list args;
     va_start(args, fmt);

@@ -47,8 +47,8 @@ public:
 
 private:
     char Open(const char *path, const char *mode);
-    char CheckReadable(const void *dst);
-    char CheckWritable(const void *src);
+    char CheckReadable(const char *name, const void *dst);
+    char CheckWritable(const char *name, const void *src);
 
     char m_open = false;
     char m_reading = false;
