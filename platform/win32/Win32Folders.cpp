@@ -1,0 +1,126 @@
+#include "platform/win32/Win32Folders.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <new>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
+
+struct Win32FindSearch
+{
+    std::vector<std::pair<std::string, char>> entries;
+    size_t next = 0;
+};
+
+namespace
+{
+void Win32FoldersFill(const std::pair<std::string, char> &entry, Win32FindData *data)
+{
+    size_t n = std::min(entry.first.size(), sizeof(data->file_name) - 1);
+    memcpy(data->file_name, entry.first.data(), n);
+    data->file_name[n] = 0;
+    data->is_directory = entry.second;
+}
+} // namespace
+
+Win32FindHandle Win32FindFirstFile(const char *pattern, Win32FindData *data, int *error)
+{
+    if (error)
+        *error = 0;
+    if (!pattern || !*pattern || !data)
+    {
+        if (error)
+            *error = EINVAL;
+        return nullptr;
+    }
+    std::string path(pattern);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string folder;
+    std::string name_pattern;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        folder = ".";
+        name_pattern = path;
+    }
+    else
+    {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        name_pattern = path.substr(slash + 1);
+    }
+    // "*.*" stands for every name, with or without a dot.
+    if (name_pattern == "*.*" || name_pattern.empty())
+        name_pattern = "*";
+
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+    {
+        if (error)
+            *error = errno;
+        return nullptr;
+    }
+    Win32FindSearch *search = new (std::nothrow) Win32FindSearch;
+    if (!search)
+    {
+        closedir(dir);
+        if (error)
+            *error = ENOMEM;
+        return nullptr;
+    }
+    try
+    {
+        while (dirent *entry = readdir(dir))
+        {
+            if (fnmatch(name_pattern.c_str(), entry->d_name, 0) != 0)
+                continue;
+            char is_dir = false;
+            std::string full =
+                folder == "/" ? "/" + std::string(entry->d_name) : folder + "/" + entry->d_name;
+            struct stat st;
+            if (stat(full.c_str(), &st) == 0)
+                is_dir = S_ISDIR(st.st_mode) ? 1 : 0;
+            search->entries.emplace_back(entry->d_name, is_dir);
+        }
+        std::sort(search->entries.begin(), search->entries.end(),
+                  [](const auto &a, const auto &b)
+                  {
+                      int c = strcasecmp(a.first.c_str(), b.first.c_str());
+                      return c != 0 ? c < 0 : a.first < b.first;
+                  });
+    }
+    catch (const std::bad_alloc &)
+    {
+        closedir(dir);
+        delete search;
+        if (error)
+            *error = ENOMEM;
+        return nullptr;
+    }
+    closedir(dir);
+    if (search->entries.empty())
+    {
+        delete search;
+        return nullptr;
+    }
+    Win32FoldersFill(search->entries[0], data);
+    search->next = 1;
+    return search;
+}
+
+char Win32FindNextFile(Win32FindHandle search, Win32FindData *data)
+{
+    if (!search || !data || search->next >= search->entries.size())
+        return false;
+    Win32FoldersFill(search->entries[search->next++], data);
+    return true;
+}
+
+void Win32FindClose(Win32FindHandle search)
+{
+    delete search;
+}
