@@ -1,0 +1,51 @@
+#pragma once
+// The Mersenne-Twister generator (MT19937) from which shuffles and deals draw, so that a
+// deal can be replayed from its number. Other random needs use the C library generator.
+
+#include "engine/core/EngTypes.h"
+
+class EngRandomGenerator
+{
+public:
+    enum
+    {
+        STATE_WORDS = 624
+    };
+
+    // Zeroes the state, then seeds it from the system.
+    EngRandomGenerator();
+
+    // The reference initialisation: the same seed always gives the same sequence.
+    void Seed(EngUInt32 seed);
+    EngUInt32 Next();
+    // Fills the state from the system's cryptographic random source; when that fails,
+    // seeds from hashes of the processor clock and the current time.
+    void SeedRandomly();
+
+    // The index of the next state word; STATE_WORDS means that the words are regenerated
+    // before the next output.
+    unsigned GetIndex() const { return m_index; }
+
+private:
+    void Regenerate();
+
+    EngUInt32 m_state[STATE_WORDS];
+    unsigned m_index;
+    EngUInt32 m_extra; // set to 0 whenever the state is seeded
+};
+
+// The global generator (main thread only).
+void EngRandomSeed(EngUInt32 seed);
+EngUInt32 EngRandomNext();
+void EngRandomSeedRandomly();
+EngRandomGenerator *EngRandomGetGlobalGenerator();
+
+// The same operations on a given generator.
+void EngRandomSeedState(EngRandomGenerator *generator, EngUInt32 seed);
+EngUInt32 EngRandomNextFromState(EngRandomGenerator *generator);
+void EngRandomSeedStateRandomly(EngRandomGenerator *generator);
+
+// 0 when the buffer was filled from the system's cryptographic source, 1 when it failed.
+int EngRandomGetSystemRandomBytes(void *buffer, unsigned count);
+// Thomas Wang's 32-bit integer hash.
+EngUInt32 EngRandomHashValue(EngUInt32 a);
