@@ -1,0 +1,1781 @@
+// The 3D device on OpenGL 2.1 fixed function.
+//
+// Matrices: the engine's row-major, row-vector matrices have the memory layout of OpenGL's
+// column-major, column-vector ones, so they are loaded as they are. The projection is followed
+// by a fix-up that moves depth from 0..1 to OpenGL's -1..1 and shifts by half a pixel, so that
+// pixel centres sit on whole coordinates as the engine expects.
+// Y: viewport and scissor rectangles count from the top; OpenGL's from the bottom.
+
+#include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3DXMath.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+class GLDevice;
+
+// --- Vertex layout of a flexible vertex format ---
+struct VertexLayout
+{
+    bool rhw = false;
+    bool normal = false;
+    bool diffuse = false;
+    bool specular = false;
+    int tex_sets = 0;
+    int pos_offset = 0, normal_offset = 0, diffuse_offset = 0, specular_offset = 0, tex_offset = 0;
+    int size = 0;
+};
+
+VertexLayout DecodeFVF(DWORD fvf)
+{
+    VertexLayout l;
+    int off = 0;
+    l.rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    off += l.rhw ? 16 : 12;
+    if (fvf & D3DFVF_NORMAL)
+    {
+        l.normal = true;
+        l.normal_offset = off;
+        off += 12;
+    }
+    if (fvf & D3DFVF_DIFFUSE)
+    {
+        l.diffuse = true;
+        l.diffuse_offset = off;
+        off += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR)
+    {
+        l.specular = true;
+        l.specular_offset = off;
+        off += 4;
+    }
+    l.tex_sets = static_cast<int>((fvf & D3DFVF_TEXCOUNT_MASK) >> 8);
+    l.tex_offset = off;
+    off += 8 * l.tex_sets;
+    l.size = off;
+    return l;
+}
+
+// Colours are stored as 0xAARRGGBB (bytes B, G, R, A); OpenGL's byte colours are R, G, B, A.
+void SwapColourBytes(uint8_t *vertices, int count, int stride, int offset)
+{
+    for (int i = 0; i < count; i++)
+    {
+        uint8_t *c = vertices + i * stride + offset;
+        std::swap(c[0], c[2]);
+    }
+}
+
+void ColourToFloats(D3DCOLOR c, float out[4])
+{
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+GLenum GLBlend(DWORD b)
+{
+    switch (b)
+    {
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum GLCompare(DWORD c)
+{
+    switch (c)
+    {
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+// --- Resources ---
+class Resource
+{
+public:
+    explicit Resource(GLDevice *device);
+    virtual ~Resource();
+    ULONG DoAddRef() { return ++m_refs; }
+    ULONG DoRelease();
+    GLDevice *m_device;
+
+private:
+    ULONG m_refs = 1;
+};
+
+class Texture;
+
+// An off-screen plain surface in processor memory, the back buffer, or a level of a texture.
+class Surface : public IDirect3DSurface9, public Resource
+{
+public:
+    enum Kind
+    {
+        OFFSCREEN,
+        BACK_BUFFER,
+        TEXTURE_LEVEL,
+    };
+    Surface(GLDevice *device, Kind kind, UINT w, UINT h, D3DFORMAT format, Texture *texture);
+    ~Surface() override;
+    ULONG AddRef() override { return DoAddRef(); }
+    ULONG Release() override { return DoRelease(); }
+    HRESULT GetDevice(IDirect3DDevice9 **device) override;
+    HRESULT GetDesc(D3DSURFACE_DESC *desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags) override;
+    HRESULT UnlockRect() override;
+
+    Kind m_kind;
+    UINT m_width, m_height;
+    D3DFORMAT m_format;
+    Texture *m_texture;
+    std::vector<uint8_t> m_pixels;
+    bool m_locked = false;
+    // A fill that was queued behind the graphics processor's earlier work; locking waits for it.
+    bool m_fill_pending = false;
+};
+
+class Texture : public IDirect3DTexture9, public Resource
+{
+public:
+    Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool);
+    ~Texture() override;
+    ULONG AddRef() override { return DoAddRef(); }
+    ULONG Release() override { return DoRelease(); }
+    HRESULT GetDevice(IDirect3DDevice9 **device) override;
+    DWORD GetLevelCount() override { return 1; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC *desc) override;
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9 **surface) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    void Upload(const RECT &r);
+
+    GLuint m_name = 0;
+    UINT m_width, m_height;
+    D3DFORMAT m_format;
+    DWORD m_usage;
+    D3DPOOL m_pool;
+    int m_bpp;
+    std::vector<uint8_t> m_pixels;
+    bool m_locked = false;
+    RECT m_lock_rect{};
+    DWORD m_lock_flags = 0;
+    // Sampler values last given to this GL texture object.
+    GLint m_min = -1, m_mag = -1, m_wrap_s = -1, m_wrap_t = -1;
+};
+
+class VertexBuffer : public IDirect3DVertexBuffer9, public Resource
+{
+public:
+    VertexBuffer(GLDevice *device, UINT length, DWORD fvf) : Resource(device), m_data(length), m_fvf(fvf) {}
+    ULONG AddRef() override { return DoAddRef(); }
+    ULONG Release() override { return DoRelease(); }
+    HRESULT GetDevice(IDirect3DDevice9 **device) override;
+    HRESULT Lock(UINT offset, UINT size, void **data, DWORD flags) override
+    {
+        if (!data || offset > m_data.size())
+            return D3DERR_INVALIDCALL;
+        *data = m_data.data() + offset;
+        m_locked = true;
+        return D3D_OK;
+    }
+    HRESULT Unlock() override
+    {
+        if (!m_locked)
+            return D3DERR_INVALIDCALL;
+        m_locked = false;
+        m_converted_fvf = ~0u;
+        return D3D_OK;
+    }
+    // The contents with colours in OpenGL byte order, remade after each change.
+    const uint8_t *ConvertedFor(DWORD fvf, UINT stride)
+    {
+        if (m_converted_fvf != fvf || m_converted_stride != stride)
+        {
+            m_converted = m_data;
+            VertexLayout l = DecodeFVF(fvf);
+            if (stride && (l.diffuse || l.specular))
+            {
+                int count = static_cast<int>(m_data.size() / stride);
+                if (l.diffuse)
+                    SwapColourBytes(m_converted.data(), count, stride, l.diffuse_offset);
+                if (l.specular)
+                    SwapColourBytes(m_converted.data(), count, stride, l.specular_offset);
+            }
+            m_converted_fvf = fvf;
+            m_converted_stride = stride;
+        }
+        return m_converted.data();
+    }
+    UINT Size() const { return static_cast<UINT>(m_data.size()); }
+    const uint8_t *Data() const { return m_data.data(); }
+
+private:
+    std::vector<uint8_t> m_data;
+    std::vector<uint8_t> m_converted;
+    DWORD m_fvf;
+    DWORD m_converted_fvf = ~0u;
+    UINT m_converted_stride = 0;
+    bool m_locked = false;
+};
+
+class Query : public IDirect3DQuery9, public Resource
+{
+public:
+    explicit Query(GLDevice *device) : Resource(device) {}
+    ULONG AddRef() override { return DoAddRef(); }
+    ULONG Release() override { return DoRelease(); }
+    HRESULT Issue(DWORD flags) override
+    {
+        if (flags & D3DISSUE_END)
+        {
+            glFlush();
+            m_issued = true;
+        }
+        return D3D_OK;
+    }
+    HRESULT GetData(void *data, DWORD size, DWORD flags) override
+    {
+        if (m_issued)
+        {
+            // OpenGL 2.1 has no fences: finishing is the one way to know the marker is passed.
+            glFinish();
+            m_issued = false;
+        }
+        if (data && size >= sizeof(BOOL))
+            *static_cast<BOOL *>(data) = 1;
+        return S_OK;
+    }
+
+private:
+    bool m_issued = false;
+};
+
+// --- The device ---
+constexpr int MAX_LIGHTS = 8;
+constexpr int MAX_STAGES = 2;
+
+class GLDevice : public IDirect3DDevice9
+{
+public:
+    GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context, const D3DPRESENT_PARAMETERS &pp);
+    ~GLDevice() override;
+
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG r = --m_refs;
+        if (r == 0)
+            delete this;
+        return r;
+    }
+
+    HRESULT TestCooperativeLevel() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS *params) override;
+    HRESULT Present(const RECT *, const RECT *, HWND, const void *) override;
+    HRESULT GetDeviceCaps(D3DCAPS9 *caps) override
+    {
+        if (!caps)
+            return D3DERR_INVALIDCALL;
+        D3D9FillGLCaps(0, caps);
+        return D3D_OK;
+    }
+    HRESULT GetBackBuffer(UINT, UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface9 **surface) override
+    {
+        if (!surface || index != 0)
+            return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        *surface = new Surface(this, Surface::BACK_BUFFER, m_bb_width, m_bb_height, m_bb_format, nullptr);
+        return D3D_OK;
+    }
+    HRESULT BeginScene() override
+    {
+        if (m_in_scene)
+            return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        m_in_scene = true;
+        return D3D_OK;
+    }
+    HRESULT EndScene() override
+    {
+        if (!m_in_scene)
+            return D3DERR_INVALIDCALL;
+        m_in_scene = false;
+        return D3D_OK;
+    }
+    HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR colour, float z,
+                  DWORD stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9 *viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9 *viewport) override
+    {
+        if (!viewport)
+            return D3DERR_INVALIDCALL;
+        *viewport = m_viewport;
+        return D3D_OK;
+    }
+    HRESULT SetMaterial(const D3DMATERIAL9 *material) override
+    {
+        if (!material)
+            return D3DERR_INVALIDCALL;
+        m_material = *material;
+        m_material_dirty = true;
+        return D3D_OK;
+    }
+    HRESULT SetLight(DWORD index, const D3DLIGHT9 *light) override
+    {
+        if (!light || index >= MAX_LIGHTS)
+            return D3DERR_INVALIDCALL;
+        if (light->Type != D3DLIGHT_POINT && light->Type != D3DLIGHT_SPOT &&
+            light->Type != D3DLIGHT_DIRECTIONAL)
+            return D3DERR_INVALIDCALL;
+        m_lights[index] = *light;
+        m_light_set[index] = true;
+        m_lights_dirty = true;
+        return D3D_OK;
+    }
+    HRESULT GetLight(DWORD index, D3DLIGHT9 *light) override
+    {
+        if (!light || index >= MAX_LIGHTS || !m_light_set[index])
+            return D3DERR_INVALIDCALL;
+        *light = m_lights[index];
+        return D3D_OK;
+    }
+    HRESULT LightEnable(DWORD index, BOOL enable) override
+    {
+        if (index >= MAX_LIGHTS)
+            return D3DERR_INVALIDCALL;
+        if (enable && !m_light_set[index])
+        {
+            // A light enabled before it was set is a white directional light along +z.
+            D3DLIGHT9 l{};
+            l.Type = D3DLIGHT_DIRECTIONAL;
+            l.Diffuse = {1, 1, 1, 0};
+            l.Direction = {0, 0, 1};
+            m_lights[index] = l;
+            m_light_set[index] = true;
+        }
+        m_light_on[index] = enable != 0;
+        m_lights_dirty = true;
+        return D3D_OK;
+    }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value) override
+    {
+        if (!value || state >= 256)
+            return D3DERR_INVALIDCALL;
+        *value = m_rs[state];
+        return D3D_OK;
+    }
+    HRESULT SetTexture(DWORD stage, IDirect3DTexture9 *texture) override
+    {
+        if (stage >= 8)
+            return D3DERR_INVALIDCALL;
+        if (stage >= MAX_STAGES)
+            return D3D_OK;
+        if (texture)
+            texture->AddRef();
+        if (m_textures[stage])
+            m_textures[stage]->Release();
+        m_textures[stage] = static_cast<Texture *>(texture);
+        return D3D_OK;
+    }
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
+    {
+        if (stage >= 8 || type > D3DTSS_ALPHAARG2)
+            return D3DERR_INVALIDCALL;
+        if (stage < MAX_STAGES)
+            m_tss[stage][type] = value;
+        return D3D_OK;
+    }
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override
+    {
+        if (sampler >= 16 || type > D3DSAMP_MIPFILTER)
+            return D3DERR_INVALIDCALL;
+        if (sampler < MAX_STAGES)
+            m_samp[sampler][type] = value;
+        return D3D_OK;
+    }
+    HRESULT SetScissorRect(const RECT *rect) override
+    {
+        if (!rect)
+            return D3DERR_INVALIDCALL;
+        m_scissor = *rect;
+        MakeCurrent();
+        ApplyScissor();
+        return D3D_OK;
+    }
+    HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9 **query) override
+    {
+        if (type != D3DQUERYTYPE_EVENT)
+            return D3DERR_NOTAVAILABLE;
+        // A null out pointer asks only whether the query type is supported.
+        if (query)
+            *query = new Query(this);
+        return D3D_OK;
+    }
+    HRESULT CreateOffscreenPlainSurface(UINT w, UINT h, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DSurface9 **surface, void *) override
+    {
+        if (!surface || w == 0 || h == 0 || D3D9BytesPerPixel(format) == 0 || pool == D3DPOOL_MANAGED)
+            return D3DERR_INVALIDCALL;
+        *surface = new Surface(this, Surface::OFFSCREEN, w, h, format, nullptr);
+        return D3D_OK;
+    }
+    HRESULT ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOLOR colour) override;
+    HRESULT CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9 **texture, void *) override
+    {
+        if (!texture || w == 0 || h == 0 || D3D9BytesPerPixel(format) == 0)
+            return D3DERR_INVALIDCALL;
+        GLint max_size = 0;
+        MakeCurrent();
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+        if (static_cast<GLint>(w) > max_size || static_cast<GLint>(h) > max_size)
+            return D3DERR_INVALIDCALL;
+        Texture *t = new Texture(this, w, h, format, usage, pool);
+        if (t->m_name == 0)
+        {
+            t->Release();
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
+        *texture = t;
+        return D3D_OK;
+    }
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9 **buffer, void *) override
+    {
+        if (!buffer || length == 0)
+            return D3DERR_INVALIDCALL;
+        *buffer = new VertexBuffer(this, length, fvf);
+        return D3D_OK;
+    }
+    HRESULT SetFVF(DWORD fvf) override
+    {
+        m_fvf = fvf;
+        return D3D_OK;
+    }
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9 *buffer, UINT offset, UINT stride) override
+    {
+        if (stream != 0)
+            return D3DERR_INVALIDCALL;
+        if (buffer)
+            buffer->AddRef();
+        if (m_stream)
+            m_stream->Release();
+        m_stream = static_cast<VertexBuffer *>(buffer);
+        m_stream_offset = offset;
+        m_stream_stride = stride;
+        return D3D_OK;
+    }
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT primitive_count) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, const void *vertices,
+                            UINT stride) override;
+
+    void MakeCurrent()
+    {
+        if (SDL_GL_GetCurrentContext() != m_context)
+            SDL_GL_MakeCurrent(m_window, m_context);
+    }
+    void ResourceMade() { ++m_refs; }
+    void ResourceGone() { Release(); }
+    void ForgetBoundTexture(GLuint name)
+    {
+        for (GLuint &b : m_bound_name)
+            if (b == name)
+                b = 0;
+    }
+
+private:
+    static int EventWatch(void *self, SDL_Event *event);
+    void CheckForLoss();
+    void ApplyScissor();
+    void ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    void ApplyViewport();
+    void ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride);
+    void ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited);
+    void ApplyStages(const VertexLayout &layout);
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_t *converted, UINT stride,
+                 DWORD fvf);
+
+    ULONG m_refs = 1;
+    IDirect3D9 *m_d3d;
+    SDL_Window *m_window;
+    SDL_GLContext m_context;
+    UINT m_bb_width, m_bb_height;
+    D3DFORMAT m_bb_format;
+    bool m_windowed;
+    SDL_DisplayMode m_created_mode{};
+    bool m_lost = false;
+    bool m_minimised = false;
+    bool m_in_scene = false;
+
+    DWORD m_rs[256]{};
+    DWORD m_tss[MAX_STAGES][8]{};
+    DWORD m_samp[MAX_STAGES][8]{};
+    Texture *m_textures[MAX_STAGES]{};
+    D3DMATRIX m_world{}, m_view{}, m_proj{};
+    D3DVIEWPORT9 m_viewport{};
+    RECT m_scissor{};
+    D3DMATERIAL9 m_material{};
+    D3DLIGHT9 m_lights[MAX_LIGHTS]{};
+    bool m_light_set[MAX_LIGHTS]{};
+    bool m_light_on[MAX_LIGHTS]{};
+    DWORD m_fvf = 0;
+    VertexBuffer *m_stream = nullptr;
+    UINT m_stream_offset = 0, m_stream_stride = 0;
+
+    // What OpenGL holds now, to send only changes.
+    bool m_transforms_dirty = true;
+    bool m_gl_is_2d = false;
+    bool m_lights_dirty = true;
+    bool m_material_dirty = true;
+    int m_gl_colour_material = -1;
+    bool m_gl_specular_zeroed = false;
+    GLuint m_bound_name[MAX_STAGES]{};
+    bool m_unit_enabled[MAX_STAGES]{};
+    DWORD m_env_key[MAX_STAGES][6]{};
+    bool m_env_valid[MAX_STAGES]{};
+    bool m_gl_lighting = false;
+    bool m_light_culled[MAX_LIGHTS]{};
+
+    friend class Surface;
+    friend class Texture;
+};
+
+Resource::Resource(GLDevice *device) : m_device(device)
+{
+    m_device->ResourceMade();
+}
+
+Resource::~Resource()
+{
+    m_device->ResourceGone();
+}
+
+ULONG Resource::DoRelease()
+{
+    ULONG r = --m_refs;
+    if (r == 0)
+        delete this;
+    return r;
+}
+
+// --- Surface ---
+Surface::Surface(GLDevice *device, Kind kind, UINT w, UINT h, D3DFORMAT format, Texture *texture)
+    : Resource(device), m_kind(kind), m_width(w), m_height(h), m_format(format), m_texture(texture)
+{
+    if (m_texture)
+        m_texture->AddRef();
+    if (kind == OFFSCREEN)
+        m_pixels.assign(static_cast<size_t>(w) * h * D3D9BytesPerPixel(format), 0);
+}
+
+Surface::~Surface()
+{
+    if (m_texture)
+        m_texture->Release();
+}
+
+HRESULT Surface::GetDevice(IDirect3DDevice9 **device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    m_device->AddRef();
+    *device = m_device;
+    return D3D_OK;
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC *desc)
+{
+    if (!desc)
+        return D3DERR_INVALIDCALL;
+    if (m_kind == TEXTURE_LEVEL)
+        return m_texture->GetLevelDesc(0, desc);
+    *desc = {};
+    desc->Format = m_format;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Usage = (m_kind == BACK_BUFFER) ? D3DUSAGE_RENDERTARGET : 0;
+    desc->Pool = (m_kind == BACK_BUFFER) ? D3DPOOL_DEFAULT : D3DPOOL_SYSTEMMEM;
+    desc->Width = m_width;
+    desc->Height = m_height;
+    return D3D_OK;
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
+{
+    if (!locked || m_locked)
+        return D3DERR_INVALIDCALL;
+    if (m_kind == TEXTURE_LEVEL)
+        return m_texture->LockRect(0, locked, rect, flags);
+    RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(m_width) ||
+        r.bottom > static_cast<LONG>(m_height) || r.left >= r.right || r.top >= r.bottom)
+        return D3DERR_INVALIDCALL;
+    if (m_kind == BACK_BUFFER)
+    {
+        // Read-only copy of the frame being drawn, rows turned top first.
+        if (!(flags & D3DLOCK_READONLY))
+            return D3DERR_INVALIDCALL;
+        m_device->MakeCurrent();
+        m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+        std::vector<uint8_t> rows(m_pixels.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        size_t pitch = static_cast<size_t>(m_width) * 4;
+        for (UINT y = 0; y < m_height; y++)
+            std::memcpy(&m_pixels[y * pitch], &rows[(m_height - 1 - y) * pitch], pitch);
+    }
+    else if (m_fill_pending)
+    {
+        // The fill stands for work queued behind everything drawn before it: wait for the lot.
+        m_device->MakeCurrent();
+        glFinish();
+        m_fill_pending = false;
+    }
+    int bpp = D3D9BytesPerPixel(m_format);
+    locked->Pitch = static_cast<int>(m_width) * bpp;
+    locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * bpp;
+    m_locked = true;
+    return D3D_OK;
+}
+
+HRESULT Surface::UnlockRect()
+{
+    if (m_kind == TEXTURE_LEVEL)
+        return m_texture->UnlockRect(0);
+    if (!m_locked)
+        return D3DERR_INVALIDCALL;
+    m_locked = false;
+    return D3D_OK;
+}
+
+// --- Texture ---
+void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
+{
+    switch (f)
+    {
+        case D3DFMT_X8R8G8B8:
+            *internal = GL_RGB8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
+            break;
+        case D3DFMT_R5G6B5:
+            *internal = GL_RGB5, *format = GL_RGB, *type = GL_UNSIGNED_SHORT_5_6_5;
+            break;
+        case D3DFMT_X1R5G5B5:
+            *internal = GL_RGB5, *format = GL_BGRA, *type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+            break;
+        case D3DFMT_A1R5G5B5:
+            *internal = GL_RGB5_A1, *format = GL_BGRA, *type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+            break;
+        case D3DFMT_X4R4G4B4:
+            *internal = GL_RGB4, *format = GL_BGRA, *type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+            break;
+        case D3DFMT_A4R4G4B4:
+            *internal = GL_RGBA4, *format = GL_BGRA, *type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+            break;
+        case D3DFMT_A8:
+            *internal = GL_ALPHA8, *format = GL_ALPHA, *type = GL_UNSIGNED_BYTE;
+            break;
+        case D3DFMT_L8:
+            *internal = GL_LUMINANCE8, *format = GL_LUMINANCE, *type = GL_UNSIGNED_BYTE;
+            break;
+        case D3DFMT_A8L8:
+            *internal = GL_LUMINANCE8_ALPHA8, *format = GL_LUMINANCE_ALPHA, *type = GL_UNSIGNED_BYTE;
+            break;
+        default:
+            *internal = GL_RGBA8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
+            break;
+    }
+}
+
+Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool)
+    : Resource(device), m_width(w), m_height(h), m_format(format), m_usage(usage), m_pool(pool),
+      m_bpp(D3D9BytesPerPixel(format))
+{
+    m_pixels.assign(static_cast<size_t>(w) * h * m_bpp, 0);
+    if (format == D3DFMT_X8R8G8B8)
+        for (size_t i = 3; i < m_pixels.size(); i += 4)
+            m_pixels[i] = 0xFF;
+    GLint internal;
+    GLenum gl_format, type;
+    GLFormat(format, &internal, &gl_format, &type);
+    glGenTextures(1, &m_name);
+    if (m_name == 0)
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, gl_format, type, m_pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (glGetError() == GL_OUT_OF_MEMORY)
+    {
+        glDeleteTextures(1, &m_name);
+        m_name = 0;
+    }
+    m_device->ForgetBoundTexture(0);
+    m_device->m_bound_name[0] = m_name;
+}
+
+Texture::~Texture()
+{
+    if (m_name)
+    {
+        m_device->MakeCurrent();
+        m_device->ForgetBoundTexture(m_name);
+        glDeleteTextures(1, &m_name);
+    }
+}
+
+HRESULT Texture::GetDevice(IDirect3DDevice9 **device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    m_device->AddRef();
+    *device = m_device;
+    return D3D_OK;
+}
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC *desc)
+{
+    if (level != 0 || !desc)
+        return D3DERR_INVALIDCALL;
+    *desc = {};
+    desc->Format = m_format;
+    desc->Type = D3DRTYPE_TEXTURE;
+    desc->Usage = m_usage;
+    desc->Pool = m_pool;
+    desc->Width = m_width;
+    desc->Height = m_height;
+    return D3D_OK;
+}
+
+HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9 **surface)
+{
+    if (level != 0 || !surface)
+        return D3DERR_INVALIDCALL;
+    *surface = new Surface(m_device, Surface::TEXTURE_LEVEL, m_width, m_height, m_format, this);
+    return D3D_OK;
+}
+
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
+{
+    if (level != 0 || !locked || m_locked)
+        return D3DERR_INVALIDCALL;
+    RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(m_width) ||
+        r.bottom > static_cast<LONG>(m_height) || r.left >= r.right || r.top >= r.bottom)
+        return D3DERR_INVALIDCALL;
+    locked->Pitch = static_cast<int>(m_width) * m_bpp;
+    locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * m_bpp;
+    m_locked = true;
+    m_lock_rect = r;
+    m_lock_flags = flags;
+    return D3D_OK;
+}
+
+HRESULT Texture::UnlockRect(UINT level)
+{
+    if (level != 0 || !m_locked)
+        return D3DERR_INVALIDCALL;
+    m_locked = false;
+    if (!(m_lock_flags & D3DLOCK_READONLY))
+        Upload(m_lock_rect);
+    return D3D_OK;
+}
+
+void Texture::Upload(const RECT &r)
+{
+    GLint internal;
+    GLenum gl_format, type;
+    GLFormat(m_format, &internal, &gl_format, &type);
+    if (m_format == D3DFMT_X8R8G8B8)
+    {
+        // The unused byte reads as opaque, whatever the caller wrote into it.
+        for (LONG y = r.top; y < r.bottom; y++)
+            for (LONG x = r.left; x < r.right; x++)
+                m_pixels[(static_cast<size_t>(y) * m_width + x) * 4 + 3] = 0xFF;
+    }
+    m_device->MakeCurrent();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    m_device->m_bound_name[0] = m_name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
+                    m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+HRESULT VertexBuffer::GetDevice(IDirect3DDevice9 **device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    m_device->AddRef();
+    *device = m_device;
+    return D3D_OK;
+}
+
+// --- Device ---
+GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
+                   const D3DPRESENT_PARAMETERS &pp)
+    : m_d3d(d3d), m_window(window), m_context(context), m_bb_width(pp.BackBufferWidth),
+      m_bb_height(pp.BackBufferHeight), m_bb_format(pp.BackBufferFormat), m_windowed(pp.Windowed != 0)
+{
+    m_d3d->AddRef();
+    SDL_GetWindowDisplayMode(window, &m_created_mode);
+    if (m_windowed)
+        SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &m_created_mode);
+    SDL_AddEventWatch(&GLDevice::EventWatch, this);
+
+    // The starting states of the engine's device model.
+    m_rs[D3DRS_ZENABLE] = pp.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
+    m_rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    m_rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    m_rs[D3DRS_ZWRITEENABLE] = 1;
+    m_rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    m_rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    m_rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    m_rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    m_rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    m_rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+    m_rs[D3DRS_LIGHTING] = 1;
+    m_rs[D3DRS_COLORVERTEX] = 1;
+    m_rs[D3DRS_LOCALVIEWER] = 1;
+    m_rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    m_rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+    m_rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+    m_rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+    m_rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
+    m_tss[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    m_tss[0][D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    for (int s = 1; s < MAX_STAGES; s++)
+        m_tss[s][D3DTSS_COLOROP] = m_tss[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
+    for (int s = 0; s < MAX_STAGES; s++)
+    {
+        m_tss[s][D3DTSS_COLORARG1] = m_tss[s][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        m_tss[s][D3DTSS_COLORARG2] = m_tss[s][D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        m_samp[s][D3DSAMP_ADDRESSU] = m_samp[s][D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+        m_samp[s][D3DSAMP_MAGFILTER] = m_samp[s][D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+    }
+    D3DXMatrixIdentity(static_cast<D3DXMATRIX *>(&m_world));
+    m_view = m_proj = m_world;
+    m_viewport = {0, 0, m_bb_width, m_bb_height, 0.0f, 1.0f};
+    m_scissor = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+
+    MakeCurrent();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glShadeModel(GL_SMOOTH);
+    for (D3DRENDERSTATETYPE s :
+         {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC, D3DRS_CULLMODE, D3DRS_ALPHABLENDENABLE,
+          D3DRS_SRCBLEND, D3DRS_ALPHATESTENABLE, D3DRS_AMBIENT, D3DRS_LOCALVIEWER, D3DRS_SCISSORTESTENABLE,
+          D3DRS_FILLMODE, D3DRS_SHADEMODE, D3DRS_TEXTUREFACTOR})
+        ApplyRenderState(s, m_rs[s]);
+    ApplyViewport();
+    ApplyScissor();
+}
+
+GLDevice::~GLDevice()
+{
+    SDL_DelEventWatch(&GLDevice::EventWatch, this);
+    if (SDL_GL_GetCurrentContext() == m_context)
+        SDL_GL_MakeCurrent(m_window, nullptr);
+    SDL_GL_DeleteContext(m_context);
+    m_d3d->Release();
+}
+
+int GLDevice::EventWatch(void *self, SDL_Event *event)
+{
+    GLDevice *d = static_cast<GLDevice *>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(d->m_window))
+        return 0;
+    switch (event->window.event)
+    {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!d->m_windowed)
+                d->m_lost = true;
+            d->m_minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            d->m_minimised = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!d->m_windowed && (static_cast<UINT>(event->window.data1) != d->m_bb_width ||
+                                   static_cast<UINT>(event->window.data2) != d->m_bb_height))
+                d->m_lost = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void GLDevice::CheckForLoss()
+{
+    if (m_lost)
+        return;
+    Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (m_windowed)
+    {
+        // A windowed device survives minimising, but not a change of the desktop's mode.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_window), &desktop) == 0 &&
+            (desktop.w != m_created_mode.w || desktop.h != m_created_mode.h))
+            m_lost = true;
+        return;
+    }
+    SDL_DisplayMode mode{};
+    if (m_minimised || (flags & SDL_WINDOW_MINIMIZED) || !(flags & SDL_WINDOW_FULLSCREEN))
+        m_lost = true;
+    else if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 &&
+             (mode.w != m_created_mode.w || mode.h != m_created_mode.h))
+        m_lost = true;
+}
+
+HRESULT GLDevice::TestCooperativeLevel()
+{
+    CheckForLoss();
+    if (!m_lost)
+        return D3D_OK;
+    bool minimised = m_minimised || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED);
+    return minimised ? D3DERR_DEVICELOST : D3DERR_DEVICENOTRESET;
+}
+
+HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
+{
+    if (!params)
+        return D3DERR_INVALIDCALL;
+    if (TestCooperativeLevel() == D3DERR_DEVICELOST)
+        return D3DERR_DEVICELOST;
+    // Only a device that keeps its window state can be reset; anything else is made anew.
+    if ((params->Windowed != 0) != m_windowed)
+        return D3DERR_INVALIDCALL;
+    if (!m_windowed && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
+    SDL_GetWindowDisplayMode(m_window, &m_created_mode);
+    if (m_windowed)
+        SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_window), &m_created_mode);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    m_bb_width = params->BackBufferWidth = w;
+    m_bb_height = params->BackBufferHeight = h;
+    m_lost = false;
+    m_minimised = false;
+    return D3D_OK;
+}
+
+HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
+{
+    CheckForLoss();
+    if (m_lost)
+        return D3DERR_DEVICELOST;
+    MakeCurrent();
+    SDL_GL_SwapWindow(m_window);
+    return D3D_OK;
+}
+
+void GLDevice::ApplyViewport()
+{
+    glViewport(m_viewport.X,
+               static_cast<GLint>(m_bb_height) - static_cast<GLint>(m_viewport.Y + m_viewport.Height),
+               m_viewport.Width, m_viewport.Height);
+    glDepthRange(m_viewport.MinZ, m_viewport.MaxZ);
+}
+
+void GLDevice::ApplyScissor()
+{
+    glScissor(m_scissor.left, static_cast<GLint>(m_bb_height) - m_scissor.bottom,
+              std::max<LONG>(0, m_scissor.right - m_scissor.left),
+              std::max<LONG>(0, m_scissor.bottom - m_scissor.top));
+}
+
+HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR colour, float z,
+                        DWORD stencil)
+{
+    if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+        return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET)
+    {
+        float c[4];
+        ColourToFloats(colour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER)
+    {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL)
+    {
+        glClearStencil(static_cast<GLint>(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    // The clear covers the viewport (and the scissor rectangle while the test is on).
+    LONG l = m_viewport.X, t = m_viewport.Y;
+    LONG r = l + m_viewport.Width, b = t + m_viewport.Height;
+    if (m_rs[D3DRS_SCISSORTESTENABLE])
+    {
+        l = std::max(l, m_scissor.left), t = std::max(t, m_scissor.top);
+        r = std::min(r, m_scissor.right), b = std::min(b, m_scissor.bottom);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    auto clear_rect = [&](LONG x1, LONG y1, LONG x2, LONG y2)
+    {
+        x1 = std::max(x1, l), y1 = std::max(y1, t), x2 = std::min(x2, r), y2 = std::min(y2, b);
+        if (x2 <= x1 || y2 <= y1)
+            return;
+        glScissor(x1, static_cast<GLint>(m_bb_height) - y2, x2 - x1, y2 - y1);
+        glClear(mask);
+    };
+    if (count && rects)
+        for (DWORD i = 0; i < count; i++)
+            clear_rect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    else
+        clear_rect(l, t, r, b);
+    ApplyScissor();
+    if (!m_rs[D3DRS_SCISSORTESTENABLE])
+        glDisable(GL_SCISSOR_TEST);
+    if (flags & D3DCLEAR_ZBUFFER)
+        glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    return D3D_OK;
+}
+
+HRESULT GLDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix)
+{
+    if (!matrix)
+        return D3DERR_INVALIDCALL;
+    switch (state)
+    {
+        case D3DTS_WORLD:
+            m_world = *matrix;
+            break;
+        case D3DTS_VIEW:
+            m_view = *matrix;
+            m_lights_dirty = true;
+            break;
+        case D3DTS_PROJECTION:
+            m_proj = *matrix;
+            break;
+        default:
+            return state == D3DTS_TEXTURE0 ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+    m_transforms_dirty = true;
+    return D3D_OK;
+}
+
+HRESULT GLDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix)
+{
+    if (!matrix)
+        return D3DERR_INVALIDCALL;
+    switch (state)
+    {
+        case D3DTS_WORLD:
+            *matrix = m_world;
+            return D3D_OK;
+        case D3DTS_VIEW:
+            *matrix = m_view;
+            return D3D_OK;
+        case D3DTS_PROJECTION:
+            *matrix = m_proj;
+            return D3D_OK;
+        default:
+            return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT GLDevice::SetViewport(const D3DVIEWPORT9 *viewport)
+{
+    if (!viewport || viewport->Width == 0 || viewport->Height == 0 ||
+        viewport->X + viewport->Width > m_bb_width || viewport->Y + viewport->Height > m_bb_height ||
+        viewport->MinZ < 0 || viewport->MaxZ > 1 || viewport->MinZ > viewport->MaxZ)
+        return D3DERR_INVALIDCALL;
+    m_viewport = *viewport;
+    m_transforms_dirty = true;
+    MakeCurrent();
+    if (!m_gl_is_2d)
+        ApplyViewport();
+    return D3D_OK;
+}
+
+HRESULT GLDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    if (state >= 256)
+        return D3DERR_INVALIDCALL;
+    m_rs[state] = value;
+    MakeCurrent();
+    ApplyRenderState(state, value);
+    return D3D_OK;
+}
+
+void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    switch (state)
+    {
+        case D3DRS_ZENABLE:
+            value ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+            break;
+        case D3DRS_ZWRITEENABLE:
+            glDepthMask(value ? GL_TRUE : GL_FALSE);
+            break;
+        case D3DRS_ZFUNC:
+            glDepthFunc(GLCompare(value));
+            break;
+        case D3DRS_ALPHABLENDENABLE:
+            value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            break;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+            glBlendFunc(GLBlend(m_rs[D3DRS_SRCBLEND]), GLBlend(m_rs[D3DRS_DESTBLEND]));
+            break;
+        case D3DRS_ALPHATESTENABLE:
+            value ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+            break;
+        case D3DRS_ALPHAREF:
+        case D3DRS_ALPHAFUNC:
+            glAlphaFunc(GLCompare(m_rs[D3DRS_ALPHAFUNC]), (m_rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+            break;
+        case D3DRS_CULLMODE:
+            // Culling by the winding seen on the screen: the screen's y points down for the engine
+            // and up for OpenGL, so counter-clockwise for the one is clockwise for the other's
+            // front-face rule once the image is flipped back.
+            if (value == D3DCULL_NONE)
+                glDisable(GL_CULL_FACE);
+            else
+            {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(value == D3DCULL_CCW ? GL_CW : GL_CCW);
+            }
+            break;
+        case D3DRS_AMBIENT:
+        {
+            float c[4];
+            ColourToFloats(value, c);
+            c[3] = 1.0f;
+            glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+            break;
+        }
+        case D3DRS_LOCALVIEWER:
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, value ? 1 : 0);
+            break;
+        case D3DRS_SPECULARENABLE:
+        case D3DRS_COLORVERTEX:
+        case D3DRS_DIFFUSEMATERIALSOURCE:
+        case D3DRS_AMBIENTMATERIALSOURCE:
+            m_material_dirty = true;
+            break;
+        case D3DRS_NORMALIZENORMALS:
+            value ? glEnable(GL_NORMALIZE) : glDisable(GL_NORMALIZE);
+            break;
+        case D3DRS_SCISSORTESTENABLE:
+            value ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+            break;
+        case D3DRS_FILLMODE:
+            glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT
+                                                 ? GL_POINT
+                                                 : (value == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL));
+            break;
+        case D3DRS_SHADEMODE:
+            glShadeModel(value == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+            break;
+        case D3DRS_TEXTUREFACTOR:
+        {
+            float c[4];
+            ColourToFloats(value, c);
+            for (int s = 0; s < MAX_STAGES; s++)
+            {
+                glActiveTexture(GL_TEXTURE0 + s);
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, c);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOLOR colour)
+{
+    Surface *s = static_cast<Surface *>(surface);
+    if (!s || s->m_locked)
+        return D3DERR_INVALIDCALL;
+    RECT r = rect ? *rect : RECT{0, 0, static_cast<LONG>(s->m_width), static_cast<LONG>(s->m_height)};
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(s->m_width) ||
+        r.bottom > static_cast<LONG>(s->m_height))
+        return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    if (s->m_kind == Surface::BACK_BUFFER)
+    {
+        float c[4];
+        ColourToFloats(colour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, static_cast<GLint>(m_bb_height) - r.bottom, r.right - r.left, r.bottom - r.top);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ApplyScissor();
+        if (!m_rs[D3DRS_SCISSORTESTENABLE])
+            glDisable(GL_SCISSOR_TEST);
+        return D3D_OK;
+    }
+    if (s->m_kind != Surface::OFFSCREEN || D3D9BytesPerPixel(s->m_format) != 4)
+        return D3DERR_INVALIDCALL;
+    for (LONG y = r.top; y < r.bottom; y++)
+        for (LONG x = r.left; x < r.right; x++)
+            std::memcpy(&s->m_pixels[(static_cast<size_t>(y) * s->m_width + x) * 4], &colour, 4);
+    glFlush();
+    s->m_fill_pending = true;
+    return D3D_OK;
+}
+
+void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited)
+{
+    // Lights are given in world space: OpenGL places them with the modelview in force, so they are
+    // sent under the view matrix alone.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&m_view._11);
+    for (int i = 0; i < MAX_LIGHTS; i++)
+    {
+        GLenum id = GL_LIGHT0 + i;
+        const D3DLIGHT9 &l = m_lights[i];
+        bool on = m_light_on[i];
+        if (on && range_limited && l.Type != D3DLIGHT_DIRECTIONAL && l.Range < 1e18f)
+        {
+            // Beyond its range a light adds nothing; OpenGL has no range, so a light that reaches
+            // none of the vertices of this draw is left out of it.
+            bool reaches = false;
+            for (int v = 0; v < count && !reaches; v++)
+            {
+                const float *p = reinterpret_cast<const float *>(vertices + v * stride);
+                D3DXVECTOR3 local(p[0], p[1], p[2]), world;
+                D3DXVec3TransformCoord(&world, &local, static_cast<const D3DXMATRIX *>(&m_world));
+                float dx = world.x - l.Position.x, dy = world.y - l.Position.y, dz = world.z - l.Position.z;
+                reaches = dx * dx + dy * dy + dz * dz <= l.Range * l.Range;
+            }
+            m_light_culled[i] = !reaches;
+            on = reaches;
+        }
+        if (!on)
+        {
+            glDisable(id);
+            continue;
+        }
+        glEnable(id);
+        glLightfv(id, GL_DIFFUSE, &l.Diffuse.r);
+        glLightfv(id, GL_SPECULAR, &l.Specular.r);
+        glLightfv(id, GL_AMBIENT, &l.Ambient.r);
+        if (l.Type == D3DLIGHT_DIRECTIONAL)
+        {
+            // The engine gives the direction the light travels; OpenGL wants the way to the light.
+            float p[4] = {-l.Direction.x, -l.Direction.y, -l.Direction.z, 0.0f};
+            glLightfv(id, GL_POSITION, p);
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
+            glLightf(id, GL_LINEAR_ATTENUATION, 0.0f);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
+        }
+        else
+        {
+            float p[4] = {l.Position.x, l.Position.y, l.Position.z, 1.0f};
+            glLightfv(id, GL_POSITION, p);
+            glLightf(id, GL_CONSTANT_ATTENUATION, l.Attenuation0);
+            glLightf(id, GL_LINEAR_ATTENUATION, l.Attenuation1);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, l.Attenuation2);
+            if (l.Type == D3DLIGHT_SPOT)
+            {
+                glLightfv(id, GL_SPOT_DIRECTION, &l.Direction.x);
+                glLightf(id, GL_SPOT_CUTOFF, std::min(90.0f, l.Phi * 0.5f * 57.29578f));
+                glLightf(id, GL_SPOT_EXPONENT, std::min(128.0f, std::max(0.0f, l.Falloff)));
+            }
+            else
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        }
+    }
+}
+
+GLenum GLSource(DWORD arg, int stage)
+{
+    switch (arg & D3DTA_SELECTMASK)
+    {
+        case D3DTA_DIFFUSE:
+            return GL_PRIMARY_COLOR;
+        case D3DTA_TEXTURE:
+            return GL_TEXTURE;
+        case D3DTA_TFACTOR:
+            return GL_CONSTANT;
+        default:
+            return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+    }
+}
+
+// One combiner (colour or alpha) of a texture unit from a stage operation.
+void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2, int stage)
+{
+    GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+    GLenum src0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB;
+    GLenum src1 = alpha ? GL_SOURCE1_ALPHA : GL_SOURCE1_RGB;
+    GLenum src2 = alpha ? GL_SOURCE2_ALPHA : GL_SOURCE2_RGB;
+    GLenum opd0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB;
+    GLenum opd1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
+    GLenum opd2 = alpha ? GL_OPERAND2_ALPHA : GL_OPERAND2_RGB;
+    GLint operand = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
+    GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+    glTexEnvi(GL_TEXTURE_ENV, opd0, operand);
+    glTexEnvi(GL_TEXTURE_ENV, opd1, operand);
+    glTexEnvi(GL_TEXTURE_ENV, opd2, GL_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, scale, 1.0f);
+    GLenum a1 = GLSource(arg1, stage), a2 = GLSource(arg2, stage);
+    switch (op)
+    {
+        case D3DTOP_SELECTARG2:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, a2);
+            break;
+        case D3DTOP_MODULATE:
+        case D3DTOP_MODULATE2X:
+        case D3DTOP_MODULATE4X:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, a1);
+            glTexEnvi(GL_TEXTURE_ENV, src1, a2);
+            glTexEnvf(GL_TEXTURE_ENV, scale,
+                      op == D3DTOP_MODULATE ? 1.0f : (op == D3DTOP_MODULATE2X ? 2.0f : 4.0f));
+            break;
+        case D3DTOP_ADD:
+        case D3DTOP_ADDSIGNED:
+        case D3DTOP_SUBTRACT:
+            glTexEnvi(GL_TEXTURE_ENV, combine,
+                      op == D3DTOP_ADD ? GL_ADD : (op == D3DTOP_ADDSIGNED ? GL_ADD_SIGNED : GL_SUBTRACT));
+            glTexEnvi(GL_TEXTURE_ENV, src0, a1);
+            glTexEnvi(GL_TEXTURE_ENV, src1, a2);
+            break;
+        case D3DTOP_BLENDTEXTUREALPHA:
+        case D3DTOP_BLENDDIFFUSEALPHA:
+            // arg1 x alpha + arg2 x (1 - alpha), the alpha of the texture or of the vertex colour.
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_INTERPOLATE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, a1);
+            glTexEnvi(GL_TEXTURE_ENV, src1, a2);
+            glTexEnvi(GL_TEXTURE_ENV, src2, op == D3DTOP_BLENDTEXTUREALPHA ? GL_TEXTURE : GL_PRIMARY_COLOR);
+            break;
+        case D3DTOP_DISABLE:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS);
+            break;
+        default: // select argument 1
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, a1);
+            break;
+    }
+}
+
+GLint GLFilter(DWORD f)
+{
+    return f == D3DTEXF_POINT || f == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint GLWrap(DWORD a)
+{
+    return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE
+                                  : (a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT);
+}
+
+void GLDevice::ApplyStages(const VertexLayout &layout)
+{
+    bool chain_on = true;
+    for (int s = 0; s < MAX_STAGES; s++)
+    {
+        Texture *t = m_textures[s];
+        // A stage without a texture passes the colour on unchanged; a disabled stage ends the chain.
+        bool on = chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0;
+        if (m_tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
+            chain_on = false;
+        glActiveTexture(GL_TEXTURE0 + s);
+        if (on != m_unit_enabled[s])
+        {
+            on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+            m_unit_enabled[s] = on;
+        }
+        if (!on)
+            continue;
+        if (m_bound_name[s] != t->m_name)
+        {
+            glBindTexture(GL_TEXTURE_2D, t->m_name);
+            m_bound_name[s] = t->m_name;
+        }
+        GLint mn = GLFilter(m_samp[s][D3DSAMP_MINFILTER]), mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
+        GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
+        if (t->m_min != mn)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->m_min = mn);
+        if (t->m_mag != mg)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->m_mag = mg);
+        if (t->m_wrap_s != ws)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t->m_wrap_s = ws);
+        if (t->m_wrap_t != wt)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t->m_wrap_t = wt);
+        DWORD key[6];
+        for (int k = 0; k < 6; k++)
+            key[k] = m_tss[s][k + 1];
+        if (!m_env_valid[s] || std::memcmp(key, m_env_key[s], sizeof(key)) != 0)
+        {
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            SetCombiner(false, key[0], key[1], key[2], s);
+            DWORD aop = key[3];
+            if (aop == D3DTOP_DISABLE)
+                aop = D3DTOP_SELECTARG1, key[4] = D3DTA_CURRENT;
+            SetCombiner(true, aop, key[4], key[5], s);
+            std::memcpy(m_env_key[s], key, sizeof(key));
+            m_env_valid[s] = true;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride)
+{
+    if (layout.rhw)
+    {
+        // Pre-transformed vertices are render-target pixels with depth 0..1; pixel centres sit on
+        // whole coordinates, hence the half-pixel shift.
+        if (!m_gl_is_2d || m_transforms_dirty)
+        {
+            glViewport(0, 0, m_bb_width, m_bb_height);
+            glDepthRange(0.0, 1.0);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(0.0, m_bb_width, m_bb_height, 0.0, 0.0, -1.0);
+            glTranslatef(0.5f, 0.5f, 0.0f);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            m_gl_is_2d = true;
+            m_transforms_dirty = false;
+            m_lights_dirty = true;
+        }
+        if (m_gl_lighting)
+        {
+            glDisable(GL_LIGHTING);
+            m_gl_lighting = false;
+        }
+    }
+    else
+    {
+        bool lighting = m_rs[D3DRS_LIGHTING] != 0;
+        bool range_limited = false;
+        if (lighting)
+            for (int i = 0; i < MAX_LIGHTS; i++)
+                if (m_light_on[i] && m_lights[i].Type != D3DLIGHT_DIRECTIONAL && m_lights[i].Range < 1e18f)
+                    range_limited = true;
+        if (m_gl_is_2d || m_transforms_dirty || (lighting && (m_lights_dirty || range_limited)))
+        {
+            if (m_gl_is_2d)
+                ApplyViewport();
+            // Depth 0..1 becomes -1..1, and pixel centres move by half a pixel as for 2D.
+            D3DXMATRIX fix, proj;
+            D3DXMatrixIdentity(&fix);
+            fix._33 = 2.0f;
+            fix._43 = -1.0f;
+            fix._41 = 1.0f / static_cast<float>(m_viewport.Width);
+            fix._42 = -1.0f / static_cast<float>(m_viewport.Height);
+            D3DXMatrixMultiply(&proj, static_cast<const D3DXMATRIX *>(&m_proj), &fix);
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(&proj._11);
+            if (lighting && (m_lights_dirty || range_limited || m_gl_is_2d))
+            {
+                ApplyLights(vertices, count, stride, range_limited);
+                m_lights_dirty = range_limited;
+            }
+            D3DXMATRIX mv;
+            D3DXMatrixMultiply(&mv, static_cast<const D3DXMATRIX *>(&m_world),
+                               static_cast<const D3DXMATRIX *>(&m_view));
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(&mv._11);
+            m_gl_is_2d = false;
+            m_transforms_dirty = false;
+        }
+        if (lighting != m_gl_lighting)
+        {
+            lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+            m_gl_lighting = lighting;
+        }
+        if (lighting)
+        {
+            // The vertex colour stands in for the material's diffuse (and ambient) colour when the
+            // vertices carry one.
+            int cm = 0;
+            if (layout.diffuse && m_rs[D3DRS_COLORVERTEX])
+            {
+                bool d = m_rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+                bool a = m_rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+                cm = d && a ? 3 : (d ? 1 : (a ? 2 : 0));
+            }
+            if (m_material_dirty || cm != m_gl_colour_material)
+            {
+                glDisable(GL_COLOR_MATERIAL);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m_material.Ambient.r);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m_material.Diffuse.r);
+                float none[4] = {0, 0, 0, 0};
+                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR,
+                             m_rs[D3DRS_SPECULARENABLE] ? &m_material.Specular.r : none);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m_material.Emissive.r);
+                glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
+                            std::min(128.0f, std::max(0.0f, m_material.Power)));
+                if (cm)
+                {
+                    glColorMaterial(GL_FRONT_AND_BACK,
+                                    cm == 3 ? GL_AMBIENT_AND_DIFFUSE : (cm == 1 ? GL_DIFFUSE : GL_AMBIENT));
+                    glEnable(GL_COLOR_MATERIAL);
+                }
+                m_gl_colour_material = cm;
+                m_material_dirty = false;
+            }
+        }
+    }
+
+    // Vertex arrays.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, vertices + layout.pos_offset);
+    if (layout.normal)
+    {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, vertices + layout.normal_offset);
+    }
+    else
+    {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glNormal3f(0.0f, 0.0f, 0.0f);
+    }
+    if (layout.diffuse)
+    {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices + layout.diffuse_offset);
+    }
+    else
+    {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    for (int s = 0; s < MAX_STAGES; s++)
+    {
+        glClientActiveTexture(GL_TEXTURE0 + s);
+        if (layout.tex_sets > 0)
+        {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            int set = std::min(s, layout.tex_sets - 1);
+            glTexCoordPointer(2, GL_FLOAT, stride, vertices + layout.tex_offset + 8 * set);
+        }
+        else
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+    ApplyStages(layout);
+}
+
+int VertexCount(D3DPRIMITIVETYPE type, UINT n)
+{
+    switch (type)
+    {
+        case D3DPT_POINTLIST:
+            return n;
+        case D3DPT_LINELIST:
+            return n * 2;
+        case D3DPT_LINESTRIP:
+            return n + 1;
+        case D3DPT_TRIANGLELIST:
+            return n * 3;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            return n + 2;
+        default:
+            return 0;
+    }
+}
+
+GLenum GLPrimitive(D3DPRIMITIVETYPE type)
+{
+    switch (type)
+    {
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLELIST:
+            return GL_TRIANGLES;
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLE_STRIP;
+    }
+}
+
+HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_t *converted, UINT stride,
+                       DWORD fvf)
+{
+    int count = VertexCount(type, primitive_count);
+    if (count == 0)
+        return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    VertexLayout layout = DecodeFVF(fvf);
+    ApplyPipeline(layout, converted, count, stride);
+    glDrawArrays(GLPrimitive(type), 0, count);
+    return D3D_OK;
+}
+
+HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT primitive_count)
+{
+    if (!m_stream || m_fvf == 0 || m_stream_stride == 0)
+        return D3DERR_INVALIDCALL;
+    VertexLayout layout = DecodeFVF(m_fvf);
+    int count = VertexCount(type, primitive_count);
+    size_t first = m_stream_offset + static_cast<size_t>(start_vertex) * m_stream_stride;
+    if (count == 0 || layout.size > static_cast<int>(m_stream_stride) ||
+        first + static_cast<size_t>(count - 1) * m_stream_stride + layout.size > m_stream->Size())
+        return D3DERR_INVALIDCALL;
+    const uint8_t *data = m_stream->ConvertedFor(m_fvf, m_stream_stride);
+    return Draw(type, primitive_count, data + first, m_stream_stride, m_fvf);
+}
+
+HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, const void *vertices,
+                                  UINT stride)
+{
+    VertexLayout layout = DecodeFVF(m_fvf);
+    int count = VertexCount(type, primitive_count);
+    if (!vertices || count == 0 || m_fvf == 0 || layout.size > static_cast<int>(stride))
+        return D3DERR_INVALIDCALL;
+    // Drawing from caller memory drops the stream binding, as the engine's device model does.
+    SetStreamSource(0, nullptr, 0, 0);
+    std::vector<uint8_t> copy(static_cast<const uint8_t *>(vertices),
+                              static_cast<const uint8_t *>(vertices) + static_cast<size_t>(count) * stride);
+    if (layout.diffuse)
+        SwapColourBytes(copy.data(), count, stride, layout.diffuse_offset);
+    if (layout.specular)
+        SwapColourBytes(copy.data(), count, stride, layout.specular_offset);
+    return Draw(type, primitive_count, copy.data(), stride, m_fvf);
+}
+
+} // namespace
+
+int D3D9BytesPerPixel(D3DFORMAT format)
+{
+    switch (format)
+    {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return 4;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X4R4G4B4:
+        case D3DFMT_A4R4G4B4:
+        case D3DFMT_A8L8:
+            return 2;
+        case D3DFMT_A8:
+        case D3DFMT_L8:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT_PARAMETERS *params,
+                           D3DPRESENT_PARAMETERS *actual, IDirect3DDevice9 **out)
+{
+    *actual = *params;
+    if (!params->Windowed)
+    {
+        // A fullscreen device takes the display mode of its back buffer.
+        SDL_DisplayMode want{}, got{};
+        want.w = params->BackBufferWidth;
+        want.h = params->BackBufferHeight;
+        want.refresh_rate = params->FullScreen_RefreshRateInHz;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &want, &got))
+            SDL_SetWindowDisplayMode(window, &got);
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) &&
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+            return D3DERR_NOTAVAILABLE;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context)
+        return D3DERR_NOTAVAILABLE;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(params->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w <= 0 || h <= 0)
+    {
+        SDL_GL_DeleteContext(context);
+        return D3DERR_INVALIDCALL;
+    }
+    // The back buffer is the window's drawable.
+    actual->BackBufferWidth = w;
+    actual->BackBufferHeight = h;
+    if (actual->BackBufferFormat == D3DFMT_UNKNOWN)
+        actual->BackBufferFormat = D3DFMT_X8R8G8B8;
+    if (actual->BackBufferCount == 0)
+        actual->BackBufferCount = 1;
+    *out = new GLDevice(d3d, window, context, *actual);
+    return D3D_OK;
+}
