@@ -1,0 +1,592 @@
+#include "platform/win32/Win32Window.h"
+
+#include "platform/win32/Win32Input.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <string.h>
+#include <string>
+#include <vector>
+
+struct Win32WindowRecord
+{
+    SDL_Window *sdl_window;
+    Uint32 id;
+    int class_index;
+    Win32WindowStyle style;
+    bool track_leave;
+};
+
+namespace
+{
+struct RegisteredClass
+{
+    std::string name;
+    Win32WindowProc proc;
+    bool double_clicks;
+};
+
+std::vector<RegisteredClass> g_classes;
+std::vector<Win32WindowRecord *> g_windows;
+std::deque<Win32Msg> g_queue;
+// The frame the window manager put around the last framed window (0 until one is known).
+int g_frame_left, g_frame_top, g_frame_right, g_frame_bottom;
+
+bool EnsureVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    // The program installs its own signal handlers; it minimises itself when it wants to; and like
+    // a desktop window without mouse capture it sees no pointer events outside its client area.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+Win32WindowRecord *FindById(Uint32 id)
+{
+    for (Win32WindowRecord *w : g_windows)
+        if (w->id == id)
+            return w;
+    return nullptr;
+}
+
+// Events without a window (keys while no window has the keyboard focus) go to the first window:
+// the program has one.
+Win32WindowRecord *FindForEvent(Uint32 id)
+{
+    if (id == 0)
+        return g_windows.empty() ? nullptr : g_windows.front();
+    return FindById(id);
+}
+
+void Queue(Win32WindowRecord *w, Win32MessageKind message, intptr_t wparam, intptr_t lparam)
+{
+    g_queue.push_back(Win32Msg{w, message, wparam, lparam});
+}
+
+bool InsideClient(Win32WindowRecord *w, int x, int y)
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->sdl_window, &width, &height);
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+void QueueKey(const SDL_KeyboardEvent &key)
+{
+    Win32WindowRecord *w = FindForEvent(key.windowID);
+    int vk = Win32VirtualKeyFromSDLKey(key.keysym.sym);
+    if (!w || vk == 0)
+        return;
+    bool down = key.type == SDL_KEYDOWN;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    bool system = alt || vk == W32_VK_MENU || vk == W32_VK_F10 || vk == W32_VK_F11 || vk == W32_VK_F12;
+    Win32MessageKind kind =
+        system ? (down ? W32_MSG_SYSKEYDOWN : W32_MSG_SYSKEYUP) : (down ? W32_MSG_KEYDOWN : W32_MSG_KEYUP);
+    Queue(w, kind, vk, 0);
+    // Text input gives no characters for control combinations; copy and paste need these two.
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (down && ctrl && !alt)
+    {
+        if (vk == 'C')
+            Queue(w, W32_MSG_CHAR, 3, 0);
+        else if (vk == 'V')
+            Queue(w, W32_MSG_CHAR, 22, 0);
+    }
+}
+
+void QueueText(const SDL_TextInputEvent &text)
+{
+    Win32WindowRecord *w = FindForEvent(text.windowID);
+    if (!w)
+        return;
+    // UTF-8 to the program's 8-bit code page; characters beyond it are dropped.
+    const unsigned char *p = (const unsigned char *)text.text;
+    while (*p)
+    {
+        unsigned code = 0;
+        int extra = 0;
+        if (*p < 0x80)
+            code = *p;
+        else if ((*p & 0xE0) == 0xC0)
+            code = *p & 0x1F, extra = 1;
+        else if ((*p & 0xF0) == 0xE0)
+            code = *p & 0x0F, extra = 2;
+        else if ((*p & 0xF8) == 0xF0)
+            code = *p & 0x07, extra = 3;
+        else
+        {
+            p++;
+            continue;
+        }
+        p++;
+        bool good = true;
+        for (int i = 0; i < extra; i++)
+        {
+            if ((*p & 0xC0) != 0x80)
+            {
+                good = false;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+            p++;
+        }
+        if (good && code >= 0x20 && code <= 0xFF && code != 0x7F)
+            Queue(w, W32_MSG_CHAR, (intptr_t)code, 0);
+    }
+}
+
+void QueueButton(const SDL_MouseButtonEvent &button)
+{
+    Win32WindowRecord *w = FindById(button.windowID);
+    if (!w || button.which == SDL_TOUCH_MOUSEID || !InsideClient(w, button.x, button.y))
+        return;
+    bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    intptr_t position = Win32MakeLParam(button.x, button.y);
+    switch (button.button)
+    {
+        case SDL_BUTTON_LEFT:
+            if (down && g_classes[w->class_index].double_clicks && button.clicks >= 2 &&
+                button.clicks % 2 == 0)
+                Queue(w, W32_MSG_LBUTTONDBLCLK, 0, position);
+            else
+                Queue(w, down ? W32_MSG_LBUTTONDOWN : W32_MSG_LBUTTONUP, 0, position);
+            break;
+        case SDL_BUTTON_RIGHT:
+            Queue(w, down ? W32_MSG_RBUTTONDOWN : W32_MSG_RBUTTONUP, 0, position);
+            break;
+        case SDL_BUTTON_MIDDLE:
+            Queue(w, down ? W32_MSG_MBUTTONDOWN : W32_MSG_MBUTTONUP, 0, position);
+            break;
+        default:
+            break;
+    }
+}
+
+void QueueWindowEvent(const SDL_WindowEvent &event)
+{
+    Win32WindowRecord *w = FindById(event.windowID);
+    if (!w)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->sdl_window, &width, &height);
+    switch (event.event)
+    {
+        case SDL_WINDOWEVENT_EXPOSED:
+            Queue(w, W32_MSG_PAINT, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (SDL_GetWindowFlags(w->sdl_window) & SDL_WINDOW_MAXIMIZED)
+                Queue(w, W32_MSG_SIZE, W32_SIZE_MAXIMIZED, Win32MakeLParam(event.data1, event.data2));
+            else
+            {
+                // The desktop has no separate "end of sizing": every change ends one.
+                Queue(w, W32_MSG_SIZE, W32_SIZE_RESTORED, Win32MakeLParam(event.data1, event.data2));
+                Queue(w, W32_MSG_EXITSIZEMOVE, 0, 0);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Queue(w, W32_MSG_SIZE, W32_SIZE_MINIMIZED, 0);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Queue(w, W32_MSG_SIZE, W32_SIZE_RESTORED, Win32MakeLParam(width, height));
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            Queue(w, W32_MSG_EXITSIZEMOVE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Queue(w, W32_MSG_ACTIVATE, 1, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Queue(w, W32_MSG_ACTIVATE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (w->track_leave)
+            {
+                w->track_leave = false;
+                Queue(w, W32_MSG_MOUSELEAVE, 0, 0);
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Queue(w, W32_MSG_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void Translate(const SDL_Event &event)
+{
+    switch (event.type)
+    {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            QueueKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            QueueText(event.text);
+            break;
+        case SDL_MOUSEMOTION:
+        {
+            Win32WindowRecord *w = FindById(event.motion.windowID);
+            if (w && event.motion.which != SDL_TOUCH_MOUSEID &&
+                InsideClient(w, event.motion.x, event.motion.y))
+                Queue(w, W32_MSG_MOUSEMOVE, 0, Win32MakeLParam(event.motion.x, event.motion.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            QueueButton(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+        {
+            Win32WindowRecord *w = FindForEvent(event.wheel.windowID);
+            int notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                notches = -notches;
+            if (w && notches != 0)
+                Queue(w, W32_MSG_MOUSEWHEEL, notches * 120, 0);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            QueueWindowEvent(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!g_windows.empty())
+                Queue(g_windows.front(), W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND, 0);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!g_windows.empty())
+                Queue(g_windows.front(), W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+bool IsLive(HWND window)
+{
+    for (Win32WindowRecord *w : g_windows)
+        if (w == window)
+            return true;
+    return false;
+}
+
+void UpdateFrame(Win32WindowRecord *w)
+{
+    if (w->style != W32_STYLE_OVERLAPPED)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w->sdl_window, &top, &left, &bottom, &right) == 0)
+    {
+        g_frame_left = left, g_frame_top = top, g_frame_right = right, g_frame_bottom = bottom;
+    }
+}
+
+std::string Latin1ToUtf8(const char *text)
+{
+    std::string out;
+    for (const unsigned char *p = (const unsigned char *)text; p && *p; p++)
+    {
+        if (*p < 0x80)
+            out += (char)*p;
+        else
+        {
+            out += (char)(0xC0 | (*p >> 6));
+            out += (char)(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+} // namespace
+
+SDL_Window *Win32WindowGetSDLWindow(HWND window)
+{
+    return IsLive(window) ? window->sdl_window : nullptr;
+}
+
+intptr_t Win32MakeLParam(int low, int high)
+{
+    return (intptr_t)(uint32_t)(((uint32_t)(uint16_t)low) | (((uint32_t)(uint16_t)high) << 16));
+}
+
+int Win32LParamLow(intptr_t lparam)
+{
+    return (int16_t)(uint16_t)((uint32_t)lparam & 0xFFFF);
+}
+
+int Win32LParamHigh(intptr_t lparam)
+{
+    return (int16_t)(uint16_t)(((uint32_t)lparam >> 16) & 0xFFFF);
+}
+
+// --- Message queue ---
+
+bool Win32PeekMessage(Win32Msg *msg, bool remove)
+{
+    if (!msg)
+        return false;
+    if (g_queue.empty() && SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        SDL_Event event;
+        while (g_queue.empty() && SDL_PollEvent(&event))
+            Translate(event);
+    }
+    if (g_queue.empty())
+        return false;
+    *msg = g_queue.front();
+    if (remove)
+        g_queue.pop_front();
+    return true;
+}
+
+intptr_t Win32DispatchMessage(const Win32Msg *msg)
+{
+    if (!msg || !IsLive(msg->window))
+        return 0;
+    Win32WindowProc proc = g_classes[msg->window->class_index].proc;
+    if (!proc)
+        return Win32DefWindowProc(msg->window, msg->message, msg->wparam, msg->lparam);
+    return proc(msg->window, msg->message, msg->wparam, msg->lparam);
+}
+
+intptr_t Win32DefWindowProc(HWND window, Win32MessageKind message, intptr_t wparam, intptr_t lparam)
+{
+    if (message == W32_MSG_CLOSE && IsLive(window))
+        Win32DestroyWindow(window);
+    return 0;
+}
+
+void Win32PostQuitMessage(int code)
+{
+    g_queue.push_back(Win32Msg{nullptr, W32_MSG_QUIT, code, 0});
+}
+
+void Win32PostMessage(HWND window, Win32MessageKind message, intptr_t wparam, intptr_t lparam)
+{
+    g_queue.push_back(Win32Msg{window, message, wparam, lparam});
+}
+
+// --- Classes and windows ---
+
+int Win32RegisterClass(const Win32WindowClass *window_class)
+{
+    if (!window_class || !window_class->name || !window_class->name[0])
+        return W32_REGISTER_FAILED;
+    for (const RegisteredClass &c : g_classes)
+        if (c.name == window_class->name)
+            return W32_REGISTER_EXISTS;
+    g_classes.push_back(RegisteredClass{window_class->name, window_class->proc, window_class->double_clicks});
+    return W32_REGISTER_OK;
+}
+
+HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowStyle style, int x, int y,
+                       int width, int height)
+{
+    if (!class_name)
+        return nullptr;
+    int class_index = -1;
+    for (size_t i = 0; i < g_classes.size(); i++)
+        if (g_classes[i].name == class_name)
+            class_index = (int)i;
+    if (class_index < 0 || width <= 0 || height <= 0 || !EnsureVideo())
+        return nullptr;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    int client_x = SDL_WINDOWPOS_UNDEFINED, client_y = SDL_WINDOWPOS_UNDEFINED;
+    int client_w = width, client_h = height;
+    if (style == W32_STYLE_OVERLAPPED)
+    {
+        flags |= SDL_WINDOW_RESIZABLE;
+        client_w = width - g_frame_left - g_frame_right;
+        client_h = height - g_frame_top - g_frame_bottom;
+        if (x != W32_DEFAULT_POSITION)
+            client_x = x + g_frame_left;
+        if (y != W32_DEFAULT_POSITION)
+            client_y = y + g_frame_top;
+    }
+    else
+        flags |= SDL_WINDOW_FULLSCREEN;
+    if (client_w < 1)
+        client_w = 1;
+    if (client_h < 1)
+        client_h = 1;
+
+    // The 3D device draws into this window: a double-buffered colour buffer with depth and stencil.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    std::string utf8_title = Latin1ToUtf8(title ? title : "");
+    SDL_Window *sdl_window =
+        SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
+    if (!sdl_window)
+    {
+        SDL_GL_ResetAttributes();
+        sdl_window = SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
+    }
+    if (!sdl_window)
+        return nullptr;
+
+    Win32WindowRecord *w =
+        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false};
+    g_windows.push_back(w);
+    UpdateFrame(w);
+    return w;
+}
+
+bool Win32DestroyWindow(HWND window)
+{
+    if (!IsLive(window))
+        return false;
+    Win32WindowProc proc = g_classes[window->class_index].proc;
+    if (proc)
+        proc(window, W32_MSG_DESTROY, 0, 0);
+    // The procedure may have destroyed it again.
+    if (!IsLive(window))
+        return true;
+    for (size_t i = 0; i < g_windows.size(); i++)
+        if (g_windows[i] == window)
+        {
+            g_windows.erase(g_windows.begin() + (long)i);
+            break;
+        }
+    for (auto it = g_queue.begin(); it != g_queue.end();)
+        it = it->window == window ? g_queue.erase(it) : it + 1;
+    SDL_DestroyWindow(window->sdl_window);
+    delete window;
+    return true;
+}
+
+bool Win32IsWindow(HWND window)
+{
+    return IsLive(window);
+}
+
+bool Win32SetWindowText(HWND window, const char *title)
+{
+    if (!IsLive(window))
+        return false;
+    SDL_SetWindowTitle(window->sdl_window, Latin1ToUtf8(title ? title : "").c_str());
+    return true;
+}
+
+bool Win32GetClientRect(HWND window, Win32Rect *rect)
+{
+    if (!IsLive(window) || !rect)
+        return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window->sdl_window, &width, &height);
+    *rect = Win32Rect{0, 0, width, height};
+    return true;
+}
+
+bool Win32GetWindowRect(HWND window, Win32Rect *rect)
+{
+    if (!IsLive(window) || !rect)
+        return false;
+    UpdateFrame(window);
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window->sdl_window, &x, &y);
+    SDL_GetWindowSize(window->sdl_window, &width, &height);
+    if (window->style == W32_STYLE_OVERLAPPED)
+        *rect = Win32Rect{x - g_frame_left, y - g_frame_top, x + width + g_frame_right,
+                          y + height + g_frame_bottom};
+    else
+        *rect = Win32Rect{x, y, x + width, y + height};
+    return true;
+}
+
+bool Win32AdjustWindowRect(Win32Rect *rect, Win32WindowStyle style)
+{
+    if (!rect)
+        return false;
+    if (style == W32_STYLE_OVERLAPPED)
+    {
+        rect->left -= g_frame_left;
+        rect->top -= g_frame_top;
+        rect->right += g_frame_right;
+        rect->bottom += g_frame_bottom;
+    }
+    return true;
+}
+
+bool Win32SetWindowStyle(HWND window, Win32WindowStyle style)
+{
+    if (!IsLive(window))
+        return false;
+    window->style = style;
+    if (style == W32_STYLE_POPUP)
+        return SDL_SetWindowFullscreen(window->sdl_window, SDL_WINDOW_FULLSCREEN) == 0;
+    bool ok = SDL_SetWindowFullscreen(window->sdl_window, 0) == 0;
+    SDL_SetWindowBordered(window->sdl_window, SDL_TRUE);
+    SDL_SetWindowResizable(window->sdl_window, SDL_TRUE);
+    return ok;
+}
+
+bool Win32MinimizeWindow(HWND window)
+{
+    if (!IsLive(window))
+        return false;
+    SDL_MinimizeWindow(window->sdl_window);
+    return true;
+}
+
+bool Win32RestoreWindow(HWND window)
+{
+    if (!IsLive(window))
+        return false;
+    SDL_RestoreWindow(window->sdl_window);
+    return true;
+}
+
+bool Win32IsMinimized(HWND window)
+{
+    return IsLive(window) && (SDL_GetWindowFlags(window->sdl_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Win32ClientToScreen(HWND window, int *x, int *y)
+{
+    if (!IsLive(window) || !x || !y)
+        return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window->sdl_window, &wx, &wy);
+    *x += wx;
+    *y += wy;
+    return true;
+}
+
+bool Win32ScreenToClient(HWND window, int *x, int *y)
+{
+    if (!IsLive(window) || !x || !y)
+        return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window->sdl_window, &wx, &wy);
+    *x -= wx;
+    *y -= wy;
+    return true;
+}
+
+bool Win32TrackMouseLeave(HWND window)
+{
+    if (!IsLive(window))
+        return false;
+    window->track_leave = true;
+    return true;
+}
+
+bool Win32GetScreenSize(int *width, int *height)
+{
+    if (!EnsureVideo())
+        return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return false;
+    if (width)
+        *width = mode.w;
+    if (height)
+        *height = mode.h;
+    return true;
+}
