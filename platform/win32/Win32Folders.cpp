@@ -8,23 +8,21 @@
 #include <new>
 #include <string>
 #include <strings.h>
-#include <sys/stat.h>
 #include <vector>
 
 struct Win32FindSearch
 {
-    std::vector<std::pair<std::string, char>> entries;
+    std::vector<std::string> entries;
     size_t next = 0;
 };
 
 namespace
 {
-void Win32FoldersFill(const std::pair<std::string, char> &entry, Win32FindData *data)
+void Win32FoldersFill(const std::string &name, Win32FindData *data)
 {
-    size_t n = std::min(entry.first.size(), sizeof(data->file_name) - 1);
-    memcpy(data->file_name, entry.first.data(), n);
+    size_t n = std::min(name.size(), sizeof(data->file_name) - 1);
+    memcpy(data->file_name, name.data(), n);
     data->file_name[n] = 0;
-    data->is_directory = entry.second;
 }
 } // namespace
 

@@ -10,7 +10,6 @@ typedef Win32FindSearch *Win32FindHandle;
 struct Win32FindData
 {
     char file_name[260];
-    char is_directory;
 };
 
 // Opens the search and fills data with the first entry. Null when the folder cannot be read
