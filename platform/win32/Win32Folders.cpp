@@ -76,19 +76,13 @@ Win32FindHandle Win32FindFirstFile(const char *pattern, Win32FindData *data, int
         {
             if (fnmatch(name_pattern.c_str(), entry->d_name, 0) != 0)
                 continue;
-            char is_dir = false;
-            std::string full =
-                folder == "/" ? "/" + std::string(entry->d_name) : folder + "/" + entry->d_name;
-            struct stat st;
-            if (stat(full.c_str(), &st) == 0)
-                is_dir = S_ISDIR(st.st_mode) ? 1 : 0;
-            search->entries.emplace_back(entry->d_name, is_dir);
+            search->entries.emplace_back(entry->d_name);
         }
         std::sort(search->entries.begin(), search->entries.end(),
                   [](const auto &a, const auto &b)
                   {
-                      int c = strcasecmp(a.first.c_str(), b.first.c_str());
-                      return c != 0 ? c < 0 : a.first < b.first;
+                      int c = strcasecmp(a.c_str(), b.c_str());
+                      return c != 0 ? c < 0 : a < b;
                   });
     }
     catch (const std::bad_alloc &)
