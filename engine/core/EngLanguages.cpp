@@ -201,6 +201,20 @@ std::string EngLangInsertArgs(const char *text, const char *arg1, const char *ar
     return out;
 }
 
+// Paths compare with '\\' and '/' as the same separator.
+char EngLangSamePath(const char *a, const char *b)
+{
+    for (;; a++, b++)
+    {
+        char ca = *a == '/' ? '\\' : *a;
+        char cb = *b == '/' ? '\\' : *b;
+        if (ca != cb)
+            return false;
+        if (!ca)
+            return true;
+    }
+}
+
 size_t EngLangLength(const char *s)
 {
     return s ? strlen(s) : 0;
@@ -404,7 +418,7 @@ char EngLanguagesAddTextsPath(const char *folder)
     }
     for (const EngLangPathC &path : lang.paths)
     {
-        if (strcmp(path.GetPath(), folder) == 0)
+        if (EngLangSamePath(path.GetPath(), folder))
         {
             DebugError(ENG_FUNC, "Path already present <%s>", folder);
             return false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -355,6 +356,9 @@ TEST_F(LanguagesTest, ExtraFoldersAddTextsAfterTheMainFolder)
     ASSERT_TRUE(EngLanguagesInitAddExtraTextsPath(m_extra.c_str()));
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(m_extra.c_str()));
     EXPECT_TRUE(Logged("Path already present <" + m_extra + ">"));
+    std::string same_with_backslashes = m_extra;
+    std::replace(same_with_backslashes.begin(), same_with_backslashes.end(), '/', '\\');
+    EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(same_with_backslashes.c_str()));
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath((m_dir + "/none").c_str()));
     EXPECT_TRUE(Logged("Languages directory does not exists <" + m_dir + "/none>"));
     ASSERT_TRUE(EngLanguagesInitFinished());
