@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -369,6 +370,27 @@ TEST_F(LanguagesTest, ExtraFoldersAddTextsAfterTheMainFolder)
     DebugClearLogs(0);
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(m_dir.c_str()));
     EXPECT_TRUE(Logged("Not setup."));
+}
+
+TEST_F(LanguagesTest, CommonAndCardsFoldersAreFoundInTheDataFolder)
+{
+    for (const char *folder :
+         {"/Data", "/Data/Texts", "/Data/Common", "/Data/Common/CommonTexts", "/Data/Common/CardsTexts"})
+        mkdir((m_dir + folder).c_str(), 0700);
+    Write(m_dir + "/Data/Texts", "English.txt", kUtf8Mark + kHeader + "Main=m\n");
+    Write(m_dir + "/Data/Common/CommonTexts", "English.txt", kUtf8Mark + "Common=c\n");
+    Write(m_dir + "/Data/Common/CardsTexts", "English.txt", kUtf8Mark + "Cards=k\n");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(m_dir.c_str()), 0);
+    EXPECT_TRUE(EngLanguagesInit("Data\\Texts", "English", true));
+    EXPECT_TRUE(EngLanguagesInitAddCommonTextsPath());
+    EXPECT_TRUE(EngLanguagesInitAddCardsTextsPath());
+    EXPECT_TRUE(EngLanguagesInitFinished());
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_STREQ(EngLanguagesGetText("Main"), "m");
+    EXPECT_STREQ(EngLanguagesGetText("Common"), "c");
+    EXPECT_STREQ(EngLanguagesGetText("Cards"), "k");
 }
 
 TEST_F(LanguagesTest, MissingFileInAnExtraFolderFailsTheLoad)
