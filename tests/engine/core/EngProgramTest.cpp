@@ -1,0 +1,407 @@
+// The frame's loop decisions, driven by a fake clock: no window, no device, no real waiting.
+
+#include "engine/core/EngProgram.h"
+
+#include "EngLogCapture.h"
+#include "engine/core/EngMain.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace
+{
+double fake_now = 0;
+std::vector<double> sleeps;
+// Called from inside a sleep, e.g. to let input arrive during the wait.
+void (*on_sleep)(int round) = nullptr;
+
+double FakeClock()
+{
+    return fake_now;
+}
+
+void FakeSleep(double seconds)
+{
+    sleeps.push_back(seconds);
+    fake_now += seconds;
+    if (on_sleep)
+        on_sleep((int)sleeps.size());
+}
+
+class TimedProgram : public EngProgram
+{
+public:
+    double tick_seconds = 0.005;
+    int ticks = 0;
+    int quit_after = -1;
+    char TickCB() override
+    {
+        ticks++;
+        fake_now += tick_seconds;
+        if (ticks == quit_after)
+            RequestQuit();
+        return true;
+    }
+};
+
+class EngProgramLoop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fake_now = 100.0;
+        sleeps.clear();
+        on_sleep = nullptr;
+        EngProgram::SetTimeSource(FakeClock, FakeSleep);
+    }
+    void TearDown() override { EngProgram::SetTimeSource(nullptr, nullptr); }
+};
+} // namespace
+
+TEST_F(EngProgramLoop, ConstructionSetsTheGlobals)
+{
+    eng_main_frame_rate = 12;
+    TimedProgram program;
+    EXPECT_EQ(eng_main_program, &program);
+    EXPECT_EQ(eng_main_device_type, ENG_DEVICE_TYPE_DX9);
+    EXPECT_FLOAT_EQ(eng_main_frame_rate, 60.0f);
+    EXPECT_FLOAT_EQ(eng_main_frame_period, 0.016666668f);
+}
+
+TEST_F(EngProgramLoop, ConstantRateFrameWaitsOutTheRestOfThePeriodInMillisecondSteps)
+{
+    TimedProgram program;
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(program.ticks, 1);
+    // 16.67 ms - 5 ms of work = 11.67 ms, so 12 rounds of 1 ms.
+    EXPECT_EQ(program.GetLastWaitRounds(), 12);
+    ASSERT_EQ(sleeps.size(), 12u);
+    for (double s : sleeps)
+        EXPECT_DOUBLE_EQ(s, 0.001);
+    EXPECT_NEAR(eng_main_frame_period, 0.017, 1e-6);
+    EXPECT_NEAR(eng_main_frame_rate, 1 / 0.017, 0.01);
+}
+
+TEST_F(EngProgramLoop, InputDuringTheWaitEndsItAtOnce)
+{
+    TimedProgram program;
+    on_sleep = [](int round)
+    {
+        if (round == 3)
+            eng_main_program->RequestTickOnInputEvent(false);
+    };
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(program.GetLastWaitRounds(), 3);
+    // The mark is cleared for the next frame, which waits its full time again.
+    on_sleep = nullptr;
+    sleeps.clear();
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(program.GetLastWaitRounds(), 12);
+}
+
+TEST_F(EngProgramLoop, WaitOptionsChangeTheRounds)
+{
+    struct Case
+    {
+        const char *name;
+        int min_rounds;
+        char long_sleep;
+        char pump_while_waiting;
+        double tick_seconds;
+        int expected_rounds;
+        double expected_sleep;
+    };
+    const Case cases[] = {
+        {"defaults", 0, false, true, 0.005, 12, 0.001},
+        {"long sleeps", 0, true, true, 0.005, 2, 0.010},
+        {"work longer than the period", 0, false, true, 0.020, 0, 0},
+        {"minimum rounds after a long frame", 3, false, true, 0.020, 3, 0.001},
+        {"minimum below the rounds needed", 3, false, true, 0.005, 12, 0.001},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sleeps.clear();
+        TimedProgram program;
+        program.tick_seconds = c.tick_seconds;
+        program.ConstantFrameRateLoopSetOptions(c.min_rounds, c.long_sleep, c.pump_while_waiting, false);
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_EQ(program.GetLastWaitRounds(), c.expected_rounds);
+        if (!sleeps.empty())
+        {
+            EXPECT_DOUBLE_EQ(sleeps[0], c.expected_sleep);
+        }
+    }
+}
+
+TEST_F(EngProgramLoop, InputDoesNotEndTheWaitWithoutPumpingWhileWaiting)
+{
+    TimedProgram program;
+    program.ConstantFrameRateLoopSetOptions(0, false, false, false);
+    on_sleep = [](int round)
+    {
+        if (round == 3)
+            eng_main_program->RequestTickOnInputEvent(true);
+    };
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(program.GetLastWaitRounds(), 12);
+}
+
+TEST_F(EngProgramLoop, RunMainLoopRunsFramesUntilQuit)
+{
+    TimedProgram program;
+    program.quit_after = 5;
+    EXPECT_FALSE(program.RunMainLoop());
+    EXPECT_EQ(program.ticks, 5);
+    EXPECT_TRUE(program.IsQuitting());
+}
+
+TEST_F(EngProgramLoop, ConstantFrameRateChangesOnlyInTheConstantModes)
+{
+    TimedProgram program;
+    program.ConstantFrameRateLoopSetConstantFrameRate(70);
+    EXPECT_FLOAT_EQ(eng_main_frame_period, 1.0f / 70.0f);
+    EXPECT_FLOAT_EQ(program.ConstantFrameRateLoopGetTarget(), 70.0f);
+
+    program.SetMainLoopType(2);
+    EngLogCapture log;
+    program.ConstantFrameRateLoopSetConstantFrameRate(50);
+    EXPECT_TRUE(log.Has("Constant frame rates not setup"));
+    EXPECT_FLOAT_EQ(program.ConstantFrameRateLoopGetTarget(), 70.0f);
+
+    // Back to type 0 keeps the target and applies it.
+    eng_main_frame_period = 0;
+    program.SetMainLoopType(0);
+    EXPECT_FLOAT_EQ(eng_main_frame_period, 1.0f / 70.0f);
+}
+
+TEST_F(EngProgramLoop, AdaptiveRateFollowsTheAverageWaitRounds)
+{
+    struct Case
+    {
+        const char *name;
+        float start_target;
+        double tick_seconds;
+        float expected_change;
+    };
+    // Four frames fill the history of wait rounds; the fifth, 0.1 s later, adapts by their average.
+    const Case cases[] = {
+        {"above 8 rounds raise", 60, 0.001, 3},          // 16 rounds
+        {"above 8 rounds stop at 240", 240, 0.0001, 0},  // 41 rounds
+        {"5 to 8 rounds raise below 120", 60, 0.010, 3}, // 7 rounds
+        {"5 to 8 rounds stop at 120", 120, 0.002, 0},    // 7 rounds
+        {"no rounds lower above 60", 90, 0.020, -3},     // 0 rounds
+        {"no rounds stop at 60", 60, 0.020, 0},          //
+        {"1 to 4 rounds keep", 90, 0.0085, 0},           // 3 rounds
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TimedProgram program;
+        program.tick_seconds = c.tick_seconds;
+        program.ConstantFrameRateLoopSetConstantFrameRate(c.start_target);
+        program.ConstantFrameRateLoopSetOptions(0, false, true, true);
+        for (int i = 0; i < 4; i++)
+            ASSERT_TRUE(program.DoConstantFrameRateTick());
+        float before = program.ConstantFrameRateLoopGetTarget();
+        fake_now += 0.2;
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_FLOAT_EQ(program.ConstantFrameRateLoopGetTarget() - before, c.expected_change);
+    }
+}
+
+TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)
+{
+    TimedProgram program;
+    program.SetMainLoopType(3);
+    program.SetFrameTimeSmoothing(true);
+    eng_main_current_time = 10.0;
+    program.UpdateFrameTiming(); // first call only records the time
+    eng_main_current_time = 10.016;
+    program.UpdateFrameTiming();
+    EXPECT_NEAR(eng_main_frame_period, 0.016, 1e-6);
+    eng_main_current_time = 10.016 + 0.0165;
+    program.UpdateFrameTiming();
+    EXPECT_NEAR(eng_main_frame_period, (0.016 + 0.0165) / 2, 1e-5);
+    double before = eng_main_current_time;
+    eng_main_current_time = before + 0.0195;
+    program.UpdateFrameTiming();
+    // The history holds 0.016 and 0.01625; a new diff of 0.0195 averages the three.
+    EXPECT_NEAR(eng_main_frame_period, (0.016 + 0.01625 + 0.0195) / 3, 1e-5);
+    EXPECT_NEAR(eng_main_frame_rate, 1.0f / eng_main_frame_period, 0.01);
+}
+
+TEST_F(EngProgramLoop, FrameTimingWithoutSmoothingAndOutsideTypeThree)
+{
+    TimedProgram program;
+    program.SetMainLoopType(3);
+    eng_main_current_time = 5.0;
+    program.UpdateFrameTiming();
+    eng_main_current_time = 5.02;
+    program.UpdateFrameTiming();
+    EXPECT_NEAR(eng_main_frame_period, 0.02, 1e-6);
+    // A tiny step changes the period but not the reference time.
+    eng_main_current_time = 5.02005;
+    program.UpdateFrameTiming();
+    EXPECT_NEAR(eng_main_frame_period, 0.00005, 1e-6);
+    eng_main_current_time = 5.03;
+    program.UpdateFrameTiming();
+    EXPECT_NEAR(eng_main_frame_period, 0.01, 1e-6);
+
+    program.SetMainLoopType(0);
+    float period = eng_main_frame_period;
+    eng_main_current_time = 9.0;
+    program.UpdateFrameTiming();
+    EXPECT_EQ(eng_main_frame_period, period);
+}
+
+TEST_F(EngProgramLoop, EventDrivenRunsFramesOnRequestsAndIdlesOtherwise)
+{
+    static TimedProgram *running;
+    static int ticks_at_mouse, ticks_before_key;
+    static bool mouse_sent, key_sent, counted;
+    mouse_sent = key_sent = counted = false;
+    ticks_at_mouse = ticks_before_key = -1;
+    TimedProgram program;
+    running = &program;
+    program.SetMainLoopType(2);
+    program.EventDrivenLoopSetupDoingActionsOnKeyAndMouseEvents(true, true, false);
+    on_sleep = [](int)
+    {
+        if (fake_now >= 101.0 && !mouse_sent)
+        {
+            mouse_sent = true;
+            ticks_at_mouse = running->ticks;
+            running->RequestTickOnInputEvent(true); // ignored: not acting on mouse events
+        }
+        if (fake_now >= 101.4 && !counted)
+        {
+            counted = true;
+            ticks_before_key = running->ticks;
+        }
+        if (fake_now >= 101.5 && !key_sent)
+        {
+            key_sent = true;
+            running->RequestTickOnInputEvent(false);
+        }
+        if (fake_now >= 102.5)
+            running->RequestQuit();
+    };
+    program.RunMainLoop();
+    // The first request keeps frames running for 0.5 s, then the loop idles.
+    EXPECT_GT(ticks_at_mouse, 20);
+    EXPECT_EQ(ticks_before_key, ticks_at_mouse);
+    EXPECT_GT(program.ticks, ticks_before_key + 20);
+    EXPECT_NEAR(eng_main_frame_period, 1.0f / 60.0f, 1e-6);
+}
+
+TEST_F(EngProgramLoop, EventDrivenSetupNeedsTickForRender)
+{
+    TimedProgram program;
+    EngLogCapture log;
+    program.EventDrivenLoopSetupDoingActionsOnKeyAndMouseEvents(false, true, true);
+    EXPECT_TRUE(log.Has("do_tick must be specified also"));
+}
+
+TEST_F(EngProgramLoop, TerminationSignalBecomesAnOrderlyQuit)
+{
+    struct Case
+    {
+        int signal_number;
+    };
+    for (Case c : {Case{SIGTERM}, Case{SIGINT}})
+    {
+        SCOPED_TRACE(c.signal_number);
+        class SignalProgram : public TimedProgram
+        {
+        public:
+            int signal_number = 0;
+            int exits = 0;
+            char TickCB() override
+            {
+                TimedProgram::TickCB();
+                if (ticks == 2)
+                    std::raise(signal_number);
+                return true;
+            }
+            void ExitCB() override { exits++; }
+        } program;
+        program.signal_number = c.signal_number;
+        ASSERT_EQ(program.Init(nullptr, (char *)""), 1);
+        EngLogCapture log;
+        program.RunMainLoop();
+        EXPECT_TRUE(program.IsQuitting());
+        EXPECT_EQ(program.ticks, 2);
+        EXPECT_TRUE(log.Has("closing down"));
+        // The normal close path runs: the application's exit callback is called.
+        program.Close();
+        EXPECT_EQ(program.exits, 1);
+        EXPECT_EQ(eng_main_program, nullptr);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST_F(EngProgramLoop, InitPassesAStopFromInitCBBack)
+{
+    struct Case
+    {
+        char init_result;
+        char expected;
+    };
+    for (Case c : {Case{-1, -1}, Case{0, 0}, Case{1, 1}, Case{5, 1}})
+    {
+        class InitProgram : public EngProgram
+        {
+        public:
+            char result = 1;
+            char InitCB(char *) override { return result; }
+        } program;
+        program.result = c.init_result;
+        EXPECT_EQ(program.Init(nullptr, (char *)""), c.expected);
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST_F(EngProgramLoop, ProgramThatDisappearsEndsTheLoop)
+{
+    class VanishingProgram : public TimedProgram
+    {
+    public:
+        char TickCB() override
+        {
+            TimedProgram::TickCB();
+            if (ticks == 2)
+                eng_main_program = nullptr;
+            return true;
+        }
+    } program;
+    EngLogCapture log;
+    EXPECT_FALSE(program.RunMainLoop());
+    EXPECT_EQ(program.ticks, 2);
+    EXPECT_TRUE(log.Has("Exiting as no eng_main_program."));
+}
+
+TEST_F(EngProgramLoop, CloseCallsTheExitCallbackInsteadOfThePopup)
+{
+    static int exit_calls;
+    exit_calls = 0;
+    class ClosingProgram : public EngProgram
+    {
+    public:
+        int exits = 0;
+        void ExitCB() override { exits++; }
+    } program;
+    program.SetExitCallback([] { exit_calls++; });
+    program.ShowPopupAfterExiting();
+    program.Close();
+    EXPECT_EQ(program.exits, 1);
+    EXPECT_EQ(exit_calls, 1);
+    EXPECT_EQ(eng_main_program, nullptr);
+    // A second close does nothing.
+    program.Close();
+    EXPECT_EQ(program.exits, 1);
+}
