@@ -1,0 +1,401 @@
+#include "platform/d3d9/D3DXTexture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// --- Picture headers ---
+
+enum ImageKind
+{
+    IMAGE_NONE,
+    IMAGE_PNG,
+    IMAGE_JPG,
+    IMAGE_GIF,
+    IMAGE_BMP,
+    IMAGE_TGA,
+};
+
+std::string SystemPath(const char *file)
+{
+    std::string p(file);
+    for (char &c : p)
+        if (c == '\\')
+            c = '/';
+    return p;
+}
+
+unsigned Be16(const unsigned char *p)
+{
+    return (unsigned)p[0] << 8 | p[1];
+}
+unsigned Le16(const unsigned char *p)
+{
+    return (unsigned)p[1] << 8 | p[0];
+}
+unsigned Be32(const unsigned char *p)
+{
+    return (unsigned)p[0] << 24 | (unsigned)p[1] << 16 | (unsigned)p[2] << 8 | p[3];
+}
+int Le32(const unsigned char *p)
+{
+    return (int)((unsigned)p[3] << 24 | (unsigned)p[2] << 16 | (unsigned)p[1] << 8 | p[0]);
+}
+
+// Walks a GIF's blocks up to its first image and takes the larger of screen and image sizes:
+// the decoder allocates for the image descriptor's size.
+bool GifSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
+{
+    if (d.size() < 13)
+        return false;
+    *w = Le16(&d[6]);
+    *h = Le16(&d[8]);
+    size_t pos = 13;
+    if (d[10] & 0x80)
+        pos += 3u * (1u << ((d[10] & 7) + 1));
+    while (pos < d.size())
+    {
+        unsigned char tag = d[pos];
+        if (tag == 0x2C)
+        {
+            if (pos + 9 >= d.size())
+                return false;
+            unsigned iw = Le16(&d[pos + 5]), ih = Le16(&d[pos + 7]);
+            *w = iw > *w ? iw : *w;
+            *h = ih > *h ? ih : *h;
+            return true;
+        }
+        if (tag != 0x21 || pos + 2 >= d.size())
+            return false;
+        pos += 2; // extension introducer and label, then sub-blocks up to a zero length
+        while (pos < d.size() && d[pos] != 0)
+            pos += 1u + d[pos];
+        pos++;
+    }
+    return false;
+}
+
+bool JpegSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
+{
+    size_t pos = 2;
+    while (pos + 4 <= d.size())
+    {
+        if (d[pos] != 0xFF)
+            return false;
+        unsigned char marker = d[pos + 1];
+        if (marker == 0xFF)
+        {
+            pos++;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+        {
+            pos += 2;
+            continue;
+        }
+        unsigned len = Be16(&d[pos + 2]);
+        if (len < 2)
+            return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            if (pos + 9 > d.size())
+                return false;
+            *h = Be16(&d[pos + 5]);
+            *w = Be16(&d[pos + 7]);
+            return true;
+        }
+        pos += 2 + len;
+    }
+    return false;
+}
+
+ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
+{
+    FILE *f = fopen(SystemPath(file).c_str(), "rb");
+    if (!f)
+        return IMAGE_NONE;
+    // The size fields of every kind lie in the first kilobytes, except a JPEG's frame header,
+    // which may follow large metadata blocks.
+    std::vector<unsigned char> d(256 * 1024);
+    d.resize(fread(d.data(), 1, d.size(), f));
+    fclose(f);
+    const size_t n = d.size();
+    *w = *h = 0;
+    static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= 24 && memcmp(d.data(), png_sig, 8) == 0 && memcmp(&d[12], "IHDR", 4) == 0)
+    {
+        *w = Be32(&d[16]);
+        *h = Be32(&d[20]);
+        return IMAGE_PNG;
+    }
+    if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8)
+        return JpegSize(d, w, h) ? IMAGE_JPG : IMAGE_NONE;
+    if (n >= 6 && (memcmp(d.data(), "GIF87a", 6) == 0 || memcmp(d.data(), "GIF89a", 6) == 0))
+        return GifSize(d, w, h) ? IMAGE_GIF : IMAGE_NONE;
+    if (n >= 26 && d[0] == 'B' && d[1] == 'M')
+    {
+        if (Le32(&d[14]) == 12)
+        {
+            *w = Le16(&d[18]);
+            *h = Le16(&d[20]);
+        }
+        else
+        {
+            int bw = Le32(&d[18]), bh = Le32(&d[22]);
+            if (bw <= 0 || bh == 0 || bh == (int)0x80000000)
+                return IMAGE_NONE;
+            *w = (unsigned)bw;
+            *h = (unsigned)(bh < 0 ? -bh : bh);
+        }
+        return IMAGE_BMP;
+    }
+    // TGA has no signature: accept a plausible header.
+    if (n >= 18)
+    {
+        const unsigned char type = d[2], bpp = d[16];
+        const bool type_ok = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+        const bool bpp_ok = bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32;
+        if (type_ok && bpp_ok && d[1] <= 1)
+        {
+            *w = Le16(&d[12]);
+            *h = Le16(&d[14]);
+            return IMAGE_TGA;
+        }
+    }
+    return IMAGE_NONE;
+}
+
+bool SizeAcceptable(unsigned w, unsigned h)
+{
+    return w >= 1 && h >= 1 && w <= D3DX_MAX_IMAGE_SIDE && h <= D3DX_MAX_IMAGE_SIDE;
+}
+
+UINT RoundUpToPowerOfTwo(UINT v)
+{
+    UINT p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+// --- Pixels ---
+
+struct ArgbImage
+{
+    unsigned width = 0, height = 0;
+    bool has_alpha = false;
+    std::vector<uint32_t> pixels;
+};
+
+bool DecodeImage(const char *file, ImageKind kind, ArgbImage *out)
+{
+    SDL_RWops *rw = SDL_RWFromFile(SystemPath(file).c_str(), "rb");
+    if (!rw)
+        return false;
+    SDL_Surface *surface = kind == IMAGE_TGA ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface)
+        return false;
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
+    SDL_Surface *argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb)
+        return false;
+    out->width = (unsigned)argb->w;
+    out->height = (unsigned)argb->h;
+    out->has_alpha = alpha;
+    out->pixels.resize((size_t)out->width * out->height);
+    SDL_LockSurface(argb);
+    for (unsigned y = 0; y < out->height; y++)
+        memcpy(&out->pixels[(size_t)y * out->width],
+               (const unsigned char *)argb->pixels + (size_t)y * argb->pitch, (size_t)out->width * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+// The picture at (u, v) in texel units of the source, bilinear, each channel separately.
+uint32_t SampleBilinear(const ArgbImage &img, float u, float v)
+{
+    if (u < 0)
+        u = 0;
+    if (v < 0)
+        v = 0;
+    unsigned x0 = (unsigned)u, y0 = (unsigned)v;
+    if (x0 > img.width - 1)
+        x0 = img.width - 1;
+    if (y0 > img.height - 1)
+        y0 = img.height - 1;
+    unsigned x1 = x0 + 1 < img.width ? x0 + 1 : x0, y1 = y0 + 1 < img.height ? y0 + 1 : y0;
+    float fx = u - (float)x0, fy = v - (float)y0;
+    fx = fx < 0 ? 0 : (fx > 1 ? 1 : fx);
+    fy = fy < 0 ? 0 : (fy > 1 ? 1 : fy);
+    uint32_t p00 = img.pixels[(size_t)y0 * img.width + x0], p10 = img.pixels[(size_t)y0 * img.width + x1];
+    uint32_t p01 = img.pixels[(size_t)y1 * img.width + x0], p11 = img.pixels[(size_t)y1 * img.width + x1];
+    uint32_t r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        float a = (float)((p00 >> shift) & 255) * (1 - fx) + (float)((p10 >> shift) & 255) * fx;
+        float b = (float)((p01 >> shift) & 255) * (1 - fx) + (float)((p11 >> shift) & 255) * fx;
+        unsigned c = (unsigned)(a * (1 - fy) + b * fy + 0.5f);
+        r |= (c > 255 ? 255 : c) << shift;
+    }
+    return r;
+}
+
+bool WriteTexel(unsigned char *dst, D3DFORMAT format, uint32_t argb)
+{
+    unsigned a = argb >> 24, r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
+    uint16_t v;
+    switch (format)
+    {
+        case D3DFMT_A8R8G8B8:
+            memcpy(dst, &argb, 4);
+            return true;
+        case D3DFMT_X8R8G8B8:
+            argb |= 0xFF000000u;
+            memcpy(dst, &argb, 4);
+            return true;
+        case D3DFMT_R5G6B5:
+            v = (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            break;
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+            v = (uint16_t)((a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+            break;
+        case D3DFMT_X4R4G4B4:
+        case D3DFMT_A4R4G4B4:
+            v = (uint16_t)((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+            break;
+        default:
+            return false;
+    }
+    dst[0] = (unsigned char)(v & 255);
+    dst[1] = (unsigned char)(v >> 8);
+    return true;
+}
+
+unsigned BytesPerTexel(D3DFORMAT format)
+{
+    switch (format)
+    {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return 4;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X4R4G4B4:
+        case D3DFMT_A4R4G4B4:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+// --- Entry points ---
+
+HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UINT mip_levels, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9 **texture)
+{
+    if (!device || !texture)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (width == 0 || width == D3DX_DEFAULT)
+        width = 256;
+    if (height == 0 || height == D3DX_DEFAULT)
+        height = 256;
+    if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
+        mip_levels = 1;
+    return device->CreateTexture(width, height, mip_levels, usage, format, pool, texture, nullptr);
+}
+
+HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height)
+{
+    if (!file || !file[0])
+        return D3DERR_INVALIDCALL;
+    unsigned w = 0, h = 0;
+    if (ReadImageHeader(file, &w, &h) == IMAGE_NONE || !SizeAcceptable(w, h))
+        return D3DXERR_INVALIDDATA;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return D3D_OK;
+}
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file, UINT width, UINT height,
+                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mip_filter, D3DCOLOR colour_key,
+                                     D3DXIMAGE_INFO *info, PALETTEENTRY *palette, IDirect3DTexture9 **texture)
+{
+    if (!device || !file || !file[0] || !texture || info || palette)
+        return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+
+    unsigned w = 0, h = 0;
+    ImageKind kind = ReadImageHeader(file, &w, &h);
+    if (kind == IMAGE_NONE || !SizeAcceptable(w, h))
+        return D3DXERR_INVALIDDATA;
+    ArgbImage img;
+    if (!DecodeImage(file, kind, &img) || img.width < 1 || img.height < 1)
+        return D3DXERR_INVALIDDATA;
+    if (colour_key)
+        for (uint32_t &p : img.pixels)
+            if (p == colour_key)
+                p = 0;
+
+    if (width == 0 || width == D3DX_DEFAULT)
+        width = RoundUpToPowerOfTwo(img.width);
+    if (height == 0 || height == D3DX_DEFAULT)
+        height = RoundUpToPowerOfTwo(img.height);
+    if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
+        mip_levels = 1;
+    if (format == D3DFMT_UNKNOWN || (UINT)format == D3DX_DEFAULT)
+        format = img.has_alpha || colour_key ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    const unsigned bytes = BytesPerTexel(format);
+    if (!bytes)
+        return D3DERR_INVALIDCALL;
+
+    IDirect3DTexture9 *tex = nullptr;
+    HRESULT hr = device->CreateTexture(width, height, mip_levels, usage, format, pool, &tex, nullptr);
+    if (hr != D3D_OK || !tex)
+        return hr != D3D_OK ? hr : E_FAIL;
+    D3DSURFACE_DESC desc;
+    if ((hr = tex->GetLevelDesc(0, &desc)) != D3D_OK)
+    {
+        tex->Release();
+        return hr;
+    }
+    D3DLOCKED_RECT locked;
+    if ((hr = tex->LockRect(0, &locked, nullptr, 0)) != D3D_OK)
+    {
+        tex->Release();
+        return hr;
+    }
+    const bool same_size = desc.Width == img.width && desc.Height == img.height;
+    const float sx = (float)img.width / (float)desc.Width, sy = (float)img.height / (float)desc.Height;
+    for (UINT y = 0; y < desc.Height; y++)
+    {
+        unsigned char *row = (unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
+        for (UINT x = 0; x < desc.Width; x++)
+        {
+            uint32_t p =
+                same_size ? img.pixels[(size_t)y * img.width + x]
+                          : SampleBilinear(img, ((float)x + 0.5f) * sx - 0.5f, ((float)y + 0.5f) * sy - 0.5f);
+            WriteTexel(row + (size_t)x * bytes, desc.Format, p);
+        }
+    }
+    tex->UnlockRect(0);
+    *texture = tex;
+    return D3D_OK;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Texture creation and loading of picture files for the 3D layer. Pictures (bmp, gif, jpg, png,
+// tga) are decoded by SDL2_image; the kind is told by the file's content, not by its name, so the
+// program's numbered data files load whatever picture they hold.
+//
+// Picture files are outside input: a damaged or truncated file, or one whose header claims a
+// picture larger than D3DX_MAX_IMAGE_SIDE on a side, fails with D3DXERR_INVALIDDATA before any
+// pixel memory is allocated for it.
+
+#include "platform/d3d9/D3D9.h"
+
+// "Take the default": the picture's size rounded up to a power of two, one mip level, the
+// picture's own format.
+constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;
+constexpr HRESULT D3DXERR_INVALIDDATA = D3D_MAKE_HRESULT(0x88760B59);
+
+// The largest width or height of a picture file that the loader decodes.
+constexpr UINT D3DX_MAX_IMAGE_SIDE = 8192;
+
+// Not filled by this layer; callers pass null.
+struct D3DXIMAGE_INFO;
+struct PALETTEENTRY;
+
+// An empty texture of width x height (D3DX_DEFAULT or 0: 256) with mip_levels levels.
+HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UINT mip_levels, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9 **texture);
+
+// A texture holding the picture of file (backslashes in the path are accepted). Width or height
+// D3DX_DEFAULT (or 0) takes the picture's size rounded up to a power of two; the picture is
+// stretched over the whole texture with bilinear filtering when the sizes differ. format
+// D3DFMT_UNKNOWN takes A8R8G8B8 for pictures with alpha and X8R8G8B8 otherwise. A non-zero
+// colour_key (A8R8G8B8) makes the pixels of exactly that colour transparent black. Filter,
+// mip filter, source information and palette are not used; info and palette must be null.
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file, UINT width, UINT height,
+                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mip_filter, D3DCOLOR colour_key,
+                                     D3DXIMAGE_INFO *info, PALETTEENTRY *palette,
+                                     IDirect3DTexture9 **texture);
+
+// The size that a picture file's header claims, without decoding its pixels. D3DXERR_INVALIDDATA
+// for a file that is no picture of the known kinds, is cut short within its header, or claims
+// a size of 0 or above D3DX_MAX_IMAGE_SIDE.
+HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
