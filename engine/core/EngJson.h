@@ -7,7 +7,7 @@
 
 #include "engine/core/EngGeometry.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -103,7 +103,9 @@ TEST(EngJsonGetters, VectorCharsAndNumbers)
         char out = 99;
         EXPECT_EQ((bool)EngJsonGetCharFromObject(o, c.member, &out), c.ok) << c.member;
         if (c.ok)
+        {
             EXPECT_EQ(out, c.value) << c.member;
+        }
     }
 
     char a = 0, b = 0, d = 0, e = 0;
@@ -196,7 +198,9 @@ TEST(EngJsonFiles, ReadObjectFromFile)
             EXPECT_EQ(d.width, 64);
         }
         else
+        {
             EXPECT_TRUE(log.Has(c.message, ("> in <" + path + ">").c_str())) << log.All();
+        }
     }
     EngJsonObject o;
     EngLogCapture log;

@@ -122,7 +122,9 @@ TEST(EngMiscDates, Validity)
         EngLogCapture log;
         EXPECT_EQ(EngMiscIsDateValid(&c.date, true), c.valid);
         if (c.message)
+        {
             EXPECT_TRUE(log.Has(c.message)) << log.All();
+        }
     }
     EXPECT_FALSE(EngMiscIsDateValid(nullptr, false));
 }

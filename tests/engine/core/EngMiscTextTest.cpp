@@ -64,6 +64,7 @@ TEST(EngMiscText, ReplaceOnce)
         {"abc", "x", "y", 1, 0, nullptr},
         {"", "x", "y", 1, 0, nullptr},
         {"start", "st", "[st]", 1, 0, "[st]art"},
+        {"catalog cat", "cat", "dog", 1, 1, "catalog dog"}, // whole word: the match must end a word
     };
     EngLogCapture log;
     for (const Case &c : cases)

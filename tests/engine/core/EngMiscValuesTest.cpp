@@ -286,9 +286,13 @@ TEST_F(EngMiscFrames, TraverseCurves)
         }
         EXPECT_NEAR(value, c.value, 1e-4f) << "type " << c.type;
         if (c.ends >= 0)
+        {
             EXPECT_EQ(ends, c.ends) << "type " << c.type;
+        }
         else
+        {
             EXPECT_GT(ends, 0) << "type " << c.type;
+        }
     }
 }
 
