@@ -1,5 +1,6 @@
 #include "engine/core/EngMiscDate.h"
 
+#include "engine/core/EngMain.h"
 #include "tests/engine/core/EngLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,20 @@ TEST(EngMiscDates, LocalClockGivesAValidDate)
     int hour = -1;
     EngMiscGetLocalTime(&hour, nullptr, nullptr);
     EXPECT_TRUE(hour >= 0 && hour < 24);
+}
+
+TEST(EngMiscWaiting, WaitRefreshesTheEngineTime)
+{
+    double saved = eng_main_current_time;
+    eng_main_current_time = -1.0;
+    double start = EngTimerGetSeconds();
+    EngMiscWaitSeconds(0.03);
+    EXPECT_GE(EngTimerGetSeconds() - start, 0.03);
+    EXPECT_GE(eng_main_current_time, 0.0); // refreshed from the clock while waiting
+    eng_main_current_time = -1.0;
+    EngMiscWaitSeconds(0.0);
+    EngMiscWaitSeconds(-2.0);
+    EngMiscSleep(-1.0);
+    EXPECT_EQ(eng_main_current_time, -1.0); // nothing to wait for
+    eng_main_current_time = saved;
 }
