@@ -216,6 +216,7 @@ class VertexBuffer : public IDirect3DVertexBuffer9, public Resource
 {
 public:
     VertexBuffer(GLDevice *device, UINT length, DWORD fvf) : Resource(device), m_data(length), m_fvf(fvf) {}
+    ~VertexBuffer() override;
     ULONG AddRef() override { return DoAddRef(); }
     ULONG Release() override { return DoRelease(); }
     HRESULT GetDevice(IDirect3DDevice9 **device) override;
@@ -422,10 +423,8 @@ public:
             return D3DERR_INVALIDCALL;
         if (stage >= MAX_STAGES)
             return D3D_OK;
-        if (texture)
-            texture->AddRef();
-        if (m_textures[stage])
-            m_textures[stage]->Release();
+        // Bindings hold no reference: a resource keeps its device alive, so a device that held its
+        // resources could never go. A released resource unbinds itself instead.
         m_textures[stage] = static_cast<Texture *>(texture);
         return D3D_OK;
     }
@@ -508,10 +507,6 @@ public:
     {
         if (stream != 0)
             return D3DERR_INVALIDCALL;
-        if (buffer)
-            buffer->AddRef();
-        if (m_stream)
-            m_stream->Release();
         m_stream = static_cast<VertexBuffer *>(buffer);
         m_stream_offset = offset;
         m_stream_stride = stride;
@@ -528,6 +523,14 @@ public:
     }
     void ResourceMade() { ++m_refs; }
     void ResourceGone() { Release(); }
+    void Unbind(const void *resource)
+    {
+        for (Texture *&t : m_textures)
+            if (t == resource)
+                t = nullptr;
+        if (m_stream == resource)
+            m_stream = nullptr;
+    }
     void ForgetBoundTexture(GLuint name)
     {
         for (GLuint &b : m_bound_name)
@@ -769,6 +772,7 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
 
 Texture::~Texture()
 {
+    m_device->Unbind(this);
     if (m_name)
     {
         m_device->MakeCurrent();
@@ -855,6 +859,11 @@ void Texture::Upload(const RECT &r)
     glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
                     m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+VertexBuffer::~VertexBuffer()
+{
+    m_device->Unbind(this);
 }
 
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice9 **device)
@@ -1700,8 +1709,8 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
     int count = VertexCount(type, primitive_count);
     if (!vertices || count == 0 || m_fvf == 0 || layout.size > static_cast<int>(stride))
         return D3DERR_INVALIDCALL;
-    // Drawing from caller memory drops the stream binding, as the engine's device model does.
-    SetStreamSource(0, nullptr, 0, 0);
+    // Drawing from caller memory drops the stream binding.
+    m_stream = nullptr;
     std::vector<uint8_t> copy(static_cast<const uint8_t *>(vertices),
                               static_cast<const uint8_t *>(vertices) + static_cast<size_t>(count) * stride);
     if (layout.diffuse)
