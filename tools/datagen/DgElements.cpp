@@ -47,16 +47,16 @@ static void DgAddSuitAt(DgPath &p, int suit, float cx, float cy, float h)
 
 // --- Shapes and bases ---
 
-static bool DgShapes(const DgContext &ctx)
+struct DgShapeKind
 {
-    struct Shape
-    {
-        const char *name;
-        float corner;
-    };
-    static const Shape kShapes[] = {
-        {"Normal", 0.045f}, {"Round", 0.085f}, {"Square", 0.014f}, {"Print", 0.0f}};
-    for (auto &s : kShapes)
+    const char *name;
+    float corner;
+};
+static const DgShapeKind kShapes[] = {
+    {"Normal", 0.045f}, {"Round", 0.085f}, {"Square", 0.014f}, {"Print", 0.0f}};
+
+static bool DgShape(const DgContext &ctx, const DgShapeKind &s)
+{
     {
         DgImage img(DG_FACE, DG_FACE);
         DgPath p;
@@ -78,20 +78,20 @@ static float DgHash(int x, int y)
     return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-static bool DgBases(const DgContext &ctx)
+struct DgBaseKind
+{
+    const char *file;
+    int kind;
+};
+static const DgBaseKind kBases[] = {{"Plain Base.png", 0},
+                                    {"Ivory Base.png", 1},
+                                    {"Linen Base.png", 2},
+                                    {"Print Base.png", 3},
+                                    {"Print2 Base.png", 4}};
+
+static bool DgBase(const DgContext &ctx, const DgBaseKind &b)
 {
     const int n = DG_FACE;
-    struct Base
-    {
-        const char *file;
-        int kind;
-    };
-    static const Base kBases[] = {{"Plain Base.png", 0},
-                                  {"Ivory Base.png", 1},
-                                  {"Linen Base.png", 2},
-                                  {"Print Base.png", 3},
-                                  {"Print2 Base.png", 4}};
-    for (auto &b : kBases)
     {
         DgImage img(n, n);
         DgPaint(img,
@@ -532,18 +532,12 @@ static DgImage DgCourtSheet(int kind, bool emblem, DgColour background)
     return img;
 }
 
-static bool DgCourts(const DgContext &ctx, bool emblem)
+static const char *const kCourtFiles[3] = {" Jacks.png", " Queens.png", " Kings.png"};
+
+static bool DgCourt(const DgContext &ctx, int kind, bool emblem)
 {
-    static const char *const kFiles[3] = {" Jacks.png", " Queens.png", " Kings.png"};
-    for (int kind = 0; kind < 3; kind++)
-    {
-        std::string name = std::string(emblem ? "Emblem" : "Classic") + kFiles[kind];
-        if (!DgWritePng(DgElementPath(ctx, "Courts", name), DgCourtSheet(kind, emblem, DgRgb(1, 1, 1, 0))))
-        {
-            return false;
-        }
-    }
-    return true;
+    std::string name = std::string(emblem ? "Emblem" : "Classic") + kCourtFiles[kind];
+    return DgWritePng(DgElementPath(ctx, "Courts", name), DgCourtSheet(kind, emblem, DgRgb(1, 1, 1, 0)));
 }
 
 // --- Ace pictures ---
@@ -557,18 +551,34 @@ void DgWreath(DgImage &img, const DgMatrix &m, float cx, float cy, float rx, flo
 {
     for (int side = -1; side <= 1; side += 2)
     {
-        for (int i = 0; i < 11; i++)
+        // Leaves from the bottom round to near the top, pointing along the wreath, alternately
+        // a little outside and inside the line.
+        for (int i = 0; i < 12; i++)
         {
-            float a = DG_PI * (0.62f + 0.78f * i / 10.0f);
-            float x = cx + side * rx * std::sin(a), y = cy - ry * std::cos(a);
+            float a = DG_PI * (0.94f - 0.78f * i / 11.0f);
+            float off = (i % 2 ? 1.0f : -1.0f) * 0.014f;
+            float x = cx + side * (rx + off) * std::sin(a), y = cy - (ry + off) * std::cos(a);
+            float theta = std::atan2(-ry * std::sin(a), side * rx * std::cos(a));
             DgPath p;
             p.transform = DgMatrix::Translate(-x, -y)
-                              .Then(DgMatrix::Rotate(side * (DG_PI - a) - side * 0.5f))
+                              .Then(DgMatrix::Rotate(theta - DG_PI / 2 + side * (i % 2 ? 0.35f : -0.35f)))
                               .Then(DgMatrix::Translate(x, y))
                               .Then(m);
-            p.Ellipse(x, y, 0.012f, 0.026f);
+            p.Ellipse(x, y, 0.011f, 0.028f);
             DgFill(img, p, leaf);
         }
+        // The stem under the leaves.
+        std::vector<float> stem;
+        for (int i = 0; i <= 20; i++)
+        {
+            float a = DG_PI * (0.96f - 0.8f * i / 20.0f);
+            stem.push_back(cx + side * rx * std::sin(a));
+            stem.push_back(cy - ry * std::cos(a));
+        }
+        DgPath sp;
+        sp.transform = m;
+        sp.StrokePolyline(stem.data(), static_cast<int>(stem.size() / 2), 0.006f, false);
+        DgFill(img, sp, DgMix(leaf, DgRgb(0, 0, 0), 0.3f));
     }
     DgPoly(img, m,
            {cx - 0.03f, cy + ry + 0.005f, cx + 0.03f, cy + ry + 0.005f, cx + 0.05f, cy + ry + 0.05f, cx,
@@ -727,21 +737,13 @@ static DgImage DgAceOfSpades(int style)
     return img;
 }
 
-static bool DgAces(const DgContext &ctx)
-{
-    return DgWritePng(DgElementPath(ctx, "Aces", "Velmarche Aces.png"), DgAceSheet(0, DgRgb(1, 1, 1, 0))) &&
-           DgWritePng(DgElementPath(ctx, "Aces", "Indonesian 2 Aces.png"),
-                      DgAceSheet(1, DgRgb(1, 1, 1, 0))) &&
-           DgWritePng(DgElementPath(ctx, "Aces", "Polish Aces.png"), DgAceSheet(2, DgRgb(1, 1, 1, 0))) &&
-           DgWritePng(DgElementPath(ctx, "Aces", "English 2 Aces.png"), DgAceOfSpades(0)) &&
-           DgWritePng(DgElementPath(ctx, "Aces", "Indonesian 1 Aces.png"), DgAceOfSpades(1));
-}
-
 // --- New-deck templates ---
 
 // The pictures a new user deck starts from: the standard art on white, as JPEG files that a
 // player can open and paint over. The generator reads white as clear in such files.
-static bool DgTemplates(const DgContext &ctx)
+static const char *const kTemplateCourts[3] = {"Jacks.jpg", "Queens.jpg", "Kings.jpg"};
+
+static bool DgTemplateSheets(const DgContext &ctx)
 {
     DgFont sans;
     if (!DgOpenFont(ctx, sans, "DejaVuSansCondensed-Bold.ttf"))
@@ -752,21 +754,58 @@ static bool DgTemplates(const DgContext &ctx)
     DgImage base(DG_FACE, DG_FACE, white);
     return DgWriteJpeg(DgElementPath(ctx, "Empty", "Base.jpg"), base, 92) &&
            DgWriteJpeg(DgElementPath(ctx, "Empty", "Suits.jpg"), DgSuitSheet(false, white), 92) &&
-           DgWriteJpeg(DgElementPath(ctx, "Empty", "Ranks.jpg"), DgRankSheet(sans, white), 92) &&
-           DgWriteJpeg(DgElementPath(ctx, "Empty", "Aces.jpg"), DgAceSheet(2, white), 92) &&
-           DgWriteJpeg(DgElementPath(ctx, "Empty", "Kings.jpg"), DgCourtSheet(2, false, white), 92) &&
-           DgWriteJpeg(DgElementPath(ctx, "Empty", "Queens.jpg"), DgCourtSheet(1, false, white), 92) &&
-           DgWriteJpeg(DgElementPath(ctx, "Empty", "Jacks.jpg"), DgCourtSheet(0, false, white), 92);
+           DgWriteJpeg(DgElementPath(ctx, "Empty", "Ranks.jpg"), DgRankSheet(sans, white), 92);
 }
 
 void DgAddElementJobs(std::vector<DgJob> &jobs)
 {
-    jobs.push_back({"shapes", DgShapes});
-    jobs.push_back({"bases", DgBases});
+    for (auto &shape : kShapes)
+    {
+        jobs.push_back(
+            {std::string(shape.name) + " shape", [&shape](const DgContext &c) { return DgShape(c, shape); }});
+    }
+    for (auto &base : kBases)
+    {
+        jobs.push_back({base.file, [&base](const DgContext &c) { return DgBase(c, base); }});
+    }
     jobs.push_back({"suits", DgSuits});
     jobs.push_back({"ranks", DgRanks});
-    jobs.push_back({"classic courts", [](const DgContext &c) { return DgCourts(c, false); }});
-    jobs.push_back({"emblem courts", [](const DgContext &c) { return DgCourts(c, true); }});
-    jobs.push_back({"aces", DgAces});
-    jobs.push_back({"new deck templates", DgTemplates});
+    for (int kind = 0; kind < 3; kind++)
+    {
+        for (bool emblem : {false, true})
+        {
+            jobs.push_back({std::string(emblem ? "Emblem" : "Classic") + kCourtFiles[kind],
+                            [kind, emblem](const DgContext &c) { return DgCourt(c, kind, emblem); }});
+        }
+        jobs.push_back({std::string("template ") + kTemplateCourts[kind], [kind](const DgContext &c)
+                        {
+                            return DgWriteJpeg(DgElementPath(c, "Empty", kTemplateCourts[kind]),
+                                               DgCourtSheet(kind, false, DgRgb(1, 1, 1, 1)), 92);
+                        }});
+    }
+    struct Ace
+    {
+        const char *file;
+        int style;
+        bool single;
+    };
+    static const Ace kAces[] = {{"Velmarche Aces.png", 0, false},
+                                {"Indonesian 2 Aces.png", 1, false},
+                                {"Polish Aces.png", 2, false},
+                                {"English 2 Aces.png", 0, true},
+                                {"Indonesian 1 Aces.png", 1, true}};
+    for (auto &ace : kAces)
+    {
+        jobs.push_back({ace.file, [&ace](const DgContext &c)
+                        {
+                            DgImage img = ace.single ? DgAceOfSpades(ace.style)
+                                                     : DgAceSheet(ace.style, DgRgb(1, 1, 1, 0));
+                            return DgWritePng(DgElementPath(c, "Aces", ace.file), img);
+                        }});
+    }
+    jobs.push_back({"template aces", [](const DgContext &c) {
+                        return DgWriteJpeg(DgElementPath(c, "Empty", "Aces.jpg"),
+                                           DgAceSheet(2, DgRgb(1, 1, 1, 1)), 92);
+                    }});
+    jobs.push_back({"template sheets", DgTemplateSheets});
 }

@@ -35,9 +35,9 @@ std::vector<uint8_t> DgImage::ToRgba8() const
         for (int c = 0; c < 3; c++)
         {
             float v = a > 0.0f ? px[i + c] * inv : clear[c];
-            out[i + c] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            out[i + c] = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
-        out[i + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+        out[i + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
     }
     return out;
 }
