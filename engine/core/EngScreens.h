@@ -1,0 +1,79 @@
+#pragma once
+// The registry of the screens of one toolkit: maps four-character screen ids to their
+// controllers, knows the current screen, starts, ends and switches screens with a back and
+// a previous id, and forwards the frame's tick and render to the current controller.
+// The toolkit's screen manager owns one and wraps every operation.
+
+#include "engine/core/EngList.h"
+
+class MWin;
+class MWinCollectionController;
+
+struct _EngScreen
+{
+    unsigned id;
+    MWinCollectionController *controller; // not owned
+    unsigned back_id;                     // 0 = none
+    unsigned previous_id;                 // 0 = none
+    int reserved_a;
+    int reserved_b;
+};
+
+typedef void (*EngScreensCB)(MWin *mwin, void *user);
+
+class EngScreens
+{
+public:
+    EngScreens(MWin *mwin, void *user);
+    ~EngScreens();
+
+    void SetBeforeSwitchCallback(EngScreensCB callback) { m_before_switch = callback; }
+    void SetAfterSwitchCallback(EngScreensCB callback) { m_after_switch = callback; }
+    void SetTickCallback(EngScreensCB callback) { m_tick_callback = callback; }
+
+    char Add(unsigned id, MWinCollectionController *controller);
+    // Null (reported) when the id is not registered.
+    _EngScreen *GetScreenFromID(unsigned id, int *index);
+    char SetCurrentScreenID(unsigned id);
+    char SetCurrentBackScreenID(unsigned id);
+    char SetCurrentPreviousScreenID(unsigned id);
+    _EngScreen *GetCurrentScreen();
+
+    void StartCurrent(void *data);
+    void EndCurrent();
+    void GotoScreen(unsigned id, void *data);
+    void GoBack();
+    void ReloadCurrent();
+
+    char IsOn() const { return m_on; }
+    unsigned GetCurrentScreenID() const { return m_current_id; }
+
+    char Tick();
+    void Render(int stage);
+
+    // start_graphics < 0: start the toolkit only when it is not on yet.
+    void TurnOn(char start_graphics);
+    // release_graphics < 0: shut the toolkit down only when TurnOn started it; 2 also forgets
+    // the current screen.
+    void TurnOff(char release_graphics);
+
+    void RemoveScreen(int index);
+    void RemoveAllScreens();
+    void Reset();
+
+private:
+    void CallBeforeSwitch();
+    void CallAfterSwitch();
+
+    MWin *m_mwin;
+    void *m_user;
+    EngIndexedList m_screens;
+    char m_on = false;
+    unsigned m_current_id = 0;
+    int m_current_index = 0;
+    EngScreensCB m_tick_callback = nullptr;
+    EngScreensCB m_before_switch = nullptr;
+    EngScreensCB m_after_switch = nullptr;
+    // 1 = started by TurnOn, 0 = not started by it, 255 = not set.
+    unsigned char m_graphics_state = 255;
+};

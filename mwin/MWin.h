@@ -1,0 +1,19 @@
+#pragma once
+// The widget toolkit object: windows, popups and screens drawn inside the 3D window.
+// Declared here with the operations the engine's screen registry drives; the toolkit
+// itself fills in the rest.
+
+class MWin
+{
+public:
+    // True when the toolkit is started.
+    char IsOn();
+    // Marks the toolkit on and creates its graphics objects when a device exists; always true.
+    char Startup();
+    // Closes an open popup, releases the toolkit's graphics and marks it off; always true.
+    char Shutdown();
+    // The toolkit's per-frame step (fades, popups, focus).
+    char Tick();
+    // Re-applies the layout to the toolkit's windows and re-evaluates the pointer over them.
+    void ButtonsChanged();
+};

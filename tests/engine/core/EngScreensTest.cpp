@@ -1,0 +1,212 @@
+#include "engine/core/EngScreens.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngProgram.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinCollectionController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A stand-in toolkit: the registry only switches it on and off and ticks it.
+namespace
+{
+struct ToolkitState
+{
+    bool on = false;
+    bool startup_fails = false;
+    int ticks = 0;
+    int buttons_changed = 0;
+} toolkit;
+std::vector<std::string> events;
+} // namespace
+
+char MWin::IsOn()
+{
+    return toolkit.on;
+}
+char MWin::Startup()
+{
+    if (toolkit.startup_fails)
+        return false;
+    toolkit.on = true;
+    events.push_back("mwin startup");
+    return true;
+}
+char MWin::Shutdown()
+{
+    toolkit.on = false;
+    events.push_back("mwin shutdown");
+    return true;
+}
+char MWin::Tick()
+{
+    toolkit.ticks++;
+    return true;
+}
+void MWin::ButtonsChanged()
+{
+    toolkit.buttons_changed++;
+}
+
+namespace
+{
+class TestScreen : public MWinCollectionController
+{
+public:
+    explicit TestScreen(const char *name) : m_name(name) { m_screens = reinterpret_cast<MWinScreens *>(1); }
+    bool CreateCollection(MWin *) override
+    {
+        events.push_back(m_name + " create");
+        return true;
+    }
+    void ClearButtonPointers() override { events.push_back(m_name + " clear"); }
+    void StartingCB(void *) override { events.push_back(m_name + " starting"); }
+    void TickCB() override { events.push_back(m_name + " tick"); }
+    void RenderCB(_MWinRenderStage stage) override
+    {
+        events.push_back(m_name + " render " + std::to_string(stage));
+    }
+
+private:
+    std::string m_name;
+};
+
+class QuittableProgram : public EngProgram
+{
+public:
+    void Quit() { RequestQuit(); }
+};
+
+class EngScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        toolkit = ToolkitState();
+        events.clear();
+        ASSERT_TRUE(screens.Add('AAAA', &a));
+        ASSERT_TRUE(screens.Add('BBBB', &b));
+        ASSERT_TRUE(screens.Add('CCCC', &c));
+    }
+
+    bool LastLogContains(const char *text)
+    {
+        int n = DebugGetNumMessages();
+        return n > 0 && std::string(DebugGetMessage(n - 1)).find(text) != std::string::npos;
+    }
+
+    // The controllers outlive the registry, as the screen manager's do.
+    MWin mwin;
+    TestScreen a{"A"}, b{"B"}, c{"C"};
+    EngScreens screens{&mwin, nullptr};
+};
+} // namespace
+
+TEST_F(EngScreensTest, RegisteringAnIdTwiceKeepsTheFirstController)
+{
+    TestScreen other("other");
+    EXPECT_FALSE(screens.Add('AAAA', &other));
+    EXPECT_TRUE(LastLogContains("Screen [AAAA] already exists."));
+    _EngScreen *s = screens.GetScreenFromID('AAAA', nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->controller, &a);
+    EXPECT_EQ(screens.GetScreenFromID('ZZZZ', nullptr), nullptr);
+    EXPECT_TRUE(LastLogContains("Screen [ZZZZ] not found."));
+}
+
+TEST_F(EngScreensTest, TurnOnStartsTheToolkitAndTheCurrentScreen)
+{
+    ASSERT_TRUE(screens.SetCurrentScreenID('AAAA'));
+    screens.TurnOn(-1);
+    EXPECT_TRUE(screens.IsOn());
+    std::vector<std::string> expected = {"mwin startup", "A create", "A starting"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(toolkit.buttons_changed, 1);
+}
+
+TEST_F(EngScreensTest, GotoThenBackReturnsWithPreviousAndBackIds)
+{
+    screens.SetCurrentScreenID('AAAA');
+    screens.TurnOn(1);
+    screens.GotoScreen('BBBB', nullptr);
+    EXPECT_EQ(screens.GetCurrentScreenID(), unsigned('BBBB'));
+    EXPECT_EQ(screens.GetCurrentScreen()->back_id, unsigned('AAAA'));
+    EXPECT_EQ(screens.GetCurrentScreen()->previous_id, unsigned('AAAA'));
+
+    events.clear();
+    screens.GoBack();
+    EXPECT_EQ(screens.GetCurrentScreenID(), unsigned('AAAA'));
+    _EngScreen *screen_a = screens.GetCurrentScreen();
+    EXPECT_EQ(screen_a->previous_id, unsigned('BBBB'));
+    EXPECT_EQ(screen_a->back_id, 0u) << "A's back id stays as it was";
+    std::vector<std::string> expected = {"B clear", "A create", "A starting"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(EngScreensTest, SwitchCallbacksSurroundTheStart)
+{
+    static std::vector<std::string> *log = &events;
+    screens.SetBeforeSwitchCallback([](MWin *, void *) { log->push_back("before"); });
+    screens.SetAfterSwitchCallback([](MWin *, void *) { log->push_back("after"); });
+    screens.SetCurrentScreenID('AAAA');
+    screens.TurnOn(1);
+    events.clear();
+    screens.ReloadCurrent();
+    std::vector<std::string> expected = {"A clear", "before", "A create", "A starting", "after"};
+    EXPECT_EQ(events, expected);
+
+    events.clear();
+    screens.GotoScreen('ZZZZ', nullptr);
+    EXPECT_TRUE(events.empty()) << "an unregistered screen changes nothing";
+    EXPECT_EQ(screens.GetCurrentScreenID(), unsigned('AAAA'));
+}
+
+TEST_F(EngScreensTest, TurnOffForgettingTheScreenLeavesNoStartScreen)
+{
+    screens.SetCurrentScreenID('AAAA');
+    screens.TurnOn(-1);
+    screens.TurnOff(2);
+    EXPECT_FALSE(screens.IsOn());
+    EXPECT_FALSE(toolkit.on);
+    screens.TurnOn(-1);
+    EXPECT_TRUE(LastLogContains("No start screen set."));
+    EXPECT_FALSE(screens.IsOn());
+}
+
+TEST_F(EngScreensTest, TickWhileQuittingSkipsTheToolkit)
+{
+    QuittableProgram program;
+    screens.SetCurrentScreenID('AAAA');
+    screens.TurnOn(1);
+    static int tick_callbacks = 0;
+    tick_callbacks = 0;
+    screens.SetTickCallback([](MWin *, void *) { tick_callbacks++; });
+
+    EXPECT_TRUE(screens.Tick());
+    EXPECT_EQ(tick_callbacks, 1);
+    EXPECT_EQ(toolkit.ticks, 1);
+
+    program.Quit();
+    events.clear();
+    EXPECT_TRUE(screens.Tick());
+    EXPECT_EQ(events, std::vector<std::string>{"A tick"});
+    EXPECT_EQ(tick_callbacks, 1);
+    EXPECT_EQ(toolkit.ticks, 1);
+
+    screens.TurnOff(1);
+    EXPECT_FALSE(screens.Tick());
+}
+
+TEST_F(EngScreensTest, RenderGoesToTheCurrentScreenWhileOn)
+{
+    screens.SetCurrentScreenID('CCCC');
+    screens.Render(0);
+    EXPECT_TRUE(events.empty());
+    screens.TurnOn(1);
+    events.clear();
+    screens.Render(1);
+    EXPECT_EQ(events, std::vector<std::string>{"C render 1"});
+}
