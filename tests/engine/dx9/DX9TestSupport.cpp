@@ -1,0 +1,101 @@
+#include "DX9TestSupport.h"
+
+#include <cstdlib>
+
+static intptr_t TestWindowProc(HWND w, Win32MessageKind m, intptr_t wp, intptr_t lp)
+{
+    return Win32DefWindowProc(w, m, wp, lp);
+}
+
+HWND DX9TestCreateWindow(int width, int height)
+{
+    static Win32WindowClass cls = {"DX9Test", &TestWindowProc, false};
+    Win32RegisterClass(&cls);
+    Win32Rect r{0, 0, width, height};
+    Win32AdjustWindowRect(&r, W32_STYLE_OVERLAPPED);
+    return Win32CreateWindow("DX9Test", "DX9 test", W32_STYLE_OVERLAPPED, 0, 0, r.right - r.left,
+                             r.bottom - r.top);
+}
+
+void DX9DeviceFixture::SetUp()
+{
+    eng_main_device_type = ENG_DEVICE_TYPE_DX9;
+    m_window = DX9TestCreateWindow(160, 120);
+    ASSERT_NE(m_window, nullptr);
+    m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(m_d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.Windowed = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    pp.hDeviceWindow = m_window;
+    ASSERT_EQ(
+        m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device),
+        D3D_OK);
+    m_width = pp.BackBufferWidth;
+    m_height = pp.BackBufferHeight;
+    EngWindow::SetScreenSize(1, m_width, m_height, 32, 0);
+    eng_dx9_device = m_device;
+    m_dx9 = new EngDeviceDX9(nullptr);
+    eng_device_dx9 = m_dx9;
+    m_dx9->SetupRenderStates();
+    m_dx9->SetViewportFullScreen();
+}
+
+void DX9DeviceFixture::TearDown()
+{
+    if (m_dx9)
+    {
+        // The object releases the device it was given.
+        delete m_dx9;
+        eng_device_dx9 = nullptr;
+        m_device = nullptr;
+    }
+    eng_dx9_device = nullptr;
+    if (m_d3d)
+        m_d3d->Release();
+    if (m_window)
+        Win32DestroyWindow(m_window);
+}
+
+void DX9DeviceFixture::BeginFrame(D3DCOLOR clear)
+{
+    ASSERT_TRUE(m_dx9->BeginRendering());
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
+}
+
+void DX9DeviceFixture::EndFrame()
+{
+    m_dx9->EndRendering();
+}
+
+D3DCOLOR DX9DeviceFixture::Pixel(int x, int y)
+{
+    IDirect3DSurface9 *bb = nullptr;
+    if (m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb) != D3D_OK)
+        return 0xDEADBEEF;
+    D3DLOCKED_RECT lr;
+    D3DCOLOR c = 0xDEADBEEF;
+    RECT r{x, y, x + 1, y + 1};
+    if (bb->LockRect(&lr, &r, D3DLOCK_READONLY) == D3D_OK)
+    {
+        std::memcpy(&c, lr.pBits, 4);
+        bb->UnlockRect();
+    }
+    bb->Release();
+    return c | 0xFF000000;
+}
+
+::testing::AssertionResult ColourNear(D3DCOLOR got, D3DCOLOR want, int tolerance)
+{
+    int d = std::max({std::abs(Red(got) - Red(want)), std::abs(Green(got) - Green(want)),
+                      std::abs(Blue(got) - Blue(want))});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    char text[96];
+    std::snprintf(text, sizeof(text), "got 0x%08X, want 0x%08X", got, want);
+    return ::testing::AssertionFailure() << text;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Test helpers of the Direct3D 9 back end: a real device on an OpenGL window under the virtual X
+// server, the reporter's messages, and pixels read back from the frame being drawn.
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngMain.h"
+#include "engine/dx9/EngDeviceDX9.h"
+#include "engine/pc/EngWindow.h"
+#include "platform/win32/Win32Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+// Messages reported since the capture began.
+class DX9LogCapture
+{
+public:
+    DX9LogCapture() { DebugClearLogs(0); }
+    ~DX9LogCapture() { DebugClearLogs(0); }
+    bool Has(const char *text, const char *also = nullptr) const
+    {
+        for (int i = 0; i < DebugGetNumMessages(); i++)
+        {
+            const char *line = DebugGetMessage(i);
+            if (line && std::strstr(line, text) && (!also || std::strstr(line, also)))
+                return true;
+        }
+        return false;
+    }
+    int Count(const char *text) const
+    {
+        int n = 0;
+        for (int i = 0; i < DebugGetNumMessages(); i++)
+        {
+            const char *line = DebugGetMessage(i);
+            if (line && std::strstr(line, text))
+                n++;
+        }
+        return n;
+    }
+    std::string All() const
+    {
+        std::string all;
+        for (int i = 0; i < DebugGetNumMessages(); i++)
+            all += std::string(DebugGetMessage(i)) + "\n";
+        return all;
+    }
+};
+
+// A window of 160 x 120 pixels with a device on it; the back end object works on that device.
+class DX9DeviceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // ARGB of a pixel of the frame being drawn (x, y from the top-left corner).
+    D3DCOLOR Pixel(int x, int y);
+    void BeginFrame(D3DCOLOR clear = 0xFF000000);
+    void EndFrame();
+
+    HWND m_window = nullptr;
+    IDirect3D9 *m_d3d = nullptr;
+    IDirect3DDevice9 *m_device = nullptr;
+    EngDeviceDX9 *m_dx9 = nullptr;
+    int m_width = 0, m_height = 0;
+};
+
+HWND DX9TestCreateWindow(int width, int height);
+
+// Channel of an ARGB colour.
+inline int Red(D3DCOLOR c)
+{
+    return (c >> 16) & 0xFF;
+}
+inline int Green(D3DCOLOR c)
+{
+    return (c >> 8) & 0xFF;
+}
+inline int Blue(D3DCOLOR c)
+{
+    return c & 0xFF;
+}
+
+// Colours within a small tolerance per channel (software rasterisers round differently).
+::testing::AssertionResult ColourNear(D3DCOLOR got, D3DCOLOR want, int tolerance = 3);
