@@ -9,6 +9,7 @@
 #include "engine/core/EngMath.h"
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindowDevice.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Window.h"
@@ -318,7 +319,8 @@ void EngWindowDrawTextureCursor()
     if (!window || !window->IsDeviceCreated())
         return;
     _EngWindowTextureCursor *cursor = window->GetTextureCursor();
-    if (!cursor->active || !cursor->texture || !window->IsSystemCursorShown() || cursor->pointer_outside)
+    if (!cursor->active || !cursor->texture || !cursor->texture->IsOk() || !window->IsSystemCursorShown() ||
+        cursor->pointer_outside)
         return;
     EngWindowDeviceGetOps()->draw_texture_cursor(window->GetDevice(), cursor);
 }
