@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -158,6 +159,21 @@ TEST(EngThreadLoop, SecondCreateOnTheSameObjectStartsAFreshThread)
     ASSERT_TRUE(WaitUntilEnded(t));
     std::vector<std::string> twice = {"init", "tick", "tick", "exit", "init", "tick", "tick", "exit"};
     EXPECT_EQ(twice, t.Events());
+}
+
+TEST(EngThreadLoop, CreateOnARunningThreadEndsItFirst)
+{
+    ProbeThread t;
+    ASSERT_TRUE(t.Create(nullptr));
+    ASSERT_TRUE(WaitFor([&] { return t.m_ticks > 0; }));
+    DebugClearLogs(0);
+    ASSERT_TRUE(t.Create(nullptr));
+    EXPECT_TRUE(LogHas("Already Initialsed [2]"));
+    EXPECT_EQ(1, t.m_exit_destroying) << "the first thread was destroyed";
+    ASSERT_TRUE(WaitFor([&] { return t.Events().size() >= 2 && t.Events().back() != "exit"; }));
+    std::vector<std::string> events = t.Events();
+    EXPECT_EQ(2, std::count(events.begin(), events.end(), "init"));
+    EXPECT_TRUE(t.Destroy(0));
 }
 
 TEST(EngThreadLoop, NameKeepsFifteenCharacters)

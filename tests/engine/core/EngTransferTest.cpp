@@ -1,6 +1,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngTransfer.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
+#include "tests/fixtures/httpstub/TlsStub.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -236,6 +237,18 @@ TEST_F(CurlInterfaceTest, ExitFromAnotherThreadDropsTheRunningDownload)
     EXPECT_TRUE(waited);
     EXPECT_EQ(0, exiting);
     EXPECT_EQ(nullptr, curl.GetDownloadedData());
+}
+
+TEST_F(CurlInterfaceTest, UntrustedCertificateIsRefused)
+{
+    TlsStub tls;
+    if (!tls.Available())
+        GTEST_SKIP() << "the openssl tool is needed for a local HTTPS service";
+    CurlInterface curl("Test", 0);
+    EXPECT_FALSE(curl.DownloadFromUrl(tls.Url().c_str(), nullptr, 1024, 0, 5, nullptr));
+    EXPECT_TRUE(LogHas("Problem ( from: 10  error: 60 (")) << "the certificate error of the library";
+    EXPECT_FALSE(curl.UploadToUrl(tls.Url().c_str(), "x", 1, 5, nullptr));
+    EXPECT_TRUE(LogHas("Problem (from: 100  error: 60)"));
 }
 
 TEST(CurlInterfaceSetup, LibraryStartAndEnd)

@@ -1,5 +1,6 @@
 #include "platform/wininet/WinInet.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
+#include "tests/fixtures/httpstub/TlsStub.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,15 @@ TEST_F(WinInetTest, FailuresWhileReading)
         EXPECT_EQ(c.error, InternetGetLastErrorCode()) << c.path;
         InternetCloseHandle(url);
     }
+}
+
+TEST_F(WinInetTest, UntrustedCertificateIsRefused)
+{
+    TlsStub tls;
+    if (!tls.Available())
+        GTEST_SKIP() << "the openssl tool is needed for a local HTTPS service";
+    EXPECT_EQ(nullptr, Open(tls.Url()));
+    EXPECT_EQ(ERROR_INTERNET_SECURE_FAILURE, InternetGetLastErrorCode());
 }
 
 TEST_F(WinInetTest, RefusesWhatItDoesNotOffer)
