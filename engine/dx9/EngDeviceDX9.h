@@ -269,5 +269,20 @@ HRESULT DXUTFindValidDeviceSettings(_DXUTDeviceSettings *out, const _DXUTDeviceS
 HRESULT DXUTPrepareDevice(IDirect3DDevice9 *device, D3DSURFACE_DESC *back_buffer_desc, D3DCAPS9 *caps);
 void EngDeviceDX9ApplyWindowMultisample(_DXUTDeviceSettings *settings);
 
+struct _DxutEnumDeviceSettingsCombo;
+// The steps of the settings search: the wanted settings completed into an ideal set, the test of
+// a combination against the options marked preserve, its rank, and the concrete settings.
+void EngDeviceDX9MakeIdealSettings(const _DXUTDeviceSettings *in, const _DXUTMatchOptions *options,
+                                   const D3DDISPLAYMODE &desktop, _DXUTDeviceSettings *ideal);
+bool EngDeviceDX9ComboMatchesKeptOptions(_DxutEnumDeviceSettingsCombo *combo, const _DXUTDeviceSettings *in,
+                                         const _DXUTMatchOptions *options);
+float EngDeviceDX9RankSettingsCombo(_DxutEnumDeviceSettingsCombo *combo, const _DXUTDeviceSettings *ideal,
+                                    const D3DDISPLAYMODE *desktop);
+void EngDeviceDX9FindClosestResolution(_DxutEnumDeviceSettingsCombo *combo, UINT want_width, UINT want_height,
+                                       UINT *out_width, UINT *out_height);
+void EngDeviceDX9BuildSettingsFromCombo(_DXUTDeviceSettings *out, _DxutEnumDeviceSettingsCombo *combo,
+                                        const _DXUTDeviceSettings *in, const _DXUTMatchOptions *options,
+                                        const D3DDISPLAYMODE &desktop);
+
 // The popup shown for failures that stop the program from drawing at all (type 3 error, 2 warning).
 void EngDeviceDX9ShowPopup(int type, const char *caption, const char *text);
