@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# window_test.sh <program> <close helper> <output folder>
+# Runs the window test program in the X server, injects pointer and keyboard input with xdotool,
+# toggles full screen with Alt+Enter, closes the window as a window manager would, and checks the
+# program's log. A second run fails a fatal check and must end through the error popup.
+set -uo pipefail
+program=$1
+close_window=$2
+out=$3
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+mkdir -p "$out"
+log=$out/program.log
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# expect <pattern> <what>: the log has a line matching the extended regular expression.
+expect() {
+    grep -Eq -- "$1" "$log" || fail "$2 (no line matching '$1')"
+}
+
+# wait_for <pattern>: waits up to 15 s for a log line.
+wait_for() {
+    for _ in $(seq 150); do
+        grep -Eq -- "$1" "$log" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for '$1'"
+    return 1
+}
+
+window_id() {
+    xdotool search --name "^Corvella Window Test$" 2>/dev/null | tail -1
+}
+
+# --- Run 1: input, full-screen toggle, close ---
+CORVELLA_E2E_LOG=$log "$program" word1 word2 >"$out/program.out" 2>&1 &
+pid=$!
+wait_for "first render" || { kill $pid; cat "$out/program.out"; exit 1; }
+wid=$(window_id)
+[ -n "$wid" ] || fail "the window did not appear"
+xdotool windowfocus "$wid"
+sleep 0.3
+import -window root "$out/windowed.png" 2>/dev/null || true
+
+mark() { echo "---- $1" >>"$out/steps.txt"; sleep 0.4; }
+
+xdotool mousemove --window "$wid" 100 80
+sleep 0.3
+wait_for "^input 1 100 80$"
+xdotool click 1
+sleep 0.7
+xdotool click 3
+sleep 0.7
+xdotool click 2
+sleep 0.7
+xdotool click --repeat 2 --delay 40 1
+sleep 0.7
+xdotool click 4
+sleep 0.2
+xdotool click 5
+sleep 0.2
+xdotool key a
+xdotool keydown shift
+xdotool keyup shift
+xdotool key ctrl+c
+xdotool type "Hi"
+sleep 0.5
+# The texture-free default frame is drawn in (0.2, 0.4, 0.3).
+colour=$(convert "$out/windowed.png" -format "%[pixel:p{$(xdotool getwindowgeometry "$wid" | awk '/Position/ {split($2, a, ","); print a[1] + 20 "," a[2] + 20}')}]" info: 2>/dev/null)
+case "$colour" in
+    *"51,102,76"* | *"51,102,77"* | *"#33664C"*) ;;
+    *) fail "the frame colour is '$colour', not the default clear colour" ;;
+esac
+
+before=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
+xdotool key alt+Return
+wait_for "cb GraphicsDeviceReadyCB 0 " || true
+sleep 1
+wid=$(window_id)
+import -window root "$out/fullscreen.png" 2>/dev/null || true
+xdotool windowfocus "$wid" 2>/dev/null
+sleep 0.3
+xdotool key alt+Return
+wait_for "cb GraphicsDeviceReadyCB 1 " || true
+sleep 1
+after=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
+[ $((after - before)) -ge 2 ] || fail "the two toggles did not re-create the graphics objects ($before -> $after)"
+wid=$(window_id)
+"$close_window" "$wid" || fail "could not ask the window to close"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "the program ended with code $code"
+
+expect "^cb InitCB <word1 word2>$" "the command line reaches InitCB"
+expect "^first tick$" "the loop ticks"
+expect "^tick 60 rate" "the loop keeps ticking"
+expect "^input 2 0 1$" "left press"
+expect "^input 2 0 0$" "left release"
+expect "^input 2 1 1$" "right press"
+expect "^input 2 1 0$" "right release"
+expect "^input 2 2 1$" "middle press"
+expect "^input 3 0 0$" "left double click"
+expect "^input 4 3 2$" "wheel away: 3 lines"
+expect "^input 4 -3 2$" "wheel towards: -3 lines"
+expect "^input 5 65 0$" "key down A"
+expect "^input 6 65 0$" "key up A"
+expect "^input 7 97 0$" "character a"
+expect "^input 5 16 0$" "Shift down"
+expect "^input 6 16 0$" "Shift up"
+expect "^input 5 17 0$" "Ctrl down"
+expect "^input 7 3 0$" "Ctrl+C character"
+expect "^input 7 72 0$" "typed H"
+expect "^input 7 105 0$" "typed i"
+expect "^cb ExitCB$" "closing runs the exit callback"
+expect "^exit 0$" "WinMain answers 0"
+# Alt+Enter never reaches InputCB.
+grep -Eq "^input 5 13 0$" "$log" && fail "Alt+Enter reached InputCB"
+# The double click: press, release, double click, and the quick release swallowed.
+seq=$(grep -E "^input (2 0|3 0)" "$log" | tr '\n' '|')
+case "$seq" in
+    *"input 2 0 1|input 2 0 0|input 3 0 0|"*) ;;
+    *) fail "double click sequence was '$seq'" ;;
+esac
+case "$seq" in
+    *"input 3 0 0|input 2 0 0|"*) fail "the release of the double click was reported: '$seq'" ;;
+esac
+# The toggle runs destroy and re-create in order and keeps the device callbacks out of it.
+toggle=$(awk '/^cb PostDeviceInitCB/ {on = 1; next} on && /^cb / {print}' "$log" | head -12 | tr '\n' '|')
+want="cb PreDestroyGraphicsObjectsCB|cb DestroyGraphicsObjectsCB|cb PostDestroyGraphicsObjectsCB|cb PreCreateWindowCB 0 "
+case "$toggle" in
+    "$want"*) ;;
+    *) fail "toggle order was '$toggle'" ;;
+esac
+cp "$log" "$out/run1.log"
+
+# --- Run 2: a fatal check ends through the error popup ---
+rm -f "$log"
+CORVELLA_E2E_LOG=$log "$program" fatal >"$out/fatal.out" 2>&1
+code=$?
+[ "$code" -ne 0 ] || fail "the fatal check ended with code 0"
+expect "^box INTERNAL PROGRAM ERROR: .*Fatal check of the test program" "the fatal check shows the error popup"
+grep -q "^cb ExitCB$" "$log" && fail "the fatal path ran the exit callback"
+cp "$log" "$out/run2.log"
+
+# --- Run 3: a failed start shows the premature-exit box; a quiet stop shows nothing ---
+rm -f "$log"
+CORVELLA_E2E_LOG=$log "$program" init-fail >"$out/init-fail.out" 2>&1
+code=$?
+[ "$code" -eq 255 ] || fail "a failed start ended with code $code, not -1"
+expect "^box Error Running Program: The program had to terminate prematurely" "premature-exit box"
+rm -f "$log"
+CORVELLA_E2E_LOG=$log "$program" init-stop >"$out/init-stop.out" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "a quiet stop ended with code $code"
+grep -q "^box" "$log" && fail "a quiet stop showed a box"
+
+if [ "$failures" -ne 0 ]; then
+    echo "---- log of run 1:"
+    cat "$out/run1.log" 2>/dev/null
+    exit 1
+fi
+echo "window test passed; screenshots in $out"
