@@ -122,7 +122,7 @@ void DgPath::LineTo(float x, float y)
 static int DgCurveSteps(const DgMatrix &m, float len)
 {
     float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    int n = static_cast<int>(len * scale / 3.0f) + 4;
+    int n = static_cast<int>(len * scale / 2.0f) + 6;
     return std::min(n, 200);
 }
 
