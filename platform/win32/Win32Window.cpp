@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -43,7 +44,16 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // Hands back what SDL's helpers (the session bus among them) hold, once the process ends.
+    static bool quit_registered = false;
+    if (!quit_registered)
+    {
+        quit_registered = true;
+        atexit(SDL_Quit);
+    }
+    return true;
 }
 
 Win32WindowRecord *FindById(Uint32 id)
