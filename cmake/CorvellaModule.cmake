@@ -30,17 +30,26 @@ function(corvella_module_tests module)
     return()
   endif()
   set(exe test_${module})
-  add_executable(${exe} ${sources})
+  # The sanitizers' defaults are compiled in: a list-valued ENVIRONMENT does not survive test
+  # discovery (only its first entry arrives), and this way a test run by hand gets them too.
+  set(sanitizer_defaults ${CMAKE_BINARY_DIR}/corvella_sanitizer_defaults.cpp)
+  file(CONFIGURE OUTPUT ${sanitizer_defaults} CONTENT
+    "extern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\n")
+  add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CORVELLA_BIN_DIR="${CORVELLA_BIN_DIR}")
+  # An empty LABELS value would be dropped and shift every property after it.
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CORVELLA_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
-               ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT SDL_AUDIODRIVER=dummy ${labels})
 endfunction()

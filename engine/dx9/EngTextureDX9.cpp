@@ -247,6 +247,17 @@ bool EngTextureDX9::DoFinaliseTextureCreation(int w, int h, int bit_depth, D3DFO
     return true;
 }
 
+bool EngTextureDX9::AdoptTextureForTesting(IDirect3DTexture9 *texture, char is_2d)
+{
+    Release();
+    ClearDeviceState();
+    D3DSURFACE_DESC desc;
+    if (!texture || texture->GetLevelDesc(0, &desc) != D3D_OK)
+        return false;
+    m_texture = texture;
+    return DoFinaliseTextureCreation((int)desc.Width, (int)desc.Height, 0, desc.Format, is_2d);
+}
+
 // [SECTION] The quad
 
 void EngTextureDX9::SetAutoTextureCoordinates()

@@ -82,6 +82,10 @@ public:
                                               float tx, float ty, float tw, float th, char blend,
                                               const float *colour);
 
+    // For tests of the formats the engine's own creation never picks: takes over a device texture
+    // (released before) as if it had been created here.
+    bool AdoptTextureForTesting(IDirect3DTexture9 *texture, char is_2d);
+
 private:
     // Re-creates the quad in another layout, keeping its positions, coordinates, normal and colour.
     bool UpgradeQuad(_EngVertexBufferType layout);
