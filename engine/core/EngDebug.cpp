@@ -3,8 +3,10 @@
 #include "engine/core/EngFile.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
+#include "engine/core/EngMisc.h"
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngString.h"
+#include "engine/pc/EngWindow.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -170,6 +172,13 @@ void DebugDoString(const char *text, _DebugMsgCode kind, _DebugNoteType note)
         guard.unlock();
         EngMainForceExitNow("INTERNAL PROGRAM ERROR", work);
         EngMainCallExit(-1);
+    }
+    else if (kind == DEBUG_MSG_POPUP)
+    {
+        guard.unlock();
+        if (eng_main_window)
+            eng_main_window->ShowCursor();
+        EngMiscShowPopupMessage(ENG_MISC_POPUP_WARNING, "Warning", work);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
+#include "platform/win32/Win32MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,11 @@ namespace
 class ExitRecorder : public EngProgram
 {
 };
+
+int RecordBox(const char *, const char *, unsigned)
+{
+    return W32_ID_OK;
+}
 } // namespace
 
 TEST(EngDebugDeathTest, ExitIfFalseEndsTheProcessWithMinusOne)
@@ -344,6 +350,8 @@ TEST(EngDebugDeathTest, ExitErrorEndsTheProcessOnlyWhileAProgramRuns)
     EXPECT_EQ(DebugGetNumMessages(), before);
     EXPECT_EXIT(
         {
+            // The closing program shows the exit popup; record it instead of waiting for a click.
+            Win32SetMessageBoxHandler(RecordBox);
             ExitRecorder program;
             DebugExitError("Init@Game", "fatal %d", 1);
         },

@@ -1,0 +1,208 @@
+#include "platform/win32/Win32System.h"
+
+#include <SDL.h>
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+bool CopyOut(const std::string &s, char *buffer, int size)
+{
+    if (!buffer || size <= 0 || s.size() + 1 > static_cast<size_t>(size))
+        return false;
+    memcpy(buffer, s.c_str(), s.size() + 1);
+    return true;
+}
+
+std::string HomeFolder()
+{
+    const char *home = getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    std::vector<char> scratch(16384);
+    passwd entry;
+    passwd *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return "";
+}
+
+std::string StripTrailingSlashes(std::string s)
+{
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+// The XDG variable (for example XDG_DOCUMENTS_DIR) from the user-dirs file, with $HOME expanded.
+std::string UserDirectory(const char *key, const std::string &home)
+{
+    const char *config = getenv("XDG_CONFIG_HOME");
+    std::string file = (config && config[0] == '/') ? std::string(config) : home + "/.config";
+    std::ifstream in(file + "/user-dirs.dirs");
+    std::string line;
+    const std::string prefix = std::string(key) + "=";
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::string value = line.substr(prefix.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return StripTrailingSlashes(value);
+    }
+    return "";
+}
+
+// Creates every missing level of an absolute path, private to the user as XDG asks.
+bool MakeFolders(const std::string &path)
+{
+    for (size_t i = 1; i <= path.size(); i++)
+    {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::atomic<int> process_mouse_speed{10};
+} // namespace
+
+bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size)
+{
+    if (folder == W32_FOLDER_PROGRAM_FILES)
+        return CopyOut("/opt", buffer, size);
+    std::string home = HomeFolder();
+    if (home.empty())
+        return false;
+    home = StripTrailingSlashes(home);
+    std::string path;
+    switch (folder)
+    {
+        case W32_FOLDER_APP_DATA:
+        {
+            const char *data = getenv("XDG_DATA_HOME");
+            path = (data && data[0] == '/') ? StripTrailingSlashes(data) : home + "/.local/share";
+            if (!MakeFolders(path))
+                return false;
+            break;
+        }
+        case W32_FOLDER_DESKTOP:
+            path = UserDirectory("XDG_DESKTOP_DIR", home);
+            if (path.empty())
+                path = home + "/Desktop";
+            break;
+        case W32_FOLDER_DOCUMENTS:
+            path = UserDirectory("XDG_DOCUMENTS_DIR", home);
+            if (path.empty())
+                path = home + "/Documents";
+            break;
+        case W32_FOLDER_PICTURES:
+            path = UserDirectory("XDG_PICTURES_DIR", home);
+            if (path.empty())
+                path = home + "/Pictures";
+            break;
+        default:
+            return false;
+    }
+    return CopyOut(path, buffer, size);
+}
+
+bool Win32GetUserName(char *buffer, int size)
+{
+    std::vector<char> scratch(16384);
+    passwd entry;
+    passwd *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found) != 0 || !found ||
+        !found->pw_name || !found->pw_name[0])
+        return false;
+    return CopyOut(found->pw_name, buffer, size);
+}
+
+bool Win32GetMouseSpeed(int *speed)
+{
+    if (!speed)
+        return false;
+    *speed = process_mouse_speed.load();
+    return true;
+}
+
+bool Win32SetMouseSpeed(int speed)
+{
+    if (speed < 1 || speed > 20)
+        return false;
+    process_mouse_speed = speed;
+    return true;
+}
+
+bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_Rect rect;
+    if (!work_area || SDL_GetDisplayUsableBounds(0, &rect) != 0)
+    {
+        if (SDL_GetDisplayBounds(0, &rect) != 0)
+            return false;
+    }
+    if (x)
+        *x = rect.x;
+    if (y)
+        *y = rect.y;
+    if (width)
+        *width = rect.w;
+    if (height)
+        *height = rect.h;
+    return true;
+}
+
+bool Win32GetCurrentDirectory(char *buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return false;
+    return getcwd(buffer, static_cast<size_t>(size)) != nullptr;
+}
+
+bool Win32ShellOpen(const char *path)
+{
+    if (!path || !path[0])
+        return false;
+    std::string target = path;
+    for (char &c : target)
+        if (c == '\\')
+            c = '/';
+    // "--" is not understood by xdg-open; a leading '-' is made a relative path instead.
+    if (target[0] == '-')
+        target = "./" + target;
+    char program[] = "xdg-open";
+    char *argv[] = {program, target.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // xdg-open hands the file on and ends at once; reap it when it has.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}

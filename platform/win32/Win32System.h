@@ -1,0 +1,41 @@
+#pragma once
+// System services of the platform layer: the user's name, the special folders, the mouse
+// speed setting, the desktop area, the current folder and the shell's "open".
+
+// --- Special folders ---
+enum Win32SpecialFolder
+{
+    W32_FOLDER_DESKTOP = 1,
+    W32_FOLDER_DOCUMENTS = 2,
+    W32_FOLDER_PICTURES = 3,
+    W32_FOLDER_PROGRAM_FILES = 4,
+    W32_FOLDER_APP_DATA = 5, // per user
+};
+
+// The folder's path (without a trailing separator) in buffer. Application data is
+// $XDG_DATA_HOME (default ~/.local/share), created when missing; desktop, documents and
+// pictures come from the XDG user directories, else ~/Desktop, ~/Documents, ~/Pictures.
+// False when the home folder is unknown or the path does not fit.
+bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size);
+
+// --- User ---
+// The login name of the process's user. False when it is unknown or does not fit.
+bool Win32GetUserName(char *buffer, int size);
+
+// --- Mouse speed ---
+// The speed on the system's scale 1..20. The desktop's own setting is never changed: the value
+// set here is kept for this process only (10, the middle of the scale, until it is set).
+bool Win32GetMouseSpeed(int *speed);
+bool Win32SetMouseSpeed(int speed);
+
+// --- Desktop ---
+// The whole desktop of the first display, or its work area (without panels) when asked.
+bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height);
+
+// --- Current folder ---
+bool Win32GetCurrentDirectory(char *buffer, int size);
+
+// --- Shell ---
+// Opens a file or address with the desktop's preferred program (xdg-open, started with an
+// argument vector: the path is never seen by a shell). Does not wait for it.
+bool Win32ShellOpen(const char *path);
