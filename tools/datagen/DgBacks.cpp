@@ -8,6 +8,7 @@
 #include "tools/datagen/DgWriters.h"
 
 #include <cmath>
+#include <cstdint>
 
 static constexpr float DG_PI = 3.14159265f;
 static constexpr int DG_BACK = 1024;
@@ -24,10 +25,15 @@ float Fract(float x)
 
 float Hash2(int x, int y, int seed)
 {
-    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                 static_cast<unsigned>(seed) * 83492791u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777215.0f;
+    // A full avalanche mix, so that neighbouring inputs scatter over the whole range.
+    uint32_t h = static_cast<uint32_t>(x) * 0x9e3779b1u + static_cast<uint32_t>(y) * 0x85ebca77u +
+                 static_cast<uint32_t>(seed) * 0xc2b2ae3du;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / 16777215.0f;
 }
 
 // Anti-aliased band: 1 where |d| < half width, with a soft edge of `aa` design units.

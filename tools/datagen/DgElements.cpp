@@ -666,14 +666,14 @@ static void DgAceCell(DgImage &img, int x, int y, int w, int h, int suit, int st
         }
         return;
     }
-    DgSuitDisc(img, m, suit, cx, 0.5f, 0.3f, sc);
+    DgSuitDisc(img, m, suit, cx, 0.5f, 0.4f, sc);
     DgColour petal = DgSuitIsRed(suit) ? DgRgb(0.15f, 0.45f, 0.75f) : DgRgb(0.85f, 0.15f, 0.15f);
-    DgFlower(img, m, cx, 0.22f, 0.06f, 6, petal, DgRgb(0.95f, 0.78f, 0.2f));
-    DgFlower(img, m, cx, 0.78f, 0.06f, 6, petal, DgRgb(0.95f, 0.78f, 0.2f));
-    DgFlower(img, m, cx - 0.15f, 0.5f, 0.04f, 5, DgRgb(0.95f, 0.78f, 0.2f), petal);
-    DgFlower(img, m, cx + 0.15f, 0.5f, 0.04f, 5, DgRgb(0.95f, 0.78f, 0.2f), petal);
-    DgLine(img, m, {cx, 0.3f, cx, 0.36f}, 0.008f, DgRgb(0.2f, 0.5f, 0.22f));
-    DgLine(img, m, {cx, 0.64f, cx, 0.7f}, 0.008f, DgRgb(0.2f, 0.5f, 0.22f));
+    DgFlower(img, m, cx, 0.17f, 0.075f, 6, petal, DgRgb(0.95f, 0.78f, 0.2f));
+    DgFlower(img, m, cx, 0.83f, 0.075f, 6, petal, DgRgb(0.95f, 0.78f, 0.2f));
+    DgFlower(img, m, cx - 0.185f, 0.5f, 0.045f, 5, DgRgb(0.95f, 0.78f, 0.2f), petal);
+    DgFlower(img, m, cx + 0.185f, 0.5f, 0.045f, 5, DgRgb(0.95f, 0.78f, 0.2f), petal);
+    DgLine(img, m, {cx, 0.25f, cx, 0.3f}, 0.008f, DgRgb(0.2f, 0.5f, 0.22f));
+    DgLine(img, m, {cx, 0.7f, cx, 0.75f}, 0.008f, DgRgb(0.2f, 0.5f, 0.22f));
 }
 
 static DgImage DgAceSheet(int style, DgColour background)

@@ -53,7 +53,7 @@ static bool DgLetters(const DgContext &ctx)
         // The cell is stretched over a card like the space itself: design it at card aspect.
         p.transform = DgMatrix::BoxToRect(DG_CARD_ASPECT, 1, col * DG_LETTER_CELL, row * DG_LETTER_CELL,
                                           DG_LETTER_CELL, DG_LETTER_CELL);
-        font.AddTextFitted(p, kCells[i], 0.06f, 0.14f, DG_CARD_ASPECT - 0.12f, 0.72f, -60.0f);
+        font.AddTextFitted(p, kCells[i], 0.06f, 0.14f, DG_CARD_ASPECT - 0.12f, 0.72f, -60.0f, 0.6f);
         DgFill(img, p, DgRgb(1, 1, 1, 0.7f));
     }
     return DgWritePng(ctx.out + "/Letters/Letters.png", img);

@@ -1,13 +1,13 @@
 #include "tools/datagen/DgWriters.h"
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 
-#include <jpeglib.h>
+#include "engine/graphics/EngJpeg.h"
+
 #include <zlib.h>
 
 // --- Whole files ---
@@ -141,60 +141,16 @@ bool DgWritePng(const std::string &path, const DgImage &img)
     return DgWriteFile(path, png.data(), png.size());
 }
 
-// --- TGA ---
-
-std::vector<uint8_t> DgEncodeTga(const uint8_t *rgba, int width, int height)
-{
-    std::vector<uint8_t> out(18 + static_cast<size_t>(width) * height * 4);
-    out[2] = 2; // uncompressed true-colour
-    out[12] = static_cast<uint8_t>(width);
-    out[13] = static_cast<uint8_t>(width >> 8);
-    out[14] = static_cast<uint8_t>(height);
-    out[15] = static_cast<uint8_t>(height >> 8);
-    out[16] = 32;
-    out[17] = 0;
-    uint8_t *dst = &out[18];
-    for (int y = height - 1; y >= 0; y--)
-    {
-        const uint8_t *src = rgba + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; x++, src += 4, dst += 4)
-        {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = src[3];
-        }
-    }
-    return out;
-}
-
-bool DgWriteTga(const std::string &path, const DgImage &img)
-{
-    std::vector<uint8_t> rgba = img.ToRgba8();
-    std::vector<uint8_t> tga = DgEncodeTga(rgba.data(), img.width, img.height);
-    return DgWriteFile(path, tga.data(), tga.size());
-}
-
 // --- JPEG ---
-
-namespace
-{
-struct DgJpegError
-{
-    jpeg_error_mgr mgr;
-    jmp_buf back;
-};
-
-void DgJpegErrorExit(j_common_ptr cinfo)
-{
-    // The library must not end the process: jump back to the writer, which cleans up.
-    auto *err = reinterpret_cast<DgJpegError *>(cinfo->err);
-    longjmp(err->back, 1);
-}
-} // namespace
 
 bool DgWriteJpeg(const std::string &path, const DgImage &img, int quality)
 {
+    std::filesystem::path target(path);
+    if (target.has_parent_path() && !DgMakeDirs(target.parent_path().string()))
+    {
+        return false;
+    }
+    // Flattened over white: JPEG has no alpha, and white is what the generator reads as clear.
     std::vector<uint8_t> rgba = img.ToRgba8();
     std::vector<uint8_t> rgb(static_cast<size_t>(img.width) * img.height * 3);
     for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
@@ -205,39 +161,11 @@ bool DgWriteJpeg(const std::string &path, const DgImage &img, int quality)
             rgb[j + c] = static_cast<uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
         }
     }
-    // Kept outside the stack frame so that their values survive the jump back from the library.
-    thread_local jpeg_compress_struct cinfo;
-    thread_local DgJpegError err;
-    thread_local unsigned char *mem;
-    thread_local unsigned long memSize;
-    mem = nullptr;
-    memSize = 0;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = DgJpegErrorExit;
-    if (setjmp(err.back))
+    if (!EngJpegWriteFileFromBuffer(path.c_str(), quality, 0, static_cast<unsigned>(img.width),
+                                    static_cast<unsigned>(img.height), rgb.data()))
     {
-        jpeg_destroy_compress(&cinfo);
-        free(mem);
-        std::fprintf(stderr, "datagen: JPEG compression of <%s> failed\n", path.c_str());
+        std::fprintf(stderr, "datagen: cannot write <%s>\n", path.c_str());
         return false;
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &mem, &memSize);
-    cinfo.image_width = static_cast<JDIMENSION>(img.width);
-    cinfo.image_height = static_cast<JDIMENSION>(img.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height)
-    {
-        JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * img.width * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    bool ok = mem && DgWriteFile(path, mem, memSize);
-    free(mem);
-    return ok;
+    return true;
 }

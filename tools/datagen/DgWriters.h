@@ -17,8 +17,5 @@ bool DgMakeDirs(const std::string &path);
 // PNG, 8-bit RGBA, no ancillary chunks (so the bytes depend on the pixels only).
 std::vector<uint8_t> DgEncodePng(const uint8_t *rgba, int width, int height);
 bool DgWritePng(const std::string &path, const DgImage &img);
-// TGA as the engine reads it: uncompressed true-colour, 32 bits, rows bottom first, BGRA.
-std::vector<uint8_t> DgEncodeTga(const uint8_t *rgba, int width, int height);
-bool DgWriteTga(const std::string &path, const DgImage &img);
-// Baseline JPEG of the colour (the alpha is dropped over white).
+// Baseline JPEG of the colour through the engine's JPEG writer (the alpha is flattened over white).
 bool DgWriteJpeg(const std::string &path, const DgImage &img, int quality);

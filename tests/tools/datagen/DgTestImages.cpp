@@ -174,37 +174,6 @@ bool DgTestDecodeJpeg(const std::vector<uint8_t> &bytes, DgTestImage &out, std::
     return true;
 }
 
-bool DgTestDecodeTga(const std::vector<uint8_t> &b, DgTestImage &out, std::string &error)
-{
-    if (b.size() < 18 || b[2] != 2 || b[16] != 32)
-    {
-        error = "not an uncompressed 32-bit TGA";
-        return false;
-    }
-    out.width = b[12] | (b[13] << 8);
-    out.height = b[14] | (b[15] << 8);
-    size_t need = 18 + static_cast<size_t>(out.width) * out.height * 4;
-    if (b.size() != need)
-    {
-        error = "TGA size does not match its header";
-        return false;
-    }
-    out.rgba.resize(need - 18);
-    for (int y = 0; y < out.height; y++)
-    {
-        const uint8_t *src = &b[18 + static_cast<size_t>(out.height - 1 - y) * out.width * 4];
-        uint8_t *dst = &out.rgba[static_cast<size_t>(y) * out.width * 4];
-        for (int x = 0; x < out.width; x++, src += 4, dst += 4)
-        {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = src[3];
-        }
-    }
-    return true;
-}
-
 bool DgTestLoadImage(const std::string &path, DgTestImage &out, std::string &error)
 {
     std::vector<uint8_t> bytes = DgTestReadFile(path);
@@ -217,10 +186,6 @@ bool DgTestLoadImage(const std::string &path, DgTestImage &out, std::string &err
     if (ext == ".jpg")
     {
         return DgTestDecodeJpeg(bytes, out, error);
-    }
-    if (ext == ".tga")
-    {
-        return DgTestDecodeTga(bytes, out, error);
     }
     return DgTestDecodePng(bytes, out, error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Readers the data generator's tests use to look at what it wrote: PNG (8-bit RGBA, as the
-// generator writes it), JPEG and TGA, all to straight RGBA rows, top row first.
+// generator writes it), and JPEG, both to straight RGBA rows, top row first.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,5 @@ std::vector<uint8_t> DgTestReadFile(const std::string &path);
 // False with a reason in `error` when the file is not what the reader expects.
 bool DgTestDecodePng(const std::vector<uint8_t> &bytes, DgTestImage &out, std::string &error);
 bool DgTestDecodeJpeg(const std::vector<uint8_t> &bytes, DgTestImage &out, std::string &error);
-bool DgTestDecodeTga(const std::vector<uint8_t> &bytes, DgTestImage &out, std::string &error);
-// By the file name's extension (".png", ".jpg", ".tga"; ".dat" pictures are PNG).
+// By the file name's extension (".jpg"; anything else, ".dat" pictures included, is PNG).
 bool DgTestLoadImage(const std::string &path, DgTestImage &out, std::string &error);

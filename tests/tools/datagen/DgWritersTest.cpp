@@ -10,19 +10,6 @@
 
 namespace fs = std::filesystem;
 
-// Top row red, green; bottom row blue, white.
-static const uint8_t kTwoByTwo[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-
-TEST(DgWritersTest, TgaIsBottomRowFirstWithTheEngineHeader)
-{
-    std::vector<uint8_t> tga = DgEncodeTga(kTwoByTwo, 2, 2);
-    const std::vector<uint8_t> expected = {0,   0, 2,   0,   0,   0,   0,   0,   0,
-                                           0,   0, 0,   2,   0,   2,   0,   32,  0, // header
-                                           255, 0, 0,   255, 255, 255, 255, 255,    // blue, white (BGRA)
-                                           0,   0, 255, 255, 0,   255, 0,   255};   // red, green
-    EXPECT_EQ(tga, expected);
-}
-
 TEST(DgWritersTest, PngReadsBackToTheSamePixels)
 {
     std::vector<uint8_t> rgba(37 * 19 * 4);
