@@ -184,9 +184,12 @@ void DebugDoString(const char *text, _DebugMsgCode kind, _DebugNoteType note)
 
 void DebugDoStringTruncated(const char *text, _DebugMsgCode kind, _DebugNoteType note)
 {
-    std::lock_guard<std::recursive_mutex> guard(ReporterLock());
-    if (debug_exit_seen || debug_writing_file || !text)
-        return;
+    {
+        // Not held into the sink: its exit and popup paths must run without the lock.
+        std::lock_guard<std::recursive_mutex> guard(ReporterLock());
+        if (debug_exit_seen || debug_writing_file || !text)
+            return;
+    }
     if (strlen(text) <= static_cast<size_t>(kMaxSinkText))
     {
         DebugDoString(text, kind, note);

@@ -327,6 +327,12 @@ int RecordBox(const char *, const char *, unsigned)
 {
     return W32_ID_OK;
 }
+
+int PrintBox(const char *text, const char *caption, unsigned)
+{
+    fprintf(stderr, "[%s] %s\n", caption, text);
+    return W32_ID_OK;
+}
 } // namespace
 
 TEST(EngDebugDeathTest, ExitIfFalseEndsTheProcessWithMinusOne)
@@ -338,6 +344,48 @@ TEST(EngDebugDeathTest, ExitIfFalseEndsTheProcessWithMinusOne)
             DebugExitIfFalse(false, "?Get@EngMemAnsiString@@QAEPADXZ", "No string");
         },
         ::testing::ExitedWithCode(255), "");
+}
+
+TEST(EngDebugDeathTest, ExitIfFalseShowsTheReasonAfterClosing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Win32SetMessageBoxHandler(PrintBox);
+            ExitRecorder program;
+            DebugExitIfFalse(false, "?Get@EngMemAnsiString@@QAEPADXZ", "No string");
+        },
+        ::testing::ExitedWithCode(255),
+        "\\[INTERNAL PROGRAM ERROR\\] Reason:\n\n\\( Get@EngMemAnsiString \\)    No string");
+}
+
+namespace
+{
+void *ExitErrorOnWorker(void *)
+{
+    DebugExitError("Work@Worker", "fatal");
+    return nullptr;
+}
+} // namespace
+
+TEST(EngDebugDeathTest, AFatalErrorOnAWorkerLeavesTheReporterUsable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Win32SetMessageBoxHandler(RecordBox);
+            ExitRecorder program;
+            DebugClearLogs(0);
+            pthread_t t;
+            pthread_create(&t, nullptr, ExitErrorOnWorker, nullptr);
+            pthread_join(t, nullptr);
+            // The worker ended inside the reporter; the main thread can still read and log.
+            bool exit_logged = DebugGetNumMessages() >= 1 &&
+                               strcmp(DebugGetMessage(0), " <EXIT>   ( Work@Worker )     fatal") == 0;
+            DebugNote("dropped after an exit message");
+            _exit(exit_logged && program.IsQuitting() ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 TEST(EngDebugDeathTest, ExitErrorEndsTheProcessOnlyWhileAProgramRuns)
