@@ -232,18 +232,12 @@ std::string DgStackModelText()
     }
 
     std::string out = "xof 0303txt 0032\r\n\r\n";
-    char buf[256];
+    char buf[512];
     auto add = [&](const char *fmt, auto... args)
     {
         std::snprintf(buf, sizeof(buf), fmt, args...);
         out += buf;
     };
-    out += "Material DeckSideMaterial {\r\n 1.000000;1.000000;1.000000;1.000000;;\r\n 0.000000;\r\n"
-           " 0.000000;0.000000;0.000000;;\r\n 0.000000;0.000000;0.000000;;\r\n"
-           " TextureFilename {\r\n  \"DeckSide.bmp\";\r\n }\r\n}\r\n\r\n";
-    out += "Material BackMaterial {\r\n 1.000000;1.000000;1.000000;1.000000;;\r\n 0.000000;\r\n"
-           " 0.000000;0.000000;0.000000;;\r\n 0.000000;0.000000;0.000000;;\r\n"
-           " TextureFilename {\r\n  \"Back.bmp\";\r\n }\r\n}\r\n\r\n";
     out += "Mesh SquareStack {\r\n";
     add(" %d;\r\n", static_cast<int>(verts.size()));
     for (size_t i = 0; i < verts.size(); i++)
@@ -280,7 +274,16 @@ std::string DgStackModelText()
     {
         add("  %d%s\r\n", material[f], f + 1 < nf ? "," : ";");
     }
-    out += "  {DeckSideMaterial}\r\n  {BackMaterial}\r\n }\r\n}\r\n";
+    // The materials stand inside the list (no references), each naming the texture that the
+    // card set replaces by the deck side or the back.
+    for (const char *texture : {"DeckSide.bmp", "Back.bmp"})
+    {
+        add("  Material {\r\n   1.000000;1.000000;1.000000;1.000000;;\r\n   0.000000;\r\n"
+            "   0.000000;0.000000;0.000000;;\r\n   0.000000;0.000000;0.000000;;\r\n"
+            "   TextureFilename {\r\n    \"%s\";\r\n   }\r\n  }\r\n",
+            texture);
+    }
+    out += " }\r\n}\r\n";
     return out;
 }
 
