@@ -441,9 +441,14 @@ int TextFile::Open(const char *path, int mode, int encoding, int buffer_size)
         DebugErrorCode(ENG_FUNC, 'BAPA');
         return -2;
     }
-    if (mode != TEXT_FILE_MODE_READ)
+    if (mode == TEXT_FILE_MODE_CREATE || mode == TEXT_FILE_MODE_APPEND)
     {
         DebugError(ENG_FUNC, "Writing text files is not supported (mode %d) <%s>", mode, path);
+        return -2;
+    }
+    if (mode != TEXT_FILE_MODE_READ)
+    {
+        DebugErrorCode(ENG_FUNC, 'BAPA');
         return -2;
     }
     errno = 0;
