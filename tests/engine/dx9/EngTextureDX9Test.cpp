@@ -642,3 +642,58 @@ TEST_F(DeviceSuite, ImagesGoIntoTexturesAndBack)
     EXPECT_EQ(got.low, expected.low);
     EXPECT_EQ(got.high, expected.high);
 }
+
+// --- The device going away ---
+
+namespace
+{
+
+// An owner that keeps its texture across device re-creations the way every owner does: unloaded
+// with the device's objects, loaded again from its file when they are created.
+class ReloadingProgram : public QuietProgram
+{
+public:
+    EngTexture texture;
+    int creates = 0, destroys = 0;
+    char CreateGraphicsObjectsCB() override
+    {
+        creates++;
+        return texture.LoadFromFile((kSeeds + "seed.png").c_str(), 1, 2, 0);
+    }
+    void DestroyGraphicsObjectsCB() override
+    {
+        destroys++;
+        texture.Unload();
+    }
+};
+
+} // namespace
+
+TEST(EngTextureDeviceLoss, OwnersUnloadAndReloadAroundARecreation)
+{
+    EngTimerInit();
+    Win32SetMessageBoxHandler(NoMessageBox);
+    ReloadingProgram *program = new ReloadingProgram;
+    _EngCreateWindowParms parms = {};
+    parms.x = parms.y = -1;
+    parms.width = 320;
+    parms.height = 240;
+    parms.bits_per_pixel = 32;
+    parms.windowed = 1;
+    ASSERT_EQ(program->CreateMainWindowAndDevice("Reload test", "CorvellaImagesReload", &parms), 1);
+    EXPECT_EQ(program->creates, 1);
+    ASSERT_TRUE(program->texture.IsOk());
+
+    ASSERT_TRUE(program->GetMainWindow()->RecreateDevice());
+    EXPECT_EQ(program->destroys, 1);
+    EXPECT_EQ(program->creates, 2);
+    EXPECT_TRUE(program->texture.IsOk());
+    EXPECT_NE(eng_dx9_device, nullptr);
+    EXPECT_EQ(Texel(program->texture, 1, 0), 0xFF00FF00u) << "the picture is back on the new device";
+
+    program->Close();
+    EXPECT_EQ(program->destroys, 2);
+    EXPECT_FALSE(program->texture.IsOk());
+    delete program;
+    Win32SetMessageBoxHandler(nullptr);
+}

@@ -148,8 +148,9 @@ TEST_F(EngFontNoDevice, CreationChecksItsArguments)
     }
 
     EngFont font;
-    EXPECT_TRUE(font.CreateFromFontFile(kSans, 0, 0, 8, 65, 65, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1))
-        << "size 8 and a single character are accepted";
+    EXPECT_TRUE(font.CreateFromFontFile("\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf", 0, 0, 8, 65,
+                                        65, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1))
+        << "size 8 and a single character are accepted, and paths may be written with backslashes";
     EXPECT_FALSE(font.CreateFromFontFile(kSans, 0, 0, 8, 65, 65, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1));
     EXPECT_TRUE(LastMessageHas("FD already setup"));
 }
