@@ -100,6 +100,36 @@ void NoRelease(EngResModes *) {}
 const _EngResModesBackEnd screen_modes = {ScreenModes, ScreenClosest, ScreenWindowed, OneEntry,
                                           OneEntryOf,  NoText,        NoTextOf,       NoRelease};
 
+// A 16 x 16 picture in one colour, written as a 24-bit BMP file, for the texture cursor.
+bool WriteCursorPicture(const char *path)
+{
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return false;
+    const int size = 16, row = size * 3, data = row * size;
+    unsigned char header[54] = {'B', 'M'};
+    auto put32 = [&](int at, unsigned v)
+    {
+        for (int i = 0; i < 4; i++)
+            header[at + i] = (unsigned char)(v >> (8 * i));
+    };
+    put32(2, 54 + data);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, size);
+    put32(22, size);
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, data);
+    fwrite(header, 1, sizeof(header), f);
+    for (int i = 0; i < size * size; i++)
+    {
+        const unsigned char bgr[3] = {0, 0, 255}; // red
+        fwrite(bgr, 1, 3, f);
+    }
+    return fclose(f) == 0;
+}
+
 class WindowTestProgram : public EngProgram
 {
 public:
@@ -124,6 +154,9 @@ public:
     char PreDeviceInitCB() override
     {
         Log("cb PreDeviceInitCB");
+        const char *picture = getenv("CORVELLA_E2E_CURSOR");
+        if (picture && WriteCursorPicture(picture))
+            Log("texture cursor %d", eng_main_window->SetupTextureCursor_PC(picture, 0, 0, 32, 32, 0, 0, 0));
         return true;
     }
     char PostDeviceInitCB() override

@@ -39,7 +39,7 @@ window_id() {
 }
 
 # --- Run 1: input, full-screen toggle, close ---
-CORVELLA_E2E_LOG=$log "$program" word1 word2 >"$out/program.out" 2>&1 &
+CORVELLA_E2E_LOG=$log CORVELLA_E2E_CURSOR=$out/cursor.bmp "$program" word1 word2 >"$out/program.out" 2>&1 &
 pid=$!
 wait_for "first render" || { kill $pid; cat "$out/program.out"; exit 1; }
 wid=$(window_id)
@@ -53,6 +53,19 @@ mark() { echo "---- $1" >>"$out/steps.txt"; sleep 0.4; }
 xdotool mousemove --window "$wid" 100 80
 sleep 0.3
 wait_for "^input 1 100 80$"
+# The texture cursor (32 x 32 virtual units of red, hot spot at its corner) follows the pointer;
+# it is drawn with blend type 3, which adds it to the frame: full red over the green.
+sleep 0.2
+import -window "$wid" "$out/cursor.png" 2>/dev/null || true
+cursor_colour=$(convert "$out/cursor.png" -format "%[pixel:p{116,96}]" info: 2>/dev/null)
+case "$cursor_colour" in
+    *"(255,102,76)"* | *"(255,102,77)"*) ;;
+    *) fail "the texture cursor is not drawn at the pointer ('$cursor_colour')" ;;
+esac
+beside=$(convert "$out/cursor.png" -format "%[pixel:p{160,96}]" info: 2>/dev/null)
+case "$beside" in
+    *"(255,"*) fail "the texture cursor is larger than asked" ;;
+esac
 xdotool click 1
 sleep 0.7
 xdotool click 3
@@ -98,6 +111,7 @@ code=$?
 [ "$code" -eq 0 ] || fail "the program ended with code $code"
 
 expect "^cb InitCB <word1 word2>$" "the command line reaches InitCB"
+expect "^texture cursor 1$" "the texture cursor is set up"
 expect "^first tick$" "the loop ticks"
 expect "^tick 60 rate" "the loop keeps ticking"
 expect "^input 2 0 1$" "left press"
@@ -148,7 +162,20 @@ expect "^box INTERNAL PROGRAM ERROR: .*Fatal check of the test program" "the fat
 grep -q "^cb ExitCB$" "$log" && fail "the fatal path ran the exit callback"
 cp "$log" "$out/run2.log"
 
-# --- Run 3: a failed start shows the premature-exit box; a quiet stop shows nothing ---
+# --- Run 3: SIGTERM ends the program through the orderly close, with code 0 and no box ---
+rm -f "$log"
+CORVELLA_E2E_LOG=$log "$program" >"$out/sigterm.out" 2>&1 &
+pid=$!
+wait_for "first render"
+kill -TERM $pid
+wait $pid
+code=$?
+[ "$code" -eq 0 ] || fail "SIGTERM ended the program with code $code"
+expect "^cb ExitCB$" "SIGTERM closes through the exit callback"
+grep -q "^box" "$log" && fail "SIGTERM showed a box"
+cp "$log" "$out/run3.log"
+
+# --- Run 4: a failed start shows the premature-exit box; a quiet stop shows nothing ---
 rm -f "$log"
 CORVELLA_E2E_LOG=$log "$program" init-fail >"$out/init-fail.out" 2>&1
 code=$?
