@@ -321,7 +321,7 @@ void EngFont::DestroyDeviceObjects_DX9()
     }
     if (m_sheet_textures)
     {
-        for (int i = 0; i < m_sheet_count; i++)
+        for (int i = 0; i < m_sheet_capacity; i++)
             delete m_sheet_textures[i];
         EngFree(m_sheet_textures, 1, "EngFont::Destroy");
         m_sheet_textures = nullptr;

@@ -69,6 +69,7 @@ void EngFont::InitVariables()
     m_clip_left_on = 0;
     m_clip_left_x = 0;
     m_sheet_textures = nullptr;
+    m_sheet_capacity = 0;
     m_letter_quads = nullptr;
     m_letter_quad_count = 0;
     m_placements = nullptr;
@@ -214,6 +215,13 @@ bool EngFont::CreateFromFontFile(const char *file, char two_channels, int reserv
         DebugError(ENG_FUNC, "Bad has_two_channels [%d]", two_channels);
         return false;
     }
+    // The effect decides where images go in the sheet memory: offsets below zero would write outside it.
+    if (m_effect.border < 0 || m_effect.shadow_x < 0 || m_effect.shadow_y < 0)
+    {
+        DebugError(ENG_FUNC, "Bad glyph effect (border %d, shadow %d, %d)", m_effect.border,
+                   m_effect.shadow_x, m_effect.shadow_y);
+        return false;
+    }
     const bool dx9 = eng_main_device_type == ENG_DEVICE_TYPE_DX9;
     if (dx9 && !HasDevice_DX9())
     {
@@ -292,6 +300,7 @@ bool EngFont::CreateFromFontFile(const char *file, char two_channels, int reserv
         DebugError(ENG_FUNC, "No memory for texture list");
         goto done;
     }
+    m_sheet_capacity = m_sheet_count;
     m_letter_quads = (EngVertexBufferDX9 **)EngMalloc((unsigned)m_slot_count * sizeof(EngVertexBufferDX9 *),
                                                       "EngFont::CreateFromFontFile", 1);
     m_placements =
@@ -499,6 +508,11 @@ bool EngFont::AllocSheetPart(int *sheet_count, PackCursor *c, int w, int h, int 
         if (!m_sheet_data)
         {
             DebugError(ENG_FUNC, "Sheet data not created (%d)", *sheet_count);
+            return false;
+        }
+        if (*sheet_count >= m_sheet_capacity)
+        {
+            DebugError(ENG_FUNC, "Internal Error (sheet %d of %d)", *sheet_count + 1, m_sheet_capacity);
             return false;
         }
         if (*sheet_count >= 1 && !CopySheetDataToTexture(*sheet_count - 1))

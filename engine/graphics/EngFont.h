@@ -147,6 +147,7 @@ private:
     char m_clip_left_on;
     float m_clip_left_x;
     EngTexture **m_sheet_textures;
+    int m_sheet_capacity; // entries of the sheet texture list
     EngVertexBufferDX9 **m_letter_quads;
     int m_letter_quad_count;
     _Vector3d *m_placements;

@@ -155,6 +155,21 @@ TEST_F(EngFontNoDevice, CreationChecksItsArguments)
     EXPECT_TRUE(LastMessageHas("FD already setup"));
 }
 
+TEST_F(EngFontNoDevice, NegativeEffectOffsetsAreRefused)
+{
+    // They would place images before the start of the sheet memory.
+    for (EngInt32 _EngFontGlyphEffect::*field :
+         {&_EngFontGlyphEffect::border, &_EngFontGlyphEffect::shadow_x, &_EngFontGlyphEffect::shadow_y})
+    {
+        _EngFontGlyphEffect e = {};
+        e.*field = -3;
+        EngFont font;
+        font.SetGlyphEffectParms(&e);
+        EXPECT_FALSE(font.CreateFromFontFile(kSans, 0, 0, 12, 32, 90, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1));
+        EXPECT_TRUE(LastMessageHas("Bad glyph effect"));
+    }
+}
+
 TEST_F(EngFontNoDevice, GlyphsLargerThanASheetAreRefusedWithAReport)
 {
     // 512 points at 150 dpi make glyphs over 1000 pixels high; only the blank space fits a sheet.
