@@ -32,9 +32,8 @@ bool IsEmpty(const char *path)
     return !path || !path[0];
 }
 
-// Module-wide, main thread only.
-EngFile eng_file_exists_file;
-char eng_file_printf_buffer[2058];
+// One per thread: the reporter writes the log from worker threads too.
+thread_local char eng_file_printf_buffer[2058];
 } // namespace
 
 EngFile::EngFile() = default;
@@ -342,8 +341,10 @@ char EngFileExists(const char *path, char complain)
         DebugError(ENG_FUNC, "No filename specified");
         return false;
     }
-    bool found = eng_file_exists_file.OpenForReadingQuiet(path, false);
-    eng_file_exists_file.Close();
+    // A local object, so that worker threads (which log) can test for files too.
+    EngFile probe;
+    bool found = probe.OpenForReadingQuiet(path, false);
+    probe.Close();
     if (!found && complain)
         DebugError(ENG_FUNC, "File not found: %s", path);
     return found;
@@ -490,6 +491,31 @@ bool IsSameFile(const std::string &a, const std::string &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// rename() that never replaces an existing destination: 0, or -1 with errno set.
+int RenameNoReplace(const std::string &src, const std::string &dst)
+{
+    if (renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // File systems without the flag: link() refuses an existing name too.
+    if (link(src.c_str(), dst.c_str()) == 0)
+    {
+        unlink(src.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return -1;
+    // Nor hard links (FAT): the destination was checked just before, so a plain rename is left.
+    struct stat info;
+    if (lstat(dst.c_str(), &info) == 0)
+    {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(src.c_str(), dst.c_str());
+}
+
 std::string TemporaryPathBeside(const std::string &path)
 {
     size_t slash = path.rfind('/');
@@ -553,13 +579,7 @@ bool EngFileCopyToTemporaryThenRename(const std::string &src, const std::string 
     if (close(out) != 0)
         ok = false;
     if (ok)
-    {
-        if (fail_if_exists)
-            // link() refuses an existing name, so a destination that appeared meanwhile survives.
-            ok = link(temp.c_str(), dst.c_str()) == 0;
-        else
-            ok = rename(temp.c_str(), dst.c_str()) == 0;
-    }
+        ok = (fail_if_exists ? RenameNoReplace(temp, dst) : rename(temp.c_str(), dst.c_str())) == 0;
     unlink(temp.c_str());
     return ok;
 }
@@ -616,17 +636,10 @@ char EngFileMoveFile(const char *src, const char *dst)
     }
     std::string src_path = SystemPath(src);
     std::string dst_path = SystemPath(dst);
-    // link() + unlink() never replaces a destination that appeared meanwhile; across file
-    // systems fall back to a copy and removal of the source.
-    bool moved = link(src_path.c_str(), dst_path.c_str()) == 0;
-    if (moved)
+    // Across file systems: a whole copy, then the source goes.
+    if (RenameNoReplace(src_path, dst_path) != 0 && errno == EXDEV &&
+        EngFileCopyToTemporaryThenRename(src_path, dst_path, true))
         unlink(src_path.c_str());
-    else if (errno == EXDEV && EngFileCopyToTemporaryThenRename(src_path, dst_path, true))
-    {
-        unlink(src_path.c_str());
-        moved = true;
-    }
-    (void)moved;
     if (!EngFileExists(dst, false))
     {
         DebugError(ENG_FUNC, "File was not moved: <%s> to <%s>", src, dst);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -391,4 +392,45 @@ TEST_F(EngFileTest, LastErrorTexts)
     DebugClearLogs(0);
     EngFileOutputLastError("Open@EngDeck", "quiet", true, 2, true);
     EXPECT_EQ(DebugGetNumMessages(), 0);
+}
+
+TEST_F(EngFileTest, MoveAcrossFileSystems)
+{
+    struct stat here, shm;
+    if (stat(m_dir.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string src = "/dev/shm/engfile-move-" + std::to_string(getpid());
+    WriteAll(src, "travels");
+    EXPECT_TRUE(EngFileMoveFile(src.c_str(), P("arrived").c_str()));
+    EXPECT_EQ(ReadAll(P("arrived")), "travels");
+    EXPECT_FALSE(EngFileExists(src.c_str(), false));
+    std::remove(src.c_str());
+    EXPECT_EQ(CountEntries(), 1);
+}
+
+namespace
+{
+void *ProbeFromWorker(void *arg)
+{
+    const std::string *path = static_cast<const std::string *>(arg);
+    for (int i = 0; i < 200; i++)
+        if (!EngFileExists(path->c_str(), false))
+            return arg;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(EngFileTest, ExistenceTestsRunOnSeveralThreads)
+{
+    WriteAll(P("shared"), "x");
+    std::string path = P("shared");
+    pthread_t threads[4];
+    for (pthread_t &t : threads)
+        ASSERT_EQ(pthread_create(&t, nullptr, ProbeFromWorker, &path), 0);
+    for (pthread_t &t : threads)
+    {
+        void *failed = nullptr;
+        pthread_join(t, &failed);
+        EXPECT_EQ(failed, nullptr);
+    }
 }
