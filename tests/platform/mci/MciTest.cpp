@@ -1,0 +1,220 @@
+// The MIDI sequencer's text commands: opening files by path (with blanks and backslashes),
+// refusing damaged files, playing one sequence at a time, and the errors of each command.
+
+#include "platform/mci/Mci.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A format-0 file of three short notes, or its first keep bytes.
+std::string MidiBytes()
+{
+    std::string track;
+    for (unsigned char note : {60, 64, 67})
+    {
+        track += std::string("\x00\x90", 2) + static_cast<char>(note) + "\x64";
+        track += std::string("\x60\x80", 2) + static_cast<char>(note) + std::string("\x00", 1);
+    }
+    track += std::string("\x00\xff\x2f\x00", 4);
+    std::string length = {0, 0, static_cast<char>(track.size() >> 8), static_cast<char>(track.size() & 0xff)};
+    return std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + length + track;
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+unsigned Send(const std::string &command, std::string *answer = nullptr)
+{
+    char text[128];
+    unsigned result = MciSendString(command.c_str(), text, sizeof(text), nullptr);
+    if (answer)
+        *answer = text;
+    return result;
+}
+
+class MciFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("mci_test_" + std::to_string(getpid()));
+        fs::create_directories(dir / "with blank");
+        tune = dir / "with blank" / "tune.mid";
+        WriteFile(tune, MidiBytes());
+    }
+    void TearDown() override
+    {
+        for (const char *alias : {"midi0", "midi1", "other"})
+            Send(std::string("close ") + alias);
+        fs::remove_all(dir);
+    }
+    std::string Open(const std::string &path, const char *alias)
+    {
+        return "open " + path + " type sequencer alias " + alias;
+    }
+    fs::path dir, tune;
+};
+
+TEST_F(MciFixture, AnOpenedTunePlaysAndStops)
+{
+    ASSERT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+    std::string mode;
+    EXPECT_EQ(Send("status midi0 mode", &mode), MCI_OK);
+    EXPECT_EQ(mode, "stopped");
+    ASSERT_EQ(Send("play midi0 from 1 notify"), MCI_OK);
+    EXPECT_EQ(Send("status midi0 mode", &mode), MCI_OK);
+    EXPECT_EQ(mode, "playing");
+    EXPECT_EQ(Send("stop midi0"), MCI_OK);
+    Send("status midi0 mode", &mode);
+    EXPECT_EQ(mode, "stopped");
+    // Stopped, it can play again from the start; closed, the alias is gone.
+    EXPECT_EQ(Send("play MIDI0 from 1"), MCI_OK);
+    EXPECT_EQ(Send("close midi0"), MCI_OK);
+    EXPECT_EQ(Send("play midi0 from 1"), MCI_ERR_ALIAS_UNKNOWN);
+    EXPECT_EQ(Send("status midi0 mode"), MCI_ERR_ALIAS_UNKNOWN);
+}
+
+TEST_F(MciFixture, BackslashesInThePathWorkAsSlashes)
+{
+    std::string path = tune.string();
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    EXPECT_EQ(Send(Open(path, "midi1")), MCI_OK);
+}
+
+TEST_F(MciFixture, OneTuneSoundsAtATime)
+{
+    ASSERT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+    ASSERT_EQ(Send(Open(tune.string(), "midi1")), MCI_OK);
+    ASSERT_EQ(Send("play midi0 from 1"), MCI_OK);
+    ASSERT_EQ(Send("play midi1 from 1"), MCI_OK);
+    std::string first, second;
+    Send("status midi0 mode", &first);
+    Send("status midi1 mode", &second);
+    EXPECT_EQ(first, "stopped");
+    EXPECT_EQ(second, "playing");
+    // Stopping the silent one leaves the other playing.
+    Send("stop midi0");
+    Send("status midi1 mode", &second);
+    EXPECT_EQ(second, "playing");
+}
+
+TEST_F(MciFixture, FilesThatAreNotWholeMidiFilesAreRefused)
+{
+    std::string whole = MidiBytes();
+    std::string long_track = whole;
+    long_track[21] = 0x7f; // the track claims more bytes than the file holds
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "this is not a tune at all, just some words"},
+        {"header only", whole.substr(0, 14)},
+        {"cut in the track", whole.substr(0, whole.size() - 5)},
+        {"track too long", long_track},
+        {"no division", whole.substr(0, 12) + std::string("\x00\x00", 2) + whole.substr(14)},
+    };
+    for (const Case &c : cases)
+    {
+        fs::path path = dir / "bad.mid";
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(Send(Open(path.string(), "midi0")), MCI_ERR_FILE) << c.name;
+        EXPECT_EQ(Send("play midi0 from 1"), MCI_ERR_ALIAS_UNKNOWN) << c.name;
+    }
+    EXPECT_EQ(Send(Open((dir / "missing.mid").string(), "midi0")), MCI_ERR_FILE);
+}
+
+TEST_F(MciFixture, CommandErrors)
+{
+    ASSERT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+    struct Case
+    {
+        std::string command;
+        unsigned result;
+    } cases[] = {
+        {Open(tune.string(), "midi0"), MCI_ERR_ALIAS_IN_USE},
+        {"open " + tune.string() + " type waveaudio alias other", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"open type sequencer alias other", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"play", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"rewind midi0", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"play midi0 from", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"play midi0 from soon", MCI_ERR_BAD_VALUE},
+        {"play midi0 from -5", MCI_ERR_BAD_VALUE},
+        {"play midi0 backwards", MCI_ERR_UNRECOGNISED_COMMAND},
+        {"stop other", MCI_ERR_ALIAS_UNKNOWN},
+        {"close other", MCI_ERR_ALIAS_UNKNOWN},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Send(c.command), c.result) << c.command;
+    EXPECT_EQ(MciSendString(nullptr, nullptr, 0, nullptr), MCI_ERR_UNRECOGNISED_COMMAND);
+    EXPECT_STREQ(MciGetErrorText(MCI_ERR_FILE), "The file is missing or is not a MIDI file.");
+}
+
+TEST_F(MciFixture, TheReturnTextIsBoundedAndClearedForEveryCommand)
+{
+    ASSERT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+    ASSERT_EQ(Send("play midi0 from 1"), MCI_OK);
+    char small[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(MciSendString("status midi0 mode", small, sizeof(small), nullptr), MCI_OK);
+    EXPECT_STREQ(small, "pla");
+    EXPECT_EQ(MciSendString("stop midi0", small, sizeof(small), nullptr), MCI_OK);
+    EXPECT_STREQ(small, "");
+}
+} // namespace
+
+namespace
+{
+// Sets an environment variable for the scope and puts the old value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const char *value) : m_name(name)
+    {
+        const char *old = getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    std::string m_old;
+};
+
+TEST_F(MciFixture, WithoutAnAudioDeviceOpeningFailsAndLeavesNothingOpen)
+{
+    {
+        ScopedEnv env("SDL_AUDIODRIVER", "no-such-driver");
+        EXPECT_EQ(Send(Open(tune.string(), "midi0")), MCI_ERR_NO_DEVICE);
+        EXPECT_EQ(Send("play midi0 from 1"), MCI_ERR_ALIAS_UNKNOWN);
+    }
+    // The device is tried again by the next open.
+    EXPECT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+}
+} // namespace
