@@ -8,6 +8,8 @@
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngTypes.h"
 
+#include <stdint.h>
+
 class EngDevice;
 class EngTexture;
 struct Win32WindowRecord;

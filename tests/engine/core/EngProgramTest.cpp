@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -295,6 +296,88 @@ TEST_F(EngProgramLoop, EventDrivenRunsFramesOnRequestsAndIdlesOtherwise)
     EXPECT_EQ(ticks_before_key, ticks_at_mouse);
     EXPECT_GT(program.ticks, ticks_before_key + 20);
     EXPECT_NEAR(eng_main_frame_period, 1.0f / 60.0f, 1e-6);
+}
+
+namespace
+{
+TimedProgram *fixed_step_program;
+double fixed_step_quit_at;
+std::vector<int> fixed_step_ticks_per_sleep;
+
+void FixedStepSleep(int)
+{
+    fixed_step_ticks_per_sleep.push_back(fixed_step_program->ticks);
+    if (fake_now >= fixed_step_quit_at)
+        fixed_step_program->RequestQuit();
+}
+} // namespace
+
+TEST_F(EngProgramLoop, FixedStepTicksAtTheFrameRate)
+{
+    TimedProgram program;
+    fixed_step_program = &program;
+    program.tick_seconds = 0;
+    program.SetMainLoopType(1);
+    program.SetLoopSleep(1);
+    fixed_step_quit_at = fake_now + 1.0;
+    on_sleep = FixedStepSleep;
+    program.RunMainLoop();
+    // One second of 1 ms passes: one tick every 1/60 s.
+    EXPECT_GE(program.ticks, 59);
+    EXPECT_LE(program.ticks, 61);
+}
+
+TEST_F(EngProgramLoop, FixedStepCatchesUpTenStepsAtMostBetweenRenders)
+{
+    // A tick that takes a whole second is made up by at most 10 steps between two renders.
+    class SlowOnce : public TimedProgram
+    {
+    public:
+        char TickCB() override
+        {
+            TimedProgram::TickCB();
+            if (ticks == 5)
+                fake_now += 1.0;
+            return true;
+        }
+    } program;
+    fixed_step_program = &program;
+    fixed_step_ticks_per_sleep.clear();
+    program.tick_seconds = 0;
+    program.SetMainLoopType(1);
+    program.SetLoopSleep(1);
+    fixed_step_quit_at = fake_now + 1.5;
+    on_sleep = FixedStepSleep;
+    program.RunMainLoop();
+    int most = 0;
+    for (size_t i = 1; i < fixed_step_ticks_per_sleep.size(); i++)
+        most = std::max(most, fixed_step_ticks_per_sleep[i] - fixed_step_ticks_per_sleep[i - 1]);
+    EXPECT_EQ(most, 10);
+    EXPECT_GE(program.ticks, 85); // 1.5 s at 60 a second, all made up in the end
+}
+
+TEST_F(EngProgramLoop, RenderWhenNeededSleepsByWhatHappened)
+{
+    static TimedProgram *running;
+    TimedProgram program;
+    running = &program;
+    program.tick_seconds = 0;
+    program.SetMainLoopType(4);
+    program.RenderWhenNeededLoopSetSleepTimes(7, 3);
+    on_sleep = [](int round)
+    {
+        if (round == 3)
+            running->RenderWhenNeededLoopRequestRender();
+        if (round == 6)
+            running->RequestQuit();
+    };
+    program.RunMainLoop();
+    // First pass renders (the request is set from the start), then idle passes, then the request.
+    ASSERT_EQ(sleeps.size(), 6u);
+    const double expected[] = {0.007, 0.003, 0.003, 0.007, 0.003, 0.003};
+    for (int i = 0; i < 6; i++)
+        EXPECT_DOUBLE_EQ(sleeps[i], expected[i]) << i;
+    EXPECT_EQ(program.ticks, 6); // ticks run when idle too
 }
 
 TEST_F(EngProgramLoop, EventDrivenSetupNeedsTickForRender)
