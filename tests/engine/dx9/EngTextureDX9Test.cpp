@@ -697,3 +697,37 @@ TEST(EngTextureDeviceLoss, OwnersUnloadAndReloadAroundARecreation)
     delete program;
     Win32SetMessageBoxHandler(nullptr);
 }
+
+TEST_F(DeviceSuite, AlphaFromBrightnessInSixteenBitFormats)
+{
+    struct Case
+    {
+        D3DFORMAT format;
+        unsigned white, dark;             // the two texels before
+        unsigned white_after, dark_after; // after alpha type 7: white transparent, dark opaque
+    };
+    const Case cases[] = {
+        {D3DFMT_A1R5G5B5, 0xFFFF, 0x0421, 0x7FFF, 0x8421},
+        {D3DFMT_A4R4G4B4, 0xFFFF, 0x0111, 0x0FFF, 0xF111},
+    };
+    for (const Case &c : cases)
+    {
+        EngTexture t;
+        ASSERT_TRUE(MakeTextureOfFormat(t, 2, 1, c.format));
+        D3DLOCKED_RECT r;
+        ASSERT_TRUE(t.GetDX9()->LockDxSurface(&r));
+        unsigned char *p = (unsigned char *)r.pBits;
+        p[0] = (unsigned char)(c.white & 255), p[1] = (unsigned char)(c.white >> 8);
+        p[2] = (unsigned char)(c.dark & 255), p[3] = (unsigned char)(c.dark >> 8);
+        t.GetDX9()->UnlockDxSurface();
+        ASSERT_TRUE(t.GetDX9()->SetupAlphaChannel(7));
+        _EngTextureBit16 w = Texel16(t, 0, 0), d = Texel16(t, 1, 0);
+        EXPECT_EQ((unsigned)w.high << 8 | w.low, c.white_after) << c.format;
+        EXPECT_EQ((unsigned)d.high << 8 | d.low, c.dark_after) << c.format << ": colour bits unchanged";
+    }
+    EngTexture x8;
+    int w = 2, h = 2;
+    ASSERT_TRUE(x8.CreateEmpty(&w, &h, 0));
+    EXPECT_FALSE(x8.GetDX9()->SetupAlphaChannel(7));
+    EXPECT_TRUE(LastMessageHas("Format does not have alpha channel [22]"));
+}
