@@ -4,11 +4,15 @@
 
 #include "EngLogCapture.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngMisc.h"
+#include "platform/win32/Win32MessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -487,4 +491,61 @@ TEST_F(EngProgramLoop, CloseCallsTheExitCallbackInsteadOfThePopup)
     // A second close does nothing.
     program.Close();
     EXPECT_EQ(program.exits, 1);
+}
+
+TEST_F(EngProgramLoop, ForceExitOnAWorkerThreadDefersToTheMainThread)
+{
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    Win32SetMessageBoxHandler(
+        [](const char *text, const char *caption, unsigned)
+        {
+            boxes.push_back(std::string(caption) + ": " + text);
+            return (int)W32_ID_OK;
+        });
+    class ExitingProgram : public TimedProgram
+    {
+    public:
+        int exits = 0;
+        void ExitCB() override { exits++; }
+    } program;
+    EngLogCapture log;
+    std::thread worker([&] { program.ForceExitNow("Worker", "Gave up", false); });
+    worker.join();
+    EXPECT_TRUE(log.Has("Not closing down as not the main thread"));
+    EXPECT_TRUE(program.IsQuitting());
+    EXPECT_EQ(eng_main_program, &program); // nothing closed yet
+    EXPECT_TRUE(boxes.empty());
+    // The loop ends at its next check; closing on the main thread shows the stored popup.
+    EXPECT_FALSE(program.RunMainLoop());
+    EXPECT_EQ(program.ticks, 0);
+    program.Close();
+    EXPECT_EQ(program.exits, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Worker: Gave up");
+    Win32SetMessageBoxHandler(nullptr);
+}
+
+TEST_F(EngProgramLoop, ForceExitOnTheMainThreadSkipsExitCB)
+{
+    static int boxes;
+    boxes = 0;
+    Win32SetMessageBoxHandler(
+        [](const char *, const char *, unsigned)
+        {
+            boxes++;
+            return (int)W32_ID_OK;
+        });
+    class ExitingProgram : public TimedProgram
+    {
+    public:
+        int exits = 0;
+        void ExitCB() override { exits++; }
+    } program;
+    // Quietly and without texts nothing is shown.
+    program.ForceExitNow(nullptr, nullptr, true);
+    EXPECT_EQ(eng_main_program, nullptr);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(program.exits, 0);
+    Win32SetMessageBoxHandler(nullptr);
 }
