@@ -377,3 +377,20 @@ TEST(EngMiscCurrentFolder, MatchesTheProcess)
     EXPECT_FALSE(EngMiscGetCurrentDirectory(tiny, sizeof(tiny)));
     EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscGetCurrentDirectory_PC )    Could not get current directory");
 }
+
+TEST(EngMiscDesktop, WorkAreaLiesWithinTheDesktop)
+{
+    int x = -1, y = -1, width = 0, height = 0;
+    if (!EngMiscGetDesktopArea(&x, &y, &width, &height, false))
+        GTEST_SKIP() << "no display";
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    int wx = -1, wy = -1, wwidth = 0, wheight = 0;
+    ASSERT_TRUE(EngMiscGetDesktopArea(&wx, &wy, &wwidth, &wheight, true));
+    EXPECT_GE(wx, x);
+    EXPECT_GE(wy, y);
+    EXPECT_LE(wx + wwidth, x + width);
+    EXPECT_LE(wy + wheight, y + height);
+    // Every output is optional.
+    EXPECT_TRUE(EngMiscGetDesktopArea(nullptr, nullptr, &width, nullptr, true));
+}
