@@ -1,9 +1,11 @@
 // The element pictures from which the card-face generator composes every face: card shapes,
 // bases, suit and rank sheets, ace pictures, court sheets and the new-deck templates.
 //
-// Sizes follow what the generator draws at the print size (1024 pixels): suit cells of 512,
-// rank cells of 256, court and ace cells of 512 x 768. Suits and ranks are black on clear,
-// because the generator colours them per suit (black becomes the suit colour, white stays).
+// Sizes cover what the generator draws at the print size (1024 pixels): suit cells of 512,
+// rank cells of 256, court and ace cells of 512 x 1024 for the 502 x 745 they fill. Every
+// picture is a power of two on each side, so the texture loader keeps it as it is. Suits and
+// ranks are black on clear, because the generator colours them per suit (black becomes the
+// suit colour, white stays).
 
 #include "tools/datagen/DgJobs.h"
 #include "tools/datagen/DgWriters.h"
@@ -15,8 +17,8 @@ static constexpr float DG_PI = 3.14159265f;
 static constexpr int DG_FACE = 1024;
 static constexpr int DG_SUIT_SHEET = 1024;
 static constexpr int DG_RANK_SHEET = 1024;
-static constexpr int DG_COURT_W = 1024, DG_COURT_H = 1536; // 2 x 2 cells of 512 x 768
-static constexpr int DG_ACE1_W = 512, DG_ACE1_H = 600;     // a single ace picture
+static constexpr int DG_COURT_W = 1024, DG_COURT_H = 2048; // 2 x 2 cells of 512 x 1024
+static constexpr int DG_ACE1_W = 512, DG_ACE1_H = 1024;    // a single ace picture
 
 // Visual aspects of the boxes the generator stretches the cells into.
 static constexpr float DG_SUIT_CELL_ASPECT = 0.8f;

@@ -28,8 +28,10 @@ TEST(DatagenEngineReadersTest, EveryPictureOpensInTheProgramsImageReader)
         }
         UINT w = 0, h = 0;
         EXPECT_EQ(D3DXGetImageFileSize(e.path().string().c_str(), &w, &h), D3D_OK) << e.path();
-        EXPECT_GT(w, 0u) << e.path();
-        EXPECT_GT(h, 0u) << e.path();
+        // Powers of two, so the texture loader takes them as they are instead of resampling
+        // (which would blur the cells of the sheets into each other).
+        EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0) << e.path() << " width " << w;
+        EXPECT_TRUE(h > 0 && (h & (h - 1)) == 0) << e.path() << " height " << h;
         pictures++;
     }
     EXPECT_GT(pictures, 60);
