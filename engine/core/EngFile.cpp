@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -458,6 +459,25 @@ char EngFileCreateDirectory(const char *path, char complain)
     return true;
 }
 
+namespace
+{
+// Writes all of size bytes to fd; false on any failure.
+bool WriteAllTo(int fd, const char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        ssize_t wrote = write(fd, data + done, size - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+} // namespace
+
 char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data, unsigned size)
 {
     if (IsEmpty(path))
@@ -465,18 +485,33 @@ char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data
         DebugError(ENG_FUNC, "No filename specified");
         return false;
     }
-    EngFile file;
-    if (!file.OpenForWriting(path, text_mode))
+    // The whole file goes to a new name beside it first and replaces the old one only when
+    // complete, so a full disk or a crash never leaves half a file behind.
+    static std::atomic<unsigned> counter{0};
+    std::string target = SystemPath(path);
+    std::string temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
     {
         DebugError(ENG_FUNC, "Could not open file <%s>", path);
         return false;
     }
-    if (!file.Write(data, size))
+    bool ok = (data || size == 0) && WriteAllTo(fd, static_cast<const char *>(data), size);
+    struct stat old_file;
+    if (ok && stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+        (void)fchmod(fd, old_file.st_mode & 07777);
+    if (ok)
+        ok = fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
     {
+        unlink(temp.c_str());
         DebugError(ENG_FUNC, "Could not write to file <%s>", path);
         return false;
     }
-    file.Close();
     return true;
 }
 

@@ -265,9 +265,39 @@ TEST_F(EngFileTest, WholeFileWrite)
 {
     EXPECT_TRUE(EngFileOpenWriteAndClose(P("w").c_str(), false, "data", 4));
     EXPECT_EQ(ReadAll(P("w")), "data");
-    EXPECT_FALSE(EngFileOpenWriteAndClose(P("none/w").c_str(), false, "data", 4));
-    EXPECT_EQ(LastLine(),
-              " <ERROR>  ( EngFileOpenWriteAndClose )    Could not open file <" + P("none/w") + ">");
+    ASSERT_EQ(chmod(P("w").c_str(), 0640), 0);
+    EXPECT_TRUE(EngFileOpenWriteAndClose((m_dir + "\\w").c_str(), true, "new", 3));
+    EXPECT_EQ(ReadAll(P("w")), "new");
+    struct stat info;
+    ASSERT_EQ(stat(P("w").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file keeps its permissions
+    EXPECT_TRUE(EngFileOpenWriteAndClose(P("empty").c_str(), false, nullptr, 0));
+    EXPECT_EQ(ReadAll(P("empty")), "");
+    EXPECT_EQ(DebugGetNumMessages(), 0);
+
+    ASSERT_EQ(mkdir(P("folder").c_str(), 0700), 0);
+    WriteAll(P("plain"), "a regular file");
+    struct Case
+    {
+        std::string path;
+        const void *data;
+        std::string line;
+    };
+    const Case cases[] = {
+        {P("none/w"), "data", "Could not open file <" + P("none/w") + ">"},
+        {P("plain/w"), "data", "Could not open file <" + P("plain/w") + ">"},
+        {P("folder"), "data", "Could not write to file <" + P("folder") + ">"}, // cannot replace a folder
+        {P("w"), nullptr, "Could not write to file <" + P("w") + ">"},
+        {"", "data", "No filename specified"},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_FALSE(EngFileOpenWriteAndClose(c.path.c_str(), false, c.data, 4)) << c.path;
+        EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileOpenWriteAndClose )    " + c.line);
+    }
+    // Failed writes leave the old file whole and no temporary file behind.
+    EXPECT_EQ(ReadAll(P("w")), "new");
+    EXPECT_EQ(CountEntries(), 4);
 }
 
 TEST_F(EngFileTest, CopyRefusesEverySpellingOfTheSourceItself)
