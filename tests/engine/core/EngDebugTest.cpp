@@ -382,8 +382,10 @@ TEST(EngDebugDeathTest, AFatalErrorOnAWorkerLeavesTheReporterUsable)
             // The worker ended inside the reporter; the main thread can still read and log.
             bool exit_logged = DebugGetNumMessages() >= 1 &&
                                strcmp(DebugGetMessage(0), " <EXIT>   ( Work@Worker )     fatal") == 0;
+            int count = DebugGetNumMessages();
             DebugNote("dropped after an exit message");
-            _exit(exit_logged && program.IsQuitting() ? 7 : 8);
+            bool dropped = DebugGetNumMessages() == count;
+            _exit(exit_logged && dropped && program.IsQuitting() ? 7 : 8);
         },
         ::testing::ExitedWithCode(7), "");
 }
