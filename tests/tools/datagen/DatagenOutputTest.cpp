@@ -312,3 +312,56 @@ TEST_F(DatagenOutputTest, StandardDecksComposeIntoPlayingCards)
         EXPECT_TRUE(DgWriteFile(out, png.data(), png.size()));
     }
 }
+
+// What the card set relies on when it draws spaces, highlights and shadows.
+TEST_F(DatagenOutputTest, SpaceHighlightAndShadowPicturesSuitTheirDrawing)
+{
+    DgTestImage space, letters, highlight, shadow;
+    std::string error;
+    ASSERT_TRUE(DgTestLoadImage(s_data + "/Deck/CardSpace.png", space, error)) << error;
+    ASSERT_TRUE(DgTestLoadImage(s_data + "/Letters/Letters.png", letters, error)) << error;
+    ASSERT_TRUE(DgTestLoadImage(s_data + "/Main/0155.dat", highlight, error)) << error;
+    ASSERT_TRUE(DgTestLoadImage(s_data + "/Main/0157.dat", shadow, error)) << error;
+    // A letter cell is copied over (96, 96)-(160, 160) of the space: that part is clear.
+    for (int y = 96; y < 160; y++)
+    {
+        for (int x = 96; x < 160; x++)
+        {
+            ASSERT_EQ(space.At(x, y)[3], 0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(int(space.At(128, 3)[3]), 100); // the rim shows
+    // The thirteen letter cells hold a letter; the three cells after the ace are empty.
+    for (int cell = 0; cell < 16; cell++)
+    {
+        int opaque = 0;
+        for (int y = 0; y < 64; y++)
+        {
+            for (int x = 0; x < 64; x++)
+            {
+                opaque += letters.At((cell % 4) * 64 + x, (cell / 4) * 64 + y)[3] > 128;
+            }
+        }
+        if (cell < 13)
+        {
+            EXPECT_GT(opaque, 150) << "cell " << cell;
+        }
+        else
+        {
+            EXPECT_EQ(opaque, 0) << "cell " << cell;
+        }
+    }
+    // The highlight is drawn with an inverting blend: black (no change) outside the card's
+    // rounded outline, a tint inside, opaque everywhere.
+    EXPECT_EQ(highlight.At(0, 0)[0] + highlight.At(0, 0)[1] + highlight.At(0, 0)[2], 0);
+    EXPECT_GT(highlight.At(128, 128)[0], 30);
+    for (size_t i = 3; i < highlight.rgba.size(); i += 4)
+    {
+        ASSERT_EQ(highlight.rgba[i], 255);
+    }
+    // The shadow is a soft dark card, clear at its edges.
+    EXPECT_EQ(shadow.At(0, 0)[3], 0);
+    EXPECT_EQ(shadow.At(128, 0)[3], 0);
+    EXPECT_GT(shadow.At(128, 128)[3], 120);
+    EXPECT_LT(shadow.At(128, 128)[0], 10);
+}
