@@ -365,3 +365,32 @@ TEST_F(DatagenOutputTest, SpaceHighlightAndShadowPicturesSuitTheirDrawing)
     EXPECT_GT(shadow.At(128, 128)[3], 120);
     EXPECT_LT(shadow.At(128, 128)[0], 10);
 }
+
+// Suits and ranks are black on clear, so the generator's colouring gives each suit its
+// colour: red and black, or in four colours blue diamonds and green clubs.
+TEST_F(DatagenOutputTest, SuitSheetsTakeEachDecksColours)
+{
+    DgDeckSettings s = DgStandardDecks()[0].settings;
+    DgTestDeckElements e;
+    std::string error;
+    ASSERT_TRUE(DgTestLoadDeckElements(s_data, s, "Back Red 1", e, error)) << error;
+    struct Case
+    {
+        bool four;
+        int suit;
+        const float *colour;
+    };
+    const Case cases[] = {{false, 0, s.hearts}, {false, 1, s.spades},  {false, 2, s.hearts},
+                          {false, 3, s.spades}, {true, 2, s.diamonds}, {true, 3, s.clubs}};
+    for (auto &c : cases)
+    {
+        DgTestColourSheets(e, s, c.four);
+        DgTestImage three = DgTestComposeCard(e, s, c.suit, 3, 256);
+        const uint8_t *pip = three.At(three.width / 2, three.height / 2);
+        for (int k = 0; k < 3; k++)
+        {
+            EXPECT_NEAR(pip[k], static_cast<int>(c.colour[k] * 255), 8)
+                << "suit " << c.suit << (c.four ? " in four colours" : "") << " channel " << k;
+        }
+    }
+}
