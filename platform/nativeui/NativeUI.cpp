@@ -480,6 +480,7 @@ NUIWindow NativeUICreateControl(NativeUIControlKind kind, NUIWindow parent, cons
             gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_ALWAYS,
                                            GTK_POLICY_ALWAYS);
             gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+            gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
             GtkWidget *view = gtk_text_view_new();
             gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_NONE);
             gtk_container_add(GTK_CONTAINER(scrolled), view);

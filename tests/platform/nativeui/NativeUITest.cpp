@@ -1,0 +1,212 @@
+// The native window layer: the messages a window procedure receives and when, the queue after a
+// window has gone, class and control errors, and bounded text reads.
+
+#include "platform/nativeui/NativeUI.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> received;
+
+intptr_t RecordingProc(NUIWindow window, NativeUIMessageKind message, intptr_t wparam, intptr_t lparam)
+{
+    switch (message)
+    {
+        case NUI_MSG_CREATE:
+            NativeUISetWindowUserData(window, reinterpret_cast<void *>(lparam));
+            received.push_back("create");
+            break;
+        case NUI_MSG_DESTROY:
+            received.push_back(NativeUIIsWindow(window) ? "destroy (window still there)" : "destroy");
+            break;
+        case NUI_MSG_CLOSE:
+            received.push_back("close");
+            break;
+        case NUI_MSG_COMMAND:
+            received.push_back("command " + std::to_string(wparam));
+            break;
+        case NUI_MSG_CTLCOLORSTATIC:
+            received.push_back("colour");
+            break;
+        default:
+            break;
+    }
+    return NativeUIDefWindowProc(window, message, wparam, lparam);
+}
+
+// Every message waiting now, dispatched (at most the given time).
+int DispatchAll(double seconds = 0.3)
+{
+    int count = 0;
+    NativeUIMsg msg;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end && NativeUIPeekMessage(&msg, true))
+    {
+        NativeUIDispatchMessage(&msg);
+        count++;
+    }
+    return count;
+}
+
+class NativeUIFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int count = 0;
+        class_name = "NativeUITest" + std::to_string(count++);
+        ASSERT_TRUE(NativeUIRegisterClass(class_name.c_str(), RecordingProc, nullptr));
+        window = NativeUICreateWindow(class_name.c_str(), "Test", 10, 10, 300, 200, &param);
+        ASSERT_NE(window, nullptr);
+        DispatchAll();
+        received.clear();
+    }
+    void TearDown() override
+    {
+        NativeUIDestroyWindow(window);
+        DispatchAll();
+    }
+    std::string class_name;
+    int param = 42;
+    NUIWindow window = nullptr;
+};
+
+TEST_F(NativeUIFixture, CreationHandsTheParameterToTheProcedure)
+{
+    NUIWindow other = NativeUICreateWindow(class_name.c_str(), "Other", 0, 0, 100, 100, &param);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(NativeUIGetWindowUserData(other), &param);
+    EXPECT_EQ(received, std::vector<std::string>{"create"});
+    EXPECT_TRUE(NativeUIDestroyWindow(other));
+    EXPECT_EQ(received.back(), "destroy (window still there)");
+    EXPECT_FALSE(NativeUIIsWindow(other));
+    EXPECT_FALSE(NativeUIDestroyWindow(other));
+}
+
+TEST_F(NativeUIFixture, StaticLikeControlsAskForTheirBackground)
+{
+    struct Case
+    {
+        NativeUIControlKind kind;
+        bool asks;
+    } cases[] = {{NUI_CONTROL_STATIC, true},  {NUI_CONTROL_GROUP_BOX, true}, {NUI_CONTROL_PICTURE, true},
+                 {NUI_CONTROL_BUTTON, false}, {NUI_CONTROL_EDIT, false},     {NUI_CONTROL_COMBO, false}};
+    for (const Case &c : cases)
+    {
+        received.clear();
+        ASSERT_NE(NativeUICreateControl(c.kind, window, "x", 0, 0, 50, 20), nullptr) << c.kind;
+        EXPECT_EQ(received.size(), c.asks ? 1u : 0u) << c.kind;
+    }
+    received.clear();
+    ASSERT_NE(NativeUICreateRadioButton(window, nullptr, "r", 0, 0, 50, 20), nullptr);
+    EXPECT_EQ(received, std::vector<std::string>{"colour"});
+}
+
+TEST_F(NativeUIFixture, AClosedWindowGoesWithTheMessagesWaitingForIt)
+{
+    NUIWindow button = NativeUICreateControl(NUI_CONTROL_BUTTON, window, "OK", 0, 0, 50, 20);
+    ASSERT_TRUE(NativeUIClickButton(button));
+    ASSERT_TRUE(NativeUIRequestClose(window));
+    DispatchAll();
+    EXPECT_EQ(received, (std::vector<std::string>{"command 0", "close", "destroy (window still there)"}));
+    EXPECT_FALSE(NativeUIIsWindow(window));
+    EXPECT_FALSE(NativeUIIsWindow(button));
+
+    // Messages of a window that is destroyed before they are taken are dropped.
+    window = NativeUICreateWindow(class_name.c_str(), "Again", 0, 0, 100, 100, nullptr);
+    button = NativeUICreateControl(NUI_CONTROL_BUTTON, window, "OK", 0, 0, 50, 20);
+    ASSERT_TRUE(NativeUIClickButton(button));
+    ASSERT_TRUE(NativeUIClickButton(button));
+    NativeUIDestroyWindow(window);
+    received.clear();
+    EXPECT_EQ(DispatchAll(), 0);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(NativeUIFixture, PeekingWithoutRemovingLeavesTheMessage)
+{
+    NativeUIPostQuitMessage(3);
+    NativeUIMsg msg;
+    ASSERT_TRUE(NativeUIPeekMessage(&msg, false));
+    ASSERT_TRUE(NativeUIPeekMessage(&msg, true));
+    EXPECT_EQ(msg.message, NUI_MSG_QUIT);
+    EXPECT_EQ(msg.wparam, 3);
+    EXPECT_EQ(msg.window, nullptr);
+    EXPECT_EQ(NativeUIDispatchMessage(&msg), 0);
+    EXPECT_FALSE(NativeUIPeekMessage(&msg, true));
+}
+
+TEST_F(NativeUIFixture, ClassesAndControlsRefuseWhatTheyCannotMake)
+{
+    EXPECT_FALSE(NativeUIRegisterClass(class_name.c_str(), RecordingProc, nullptr));
+    EXPECT_FALSE(NativeUIRegisterClass("", RecordingProc, nullptr));
+    EXPECT_EQ(NativeUICreateWindow("NoSuchClass", "x", 0, 0, 100, 100, nullptr), nullptr);
+    EXPECT_EQ(NativeUICreateWindow(class_name.c_str(), "x", 0, 0, 0, 100, nullptr), nullptr);
+
+    NUIWindow label = NativeUICreateControl(NUI_CONTROL_STATIC, window, "x", 0, 0, 50, 20);
+    EXPECT_EQ(NativeUICreateControl(NUI_CONTROL_STATIC, label, "x", 0, 0, 50, 20), nullptr);
+    EXPECT_EQ(NativeUICreateControl(NUI_CONTROL_STATIC, window, "x", 0, 0, -1, 20), nullptr);
+    EXPECT_FALSE(NativeUIDestroyWindow(label));
+    // A radio button joins only a group of its own window.
+    NUIWindow other = NativeUICreateWindow(class_name.c_str(), "Other", 0, 0, 100, 100, nullptr);
+    NUIWindow radio = NativeUICreateRadioButton(other, nullptr, "a", 0, 0, 50, 20);
+    EXPECT_EQ(NativeUICreateRadioButton(window, radio, "b", 0, 0, 50, 20), nullptr);
+    EXPECT_EQ(NativeUICreateRadioButton(window, label, "b", 0, 0, 50, 20), nullptr);
+    NativeUIDestroyWindow(other);
+    // Kinds of control answer only what they have.
+    EXPECT_EQ(NativeUIComboBoxAddString(label, "x"), -1);
+    EXPECT_FALSE(NativeUIButtonSetCheck(label, true));
+    EXPECT_FALSE(NativeUIClickButton(label));
+    EXPECT_FALSE(NativeUIPictureSetFromFile(label, "/x.bmp"));
+    EXPECT_FALSE(NativeUIReleaseKey(label, NUI_VK_ESCAPE));
+}
+
+TEST_F(NativeUIFixture, DropDownListsAndRadioGroups)
+{
+    NUIWindow combo = NativeUICreateControl(NUI_CONTROL_COMBO, window, "", 0, 0, 100, 20);
+    EXPECT_EQ(NativeUIComboBoxAddString(combo, "a"), 0);
+    EXPECT_EQ(NativeUIComboBoxAddString(combo, "b"), 1);
+    EXPECT_FALSE(NativeUISetWindowText(combo, "c"));
+    EXPECT_FALSE(NativeUIComboBoxSetSelection(combo, 2));
+    EXPECT_FALSE(NativeUIChooseComboBoxEntry(combo, -1));
+    EXPECT_TRUE(NativeUIComboBoxSetSelection(combo, 1));
+    EXPECT_TRUE(NativeUIComboBoxSetSelection(combo, -1));
+    EXPECT_EQ(NativeUIComboBoxGetSelection(combo), -1);
+    char text[8] = "x";
+    EXPECT_EQ(NativeUIGetWindowText(combo, text, sizeof(text)), 0);
+
+    NUIWindow first = NativeUICreateRadioButton(window, nullptr, "1", 0, 0, 50, 20);
+    NUIWindow second = NativeUICreateRadioButton(window, first, "2", 0, 20, 50, 20);
+    ASSERT_TRUE(NativeUIButtonSetCheck(second, true));
+    // A button added later joins unchecked and leaves the check where it was.
+    NUIWindow third = NativeUICreateRadioButton(window, first, "3", 0, 40, 50, 20);
+    EXPECT_TRUE(NativeUIButtonGetCheck(second));
+    EXPECT_FALSE(NativeUIButtonGetCheck(third));
+    ASSERT_TRUE(NativeUIButtonSetCheck(second, false));
+    EXPECT_FALSE(NativeUIButtonGetCheck(first) || NativeUIButtonGetCheck(second) ||
+                 NativeUIButtonGetCheck(third));
+    EXPECT_EQ(DispatchAll(), 0);
+}
+
+TEST_F(NativeUIFixture, TextReadsAreBounded)
+{
+    NUIWindow label = NativeUICreateControl(NUI_CONTROL_STATIC, window, "abcdef", 0, 0, 50, 20);
+    char one[1] = {'x'};
+    EXPECT_EQ(NativeUIGetWindowText(label, one, 1), 0);
+    EXPECT_EQ(one[0], 0);
+    char four[4];
+    EXPECT_EQ(NativeUIGetWindowText(label, four, 4), 3);
+    EXPECT_STREQ(four, "abc");
+    EXPECT_EQ(NativeUIGetWindowText(label, nullptr, 4), -1);
+    EXPECT_EQ(NativeUIGetWindowText(label, four, 0), -1);
+    EXPECT_TRUE(NativeUISetWindowText(window, "Title \xe9"));
+    char title[16];
+    EXPECT_EQ(NativeUIGetWindowText(window, title, sizeof(title)), 7);
+    EXPECT_STREQ(title, "Title \xe9");
+}
+} // namespace
