@@ -150,8 +150,16 @@ unsigned Open(const std::string &rest)
         Lower(words[words.size() - 3]) != "sequencer" || Lower(words[words.size() - 2]) != "alias")
         return MCI_ERR_UNRECOGNISED_COMMAND;
     std::string alias = Lower(words.back());
-    size_t type_at = Lower(rest).rfind("type");
-    std::string path = rest.substr(0, type_at);
+    // The path is what stands before those four words.
+    size_t end = rest.size();
+    for (int word = 0; word < 4; word++)
+    {
+        while (end > 0 && isspace(static_cast<unsigned char>(rest[end - 1])))
+            end--;
+        while (end > 0 && !isspace(static_cast<unsigned char>(rest[end - 1])))
+            end--;
+    }
+    std::string path = rest.substr(0, end);
     while (!path.empty() && isspace(static_cast<unsigned char>(path.back())))
         path.pop_back();
     size_t first = path.find_first_not_of(" \t");

@@ -96,6 +96,17 @@ TEST_F(MciFixture, BackslashesInThePathWorkAsSlashes)
     EXPECT_EQ(Send(Open(path, "midi1")), MCI_OK);
 }
 
+TEST_F(MciFixture, ThePathEndsBeforeTheLastFourWords)
+{
+    fs::path odd = dir / "type sequencer alias" / "my type.mid";
+    fs::create_directories(odd.parent_path());
+    WriteFile(odd, MidiBytes());
+    EXPECT_EQ(Send("open   " + odd.string() + "   type sequencer alias typed  "), MCI_OK);
+    EXPECT_EQ(Send("play TYPED from 1"), MCI_OK);
+    EXPECT_EQ(Send("close typed"), MCI_OK);
+    EXPECT_EQ(Send("open \"" + tune.string() + "\" type sequencer alias midi0"), MCI_OK);
+}
+
 TEST_F(MciFixture, OneTuneSoundsAtATime)
 {
     ASSERT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
