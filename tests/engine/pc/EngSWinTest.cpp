@@ -4,7 +4,9 @@
 
 #include "engine/core/EngSWin.h"
 
+#include "EngWindowTestSupport.h"
 #include "engine/core/EngMisc.h"
+#include "engine/pc/EngWindow.h"
 #include "platform/nativeui/NativeUI.h"
 #include "../core/EngLogCapture.h"
 
@@ -571,5 +573,32 @@ TEST_F(SWinFixture, APictureShowsAnImageFile)
     EXPECT_FALSE(win.SetPictureFromFile(picture, "/no/such/picture.bmp"));
     EXPECT_TRUE(log.Has("Could not load picture </no/such/picture.bmp>"));
     fs::remove(path);
+}
+// --- Beside the game window ---
+
+class SWinBesideTheGameWindow : public window_test::WindowFixture
+{
+protected:
+    // A window with one push button that ends the loop; true when the user's click ended it.
+    static bool ClickThrough()
+    {
+        SWin win;
+        _SWinCreateInfo info = Info(-1, -1, 400, 90);
+        if (!win.CreateMainWindow(&info))
+            return false;
+        int button = win.AddPushButton(-1, 40, 140, 20, "Close", [](SWin *w) { w->QuitWindowLoop(); });
+        if (button < 0 || !NativeUIClickButton(win.GetButton(button)->hwnd))
+            return false;
+        return RunLoop(&win) && win.DestroyMainWindow();
+    }
+};
+
+TEST_F(SWinBesideTheGameWindow, WorksBeforeTheGameWindowExistsAndAfterItHasGone)
+{
+    EXPECT_TRUE(ClickThrough());
+    ASSERT_TRUE(Open());
+    program->Close();
+    EXPECT_EQ(eng_main_window, nullptr);
+    EXPECT_TRUE(ClickThrough());
 }
 } // namespace
