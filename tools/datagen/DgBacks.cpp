@@ -249,18 +249,42 @@ DgImage MakeBack(int index)
                         DgMix(DgRgb(0.2f, 0.35f, 0.7f), DgRgb(0.98f, 0.62f, 0.3f), DgSmooth(0.2f, 1.0f, v));
                     return sky;
                 });
-            DgPath bird = b.Path();
-            bird.MoveTo(cx, 0.42f);
-            bird.CubicTo(cx - 0.08f, 0.36f, cx - 0.2f, 0.33f, cx - 0.3f, 0.38f);
-            bird.CubicTo(cx - 0.2f, 0.4f, cx - 0.1f, 0.44f, cx - 0.04f, 0.5f);
-            bird.CubicTo(cx - 0.03f, 0.56f, cx - 0.05f, 0.62f, cx - 0.06f, 0.66f);
-            bird.LineTo(cx + 0.06f, 0.66f);
-            bird.CubicTo(cx + 0.05f, 0.62f, cx + 0.03f, 0.56f, cx + 0.04f, 0.5f);
-            bird.CubicTo(cx + 0.1f, 0.44f, cx + 0.2f, 0.4f, cx + 0.3f, 0.38f);
-            bird.CubicTo(cx + 0.2f, 0.33f, cx + 0.08f, 0.36f, cx, 0.42f);
-            bird.Close();
-            bird.Ellipse(cx, 0.41f, 0.03f, 0.035f);
-            b.Fill(bird, DgRgb(0.2f, 0.12f, 0.1f));
+            b.Disc(cx, 0.7f, 0.14f, DgRgb(1.0f, 0.85f, 0.55f, 0.6f)); // low sun
+            DgColour ink = DgRgb(0.22f, 0.13f, 0.1f);
+            // Wings spread wide with pointed, swept-back tips.
+            for (int side = -1; side <= 1; side += 2)
+            {
+                float sd = static_cast<float>(side);
+                DgPath wing = b.Path();
+                wing.MoveTo(cx + sd * 0.02f, 0.4f);
+                wing.CubicTo(cx + sd * 0.1f, 0.33f, cx + sd * 0.2f, 0.3f, cx + sd * 0.27f, 0.27f);
+                wing.CubicTo(cx + sd * 0.23f, 0.33f, cx + sd * 0.21f, 0.37f, cx + sd * 0.2f, 0.4f);
+                wing.CubicTo(cx + sd * 0.16f, 0.41f, cx + sd * 0.1f, 0.43f, cx + sd * 0.03f, 0.47f);
+                wing.Close();
+                b.Fill(wing, ink);
+                // Feather tips along the trailing edge.
+                for (int f = 0; f < 4; f++)
+                {
+                    float t = f / 4.0f;
+                    float x = cx + sd * (0.2f - 0.14f * t), y = 0.4f + 0.055f * t;
+                    DgPath tip = b.Path();
+                    float tri[6] = {x, y - 0.01f, x + sd * 0.02f, y + 0.012f, x - sd * 0.03f, y};
+                    tip.Polygon(tri, 3);
+                    b.Fill(tip, ink);
+                }
+            }
+            DgPath body = b.Path();
+            body.Ellipse(cx, 0.46f, 0.035f, 0.08f);
+            float tail[8] = {cx - 0.02f, 0.52f, cx + 0.02f, 0.52f, cx + 0.045f, 0.62f, cx - 0.045f, 0.62f};
+            body.Polygon(tail, 4);
+            body.Circle(cx, 0.375f, 0.026f);
+            b.Fill(body, ink);
+            DgPath beak = b.Path();
+            float bk[6] = {cx - 0.008f, 0.39f, cx + 0.008f, 0.39f, cx, 0.405f};
+            beak.Polygon(bk, 3);
+            b.Fill(beak, DgRgb(0.9f, 0.7f, 0.2f));
+            b.Disc(cx - 0.01f, 0.37f, 0.004f, DgRgb(1, 0.9f, 0.5f));
+            b.Disc(cx + 0.01f, 0.37f, 0.004f, DgRgb(1, 0.9f, 0.5f));
             b.Frame(0.05f, 0.012f, DgRgb(0.15f, 0.1f, 0.12f));
             break;
         }
