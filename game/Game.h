@@ -1,0 +1,53 @@
+#pragma once
+// Game: the one object that owns the game components. Declared here with only what the card
+// subsystem calls of it; the game application implements it.
+
+class Cards;
+class LoadCards;
+class KivCards;
+class GenClass;
+class Sets;
+struct _UserOptions;
+struct _ResolutionSettings;
+struct DecksLoadedState;
+class Anim;
+class AnimPlayer;
+class AnimGameOver;
+class GameTime;
+class GameMenu;
+class Sound;
+class Effects;
+class Tutorials;
+class TutPlay;
+class Stats;
+class MWin;
+class MainCC;
+
+class Game
+{
+public:
+    Cards *GetCards();
+    LoadCards *GetLoadCards();
+    KivCards *GetKivCards();
+    GenClass *GetGenClass();
+    // The boards object.
+    Sets *GetSets();
+    // The current player's options; fatal when there is no player record.
+    _UserOptions *GetUserOptions();
+    // The start-up settings record.
+    _ResolutionSettings *GetResolutionSettings();
+    DecksLoadedState *GetDecksLoadedState();
+    // The other game components the rules engine reaches; they exist while the game exists.
+    Anim *GetAnim();
+    AnimPlayer *GetAnimPlayer();
+    AnimGameOver *GetAnimGameOver();
+    GameTime *GetGameTime();
+    GameMenu *GetGameMenu();
+    Stats *GetStats();
+    Sound *GetSound();
+    Effects *GetEffects();
+    Tutorials *GetTutorials();
+    TutPlay *GetTutPlay();
+    MWin *GetMWin();
+    MainCC *GetMainCC();
+};
