@@ -13,6 +13,12 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(TOMCRYPT REQUIRED IMPORTED_TARGET libtomcrypt)
 if(CORVELLA_TESTS)
+  # Mesa's software driver, which the tests draw with under Xvfb.
+  find_file(CORVELLA_GL_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/dri
+            NO_DEFAULT_PATH)
+  if(NOT CORVELLA_GL_DRIVER)
+    set(CORVELLA_GL_DRIVER swrast_dri.so)
+  endif()
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -19,12 +19,12 @@ function(corvella_module target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# corvella_module_tests(<module target> [DEPS ...] [LABELS ...])
+# corvella_module_tests(<module target> [OWN_DISPLAY] [DEPS ...] [LABELS ...])
 #
 # Every .cpp directly inside tests/<module folder>/ becomes part of one GoogleTest
 # executable test_<module target>, whose cases CTest discovers when tests run.
 function(corvella_module_tests module)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,11 +32,18 @@ function(corvella_module_tests module)
   set(exe test_${module})
   # The sanitizers' defaults are compiled in: a list-valued ENVIRONMENT does not survive test
   # discovery (only its first entry arrives), and this way a test run by hand gets them too.
+  # The software OpenGL driver is kept loaded until the process ends: the GL library unloads it
+  # when its display closes, and the leak checker then cannot name (or suppress) what the
+  # driver still holds.
   set(sanitizer_defaults ${CMAKE_BINARY_DIR}/corvella_sanitizer_defaults.cpp)
   file(CONFIGURE OUTPUT ${sanitizer_defaults} CONTENT
-    "extern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\n")
+    "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
   add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  if(ARG_OWN_DISPLAY)
+    # Tests that move the pointer or depend on the focus each get an X server of their own.
+    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/with-own-display)
+  endif()
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
