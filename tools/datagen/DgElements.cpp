@@ -194,7 +194,7 @@ static DgImage DgRankSheet(const DgFont &font, DgColour background)
         int col = i % 4, row = i / 4;
         DgPath p;
         p.transform = DgMatrix::BoxToRect(DG_RANK_CELL_ASPECT, 1, col * cell, row * cell, cell, cell);
-        font.AddTextFitted(p, kRanks[i], 0.04f, 0.07f, DG_RANK_CELL_ASPECT - 0.08f, 0.86f, -40.0f, 0.62f);
+        font.AddTextFitted(p, kRanks[i], 0.04f, 0.07f, DG_RANK_CELL_ASPECT - 0.08f, 0.86f, -90.0f, 0.52f);
         DgFill(img, p, DgRgb(0, 0, 0));
     }
     return img;
@@ -203,8 +203,7 @@ static DgImage DgRankSheet(const DgFont &font, DgColour background)
 static bool DgRanks(const DgContext &ctx)
 {
     DgFont sans, serif;
-    if (!DgOpenFont(ctx, sans, "DejaVuSansCondensed-Bold.ttf") ||
-        !DgOpenFont(ctx, serif, "DejaVuSerifCondensed-Bold.ttf"))
+    if (!DgOpenFont(ctx, sans, "DejaVuSans-Bold.ttf") || !DgOpenFont(ctx, serif, "DejaVuSerif-Bold.ttf"))
     {
         return false;
     }
@@ -748,7 +747,7 @@ static const char *const kTemplateCourts[3] = {"Jacks.jpg", "Queens.jpg", "Kings
 static bool DgTemplateSheets(const DgContext &ctx)
 {
     DgFont sans;
-    if (!DgOpenFont(ctx, sans, "DejaVuSansCondensed-Bold.ttf"))
+    if (!DgOpenFont(ctx, sans, "DejaVuSans-Bold.ttf"))
     {
         return false;
     }

@@ -97,3 +97,27 @@ TEST_F(DgJobsTest, MissingFontFailsTheJobsThatDrawText)
     ASSERT_TRUE(space);
     EXPECT_TRUE(space->run(ctx));
 }
+
+// The build installs only the core package of the free fonts: every job that draws text must
+// manage with its files.
+TEST_F(DgJobsTest, TextIsDrawnWithTheCoreFontsAlone)
+{
+    const std::string system = ctx.font_dir;
+    ctx.font_dir = root + "/core-fonts";
+    fs::create_directories(ctx.font_dir);
+    for (const char *f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                          "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"})
+    {
+        fs::create_symlink(system + "/" + f, ctx.font_dir + "/" + f);
+    }
+    std::vector<DgJob> jobs;
+    DgAddMainJobs(jobs);
+    DgAddSpaceJobs(jobs);
+    DgAddElementJobs(jobs);
+    for (const char *name : {"main font", "space letters", "ranks", "template sheets"})
+    {
+        const DgJob *job = Find(jobs, name);
+        ASSERT_TRUE(job) << name;
+        EXPECT_TRUE(job->run(ctx)) << name;
+    }
+}
