@@ -630,6 +630,21 @@ static void LeaveSource(_CardsAnimCard *c)
         from->card[c->from_index].hidden = 1;
 }
 
+// A card that cannot land goes back where it came from, so that no card is lost.
+static void ReturnToSource(_CardsAnimCard *c)
+{
+    CardGroup *from = c->from;
+    c->in_flight = 0;
+    if (c->from_index < from->num_cards && from->card[c->from_index].hidden)
+    {
+        from->card[c->from_index].hidden = 0;
+        return;
+    }
+    Card back = c->moving_card;
+    back.hidden = 0;
+    from->AddCard(&back, 0, 1, 1);
+}
+
 void Cards::AnimLaunchCard(_CardsAnimSlot *slot, _CardsAnimCard *c, int index)
 {
     c->progress = 0;
@@ -714,7 +729,10 @@ char Cards::AnimTickOneByOne(int slot_num, _CardsAnimSlot *slot)
     }
     c->progress = 1;
     if (!AnimLandCard(slot, c))
+    {
+        ReturnToSource(c);
         return false;
+    }
     slot->next_card++;
     return true;
 }
@@ -834,7 +852,10 @@ char Cards::AnimTickTimed(int slot_num, _CardsAnimSlot *slot)
             landing.hidden = 0;
             c->in_flight = 0;
             if (!c->to->AddCard(&landing, 0, 1, 1))
+            {
+                ReturnToSource(c);
                 return false;
+            }
             AnimPlaySound(slot, c, 0);
         }
         c->state = 2;
@@ -900,6 +921,16 @@ char Cards::AnimTickGroup(int slot_num, _CardsAnimSlot *slot)
             c->start_card_pos = c->moving_card.position;
             c->start_rot = c->moving_card.rotation;
         }
+        // Room is checked before any card leaves its source, so that a refused move loses none.
+        int leaving_to = 0;
+        for (int i = 0; i < n; i++)
+            if (slot->cards[i].from == to)
+                leaving_to++;
+        if (to->num_cards - leaving_to + n > to->max_cards)
+        {
+            DebugError(ENG_FUNC, "Too many cards in to group");
+            return false;
+        }
         // Off the sources, highest index first so that the other indexes stay valid.
         for (int pass = 0; pass < n; pass++)
         {
@@ -914,11 +945,6 @@ char Cards::AnimTickGroup(int slot_num, _CardsAnimSlot *slot)
         }
         // A trial landing reads the places the cards will take.
         const int base = to->num_cards;
-        if (base + n > to->max_cards)
-        {
-            DebugError(ENG_FUNC, "Too many cards in to group");
-            return false;
-        }
         for (int j = 0; j < n; j++)
         {
             _CardsAnimCard *c = &slot->cards[slot->group_order == 1 ? j : n - 1 - j];

@@ -104,7 +104,9 @@ TEST_F(CompactTest, WrittenReadAndWrittenAgainByteForByte)
         const int from = i < 7 ? 0 : 2;
         EXPECT_EQ(memcmp(record->cards[i].bytes + from, again->cards[i].bytes + from, 140 - from), 0) << i;
         if (i >= 7 && i < 20)
+        {
             EXPECT_EQ(again->cards[i].bytes[0] | again->cards[i].bytes[1], 0) << i;
+        }
     }
     EXPECT_EQ(restored.num_cards, 7);
     EXPECT_EQ(restored.place_id, 203);

@@ -347,9 +347,13 @@ TEST_F(CardGroupTest, HitTestsAtTheEdges)
         EXPECT_EQ(c.g->IsScreenPointInsideGroupArea(c.x, c.y, 77, 88, &rx, &ry) != 0, c.inside)
             << c.g->name << " " << c.x << "," << c.y;
         if (c.inside && c.g == &fan)
+        {
             EXPECT_EQ(ry, 88);
+        }
         if (c.inside && c.g == &stack)
+        {
             EXPECT_EQ(rx, 10);
+        }
     }
     CardGroup left(&cards, "L");
     CardsMakePile(&left, &cards, CARDS_ALIGN_LEFT, 5, 1);

@@ -43,7 +43,9 @@ TEST(CardNumbering, NumbersBackToSuitAndRank)
         EXPECT_EQ(ok != 0, n % 14 != 0) << n;
         EXPECT_EQ(log.Count(), 0) << n;
         if (ok)
+        {
             EXPECT_EQ(CardsGetNumberFromSuitAndRank(suit, rank), n);
+        }
     }
     for (int n : {-1, 56})
     {
