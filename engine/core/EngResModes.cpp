@@ -13,7 +13,7 @@ namespace
 {
 const int eng_res_modes_text_size = 128;
 
-// The device's back end is not part of the build yet: without it no list is set up.
+// Device types without a back end have no modes.
 char NoBackEndModes(EngResModes *)
 {
     DebugErrorCode(ENG_FUNC, 'NIMP');
@@ -41,16 +41,21 @@ const char *NoBackEndTextOf(EngResModes *, int, int)
 }
 void NoBackEndRelease(EngResModes *) {}
 
-const _EngResModesBackEnd eng_res_modes_dx9_back_end = {
+const _EngResModesBackEnd eng_res_modes_no_back_end = {
     NoBackEndModes,   NoBackEndQuery, NoBackEndQuery,  NoBackEndCount,
     NoBackEndCountOf, NoBackEndText,  NoBackEndTextOf, NoBackEndRelease,
 };
 
 const _EngResModesBackEnd *eng_res_modes_back_end = nullptr;
 
+// The installed table, else the one of the main device type.
 const _EngResModesBackEnd *BackEnd()
 {
-    return eng_res_modes_back_end ? eng_res_modes_back_end : &eng_res_modes_dx9_back_end;
+    if (eng_res_modes_back_end)
+        return eng_res_modes_back_end;
+    if (eng_main_device_type == ENG_DEVICE_TYPE_DX9)
+        return EngResModesGetDX9BackEnd();
+    return &eng_res_modes_no_back_end;
 }
 } // namespace
 

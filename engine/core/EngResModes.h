@@ -25,7 +25,7 @@ struct _EngResMode
 class EngResModes;
 
 // The back end of a device type. The table of the main device type is used; tests install one of
-// their own (null restores the device's).
+// their own (null restores the device's). The Direct3D 9 table is the device layer's.
 struct _EngResModesBackEnd
 {
     char (*get_modes_available)(EngResModes *modes);
@@ -38,6 +38,7 @@ struct _EngResModesBackEnd
     void (*release)(EngResModes *modes);
 };
 void EngResModesSetBackEnd(const _EngResModesBackEnd *back_end);
+const _EngResModesBackEnd *EngResModesGetDX9BackEnd();
 
 class EngResModes
 {

@@ -8,7 +8,6 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
-#include "engine/core/EngResModes.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32MessageBox.h"
@@ -48,57 +47,6 @@ int AnswerBox(const char *text, const char *caption, unsigned type)
     Log("box %s: %s", caption ? caption : "", flat);
     return (type & W32_MB_YESNO) ? W32_ID_NO : W32_ID_OK;
 }
-
-// --- The display modes: the screen's own mode, standing in for the device's mode list ---
-char ScreenModes(EngResModes *modes)
-{
-    int width = 0, height = 0;
-    if (!Win32GetScreenSize(&width, &height) || !modes->AllocModesList(1))
-        return false;
-    _EngResMode *mode = modes->GetModeArray();
-    mode->width = width;
-    mode->height = height;
-    mode->bits_per_pixel = 32;
-    mode->num_aa = 1;
-    _EngResMode *windowed = modes->GetWindowedModeRecord();
-    *windowed = *mode;
-    return true;
-}
-char ScreenClosest(EngResModes *modes, int *width, int *height, int *bpp)
-{
-    _EngResMode *mode = modes->GetModeArray();
-    *width = mode->width;
-    *height = mode->height;
-    *bpp = mode->bits_per_pixel;
-    return true;
-}
-char ScreenWindowed(EngResModes *modes, int *width, int *height, int *bpp)
-{
-    *width = modes->GetWindowedModeRecord()->width;
-    *height = modes->GetWindowedModeRecord()->height;
-    if (bpp)
-        *bpp = modes->GetWindowedModeRecord()->bits_per_pixel;
-    return true;
-}
-int OneEntry(EngResModes *)
-{
-    return 1;
-}
-int OneEntryOf(EngResModes *, int)
-{
-    return 1;
-}
-const char *NoText(EngResModes *, int)
-{
-    return "";
-}
-const char *NoTextOf(EngResModes *, int, int)
-{
-    return "";
-}
-void NoRelease(EngResModes *) {}
-const _EngResModesBackEnd screen_modes = {ScreenModes, ScreenClosest, ScreenWindowed, OneEntry,
-                                          OneEntryOf,  NoText,        NoTextOf,       NoRelease};
 
 // A 16 x 16 picture in one colour, written as a 24-bit BMP file, for the texture cursor.
 bool WriteCursorPicture(const char *path)
@@ -277,7 +225,6 @@ int main(int argc, char **argv)
     const char *log = getenv("CORVELLA_E2E_LOG");
     g_log = fopen(log ? log : "window_program.log", "w");
     Win32SetMessageBoxHandler(AnswerBox);
-    EngResModesSetBackEnd(&screen_modes);
     memset(&g_parms, 0, sizeof(g_parms));
     g_parms.x = -1;
     g_parms.y = -1;
