@@ -1,0 +1,569 @@
+// Whole-program test of the cards on a real window and device: a deck is dealt into piles of
+// several layouts and cards are moved between them by the card animations. At fixed points of
+// the run the table is read back, checked pixel by pixel and saved as a TGA picture.
+//
+// The pictures of the backs, the empty spaces, the rank letters and the shadow come from the
+// generated Data folder. The faces stand in for the face generator: one plain colour per card,
+// written by this program into its output folder, so that every card can be told by its colour.
+//
+// Argument: the output folder (screenshots, faces and the log). Exit code 0 when every check
+// passed.
+
+#include "cards/Cards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngMain.h"
+#include "engine/core/EngProgram.h"
+#include "engine/core/EngWinMain.h"
+#include "engine/dx9/EngDeviceDX9.h"
+#include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngTexture.h"
+#include "engine/graphics/EngTga.h"
+#include "game/Game.h"
+#include "platform/d3d9/D3DXMath.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+
+namespace
+{
+_EngCreateWindowParms g_parms;
+EngProgram *g_program = nullptr;
+std::string g_out = ".";
+FILE *g_log = nullptr;
+int g_failures = 0;
+int g_checks = 0;
+const int kWidth = 640, kHeight = 480;
+
+void Log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void Log(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    vfprintf(g_log ? g_log : stdout, fmt, args);
+    va_end(args);
+    fputc('\n', g_log ? g_log : stdout);
+    fflush(g_log ? g_log : stdout);
+}
+
+// The face colour of a card: suits apart in red and blue, ranks apart in green.
+void FaceColour(int suit, int rank, int rgb[3])
+{
+    rgb[0] = 30 + suit * 64;
+    rgb[1] = 20 + rank * 17;
+    rgb[2] = 230 - suit * 64;
+}
+
+bool WriteFaces(const std::string &folder, Cards *cards)
+{
+    mkdir(folder.c_str(), 0755);
+    for (int suit = 0; suit < 4; suit++)
+        for (int rank = 1; rank <= 13; rank++)
+        {
+            int rgb[3];
+            FaceColour(suit, rank, rgb);
+            EngTga tga;
+            if (!tga.CreateWithColour(128, 178, 32, 1, 1, 1, 1))
+                return false;
+            tga.SetDataPartColour(6, 6, 116, 166, rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1);
+            const std::string file = folder + "/" + cards->GetCardFilenameLetters(suit, rank) + ".tga";
+            if (!tga.SaveToFile(file.c_str()))
+                return false;
+        }
+    return true;
+}
+
+const char *PathCB(_CardsPathType type)
+{
+    switch (type)
+    {
+        case CARDS_PATH_DECK:
+        case CARDS_PATH_CARD_SPACES:
+            return "Data\\Deck";
+        case CARDS_PATH_LETTERS:
+            return "Data\\Letters";
+        default:
+            return nullptr;
+    }
+}
+
+const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char custom, void *)
+{
+    if (half)
+        *half = 0;
+    switch (type)
+    {
+        case CARDS_TEXTURE_BACK:
+        case CARDS_TEXTURE_BACK_FALLBACK:
+            return "Data\\CardBacks\\Back Blue.jpg";
+        case CARDS_TEXTURE_SHADOW:
+            return "Data\\Main\\0157.dat";
+        default:
+            return nullptr;
+    }
+}
+
+// --- Reading the frame back ---
+
+struct Frame
+{
+    unsigned pixels[kWidth * kHeight];
+    bool Read()
+    {
+        IDirect3DSurface9 *bb = nullptr;
+        if (!eng_dx9_device || eng_dx9_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb) != D3D_OK)
+            return false;
+        D3DLOCKED_RECT lr;
+        bool ok = bb->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK;
+        if (ok)
+        {
+            for (int y = 0; y < kHeight; y++)
+                memcpy(&pixels[y * kWidth], (const char *)lr.pBits + y * lr.Pitch, kWidth * 4);
+            bb->UnlockRect();
+        }
+        bb->Release();
+        return ok;
+    }
+    unsigned At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+            return 0;
+        return pixels[y * kWidth + x];
+    }
+    bool Save(const char *name) const
+    {
+        EngTga tga;
+        if (!tga.Create(kWidth, kHeight, 32))
+            return false;
+        for (int y = 0; y < kHeight; y++)
+            for (int x = 0; x < kWidth; x++)
+                tga.SetPixel(x, y, pixels[y * kWidth + x] | 0xFF000000u);
+        return tga.SaveToFile((g_out + "/" + name + ".tga").c_str());
+    }
+};
+Frame g_frame;
+
+// The pixel a table point is drawn at.
+bool Project(float x, float y, float z, int *px, int *py)
+{
+    if (!eng_device_dx9)
+        return false;
+    D3DXMATRIX m;
+    D3DXMatrixMultiply(&m, &eng_device_dx9->GetViewMatrix(), &eng_device_dx9->GetProjectionMatrix());
+    D3DXVECTOR3 p(x, y, z), r;
+    D3DXVec3TransformCoord(&r, &p, &m);
+    *px = (int)(kWidth / 2 + kWidth / 2 * r.x);
+    *py = (int)(kHeight / 2 - kHeight / 2 * r.y);
+    return true;
+}
+
+int Channel(unsigned c, int shift)
+{
+    return (c >> shift) & 0xFF;
+}
+
+bool Near(unsigned c, const int rgb[3], int tolerance)
+{
+    return abs(Channel(c, 16) - rgb[0]) <= tolerance && abs(Channel(c, 8) - rgb[1]) <= tolerance &&
+           abs(Channel(c, 0) - rgb[2]) <= tolerance;
+}
+
+void Check(bool ok, const char *what, ...) __attribute__((format(printf, 2, 3)));
+void Check(bool ok, const char *what, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, what);
+    vsnprintf(text, sizeof(text), what, args);
+    va_end(args);
+    g_checks++;
+    if (!ok)
+        g_failures++;
+    Log("%s %s", ok ? "ok  " : "FAIL", text);
+}
+
+const int kClear[3] = {25, 102, 51}; // the table colour
+
+// The card at table point (x, y, z) shows this card's face colour.
+void CheckFace(const char *shot, float x, float y, float z, int suit, int rank)
+{
+    int px, py, rgb[3];
+    FaceColour(suit, rank, rgb);
+    Project(x, y, z, &px, &py);
+    const unsigned c = g_frame.At(px, py);
+    Check(Near(c, rgb, 10), "%s: face %d/%d at (%d, %d): got %06X want %02X%02X%02X", shot, suit, rank, px,
+          py, c & 0xFFFFFF, rgb[0], rgb[1], rgb[2]);
+}
+
+// Something other than the table and other than any face shows at table point (x, y).
+void CheckNotTableOrFace(const char *shot, const char *what, float x, float y, float z)
+{
+    int px, py;
+    Project(x, y, z, &px, &py);
+    const unsigned c = g_frame.At(px, py);
+    bool face = false;
+    for (int s = 0; s < 4; s++)
+        for (int r = 1; r <= 13; r++)
+        {
+            int rgb[3];
+            FaceColour(s, r, rgb);
+            face = face || Near(c, rgb, 4);
+        }
+    Check(!Near(c, kClear, 6) && !face, "%s: %s at (%d, %d): got %06X", shot, what, px, py, c & 0xFFFFFF);
+}
+
+void CheckTable(const char *shot, float x, float y)
+{
+    int px, py;
+    Project(x, y, 0, &px, &py);
+    const unsigned c = g_frame.At(px, py);
+    Check(Near(c, kClear, 6), "%s: table at (%d, %d): got %06X", shot, px, py, c & 0xFFFFFF);
+}
+
+// --- The table ---
+
+enum Step
+{
+    STEP_START,
+    STEP_DEALING,
+    STEP_DEALT,
+    STEP_BLOCK_MOVE,
+    STEP_BLOCK_MOVED,
+    STEP_FAN,
+    STEP_FAN_DONE,
+    STEP_SWAP,
+    STEP_DONE,
+};
+
+class CardsTableProgram : public EngProgram
+{
+public:
+    Game game;
+    Cards *cards = nullptr;
+    CardGroup deck{nullptr, "Deck"};
+    CardGroup tableau[4] = {CardGroup(nullptr, "Tab0"), CardGroup(nullptr, "Tab1"),
+                            CardGroup(nullptr, "Tab2"), CardGroup(nullptr, "Tab3")};
+    CardGroup row{nullptr, "Res"}, fan{nullptr, "Fan"}, arc{nullptr, "Arc"}, cell{nullptr, "Cell"};
+    EngTexture tableau_space{"TableauSpace"}, cell_space{"CellSpace"};
+    Step step = STEP_START;
+    int frames = 0;
+    bool shot_requested = false;
+    bool flight_shot_taken = false;
+    bool ready = false;
+
+    char InitCB(char *command_line) override
+    {
+        SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
+        SetMainLoopType(0);
+        return true;
+    }
+
+    char CreateGraphicsObjectsCB() override
+    {
+        if (!cards)
+        {
+            cards = new Cards(&game);
+            cards->SetTextureDefaults();
+            cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
+            cards->SetPathFilenameCB(PathCB);
+            cards->SetTextureFilenameCB(TextureCB, nullptr);
+            const std::string faces = g_out + "/faces";
+            if (!WriteFaces(faces, cards))
+            {
+                Log("FAIL could not write the faces");
+                return false;
+            }
+            cards->SetGeneratedCardsFolder(faces.c_str());
+        }
+        bool ok = true;
+        for (int suit = 0; suit < 4; suit++)
+            for (int rank = 1; rank <= 13; rank++)
+                ok = cards->LoadCardFace((_CardsSuit)suit, (_CardsRank)rank) && ok;
+        Check(ok, "all 52 faces loaded");
+        Check(cards->LoadCardBack(&game), "back loaded");
+        Check(cards->LoadCardShadow(&game), "shadow loaded");
+        Check(cards->LoadLettersTexture(), "letters loaded");
+        Check(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
+        Check(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+        return true;
+    }
+
+    void DestroyGraphicsObjectsCB() override
+    {
+        tableau_space.Unload();
+        cell_space.Unload();
+        if (cards)
+            cards->DestroyGraphics();
+    }
+
+    void SetUpTable()
+    {
+        deck.Setup(cards, "Deck", 52, 52, 0, 1, -30, 18, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 1, 400, -1);
+        for (int i = 0; i < 4; i++)
+        {
+            tableau[i].Setup(cards, "Tab", 20, 0, 1, 1, -16 + 10.0f * i, 18, 0, 1, CARDS_ALIGN_DOWN, 0, 0.22f,
+                             0, 0.1f, 0, 0, 200 + i, -1);
+            tableau[i].draw_empty_space = 1;
+            tableau[i].space_texture = &tableau_space;
+        }
+        row.Setup(cards, "Res", 20, 0, 1, 1, -30, -8, 0, 1, CARDS_ALIGN_RIGHT, 0, 0.3f, 0, 0.3f, 0, 0, 600,
+                  -1);
+        fan.Setup(cards, "Fan", 8, 0, 1, 1, 14, -14, 0, 1, CARDS_ALIGN_SPREAD_FAN, 0, 0, 0, 0, 0, 0, 300, -1);
+        arc.Setup(cards, "Arc", 3, 0, 1, 1, -6, -18, 0, 1, CARDS_ALIGN_ARC_UP, 3, 0, 0, 0, 0, 0, 301, -1);
+        cell.Setup(cards, "Cell", 1, 0, 1, 1, 30, 18, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0, 100, -1);
+        cell.draw_empty_space = 1;
+        cell.space_texture = &cell_space;
+    }
+
+    static void StepDone(int slot, void *value)
+    {
+        CardsTableProgram *p = (CardsTableProgram *)value;
+        p->step = (Step)(p->step + 1);
+        p->shot_requested = true;
+    }
+
+    char TickCB() override
+    {
+        frames++;
+        if (frames > 60 * 60)
+        {
+            Check(false, "the run ended in time (step %d)", step);
+            RequestQuit();
+            return true;
+        }
+        if (!cards || shot_requested)
+            return true;
+        switch (step)
+        {
+            case STEP_START:
+                SetUpTable();
+                cards->SetTimedLaunchRate(12);
+                // Deal 12 cards round the tableaus, face up, launched one after another.
+                cards->AnimMoveCardsBetweenGroupsBegin(12, 1, 9, StepDone, this);
+                for (int i = 0; i < 12; i++)
+                    cards->AnimMoveCardsBetweenGroupsAddCard(&deck, 51 - i, &tableau[i % 4], -1, 1, 0);
+                Check(cards->AnimMoveCardsBetweenGroupsEnd(1), "deal started");
+                step = STEP_DEALING;
+                break;
+            case STEP_DEALT:
+                // The three cards of the first tableau fly together into the row.
+                Check(cards->AnimMoveCardsFromEndOfGroupToGroup(3, 3, 1, &tableau[0], &row, 1, 1.5f, StepDone,
+                                                                this, 0),
+                      "block move started");
+                step = STEP_BLOCK_MOVE;
+                break;
+            case STEP_BLOCK_MOVED:
+                // Five cards from the deck into the spread fan, turned over on the way.
+                Check(cards->AnimMoveCardsFromGroupToGroup(5, 1, 0, 0, &deck, &fan, -1, 1, 6, StepDone, this,
+                                                           0),
+                      "fan move started");
+                step = STEP_FAN;
+                break;
+            case STEP_FAN_DONE:
+                Check(cards->AnimMoveCardsFromGroupToGroup(3, 1, 0, 0, &tableau[1], &arc, -1, 1, 8, nullptr,
+                                                           nullptr, 0),
+                      "arc move started");
+                while (cards->AnimIsRunning())
+                    cards->DoAnimTickAll(); // landed at once; the swap below is drawn
+                Check(cards->AnimSwapTwoCardsInAGroup(&row, 0, 2, 4, StepDone, this, 0), "swap started");
+                step = STEP_SWAP;
+                break;
+            default:
+                break;
+        }
+        cards->DoAnimTickAll();
+        for (CardGroup *g :
+             {&deck, &tableau[0], &tableau[1], &tableau[2], &tableau[3], &row, &fan, &arc, &cell})
+            g->TickCatchUp();
+        return true;
+    }
+
+    void DrawTable()
+    {
+        EngDevice *device = eng_current_device;
+        device->SetClearColour(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f);
+        device->ClearScreenAndZBuffer();
+        const _Vector3d eye = {0, -1, 100}, target = {0, 0, 0};
+        device->SetPerspectiveFieldOfView(45, false);
+        device->SetPerspectiveAspect((float)kWidth / kHeight, false);
+        device->SetPerspectiveNearAndFarPlanes(1, 500, true);
+        device->SetViewMatrixLookAt(&eye, &target);
+        device->TurnOffLighting();
+        device->TurnOffZBuffer();
+        cards->EnableCardBlending();
+        for (CardGroup *g :
+             {&deck, &tableau[0], &tableau[1], &tableau[2], &tableau[3], &row, &fan, &arc, &cell})
+            cards->RenderCardGroup(g);
+        cards->AnimRenderAll();
+        cards->DisableCardBlending();
+    }
+
+    void RenderCB() override
+    {
+        if (!cards || step == STEP_START)
+        {
+            EngProgram::RenderCB();
+            return;
+        }
+        DrawTable();
+        _CardsAnimSlot *slot = cards->GetAnimSlot(0);
+        if (step == STEP_BLOCK_MOVE && !flight_shot_taken && slot->running && slot->cards[0].progress >= 0.5f)
+        {
+            flight_shot_taken = true;
+            CheckFlight(slot);
+        }
+        if (shot_requested)
+        {
+            shot_requested = false;
+            CheckStep();
+        }
+    }
+
+    // The block in flight: each card is drawn where its drawn copy lies.
+    void CheckFlight(_CardsAnimSlot *slot)
+    {
+        if (!g_frame.Read())
+        {
+            Check(false, "frame read");
+            return;
+        }
+        g_frame.Save("2-block-in-flight");
+        // The first card of the block is drawn last and lies on top.
+        _CardsAnimCard *c = &slot->cards[0];
+        EngMatrix world;
+        Cards::GetCardWorldMatrix(&slot->work_group, &c->drawn_card, &world);
+        CheckFace("flight", world.m[12], world.m[13], world.m[14], c->moving_card.suit, c->moving_card.rank);
+    }
+
+    void CheckStep()
+    {
+        if (!g_frame.Read())
+        {
+            Check(false, "frame read");
+            return;
+        }
+        switch (step)
+        {
+            case STEP_DEALT:
+                g_frame.Save("1-dealt");
+                for (int i = 0; i < 4; i++)
+                {
+                    Check(tableau[i].num_cards == 3, "tableau %d holds 3 cards (%d)", i,
+                          tableau[i].num_cards);
+                    const Card *top = &tableau[i].card[2];
+                    CheckFace("dealt", tableau[i].position.x, tableau[i].position.y + top->position.y - 2, 0,
+                              top->suit, top->rank);
+                    // The part of a lower card that stays visible above the top card.
+                    const Card *first = &tableau[i].card[0];
+                    CheckFace("dealt", tableau[i].position.x, tableau[i].position.y + 3, 0, first->suit,
+                              first->rank);
+                }
+                CheckNotTableOrFace("dealt", "deck back", deck.position.x, deck.position.y, 0);
+                CheckNotTableOrFace("dealt", "empty cell space", cell.position.x, cell.position.y, 0);
+                CheckTable("dealt", 0, 0);
+                break;
+            case STEP_BLOCK_MOVED:
+                g_frame.Save("3-block-moved");
+                Check(row.num_cards == 3 && tableau[0].num_cards == 0, "block landed in the row");
+                for (int i = 0; i < row.num_cards; i++)
+                    CheckFace("moved", row.position.x + row.card[i].position.x - (i < 2 ? 2.0f : 0),
+                              row.position.y, 0, row.card[i].suit, row.card[i].rank);
+                CheckNotTableOrFace("moved", "empty tableau space", tableau[0].position.x,
+                                    tableau[0].position.y, 0);
+                break;
+            case STEP_FAN_DONE:
+                g_frame.Save("4-fan");
+                Check(fan.num_cards == 5 && deck.num_cards == 35, "five cards in the fan (%d), deck %d",
+                      fan.num_cards, deck.num_cards);
+                for (int i = 0; i < fan.num_cards; i++)
+                    Check(fan.card[i].face_up, "fan card %d turned face up", i);
+                if (fan.num_cards > 0)
+                {
+                    const Card *top = &fan.card[fan.num_cards - 1];
+                    CheckFace("fan", fan.position.x + top->position.x, fan.position.y + top->position.y, 0,
+                              top->suit, top->rank);
+                }
+                break;
+            case STEP_DONE:
+                g_frame.Save("5-swapped-and-arc");
+                if (arc.num_cards == 3 && row.num_cards == 3)
+                {
+                    const Card *mid = &arc.card[1];
+                    CheckFace("arc", arc.position.x + mid->position.x, arc.position.y + mid->position.y + 3,
+                              0, mid->suit, mid->rank);
+                    // After the swap the former first card of the row lies third, on top.
+                    const Card *last = &row.card[2];
+                    CheckFace("swap", row.position.x + last->position.x, row.position.y, 0, last->suit,
+                              last->rank);
+                }
+                Log("%d checks, %d failed", g_checks, g_failures);
+                RequestQuit();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void ExitCB() override
+    {
+        delete cards;
+        cards = nullptr;
+    }
+};
+} // namespace
+
+// --- The application's side of the start-up ---
+
+char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
+{
+    CardsTableProgram *program = new CardsTableProgram;
+    g_program = program;
+    const char result = program->Init(instance, command_line);
+    if (result >= 1)
+        return true;
+    *exit_code = result < 0 ? 0 : -1;
+    return false;
+}
+
+void MainDeleteMainProgram()
+{
+    if (!g_program)
+        return;
+    g_program->Close();
+    delete g_program;
+    g_program = nullptr;
+}
+
+const char *MainGetProgramName()
+{
+    return "Corvella Cards Test";
+}
+
+_EngCreateWindowParms *MainGetCreateWindowParms()
+{
+    return &g_parms;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1)
+        g_out = argv[1];
+    mkdir(g_out.c_str(), 0755);
+    g_log = fopen((g_out + "/cards_table.log").c_str(), "w");
+    memset(&g_parms, 0, sizeof(g_parms));
+    g_parms.x = -1;
+    g_parms.y = -1;
+    g_parms.width = kWidth;
+    g_parms.height = kHeight;
+    g_parms.bits_per_pixel = 32;
+    g_parms.windowed = true;
+    const int code = EngWinMainRunFromArguments(1, argv);
+    Log("exit %d, %d checks, %d failed", code, g_checks, g_failures);
+    if (g_log)
+        fclose(g_log);
+    return (code == 0 && g_failures == 0 && g_checks > 20) ? 0 : 1;
+}
