@@ -1,0 +1,1403 @@
+#include "platform/d3d9/D3DXMesh.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+
+// --- Vertex layouts ---
+
+struct FvfLayout
+{
+    int size = 0;
+    int normal = -1, diffuse = -1, specular = -1, tex = -1;
+    int tex_sets = 0;
+};
+
+FvfLayout DecodeLayout(DWORD fvf)
+{
+    FvfLayout l;
+    DWORD pos = fvf & D3DFVF_POSITION_MASK;
+    l.size = pos == D3DFVF_XYZRHW ? 16 : (pos == D3DFVF_XYZ ? 12 : 0);
+    if (fvf & D3DFVF_NORMAL)
+    {
+        l.normal = l.size;
+        l.size += 12;
+    }
+    if (fvf & D3DFVF_DIFFUSE)
+    {
+        l.diffuse = l.size;
+        l.size += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR)
+    {
+        l.specular = l.size;
+        l.size += 4;
+    }
+    l.tex_sets = static_cast<int>((fvf & D3DFVF_TEXCOUNT_MASK) >> 8);
+    if (l.tex_sets)
+    {
+        l.tex = l.size;
+        l.size += 8 * l.tex_sets;
+    }
+    return l;
+}
+
+// --- Buffers ---
+
+class MemoryBuffer final : public ID3DXBuffer
+{
+public:
+    explicit MemoryBuffer(DWORD size) : m_data(size, 0) {}
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG r = --m_refs;
+        if (r == 0)
+            delete this;
+        return r;
+    }
+    void *GetBufferPointer() override { return m_data.empty() ? nullptr : m_data.data(); }
+    DWORD GetBufferSize() override { return static_cast<DWORD>(m_data.size()); }
+
+private:
+    std::vector<BYTE> m_data;
+    ULONG m_refs = 1;
+};
+
+class Mesh;
+
+// Views of a mesh's vertex and index memory; each keeps the mesh alive.
+class MeshVertexBuffer final : public IDirect3DVertexBuffer9
+{
+public:
+    explicit MeshVertexBuffer(Mesh *mesh);
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9 **device) override;
+    HRESULT Lock(UINT offset, UINT size, void **data, DWORD flags) override;
+    HRESULT Unlock() override;
+
+private:
+    ~MeshVertexBuffer() override = default;
+    Mesh *m_mesh;
+    ULONG m_refs = 1;
+};
+
+class MeshIndexBuffer final : public IDirect3DIndexBuffer9
+{
+public:
+    explicit MeshIndexBuffer(Mesh *mesh);
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9 **device) override;
+    HRESULT Lock(UINT offset, UINT size, void **data, DWORD flags) override;
+    HRESULT Unlock() override;
+
+private:
+    ~MeshIndexBuffer() override = default;
+    Mesh *m_mesh;
+    ULONG m_refs = 1;
+};
+
+class Mesh final : public ID3DXMesh
+{
+public:
+    Mesh(DWORD options, DWORD fvf, IDirect3DDevice9 *device)
+        : m_options(options), m_fvf(fvf), m_device(device)
+    {
+        m_layout = DecodeLayout(fvf);
+        if (m_device)
+            m_device->AddRef();
+    }
+
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        ULONG r = --m_refs;
+        if (r == 0)
+            delete this;
+        return r;
+    }
+    HRESULT GetDevice(IDirect3DDevice9 **device) override
+    {
+        if (!device)
+            return D3DERR_INVALIDCALL;
+        *device = m_device;
+        if (!m_device)
+            return D3DERR_INVALIDCALL;
+        m_device->AddRef();
+        return D3D_OK;
+    }
+    DWORD GetFVF() override { return m_fvf; }
+    DWORD GetNumVertices() override { return m_vertex_count; }
+    DWORD GetNumFaces() override { return static_cast<DWORD>(m_attributes.size()); }
+    DWORD GetNumBytesPerVertex() override { return static_cast<DWORD>(m_layout.size); }
+    DWORD GetOptions() override { return m_options; }
+
+    HRESULT GetVertexBuffer(IDirect3DVertexBuffer9 **buffer) override
+    {
+        if (!buffer)
+            return D3DERR_INVALIDCALL;
+        *buffer = new (std::nothrow) MeshVertexBuffer(this);
+        return *buffer ? D3D_OK : E_OUTOFMEMORY;
+    }
+    HRESULT GetIndexBuffer(IDirect3DIndexBuffer9 **buffer) override
+    {
+        if (!buffer)
+            return D3DERR_INVALIDCALL;
+        *buffer = new (std::nothrow) MeshIndexBuffer(this);
+        return *buffer ? D3D_OK : E_OUTOFMEMORY;
+    }
+    HRESULT LockVertexBuffer(DWORD flags, void **data) override
+    {
+        if (!data || m_vertices.empty())
+            return D3DERR_INVALIDCALL;
+        *data = m_vertices.data();
+        if (!(flags & D3DLOCK_READONLY))
+            m_cache.clear();
+        return D3D_OK;
+    }
+    HRESULT UnlockVertexBuffer() override { return D3D_OK; }
+    HRESULT LockIndexBuffer(DWORD flags, void **data) override
+    {
+        if (!data || m_indices.empty())
+            return D3DERR_INVALIDCALL;
+        *data = m_indices.data();
+        if (!(flags & D3DLOCK_READONLY))
+            m_cache.clear();
+        return D3D_OK;
+    }
+    HRESULT UnlockIndexBuffer() override { return D3D_OK; }
+    HRESULT LockAttributeBuffer(DWORD flags, DWORD **data) override
+    {
+        if (!data || m_attributes.empty())
+            return D3DERR_INVALIDCALL;
+        *data = m_attributes.data();
+        if (!(flags & D3DLOCK_READONLY))
+            m_cache.clear();
+        return D3D_OK;
+    }
+    HRESULT UnlockAttributeBuffer() override { return D3D_OK; }
+
+    HRESULT DrawSubset(DWORD subset) override;
+    HRESULT CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9 *device, ID3DXMesh **out) override;
+    HRESULT Optimize(DWORD flags, const DWORD *adjacency_in, DWORD *adjacency_out, DWORD *face_remap,
+                     ID3DXBuffer **vertex_remap, ID3DXMesh **out) override;
+    HRESULT GenerateAdjacency(float epsilon, DWORD *adjacency) override;
+
+    // Sizes the storage; false when memory runs out.
+    bool Allocate(DWORD vertices, DWORD faces)
+    {
+        try
+        {
+            m_vertex_count = vertices;
+            m_vertices.assign(static_cast<size_t>(vertices) * m_layout.size, 0);
+            m_indices.assign(static_cast<size_t>(faces) * 3, 0);
+            m_attributes.assign(faces, 0);
+        }
+        catch (...)
+        {
+            return false;
+        }
+        return true;
+    }
+
+    BYTE *Vertex(DWORD i) { return m_vertices.data() + static_cast<size_t>(i) * m_layout.size; }
+    const FvfLayout &Layout() const { return m_layout; }
+    IDirect3DDevice9 *Device() const { return m_device; }
+    void Changed() { m_cache.clear(); }
+
+    std::vector<BYTE> m_vertices;
+    std::vector<WORD> m_indices;
+    std::vector<DWORD> m_attributes;
+
+private:
+    ~Mesh() override
+    {
+        if (m_device)
+            m_device->Release();
+    }
+
+    ULONG m_refs = 1;
+    DWORD m_options;
+    DWORD m_fvf;
+    FvfLayout m_layout;
+    IDirect3DDevice9 *m_device;
+    DWORD m_vertex_count = 0;
+    // The triangles of each subset laid out for drawing, made on first draw.
+    std::map<DWORD, std::vector<BYTE>> m_cache;
+};
+
+MeshVertexBuffer::MeshVertexBuffer(Mesh *mesh) : m_mesh(mesh)
+{
+    m_mesh->AddRef();
+}
+
+ULONG MeshVertexBuffer::Release()
+{
+    ULONG r = --m_refs;
+    if (r == 0)
+    {
+        m_mesh->Release();
+        delete this;
+    }
+    return r;
+}
+
+HRESULT MeshVertexBuffer::GetDevice(IDirect3DDevice9 **device)
+{
+    return m_mesh->GetDevice(device);
+}
+
+HRESULT MeshVertexBuffer::Lock(UINT offset, UINT size, void **data, DWORD flags)
+{
+    void *base = nullptr;
+    HRESULT hr = m_mesh->LockVertexBuffer(flags, &base);
+    if (hr != D3D_OK)
+        return hr;
+    if (offset >= m_mesh->m_vertices.size())
+        return D3DERR_INVALIDCALL;
+    *data = static_cast<BYTE *>(base) + offset;
+    return D3D_OK;
+}
+
+HRESULT MeshVertexBuffer::Unlock()
+{
+    return m_mesh->UnlockVertexBuffer();
+}
+
+MeshIndexBuffer::MeshIndexBuffer(Mesh *mesh) : m_mesh(mesh)
+{
+    m_mesh->AddRef();
+}
+
+ULONG MeshIndexBuffer::Release()
+{
+    ULONG r = --m_refs;
+    if (r == 0)
+    {
+        m_mesh->Release();
+        delete this;
+    }
+    return r;
+}
+
+HRESULT MeshIndexBuffer::GetDevice(IDirect3DDevice9 **device)
+{
+    return m_mesh->GetDevice(device);
+}
+
+HRESULT MeshIndexBuffer::Lock(UINT offset, UINT size, void **data, DWORD flags)
+{
+    void *base = nullptr;
+    HRESULT hr = m_mesh->LockIndexBuffer(flags, &base);
+    if (hr != D3D_OK)
+        return hr;
+    if (offset >= m_mesh->m_indices.size() * sizeof(WORD))
+        return D3DERR_INVALIDCALL;
+    *data = static_cast<BYTE *>(base) + offset;
+    return D3D_OK;
+}
+
+HRESULT MeshIndexBuffer::Unlock()
+{
+    return m_mesh->UnlockIndexBuffer();
+}
+
+// --- Mesh operations ---
+
+HRESULT Mesh::DrawSubset(DWORD subset)
+{
+    if (!m_device)
+        return D3DERR_INVALIDCALL;
+    auto it = m_cache.find(subset);
+    if (it == m_cache.end())
+    {
+        std::vector<BYTE> tris;
+        try
+        {
+            for (size_t f = 0; f < m_attributes.size(); f++)
+            {
+                if (m_attributes[f] != subset)
+                    continue;
+                for (int c = 0; c < 3; c++)
+                {
+                    WORD i = m_indices[f * 3 + c];
+                    if (i >= m_vertex_count)
+                        return D3DERR_INVALIDCALL;
+                    const BYTE *v = Vertex(i);
+                    tris.insert(tris.end(), v, v + m_layout.size);
+                }
+            }
+            it = m_cache.emplace(subset, std::move(tris)).first;
+        }
+        catch (...)
+        {
+            return E_OUTOFMEMORY;
+        }
+    }
+    UINT count = static_cast<UINT>(it->second.size() / (3 * m_layout.size));
+    if (count == 0)
+        return D3D_OK;
+    HRESULT hr = m_device->SetFVF(m_fvf);
+    if (hr != D3D_OK)
+        return hr;
+    return m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, count, it->second.data(),
+                                     static_cast<UINT>(m_layout.size));
+}
+
+HRESULT Mesh::CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice9 *device, ID3DXMesh **out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    if ((fvf & D3DFVF_POSITION_MASK) != D3DFVF_XYZ)
+        return D3DERR_INVALIDCALL;
+    Mesh *m = new (std::nothrow) Mesh(options, fvf, device ? device : m_device);
+    if (!m || !m->Allocate(m_vertex_count, GetNumFaces()))
+    {
+        if (m)
+            m->Release();
+        return E_OUTOFMEMORY;
+    }
+    const FvfLayout &to = m->Layout();
+    for (DWORD i = 0; i < m_vertex_count; i++)
+    {
+        const BYTE *src = Vertex(i);
+        BYTE *dst = m->Vertex(i);
+        std::memcpy(dst, src, 12);
+        if (to.normal >= 0 && m_layout.normal >= 0)
+            std::memcpy(dst + to.normal, src + m_layout.normal, 12);
+        if (to.diffuse >= 0)
+        {
+            DWORD white = 0xFFFFFFFF;
+            const void *from =
+                m_layout.diffuse >= 0 ? static_cast<const void *>(src + m_layout.diffuse) : &white;
+            std::memcpy(dst + to.diffuse, from, 4);
+        }
+        if (to.specular >= 0 && m_layout.specular >= 0)
+            std::memcpy(dst + to.specular, src + m_layout.specular, 4);
+        int sets = std::min(to.tex_sets, m_layout.tex_sets);
+        if (sets > 0)
+            std::memcpy(dst + to.tex, src + m_layout.tex, 8 * sets);
+    }
+    m->m_indices = m_indices;
+    m->m_attributes = m_attributes;
+    *out = m;
+    return D3D_OK;
+}
+
+HRESULT Mesh::GenerateAdjacency(float epsilon, DWORD *adjacency)
+{
+    if (!adjacency)
+        return D3DERR_INVALIDCALL;
+    DWORD faces = GetNumFaces();
+    // Vertices at the same place count as one point, so that split vertices still join faces.
+    std::vector<DWORD> point(m_vertex_count);
+    std::map<std::vector<BYTE>, DWORD> first_at;
+    for (DWORD i = 0; i < m_vertex_count; i++)
+    {
+        std::vector<BYTE> key(Vertex(i), Vertex(i) + 12);
+        point[i] = first_at.emplace(std::move(key), i).first->second;
+    }
+    std::map<std::pair<DWORD, DWORD>, DWORD> edge_face;
+    for (DWORD f = 0; f < faces; f++)
+        for (int e = 0; e < 3; e++)
+        {
+            DWORD a = point[m_indices[f * 3 + e]], b = point[m_indices[f * 3 + (e + 1) % 3]];
+            edge_face.emplace(std::make_pair(a, b), f);
+        }
+    for (DWORD f = 0; f < faces; f++)
+        for (int e = 0; e < 3; e++)
+        {
+            DWORD a = point[m_indices[f * 3 + e]], b = point[m_indices[f * 3 + (e + 1) % 3]];
+            auto it = edge_face.find(std::make_pair(b, a));
+            adjacency[f * 3 + e] = it != edge_face.end() && it->second != f ? it->second : 0xFFFFFFFFu;
+        }
+    return D3D_OK;
+}
+
+HRESULT Mesh::Optimize(DWORD flags, const DWORD *adjacency_in, DWORD *adjacency_out, DWORD *face_remap,
+                       ID3DXBuffer **vertex_remap, ID3DXMesh **out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    if (!adjacency_in)
+        return D3DERR_INVALIDCALL;
+    DWORD faces = GetNumFaces();
+    std::vector<DWORD> order(faces);
+    for (DWORD f = 0; f < faces; f++)
+        order[f] = f;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](DWORD a, DWORD b) { return m_attributes[a] < m_attributes[b]; });
+    // Cache and strip orders also number the vertices in the order the faces first use them.
+    std::vector<DWORD> new_of_old(m_vertex_count, 0xFFFFFFFFu), old_of_new;
+    old_of_new.reserve(m_vertex_count);
+    if (flags & (D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_STRIPREORDER))
+    {
+        for (DWORD f : order)
+            for (int c = 0; c < 3; c++)
+            {
+                WORD i = m_indices[f * 3 + c];
+                if (i < m_vertex_count && new_of_old[i] == 0xFFFFFFFFu)
+                {
+                    new_of_old[i] = static_cast<DWORD>(old_of_new.size());
+                    old_of_new.push_back(i);
+                }
+            }
+    }
+    for (DWORD i = 0; i < m_vertex_count; i++)
+        if (new_of_old[i] == 0xFFFFFFFFu)
+        {
+            new_of_old[i] = static_cast<DWORD>(old_of_new.size());
+            old_of_new.push_back(i);
+        }
+    Mesh *m = new (std::nothrow) Mesh((flags & 0xFFFF) | (m_options & ~0xFFFFu), m_fvf, m_device);
+    if (!m || !m->Allocate(m_vertex_count, faces))
+    {
+        if (m)
+            m->Release();
+        return E_OUTOFMEMORY;
+    }
+    for (DWORD n = 0; n < m_vertex_count; n++)
+        std::memcpy(m->Vertex(n), Vertex(old_of_new[n]), m_layout.size);
+    for (DWORD n = 0; n < faces; n++)
+    {
+        DWORD f = order[n];
+        for (int c = 0; c < 3; c++)
+        {
+            WORD i = m_indices[f * 3 + c];
+            m->m_indices[n * 3 + c] = static_cast<WORD>(i < m_vertex_count ? new_of_old[i] : i);
+        }
+        m->m_attributes[n] = m_attributes[f];
+        if (face_remap)
+            face_remap[n] = f;
+    }
+    if (adjacency_out)
+        m->GenerateAdjacency(0, adjacency_out);
+    if (vertex_remap)
+    {
+        if (D3DXCreateBuffer(m_vertex_count * sizeof(DWORD), vertex_remap) != D3D_OK)
+        {
+            m->Release();
+            return E_OUTOFMEMORY;
+        }
+        if (m_vertex_count)
+            std::memcpy((*vertex_remap)->GetBufferPointer(), old_of_new.data(),
+                        m_vertex_count * sizeof(DWORD));
+    }
+    *out = m;
+    return D3D_OK;
+}
+
+// --- The text reader ---
+
+enum TokenKind
+{
+    TK_END,
+    TK_OPEN,
+    TK_CLOSE,
+    TK_SEMI,
+    TK_COMMA,
+    TK_NAME,
+    TK_NUMBER,
+    TK_STRING,
+    TK_BAD,
+};
+
+struct Token
+{
+    TokenKind kind = TK_END;
+    std::string text;
+};
+
+class Lexer
+{
+public:
+    Lexer(const char *p, const char *end) : m_p(p), m_end(end) {}
+
+    Token Next()
+    {
+        if (m_has_peek)
+        {
+            m_has_peek = false;
+            return m_peek;
+        }
+        return Scan();
+    }
+    const Token &Peek()
+    {
+        if (!m_has_peek)
+        {
+            m_peek = Scan();
+            m_has_peek = true;
+        }
+        return m_peek;
+    }
+
+private:
+    Token Scan()
+    {
+        Token t;
+        for (;;)
+        {
+            while (m_p < m_end && std::isspace(static_cast<unsigned char>(*m_p)))
+                m_p++;
+            if (m_p < m_end && (*m_p == '#' || (*m_p == '/' && m_p + 1 < m_end && m_p[1] == '/')))
+            {
+                while (m_p < m_end && *m_p != '\n')
+                    m_p++;
+                continue;
+            }
+            break;
+        }
+        if (m_p >= m_end)
+            return t;
+        char c = *m_p;
+        switch (c)
+        {
+            case '{':
+                m_p++;
+                t.kind = TK_OPEN;
+                return t;
+            case '}':
+                m_p++;
+                t.kind = TK_CLOSE;
+                return t;
+            case ';':
+                m_p++;
+                t.kind = TK_SEMI;
+                return t;
+            case ',':
+                m_p++;
+                t.kind = TK_COMMA;
+                return t;
+            default:
+                break;
+        }
+        if (c == '"')
+        {
+            const char *s = ++m_p;
+            while (m_p < m_end && *m_p != '"' && *m_p != '\n')
+                m_p++;
+            if (m_p >= m_end || *m_p != '"')
+            {
+                t.kind = TK_BAD;
+                return t;
+            }
+            t.kind = TK_STRING;
+            t.text.assign(s, m_p);
+            m_p++;
+            return t;
+        }
+        if (c == '<')
+        {
+            // A class id in a template: skipped as a name.
+            const char *s = m_p;
+            while (m_p < m_end && *m_p != '>')
+                m_p++;
+            if (m_p >= m_end)
+            {
+                t.kind = TK_BAD;
+                return t;
+            }
+            m_p++;
+            t.kind = TK_NAME;
+            t.text.assign(s, m_p);
+            return t;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.')
+        {
+            const char *s = m_p;
+            m_p++;
+            while (m_p < m_end &&
+                   (std::isdigit(static_cast<unsigned char>(*m_p)) || *m_p == '.' || *m_p == 'e' ||
+                    *m_p == 'E' || ((*m_p == '-' || *m_p == '+') && (m_p[-1] == 'e' || m_p[-1] == 'E'))))
+                m_p++;
+            t.kind = TK_NUMBER;
+            t.text.assign(s, m_p);
+            return t;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const char *s = m_p;
+            while (m_p < m_end && (std::isalnum(static_cast<unsigned char>(*m_p)) || *m_p == '_' ||
+                                   *m_p == '-' || *m_p == '.'))
+                m_p++;
+            t.kind = TK_NAME;
+            t.text.assign(s, m_p);
+            return t;
+        }
+        m_p++;
+        t.kind = TK_BAD;
+        return t;
+    }
+
+    const char *m_p, *m_end;
+    Token m_peek;
+    bool m_has_peek = false;
+};
+
+struct ParsedMaterial
+{
+    D3DMATERIAL9 material{};
+    std::string texture;
+};
+
+struct Corner
+{
+    DWORD position, normal;
+};
+
+struct ParsedMesh
+{
+    std::vector<D3DXVECTOR3> positions;
+    std::vector<std::vector<DWORD>> faces;
+    std::vector<D3DXVECTOR3> normals;
+    std::vector<std::vector<DWORD>> normal_faces;
+    std::vector<float> uv; // 2 per vertex
+    std::vector<DWORD> colours;
+    bool has_colours = false;
+    std::vector<DWORD> face_materials;
+    std::vector<ParsedMaterial> materials;
+    bool has_material_list = false;
+};
+
+// Numbers can be large in damaged files; these bound what a list may claim before it is read.
+constexpr DWORD kMaxListEntries = 4u * 1024 * 1024;
+
+class XParser
+{
+public:
+    XParser(const char *p, const char *end) : m_lex(p, end) {}
+
+    bool Parse()
+    {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        for (;;)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_END)
+                return true;
+            if (t.kind != TK_NAME)
+                return false;
+            if (!ParseObject(t.text, identity))
+                return false;
+        }
+    }
+
+    std::vector<ParsedMesh> meshes;
+
+private:
+    bool ParseObject(const std::string &type, const D3DXMATRIX &transform)
+    {
+        if (type == "template")
+        {
+            if (m_lex.Next().kind != TK_NAME || m_lex.Next().kind != TK_OPEN)
+                return false;
+            return SkipBody();
+        }
+        std::string name;
+        if (m_lex.Peek().kind == TK_NAME)
+            name = m_lex.Next().text;
+        if (m_lex.Next().kind != TK_OPEN)
+            return false;
+        if (type == "Frame")
+            return ParseFrame(transform);
+        if (type == "Mesh")
+            return ParseMesh(transform);
+        if (type == "Material")
+        {
+            ParsedMaterial m;
+            if (!ParseMaterial(&m))
+                return false;
+            if (!name.empty())
+                m_named_materials[name] = m;
+            return true;
+        }
+        return SkipBody();
+    }
+
+    // After the opening brace: skips to the matching closing one.
+    bool SkipBody()
+    {
+        int depth = 1;
+        while (depth > 0)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_END || t.kind == TK_BAD)
+                return false;
+            if (t.kind == TK_OPEN)
+                depth++;
+            else if (t.kind == TK_CLOSE)
+                depth--;
+        }
+        return true;
+    }
+
+    void SkipSeparators()
+    {
+        while (m_lex.Peek().kind == TK_SEMI || m_lex.Peek().kind == TK_COMMA)
+            m_lex.Next();
+    }
+
+    bool ReadFloat(float *out)
+    {
+        SkipSeparators();
+        Token t = m_lex.Next();
+        if (t.kind != TK_NUMBER)
+            return false;
+        char *end = nullptr;
+        double v = std::strtod(t.text.c_str(), &end);
+        if (!end || *end || !std::isfinite(v))
+            return false;
+        *out = static_cast<float>(v);
+        return true;
+    }
+
+    bool ReadDword(DWORD *out)
+    {
+        SkipSeparators();
+        Token t = m_lex.Next();
+        if (t.kind != TK_NUMBER)
+            return false;
+        char *end = nullptr;
+        unsigned long long v = std::strtoull(t.text.c_str(), &end, 10);
+        if (!end || *end || t.text[0] == '-' || v > 0xFFFFFFFFull)
+            return false;
+        *out = static_cast<DWORD>(v);
+        return true;
+    }
+
+    bool ReadCount(DWORD *out) { return ReadDword(out) && *out <= kMaxListEntries; }
+
+    // A "{ Name }" reference after its opening brace.
+    bool ReadReference(std::string *name)
+    {
+        Token t = m_lex.Next();
+        if (t.kind != TK_NAME)
+            return false;
+        *name = t.text;
+        if (m_lex.Peek().kind == TK_NAME) // an optional class id
+            m_lex.Next();
+        return m_lex.Next().kind == TK_CLOSE;
+    }
+
+    bool ParseFrame(const D3DXMATRIX &parent)
+    {
+        D3DXMATRIX local;
+        D3DXMatrixIdentity(&local);
+        D3DXMATRIX world = parent;
+        for (;;)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_CLOSE)
+                return true;
+            if (t.kind == TK_OPEN)
+            {
+                std::string ref;
+                if (!ReadReference(&ref))
+                    return false;
+                continue;
+            }
+            if (t.kind != TK_NAME)
+                return false;
+            if (t.text == "FrameTransformMatrix")
+            {
+                if (m_lex.Peek().kind == TK_NAME)
+                    m_lex.Next();
+                if (m_lex.Next().kind != TK_OPEN)
+                    return false;
+                for (int i = 0; i < 16; i++)
+                    if (!ReadFloat(&local.m[i / 4][i % 4]))
+                        return false;
+                SkipSeparators();
+                if (m_lex.Next().kind != TK_CLOSE)
+                    return false;
+                // Row vectors: the frame's own transform applies before its parent's.
+                D3DXMatrixMultiply(&world, &local, &parent);
+                continue;
+            }
+            if (!ParseObject(t.text, world))
+                return false;
+        }
+    }
+
+    bool ParseMaterial(ParsedMaterial *m)
+    {
+        D3DMATERIAL9 &d = m->material;
+        if (!ReadFloat(&d.Diffuse.r) || !ReadFloat(&d.Diffuse.g) || !ReadFloat(&d.Diffuse.b) ||
+            !ReadFloat(&d.Diffuse.a) || !ReadFloat(&d.Power) || !ReadFloat(&d.Specular.r) ||
+            !ReadFloat(&d.Specular.g) || !ReadFloat(&d.Specular.b) || !ReadFloat(&d.Emissive.r) ||
+            !ReadFloat(&d.Emissive.g) || !ReadFloat(&d.Emissive.b))
+            return false;
+        d.Specular.a = 1;
+        d.Emissive.a = 1;
+        SkipSeparators();
+        for (;;)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_CLOSE)
+                return true;
+            if (t.kind != TK_NAME)
+                return false;
+            if (m_lex.Peek().kind == TK_NAME)
+                m_lex.Next();
+            if (m_lex.Next().kind != TK_OPEN)
+                return false;
+            if (t.text == "TextureFilename" || t.text == "TextureFileName")
+            {
+                Token s = m_lex.Next();
+                if (s.kind != TK_STRING)
+                    return false;
+                m->texture = s.text;
+                SkipSeparators();
+                if (m_lex.Next().kind != TK_CLOSE)
+                    return false;
+            }
+            else if (!SkipBody())
+                return false;
+        }
+    }
+
+    bool ReadFaces(DWORD count, DWORD index_limit, std::vector<std::vector<DWORD>> *faces)
+    {
+        faces->resize(count);
+        for (DWORD f = 0; f < count; f++)
+        {
+            DWORD corners = 0;
+            if (!ReadDword(&corners) || corners < 3 || corners > 64)
+                return false;
+            std::vector<DWORD> &face = (*faces)[f];
+            face.resize(corners);
+            for (DWORD c = 0; c < corners; c++)
+                if (!ReadDword(&face[c]) || face[c] >= index_limit)
+                    return false;
+        }
+        return true;
+    }
+
+    bool ReadVectors(DWORD count, std::vector<D3DXVECTOR3> *out)
+    {
+        out->resize(count);
+        for (DWORD i = 0; i < count; i++)
+            if (!ReadFloat(&(*out)[i].x) || !ReadFloat(&(*out)[i].y) || !ReadFloat(&(*out)[i].z))
+                return false;
+        return true;
+    }
+
+    bool ParseMesh(const D3DXMATRIX &transform)
+    {
+        ParsedMesh mesh;
+        DWORD n = 0;
+        if (!ReadCount(&n) || !ReadVectors(n, &mesh.positions))
+            return false;
+        DWORD nf = 0;
+        if (!ReadCount(&nf) || !ReadFaces(nf, n, &mesh.faces))
+            return false;
+        SkipSeparators();
+        for (;;)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_CLOSE)
+                break;
+            if (t.kind == TK_OPEN)
+            {
+                std::string ref;
+                if (!ReadReference(&ref))
+                    return false;
+                continue;
+            }
+            if (t.kind != TK_NAME)
+                return false;
+            if (m_lex.Peek().kind == TK_NAME)
+                m_lex.Next();
+            if (m_lex.Next().kind != TK_OPEN)
+                return false;
+            bool ok;
+            if (t.text == "MeshNormals")
+                ok = ParseNormals(&mesh);
+            else if (t.text == "MeshTextureCoords")
+                ok = ParseTextureCoords(&mesh);
+            else if (t.text == "MeshVertexColors")
+                ok = ParseColours(&mesh);
+            else if (t.text == "MeshMaterialList")
+                ok = ParseMaterialList(&mesh);
+            else
+                ok = SkipBody();
+            if (!ok)
+                return false;
+        }
+        // Positions and normals into the frame's space.
+        for (D3DXVECTOR3 &p : mesh.positions)
+            D3DXVec3TransformCoord(&p, &p, &transform);
+        for (D3DXVECTOR3 &v : mesh.normals)
+        {
+            D3DXVECTOR3 r(v.x * transform._11 + v.y * transform._21 + v.z * transform._31,
+                          v.x * transform._12 + v.y * transform._22 + v.z * transform._32,
+                          v.x * transform._13 + v.y * transform._23 + v.z * transform._33);
+            D3DXVec3Normalize(&v, &r);
+        }
+        try
+        {
+            meshes.push_back(std::move(mesh));
+        }
+        catch (...)
+        {
+            return false;
+        }
+        return true;
+    }
+
+    bool EndOfObject()
+    {
+        SkipSeparators();
+        return m_lex.Next().kind == TK_CLOSE;
+    }
+
+    bool ParseNormals(ParsedMesh *mesh)
+    {
+        DWORD n = 0, nf = 0;
+        if (!ReadCount(&n) || !ReadVectors(n, &mesh->normals))
+            return false;
+        if (!ReadCount(&nf) || nf != mesh->faces.size() || !ReadFaces(nf, n, &mesh->normal_faces))
+            return false;
+        for (DWORD f = 0; f < nf; f++)
+            if (mesh->normal_faces[f].size() != mesh->faces[f].size())
+                return false;
+        return EndOfObject();
+    }
+
+    bool ParseTextureCoords(ParsedMesh *mesh)
+    {
+        DWORD n = 0;
+        if (!ReadCount(&n) || n != mesh->positions.size())
+            return false;
+        mesh->uv.resize(static_cast<size_t>(n) * 2);
+        for (float &f : mesh->uv)
+            if (!ReadFloat(&f))
+                return false;
+        return EndOfObject();
+    }
+
+    bool ParseColours(ParsedMesh *mesh)
+    {
+        DWORD n = 0;
+        if (!ReadCount(&n))
+            return false;
+        mesh->colours.assign(mesh->positions.size(), 0xFFFFFFFFu);
+        mesh->has_colours = true;
+        for (DWORD i = 0; i < n; i++)
+        {
+            DWORD index = 0;
+            float c[4];
+            if (!ReadDword(&index) || index >= mesh->positions.size())
+                return false;
+            for (float &f : c)
+                if (!ReadFloat(&f))
+                    return false;
+            auto byte = [](float v) { return static_cast<DWORD>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            mesh->colours[index] = (byte(c[3]) << 24) | (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
+        }
+        return EndOfObject();
+    }
+
+    bool ParseMaterialList(ParsedMesh *mesh)
+    {
+        DWORD count = 0, indexed = 0;
+        if (!ReadCount(&count) || !ReadCount(&indexed) || indexed > mesh->faces.size())
+            return false;
+        mesh->has_material_list = true;
+        mesh->face_materials.resize(mesh->faces.size(), 0);
+        for (DWORD f = 0; f < indexed; f++)
+            if (!ReadDword(&mesh->face_materials[f]) || mesh->face_materials[f] >= count)
+                return false;
+        // Faces the list leaves out take the last material named.
+        for (size_t f = indexed; f < mesh->faces.size(); f++)
+            mesh->face_materials[f] = indexed ? mesh->face_materials[indexed - 1] : 0;
+        SkipSeparators();
+        for (;;)
+        {
+            Token t = m_lex.Next();
+            if (t.kind == TK_CLOSE)
+                break;
+            if (t.kind == TK_OPEN)
+            {
+                std::string ref;
+                if (!ReadReference(&ref))
+                    return false;
+                auto it = m_named_materials.find(ref);
+                if (it == m_named_materials.end())
+                    return false;
+                mesh->materials.push_back(it->second);
+                continue;
+            }
+            if (t.kind != TK_NAME)
+                return false;
+            std::string name;
+            if (m_lex.Peek().kind == TK_NAME)
+                name = m_lex.Next().text;
+            if (m_lex.Next().kind != TK_OPEN)
+                return false;
+            if (t.text == "Material")
+            {
+                ParsedMaterial m;
+                if (!ParseMaterial(&m))
+                    return false;
+                if (!name.empty())
+                    m_named_materials[name] = m;
+                mesh->materials.push_back(m);
+            }
+            else if (!SkipBody())
+                return false;
+            SkipSeparators();
+        }
+        return mesh->materials.size() == count;
+    }
+
+    Lexer m_lex;
+    std::map<std::string, ParsedMaterial> m_named_materials;
+};
+
+ParsedMaterial DefaultMaterial()
+{
+    ParsedMaterial m;
+    m.material.Diffuse = {1, 1, 1, 1};
+    m.material.Specular = {0, 0, 0, 1};
+    m.material.Emissive = {0, 0, 0, 1};
+    return m;
+}
+
+// Joins the meshes of a file into one mesh and its material list.
+HRESULT BuildMesh(const std::vector<ParsedMesh> &meshes, DWORD options, IDirect3DDevice9 *device, Mesh **out,
+                  std::vector<ParsedMaterial> *materials)
+{
+    bool normals = false, uv = false, colours = false;
+    for (const ParsedMesh &m : meshes)
+    {
+        normals |= !m.normals.empty();
+        uv |= !m.uv.empty();
+        colours |= m.has_colours;
+    }
+    DWORD fvf =
+        D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (colours ? D3DFVF_DIFFUSE : 0) | (uv ? D3DFVF_TEX1 : 0);
+
+    struct OutVertex
+    {
+        size_t mesh;
+        DWORD position, normal;
+    };
+    std::vector<OutVertex> vertices;
+    std::vector<WORD> indices;
+    std::vector<DWORD> attributes;
+    for (size_t mi = 0; mi < meshes.size(); mi++)
+    {
+        const ParsedMesh &m = meshes[mi];
+        DWORD material_base = static_cast<DWORD>(materials->size());
+        if (m.has_material_list)
+            materials->insert(materials->end(), m.materials.begin(), m.materials.end());
+        else
+            materials->push_back(DefaultMaterial());
+        // A vertex for each pair of position and normal the faces use.
+        std::map<std::pair<DWORD, DWORD>, DWORD> made;
+        for (size_t f = 0; f < m.faces.size(); f++)
+        {
+            const std::vector<DWORD> &face = m.faces[f];
+            std::vector<DWORD> corner(face.size());
+            for (size_t c = 0; c < face.size(); c++)
+            {
+                DWORD n = m.normal_faces.empty() ? 0xFFFFFFFFu : m.normal_faces[f][c];
+                auto key = std::make_pair(face[c], n);
+                auto it = made.find(key);
+                if (it == made.end())
+                {
+                    if (vertices.size() >= D3DX_MAX_MESH_VERTICES)
+                        return D3DXERR_INVALIDMESH;
+                    it = made.emplace(key, static_cast<DWORD>(vertices.size())).first;
+                    vertices.push_back({mi, face[c], n});
+                }
+                corner[c] = it->second;
+            }
+            for (size_t c = 1; c + 1 < face.size(); c++)
+            {
+                indices.push_back(static_cast<WORD>(corner[0]));
+                indices.push_back(static_cast<WORD>(corner[c]));
+                indices.push_back(static_cast<WORD>(corner[c + 1]));
+                attributes.push_back(material_base + (m.has_material_list ? m.face_materials[f] : 0));
+            }
+        }
+    }
+    if (vertices.empty() || attributes.empty())
+        return D3DXERR_INVALIDMESH;
+
+    Mesh *mesh = new (std::nothrow) Mesh(options, fvf, device);
+    if (!mesh || !mesh->Allocate(static_cast<DWORD>(vertices.size()), static_cast<DWORD>(attributes.size())))
+    {
+        if (mesh)
+            mesh->Release();
+        return E_OUTOFMEMORY;
+    }
+    const FvfLayout &l = mesh->Layout();
+    for (size_t i = 0; i < vertices.size(); i++)
+    {
+        const OutVertex &v = vertices[i];
+        const ParsedMesh &m = meshes[v.mesh];
+        BYTE *dst = mesh->Vertex(static_cast<DWORD>(i));
+        std::memcpy(dst, &m.positions[v.position], 12);
+        if (l.normal >= 0 && v.normal != 0xFFFFFFFFu)
+            std::memcpy(dst + l.normal, &m.normals[v.normal], 12);
+        if (l.diffuse >= 0)
+        {
+            DWORD c = m.has_colours ? m.colours[v.position] : 0xFFFFFFFFu;
+            std::memcpy(dst + l.diffuse, &c, 4);
+        }
+        if (l.tex >= 0 && !m.uv.empty())
+            std::memcpy(dst + l.tex, &m.uv[static_cast<size_t>(v.position) * 2], 8);
+    }
+    mesh->m_indices = std::move(indices);
+    mesh->m_attributes = std::move(attributes);
+    *out = mesh;
+    return D3D_OK;
+}
+
+} // namespace
+
+HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer **out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    try
+    {
+        *out = new MemoryBuffer(size);
+    }
+    catch (...)
+    {
+        return E_OUTOFMEMORY;
+    }
+    return D3D_OK;
+}
+
+HRESULT D3DXLoadMeshFromXInMemory(const void *data, DWORD size, DWORD options, IDirect3DDevice9 *device,
+                                  ID3DXBuffer **adjacency, ID3DXBuffer **materials,
+                                  ID3DXBufferEffects **effects, DWORD *material_count, ID3DXMesh **mesh)
+{
+    if (!mesh || !data || effects)
+        return D3DERR_INVALIDCALL;
+    *mesh = nullptr;
+    if (adjacency)
+        *adjacency = nullptr;
+    if (materials)
+        *materials = nullptr;
+    if (options & D3DXMESH_32BIT)
+        return D3DERR_INVALIDCALL;
+    const char *text = static_cast<const char *>(data);
+    if (size < 16 || std::memcmp(text, "xof ", 4) != 0)
+        return D3DXFERR_BADFILETYPE;
+    if (std::memcmp(text + 8, "txt ", 4) != 0)
+        return D3DXFERR_BADFILETYPE; // binary and compressed files are not read
+    if (std::memcmp(text + 12, "0032", 4) != 0 && std::memcmp(text + 12, "0064", 4) != 0)
+        return D3DXFERR_BADFILETYPE;
+
+    std::vector<ParsedMaterial> parsed_materials;
+    Mesh *built = nullptr;
+    try
+    {
+        XParser parser(text + 16, text + size);
+        if (!parser.Parse())
+            return D3DXFERR_PARSEERROR;
+        if (parser.meshes.empty())
+            return D3DXERR_INVALIDMESH;
+        HRESULT hr = BuildMesh(parser.meshes, options, device, &built, &parsed_materials);
+        if (hr != D3D_OK)
+            return hr;
+    }
+    catch (...)
+    {
+        if (built)
+            built->Release();
+        return E_OUTOFMEMORY;
+    }
+
+    ID3DXBuffer *adjacency_buffer = nullptr, *materials_buffer = nullptr;
+    if (adjacency)
+    {
+        if (D3DXCreateBuffer(built->GetNumFaces() * 3 * sizeof(DWORD), &adjacency_buffer) != D3D_OK)
+        {
+            built->Release();
+            return E_OUTOFMEMORY;
+        }
+        built->GenerateAdjacency(0, static_cast<DWORD *>(adjacency_buffer->GetBufferPointer()));
+    }
+    if (materials)
+    {
+        // The entries first, then the names they point to.
+        size_t bytes = parsed_materials.size() * sizeof(D3DXMATERIAL);
+        for (const ParsedMaterial &m : parsed_materials)
+            if (!m.texture.empty())
+                bytes += m.texture.size() + 1;
+        if (D3DXCreateBuffer(static_cast<DWORD>(bytes), &materials_buffer) != D3D_OK)
+        {
+            if (adjacency_buffer)
+                adjacency_buffer->Release();
+            built->Release();
+            return E_OUTOFMEMORY;
+        }
+        BYTE *base = static_cast<BYTE *>(materials_buffer->GetBufferPointer());
+        D3DXMATERIAL *entries = reinterpret_cast<D3DXMATERIAL *>(base);
+        char *names = reinterpret_cast<char *>(base + parsed_materials.size() * sizeof(D3DXMATERIAL));
+        for (size_t i = 0; i < parsed_materials.size(); i++)
+        {
+            entries[i].MatD3D = parsed_materials[i].material;
+            entries[i].pTextureFilename = nullptr;
+            const std::string &t = parsed_materials[i].texture;
+            if (!t.empty())
+            {
+                std::memcpy(names, t.c_str(), t.size() + 1);
+                entries[i].pTextureFilename = names;
+                names += t.size() + 1;
+            }
+        }
+    }
+    if (adjacency)
+        *adjacency = adjacency_buffer;
+    if (materials)
+        *materials = materials_buffer;
+    if (material_count)
+        *material_count = static_cast<DWORD>(parsed_materials.size());
+    *mesh = built;
+    return D3D_OK;
+}
+
+HRESULT D3DXLoadMeshFromXA(const char *file, DWORD options, IDirect3DDevice9 *device, ID3DXBuffer **adjacency,
+                           ID3DXBuffer **materials, ID3DXBufferEffects **effects, DWORD *material_count,
+                           ID3DXMesh **mesh)
+{
+    if (!file || !mesh)
+        return D3DERR_INVALIDCALL;
+    *mesh = nullptr;
+    std::string path(file);
+    for (char &c : path)
+        if (c == '\\')
+            c = '/';
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return D3DXFERR_FILENOTFOUND;
+    std::vector<char> text;
+    char chunk[4096];
+    size_t n;
+    bool ok = true;
+    while (ok && (n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
+    {
+        try
+        {
+            text.insert(text.end(), chunk, chunk + n);
+        }
+        catch (...)
+        {
+            ok = false;
+        }
+        if (text.size() > 64u * 1024 * 1024)
+            ok = false;
+    }
+    ok = ok && !std::ferror(f);
+    std::fclose(f);
+    if (!ok)
+        return D3DXFERR_PARSEERROR;
+    if (text.empty())
+        return D3DXFERR_BADFILETYPE;
+    return D3DXLoadMeshFromXInMemory(text.data(), static_cast<DWORD>(text.size()), options, device, adjacency,
+                                     materials, effects, material_count, mesh);
+}
+
+UINT D3DXGetFVFVertexSize(DWORD fvf)
+{
+    return static_cast<UINT>(DecodeLayout(fvf).size);
+}
+
+HRESULT D3DXComputeBoundingSphere(const D3DXVECTOR3 *first, DWORD count, DWORD stride, D3DXVECTOR3 *centre,
+                                  float *radius)
+{
+    if (!first || !centre || !radius || stride < sizeof(float) * 3 || count == 0)
+        return D3DERR_INVALIDCALL;
+    const BYTE *base = reinterpret_cast<const BYTE *>(first);
+    double sx = 0, sy = 0, sz = 0;
+    for (DWORD i = 0; i < count; i++)
+    {
+        const float *p = reinterpret_cast<const float *>(base + static_cast<size_t>(i) * stride);
+        sx += p[0];
+        sy += p[1];
+        sz += p[2];
+    }
+    D3DXVECTOR3 c(static_cast<float>(sx / count), static_cast<float>(sy / count),
+                  static_cast<float>(sz / count));
+    float r2 = 0;
+    for (DWORD i = 0; i < count; i++)
+    {
+        const float *p = reinterpret_cast<const float *>(base + static_cast<size_t>(i) * stride);
+        float dx = p[0] - c.x, dy = p[1] - c.y, dz = p[2] - c.z;
+        r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+    }
+    *centre = c;
+    *radius = std::sqrt(r2);
+    return D3D_OK;
+}
+
+HRESULT D3DXComputeNormals(ID3DXMesh *mesh, const DWORD *adjacency)
+{
+    if (!mesh || !(mesh->GetFVF() & D3DFVF_NORMAL))
+        return D3DERR_INVALIDCALL;
+    FvfLayout l = DecodeLayout(mesh->GetFVF());
+    BYTE *v = nullptr;
+    WORD *idx = nullptr;
+    if (mesh->LockVertexBuffer(0, reinterpret_cast<void **>(&v)) != D3D_OK)
+        return D3DERR_INVALIDCALL;
+    if (mesh->LockIndexBuffer(D3DLOCK_READONLY, reinterpret_cast<void **>(&idx)) != D3D_OK)
+    {
+        mesh->UnlockVertexBuffer();
+        return D3DERR_INVALIDCALL;
+    }
+    DWORD nv = mesh->GetNumVertices(), nf = mesh->GetNumFaces();
+    std::vector<D3DXVECTOR3> sum(nv, D3DXVECTOR3(0, 0, 0));
+    auto pos = [&](WORD i) { return reinterpret_cast<const float *>(v + static_cast<size_t>(i) * l.size); };
+    for (DWORD f = 0; f < nf; f++)
+    {
+        WORD a = idx[f * 3], b = idx[f * 3 + 1], c = idx[f * 3 + 2];
+        if (a >= nv || b >= nv || c >= nv)
+            continue;
+        const float *p0 = pos(a), *p1 = pos(b), *p2 = pos(c);
+        float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+        float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+        D3DXVECTOR3 n(e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                      e1[0] * e2[1] - e1[1] * e2[0]);
+        D3DXVec3Normalize(&n, &n);
+        for (WORD i : {a, b, c})
+        {
+            sum[i].x += n.x;
+            sum[i].y += n.y;
+            sum[i].z += n.z;
+        }
+    }
+    for (DWORD i = 0; i < nv; i++)
+    {
+        D3DXVECTOR3 n;
+        D3DXVec3Normalize(&n, &sum[i]);
+        std::memcpy(v + static_cast<size_t>(i) * l.size + l.normal, &n, 12);
+    }
+    mesh->UnlockIndexBuffer();
+    mesh->UnlockVertexBuffer();
+    return D3D_OK;
+}
