@@ -3,6 +3,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
+#include "engine/core/EngMisc.h"
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/dx9/EngDeviceDX9Enum.h"
 #include "engine/dx9/EngLightsDX9.h"
@@ -23,8 +24,8 @@ bool g_enumerated = false;
 
 void EngDeviceDX9ShowPopup(int type, const char *caption, const char *text)
 {
-    // Reported to the log; the window layer turns error popups into message boxes.
     DebugError(ENG_FUNC, "%s: %s", caption ? caption : "", text ? text : "");
+    EngMiscShowPopupMessage(type == 2 ? ENG_MISC_POPUP_WARNING : ENG_MISC_POPUP_ERROR, caption, text);
 }
 
 bool EngDeviceDX9LoadD3D9()

@@ -578,7 +578,8 @@ private:
     UINT m_stream_offset = 0, m_stream_stride = 0;
 
     // What OpenGL holds now, to send only changes.
-    bool m_transforms_dirty = true;
+    bool m_transforms_dirty = true; // the projection (or the viewport it depends on)
+    bool m_modelview_dirty = true;
     bool m_gl_is_2d = false;
     bool m_lights_dirty = true;
     bool m_material_dirty = true;
@@ -586,6 +587,7 @@ private:
     bool m_gl_specular_zeroed = false;
     GLuint m_bound_name[MAX_STAGES]{};
     bool m_unit_enabled[MAX_STAGES]{};
+    bool m_coord_array_on[MAX_STAGES]{};
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
@@ -1116,18 +1118,20 @@ HRESULT GLDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *mat
     {
         case D3DTS_WORLD:
             m_world = *matrix;
+            m_modelview_dirty = true;
             break;
         case D3DTS_VIEW:
             m_view = *matrix;
             m_lights_dirty = true;
+            m_modelview_dirty = true;
             break;
         case D3DTS_PROJECTION:
             m_proj = *matrix;
+            m_transforms_dirty = true;
             break;
         default:
             return state == D3DTS_TEXTURE0 ? D3D_OK : D3DERR_INVALIDCALL;
     }
-    m_transforms_dirty = true;
     return D3D_OK;
 }
 
@@ -1515,6 +1519,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             glLoadIdentity();
             m_gl_is_2d = true;
             m_transforms_dirty = false;
+            m_modelview_dirty = true;
             m_lights_dirty = true;
         }
         if (m_gl_lighting)
@@ -1531,20 +1536,24 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             for (int i = 0; i < MAX_LIGHTS; i++)
                 if (m_light_on[i] && m_lights[i].Type != D3DLIGHT_DIRECTIONAL && m_lights[i].Range < 1e18f)
                     range_limited = true;
-        if (m_gl_is_2d || m_transforms_dirty || (lighting && (m_lights_dirty || range_limited)))
+        if (m_gl_is_2d || m_transforms_dirty || m_modelview_dirty ||
+            (lighting && (m_lights_dirty || range_limited)))
         {
             if (m_gl_is_2d)
                 ApplyViewport();
-            // Depth 0..1 becomes -1..1, and pixel centres move by half a pixel as for 2D.
-            D3DXMATRIX fix, proj;
-            D3DXMatrixIdentity(&fix);
-            fix._33 = 2.0f;
-            fix._43 = -1.0f;
-            fix._41 = 1.0f / static_cast<float>(m_viewport.Width);
-            fix._42 = -1.0f / static_cast<float>(m_viewport.Height);
-            D3DXMatrixMultiply(&proj, static_cast<const D3DXMATRIX *>(&m_proj), &fix);
-            glMatrixMode(GL_PROJECTION);
-            glLoadMatrixf(&proj._11);
+            if (m_gl_is_2d || m_transforms_dirty)
+            {
+                // Depth 0..1 becomes -1..1, and pixel centres move by half a pixel as for 2D.
+                D3DXMATRIX fix, proj;
+                D3DXMatrixIdentity(&fix);
+                fix._33 = 2.0f;
+                fix._43 = -1.0f;
+                fix._41 = 1.0f / static_cast<float>(m_viewport.Width);
+                fix._42 = -1.0f / static_cast<float>(m_viewport.Height);
+                D3DXMatrixMultiply(&proj, static_cast<const D3DXMATRIX *>(&m_proj), &fix);
+                glMatrixMode(GL_PROJECTION);
+                glLoadMatrixf(&proj._11);
+            }
             if (lighting && (m_lights_dirty || range_limited || m_gl_is_2d))
             {
                 ApplyLights(vertices, count, stride, range_limited);
@@ -1557,6 +1566,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             glLoadMatrixf(&mv._11);
             m_gl_is_2d = false;
             m_transforms_dirty = false;
+            m_modelview_dirty = false;
         }
         if (lighting != m_gl_lighting)
         {
@@ -1620,20 +1630,26 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    ApplyStages(layout);
+    // Coordinates only for the units that sample.
     for (int s = 0; s < MAX_STAGES; s++)
     {
+        bool wanted = layout.tex_sets > 0 && m_unit_enabled[s];
+        if (!wanted && !m_coord_array_on[s])
+            continue;
         glClientActiveTexture(GL_TEXTURE0 + s);
-        if (layout.tex_sets > 0)
+        if (wanted)
         {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            if (!m_coord_array_on[s])
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             int set = std::min(s, layout.tex_sets - 1);
             glTexCoordPointer(2, GL_FLOAT, stride, vertices + layout.tex_offset + 8 * set);
         }
         else
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_coord_array_on[s] = wanted;
     }
     glClientActiveTexture(GL_TEXTURE0);
-    ApplyStages(layout);
 }
 
 int VertexCount(D3DPRIMITIVETYPE type, UINT n)
