@@ -5,6 +5,8 @@
 #include "tests/engine/core/EngLogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TestFolders.h"
 #include <tomcrypt.h>
 
 #include <cstdio>
@@ -57,17 +59,14 @@ class EngEncryptionFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/engencryption-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         ASSERT_TRUE(EngEncryptionInit("Test-Password-16"));
         for (int i = 0; i < 100; i++)
             m_record[i] = (unsigned char)(i * 7 + 3);
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string Path(const char *name) const { return m_dir + "/" + name; }
 
-    std::string m_dir;
+    TempFolder m_tmp{"engencryption"};
+    std::string m_dir = m_tmp.Path();
     unsigned char m_record[100];
 };
 } // namespace

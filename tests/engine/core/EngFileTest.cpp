@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolders.h"
+
 #include <dirent.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -40,18 +42,7 @@ void WriteAll(const std::string &path, const std::string &text)
 class EngFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/engfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        DebugClearLogs(0);
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
+    void SetUp() override { DebugClearLogs(0); }
     std::string P(const char *name) const { return m_dir + "/" + name; }
     int CountEntries() const
     {
@@ -63,7 +54,8 @@ protected:
         closedir(d);
         return n;
     }
-    std::string m_dir;
+    TempFolder m_tmp{"engfile"};
+    std::string m_dir = m_tmp.Path();
 };
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolders.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,24 +17,16 @@ namespace
 class EngSecuritySettingsFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/engsecurity-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/Security.ini";
-    }
-    void TearDown() override
-    {
-        EngSecuritySettingsClear();
-        std::filesystem::remove_all(m_dir);
-    }
+    void SetUp() override { m_path = m_dir + "/Security.ini"; }
+    void TearDown() override { EngSecuritySettingsClear(); }
     void Write(const std::string &text)
     {
         std::ofstream out(m_path, std::ios::binary);
         out << text;
     }
-    std::string m_dir, m_path;
+    TempFolder m_tmp{"engsecurity"};
+    std::string m_dir = m_tmp.Path();
+    std::string m_path;
 };
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolders.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,9 +43,6 @@ class TextFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/textfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         DebugSetLogFilename((m_dir + "/LogFile.txt").c_str(), true);
         DebugClearLogs(0);
     }
@@ -51,8 +50,6 @@ protected:
     {
         DebugClearLogs(0);
         DebugSetLogFilename(nullptr, false);
-        std::string command = "rm -rf '" + m_dir + "'";
-        (void)system(command.c_str());
     }
     std::string Write(const std::string &name, const std::string &bytes)
     {
@@ -83,7 +80,8 @@ protected:
         EXPECT_EQ(file.ReadLine(&used_default, &line), -1) << "the end stays the end";
         return result;
     }
-    std::string m_dir;
+    TempFolder m_tmp{"textfile"};
+    std::string m_dir = m_tmp.Path();
 };
 } // namespace
 

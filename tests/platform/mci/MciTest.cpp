@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolders.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -193,30 +195,6 @@ TEST_F(MciFixture, TheReturnTextIsBoundedAndClearedForEveryCommand)
 namespace
 {
 // Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const char *value) : m_name(name)
-    {
-        const char *old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    std::string m_old;
-};
 
 TEST_F(MciFixture, WithoutAnAudioDeviceOpeningFailsAndLeavesNothingOpen)
 {
