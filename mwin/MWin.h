@@ -3,6 +3,12 @@
 // Declared here with the operations the engine's screen registry drives; the toolkit
 // itself fills in the rest.
 
+class MWin;
+class MWinScreens;
+
+// Called after a popup has closed: 1 OK or Yes, 0 the cancel-slot button, 2 No, 3 Extra.
+typedef void (*MWinPopupCB)(MWin *mwin, char result, void *context);
+
 class MWin
 {
 public:
@@ -16,4 +22,8 @@ public:
     char Tick();
     // Re-applies the layout to the toolkit's windows and re-evaluates the pointer over them.
     void ButtonsChanged();
+    // The screen manager of the toolkit.
+    MWinScreens *GetScreens();
+    // A message popup with an OK button; cb (may be null) runs when it has closed.
+    char PopupMessage(const char *title, const char *message, MWinPopupCB cb, void *context);
 };

@@ -1,0 +1,9 @@
+#pragma once
+// Sound: the game's sounds. Declared with what the rules engine calls of it.
+
+class Sound
+{
+public:
+    void Play(int sound);
+    void PlayEndGameMusic();
+};

@@ -1,0 +1,409 @@
+#pragma once
+// GenClass: the rules engine. One plain object that the game creates once; it holds the live
+// game state, four scratch states, the nine hooks that a game family fills in, the pointer
+// lists, the current games list, the pile layout of the current game and the standard layout
+// measures from which the piles are placed. Each concern lives in its own source file:
+//   GenClass.cpp            construction, per-game set-up, copies, checks, rank helpers
+//   GenClassGameTable.cpp   lookups in the game table and composed rule texts
+//   GenClassGamesList.cpp   the current (sorted) games list
+//   GenClassLayouts.cpp     the pile-layout file
+//   GenClassPlacement.cpp   the standard placement and deal set-up helpers
+//   GenClassDeal.cpp        new game, shuffle, deal, tick, win and the card integrity check
+//   GenClassSelection.cpp   the standard pick-up and drop rules
+//   GenClassTrialState.cpp  the copy taken before a pick-up
+//   GenClassFamily.cpp      helpers shared by the game families
+//   variants/*.cpp          the families' set-up operations and hooks
+
+#include "rules/GenTypes.h"
+#include "engine/core/EngLayout.h"
+
+class Game;
+class MWin;
+class Cards;
+class EngFile;
+class EngIndexedList;
+
+#define GEN_LAYOUT_MAX_VARS 7
+#define GEN_UNDO_MAX 200
+
+// One entry of the pickable-cards list or of the drop-target list.
+struct _GenPointerEntry
+{
+    EngInt32 groupSet;
+    EngInt32 groupNum;
+    EngUInt8 emptyPile;
+    EngUInt8 isSourcePile; // drop targets only
+    EngInt32 cardIndex;
+    CardGroup *group;
+    Card *card;
+};
+
+// One click kept while cards move.
+struct _GenQueuedClick
+{
+    double time;
+    char button;
+    char pressed;
+    float x, y;
+};
+
+class GenClass
+{
+public:
+    // A null game, or a game without its toolkit, ends the program.
+    explicit GenClass(Game *game);
+    ~GenClass();
+    GenClass(const GenClass &) = delete;
+    GenClass &operator=(const GenClass &) = delete;
+
+    // --- Construction and set-up ---
+    // Makes the current game ready; with callInitFunc its family's set-up operation runs.
+    void Init(char callInitFunc);
+    void SetupDimensions(float scale);
+    void SetupStdLayoutMeasures();
+    // The last step of every family set-up operation.
+    void FinishGameSetup();
+    void SetCurrentGame(int num);
+    void SetBaseRank(int rank);
+    void SetTableauGap(float gap);
+    void SetDealSetupCB(GenCB cb) { dealSetupCB = cb; }
+    void SetPreDealCB(GenCB cb) { preDealCB = cb; }
+    void SetPostDealCB(GenCB cb) { postDealCB = cb; }
+    void SetSelectionCB(GenCB cb) { selectionCB = cb; }
+    void SetAutoplayCB(GenCB cb) { autoplayCB = cb; }
+    void SetCustomRuleCB(GenCustomRuleCB cb) { customRuleCB = cb; }
+    void SetDropCB(GenCustomRuleCB cb) { dropCB = cb; }
+    void SetPickupAndDropCustomRuleCB(GenPickupAndDropRuleCB cb) { pickupAndDropCustomRuleCB = cb; }
+    void SetConfirmDropSelectionCB(GenConfirmDropCB cb) { confirmDropSelectionCB = cb; }
+
+    // --- Game states ---
+    // A zero-filled state ready for use, or null; release with GenFree.
+    _Gen *GenMalloc();
+    void GenFree(_Gen *gen);
+    void GenFirstTimeInit(_Gen *gen);
+    void GenFreeGenInternals(_Gen *gen);
+    void GenFreeAllCards(_Gen *gen);
+    char GenCopyAllExceptCards(_Gen *to, _Gen *from);
+    void CardGroupCopy(CardGroup *to, CardGroup *from, char refresh);
+    void SelectionCopy(_Selection *to, _Selection *from, char refresh);
+    void DealCopy(_Deal *to, _Deal *from, char refresh);
+    char GenCopy(_Gen *to, _Gen *from, char prepareSource, char refresh);
+    void GenUpdateAllPointersAndResetUnusedCards(_Gen *gen);
+    void UpdateGenCurrentPointers();
+    void FreeAll();
+    void ResetGenState();
+    void ResetSelectionState();
+    void Relayout(char reloadLayout);
+
+    // --- Queries and helpers ---
+    int GetGroupSetFromPlace(int place);
+    CardGroup *GetCardGroupFromSetAndNum(int set, int num);
+    // The label lives in one of two buffers used in turn, so two labels fit in one message.
+    const char *GetPlaceLabel(int place, int index);
+    int GetCardSuit(Card *card);
+    int GetCardRank(Card *card, char acesHigh);
+    char GetCardSuitAndRank(Card *card, char acesHigh, char *suit, char *rank);
+    char AreSuitsSameColour(int a, int b);
+    // Whether b is one rank below a (IsRankOneLower) or above a (IsRankOneHigher), with the
+    // game's base rank, wrap and aces-high rules.
+    char IsRankOneLower(int a, int b);
+    char IsRankOneHigher(int a, int b);
+    char CurrentGameUses4Colours();
+    int GetNumReservesForSave(const _Gen *gen);
+    char CheckOk();
+    void ResetAll();
+
+    // --- Game table (full-list numbers 0..115) ---
+    const char *GetFullListGameFilenameFromNum(int num);
+    const char *GetFullListGameCodeFromNum(int num);
+    int GetFullListGameNumFromGameCode(const char *code);
+    int GamesGetFullListGameNumFromFilenameCaseInsensitive(const char *filename);
+    int GetFullListGameNumFromGameNum(int num);
+    const char *GetFullListGameName(int num);
+    const char *GetFullListGameNameFromGameCode(const char *code);
+    const char *GetGameName(int num);
+    const char *GetGameDisplayName(int num, char shortForm);
+    // kind 1 name, 2 objective, 3 section title, 4 section rules.
+    const char *GetFullListGameString(char kind, int num, int section, char forCurrentGame);
+
+    // --- Current games list ---
+    char GamesSetupCurrentGames();
+    void GamesSetupAllGames();
+    void GamesSetupCodeGameNums();
+    void GamesAddGameCodeToGameCodeList(EngIndexedList *list, const char *code);
+    char GamesSetupGameFromList(int number, const char *code);
+    const char *GamesGetGameNameCode(int num);
+    const char *GamesGetGameFilenameSameForAll(int num);
+    const char *GetGameFilename(int num);
+    int GamesGetGameNumFromNameCode(const char *code, char complain);
+    char DoesFullGameGameCodeExistInCurrentGamesList(const char *code);
+    const char *GetGameString(char kind, int num, int section);
+    void GotoScreen(int screen, int data);
+    void ResetGamesList();
+    // True when the current game has the given code (the code must be in the table).
+    char IsCurrentGame(int codeIndex) const;
+
+    // --- Pile layouts ---
+    char LoadGameLayout(const char *code, char complain);
+    char GameLayoutsLoadFromFile(const char *code);
+    void GameLayoutsReadLinesFromFile(const char *code, EngFile *file, char secondFile);
+    char GameLayoutsReadVarFromLine(const char *line, const char *key, float *value);
+    const char *GameLayoutsGetLayoutGameCode(const char *code);
+    float GameLayoutsGetCurGameXVar(int num, char quiet);
+    float GameLayoutsGetCurGameYVar(int num, char quiet);
+    float GameLayoutsGetCurGameCardScale();
+    void ReloadGameLayout();
+    _EngLayout GetLayout();
+    // The layout file read on this platform; a test may point it elsewhere (null restores it).
+    static void SetLayoutFilePath(const char *path);
+
+    // --- Placement helpers ---
+    void StdSetNTableausPosition(int count, float x, float y, float gap, char mode);
+    void StdSetNFansPosition(int count, char spreadRight, float x, float y, float gap, char mode,
+                             char showSpace);
+    void StdSetNReservesPosition(int count, float x, float y, float xGap, float yGap, char centred);
+    void StdSetReservePosition(float x, float y);
+    void StdSetReservesOptions(char inPlay, char vertical, char spaces, char stacked, char dropOption);
+    void StdSetNCellsPosition(int count, float x, float y, float xGap, float yGap, char centred);
+    void StdSetFourCellsPosition(float gap);
+    void StdSetNFoundationsPosition(int count, int capacity, float x, float y, float xGap, float yGap,
+                                    char mode, char spaceMode, int baseRank);
+    void StdSetNFoundationsBetween(int count, int capacity, float x1, float y1, float x2, float y2,
+                                   char horizontal, char spaceMode, int baseRank);
+    void StdSetFourFoundationsPosition(float gap, int baseRank);
+    void StdSetFoundationCardsFaceUp(int index, char faceUp);
+    void StdSetDeckPosition(float x, float y, char inPlay, char faceUp);
+    void StdSetWastePosition(float x, float y, char inPlay, char faceUp);
+    void StdCenterCardGroups(CardGroup **groups, int count, char centreX, char centreY, char realign);
+    void SetupLayoutGaps();
+    char StdSetupDealToTableaus(char reverse, char faceUp);
+    char StdSetupDealToFans(int, int, char);
+    char StdDealSetupCB(int, int, char);
+    char StdDealSetupReverseCB(int, int, char);
+    char StdDealSetupReverseFaceUpCB(int, int, char);
+
+    // --- New game, deal and tick ---
+    void StartNewGame(char deal);
+    void StartNewGameWithSeed(int seed, char deal);
+    void NewDeal(char setSeed, char useGivenSeed, int seed);
+    void SetupDeckAndDeal(int numCards, int numDealCards, char style, float timeFactor);
+    void SetupDeck();
+    void Shuffle();
+    void SetupDeckAndShuffle();
+    int GetRandomSeed();
+    char AfterDealCB(int a, int b, char c);
+    void Tick();
+    char SetGameOver();
+    char IsGameOver();
+    void DoGameOver();
+    char ShowGameOver(int a, int b, char c);
+    void RunAutoplayNow();
+    char CardsDoIntegrityCheck(const char *stage);
+    char CheckCardsAfter(const char *stage, char quitOnFailure);
+
+    // --- Pick-up and drop ---
+    char StdSelectionPickup(int ignored, int pressed, char checkOnly, int kind);
+    // 0 not applicable; check modes 1 allowed; a real drop 2 dropped, 1 refused (cards back).
+    char StdSelectionDrop(int ignored, int pressed, char mode, int kind, char keepTarget);
+    char StdSelectionPickupOrDrop(int ignored, int pressed, char mode, int kind);
+
+    // --- Trial state and highlights ---
+    void SaveTrialState();
+    void RestoreTrialState();
+    void DiscardTrialState();
+    void ClearAllCardHighlights();
+    // The pointer lists; rebuilt by the pointer code.
+    void UpdatePickableCardsList();
+    void UpdateDropTargetsList();
+
+    // --- Helpers shared by the families ---
+    char GetSelCard(int index, _CardsSuit *suit, _CardsRank *rank, EngUInt8 acesHigh, char fromCheckedRun);
+    char GetSelCard(int index, char *suit, char *rank, EngUInt8 acesHigh, char fromCheckedRun);
+    EngUInt8 GetSelCardRank(int index, char fromCheckedRun);
+    int GetSelFromPlace(char fromCheckedRun);
+    int GetSelNumCards(char fromCheckedRun);
+    char IsDeckClickWithEmptySelection(int event, int pressed, char fromCheckedRun);
+    char DealNCardsFromDeckToWaste(int n, GenCB callback, float seconds);
+    char AnimateWasteToDeck();
+    char SetBaseRankFromDeckTopCB(int, int, char);
+    void UpdateDeckSpacePicture(char force);
+    char ResetDealGroup(int capacity);
+    char SetupSpreadedFan(CardGroup *group);
+
+    // --- Later parts of the engine (pointer, autoplay, scatter, lights, undo, saved games) ---
+    char StdAutoplay(int a, int b, char c);
+    void UpdateCardsRandomRotations();
+    void UpdateCardsRandomOffsets(char reroll);
+    void SetupLights();
+    void UndoReset();
+    void UndoAddPoint(char marked);
+    void UndoUpdateButtons();
+    char DeleteSavedGame();
+    char ProcessQueuedClicks();
+
+    // --- Families ---
+    char InitKlondike();
+    char KlondikeSelection(int event, int pressed, char checkOnly);
+
+    // --- The record ---
+    Game *game;
+    MWin *mwin;
+    Cards *cards;
+
+    EngUInt8 autoplayEnabled;
+    EngUInt8 dealFinished;
+    EngUInt8 clickHandled;
+    EngUInt8 useStoredPointer;
+    EngUInt8 gameOverPending;
+
+    EngInt32 pressX, pressY;
+    double pressTime;
+    EngUInt8 pressMoved;
+    float lastPointerX, lastPointerY;
+
+    char stockCountText[8];
+    EngInt32 cachedStockCount;
+    char placeLabels[2][32];
+    EngUInt8 placeLabelToggle;
+
+    float layoutGaps[3];
+
+    // Games list and text buffers.
+    EngUInt8 gamesListSetup;
+    char gameStringResult[1024];
+    char gameStringParts[2][256];
+    char gameTokenBuffer[256];
+
+    // Pile layout of the current game.
+    float layoutCardScale;
+    EngUInt8 layoutHasCardScale;
+    EngInt32 layoutNumXVars, layoutNumYVars;
+    float layoutXVars[GEN_LAYOUT_MAX_VARS];
+    float layoutYVars[GEN_LAYOUT_MAX_VARS];
+    EngUInt8 layoutSecondCardScale;
+    EngInt32 layoutSecondNumXVars, layoutSecondNumYVars;
+    EngUInt8 layoutSecondXVars[GEN_LAYOUT_MAX_VARS];
+    EngUInt8 layoutSecondYVars[GEN_LAYOUT_MAX_VARS];
+
+    EngUInt8 queuedClickCount;
+    _GenQueuedClick queuedClicks[20];
+
+    void *compactState;
+    EngInt32 compactStateSize;
+
+    EngInt32 undoCount;
+    EngInt32 undoIndex;
+    EngUInt8 undoFlag;
+
+    EngInt32 currentGameNum;
+    _Gen gen;
+    _Gen trialGen;
+    _Gen layoutGen;
+    _Gen savedGen;
+    _Gen screenGen;
+
+    GenCB dealSetupCB;
+    GenCB preDealCB;
+    GenCB postDealCB;
+    GenCB selectionCB;
+    GenCB autoplayCB;
+    GenCustomRuleCB customRuleCB;
+    GenCustomRuleCB dropCB;
+    GenPickupAndDropRuleCB pickupAndDropCustomRuleCB;
+    GenConfirmDropCB confirmDropSelectionCB;
+
+    _Selection scratchSelection;
+
+    // Standard layout measures.
+    float stdGapX, stdGapXWide, stdGapXWider;
+    float stdFanGapY, stdGapYSmall, stdGapYTiny;
+    float stdLiftZ;
+    float stdLeftX, stdLeftX2, stdLeftMidX;
+    float stdRightX, stdRightX2, stdRightMidX;
+    float stdTopY, stdTopY2, stdTopMidY;
+    float stdBottomY, stdBottomY2, stdBottomMidY;
+    float stdTopY2Copy, stdTopY2Low, stdTopYCopy, stdTopYLow;
+    float stdCentreY, stdCentreYLow;
+    float stdSpreadTiny, stdSpreadSmall, stdSpread;
+    float stdFanStep, stdFanStep2, stdFanStep3;
+
+    EngInt32 currentPlace;
+    EngInt32 currentCardIndex;
+    float grabOffsetX, grabOffsetY;
+    float pointerTableX, pointerTableY, pointerTableZ;
+    EngUInt8 quickMoveActive;
+
+    _GenPointerEntry pickables[GEN_MAX_CARDS];
+    EngInt32 pickableCount;
+    EngInt32 pickableUnderPointer;
+    _GenPointerEntry dropTargets[GEN_MAX_TABLEAUS];
+    EngInt32 dropTargetCount;
+    EngInt32 chosenDropTarget;
+
+    EngUInt8 chosenTargetEmpty;
+    EngInt32 pointerX, pointerY;
+    EngUInt8 simulatedClick;
+    float stockClickX, stockClickY, stockClickZ;
+    EngUInt8 noGameOverScreen;
+
+    float boardWidth, boardHeight, cameraDepth;
+    float boardHalfWidth, boardHalfHeight;
+
+    EngInt32 gameNumByCode[GEN_NUM_GAMES];
+    EngInt32 numCurrentGames;
+    _FullGameListEntry currentGames[GEN_NUM_GAMES];
+    char savedGamePath[1024];
+
+    CardGroup extraTableauGroups[GEN_MAX_TABLEAUS];
+    CardGroup extraReserveGroups[GEN_MAX_RESERVES];
+
+private:
+    CardGroup *GetPileOfKind(int kind, int num);
+    char DropRuleOntoCards(int code, int target, int source, int t, int u, int s, int r, char mode);
+    char DropRuleOntoEmpty(int kind, int code, int target, int source, int s, int r, int runLength,
+                           char mode);
+    void PlaceFoundationsFinish(int baseRank);
+    void SetupReserve(int i, float x, float y, char setPosition);
+};
+
+// Entries of gameNumByCode (the code order: the table's, except that FRTO comes before FOR8,
+// FOTH and FOTE).
+enum
+{
+    GEN_CODE_ACCO = 0,
+    GEN_CODE_BLAL = 10,
+    GEN_CODE_CANF = 16,
+    GEN_CODE_CHSO = 18,
+    GEN_CODE_DEHN = 28,
+    GEN_CODE_DOKL = 29,
+    GEN_CODE_EHVN = 33,
+    GEN_CODE_FRTO = 37,
+    GEN_CODE_FOR8 = 38,
+    GEN_CODE_FOTH = 39,
+    GEN_CODE_FOTE = 40,
+    GEN_CODE_GIZA = 45,
+    GEN_CODE_KLON = 54,
+    GEN_CODE_KLO2 = 55,
+    GEN_CODE_LAVE = 58,
+    GEN_CODE_LAV2 = 59,
+    GEN_CODE_MEMO = 61,
+    GEN_CODE_MEM2 = 62,
+    GEN_CODE_PYRA = 73,
+    GEN_CODE_QOIT = 74,
+    GEN_CODE_RENO = 75,
+    GEN_CODE_SP3S = 87,
+    GEN_CODE_SP2S = 88,
+    GEN_CODE_SP1S = 89,
+    GEN_CODE_SPT3 = 93,
+    GEN_CODE_SPT2 = 94,
+    GEN_CODE_SPT1 = 95,
+    GEN_CODE_SPIR = 98,
+    GEN_CODE_TAPO = 106,
+    GEN_CODE_TRPE = 108,
+    GEN_CODE_TUTO = 109,
+    GEN_CODE_WCLF = 114,
+};
+// The code of entry i of gameNumByCode.
+const char *GenGetCodeOfCodeEntry(int i);
+// The sort comparison of two code entries of the games list, by display name.
+int GenClass_GamesSortGameCodesListCB(const void *a, const void *b);

@@ -1,0 +1,468 @@
+// New game, deck building, the reproducible shuffle, the deal and its end, the per-frame tick,
+// the win sequence and the card integrity check.
+
+#include <cstring>
+
+#include "cards/Cards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngRandom.h"
+#include "game/Anim.h"
+#include "game/AnimGameOver.h"
+#include "game/AnimPlayer.h"
+#include "game/Effects.h"
+#include "game/Game.h"
+#include "game/GameMenu.h"
+#include "game/GameTime.h"
+#include "game/Sound.h"
+#include "game/Tutorials.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinScreens.h"
+#include "rules/GenClass.h"
+#include "screens/main/MainCC.h"
+#include "screens/players/Stats.h"
+#include "screens/players/UserOptions.h"
+
+#define GEN_SHUFFLE_SWAPS 70000
+#define GEN_SCREEN_GAME_OVER 16
+
+// --- New game ---
+
+void GenClass::StartNewGame(char deal)
+{
+    Init(1);
+    if (deal)
+        NewDeal(1, 0, 0);
+    UndoReset();
+    UndoAddPoint(0);
+    UpdatePickableCardsList();
+    ClearAllCardHighlights();
+    chosenDropTarget = -1;
+}
+
+void GenClass::StartNewGameWithSeed(int seed, char deal)
+{
+    Init(1);
+    if (deal)
+        NewDeal(1, 1, seed);
+    UndoReset();
+    UndoAddPoint(0);
+    UpdatePickableCardsList();
+    ClearAllCardHighlights();
+    chosenDropTarget = -1;
+}
+
+void GenClass::SetupDeckAndDeal(int numCards, int numDealCards, char style, float timeFactor)
+{
+    gen.vars.numCards = numCards;
+    gen.vars.numDealCards = numDealCards;
+    gen.deal.style = style;
+    gen.deal.timeFactor = timeFactor;
+    gen.deck.Setup(cards, "Deck", (short)numCards, (short)numCards, 0, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0,
+                   0, 0, 0, 0, GEN_SET_DECK, 0);
+    gen.deal.group.Setup(cards, "Deal", (short)numCards, (short)numDealCards, 0, 1, 0, 0, 0, 1,
+                         CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0, GEN_SET_DEAL, 0);
+    gen.vars.dropDeck = GEN_RULE_NEVER;
+}
+
+// Fills n cards of the deck in runs of 13 ranks, one suit a run, the suit of run i chosen by fn.
+template <typename SuitOfRun> static int GenFillRuns(CardGroup *deck, int runs, SuitOfRun suitOfRun)
+{
+    int made = 0;
+    for (int run = 0; run < runs; run++)
+    {
+        const int suit = suitOfRun(run);
+        for (int rank = 1; rank <= 13 && made < deck->max_cards; rank++)
+        {
+            deck->card[made].SetSuitAndRank(suit, rank);
+            deck->card[made].second_deck = made >= 52;
+            made++;
+        }
+    }
+    return made;
+}
+
+void GenClass::SetupDeck()
+{
+    CardGroup *deck = &gen.deck;
+    if (!deck->card)
+        return;
+    const int count = deck->num_cards;
+    struct
+    {
+        int code;
+        int suits;
+        int expected;
+        const char *message;
+    } spiders[] = {{GEN_CODE_SP1S, 1, 104, "Spider1 but num cards %d"},
+                   {GEN_CODE_SPT1, 1, 52, "Spiderette1 but num cards %d"},
+                   {GEN_CODE_SP2S, 2, 104, "Spider2 but num cards %d"},
+                   {GEN_CODE_SPT2, 2, 52, "Spiderette2 but num cards %d"},
+                   {GEN_CODE_SP3S, 3, 104, "Spider3 but num cards %d"},
+                   {GEN_CODE_SPT3, 3, 52, "Spiderette3 but num cards %d"}};
+    for (auto &s : spiders)
+    {
+        if (!IsCurrentGame(s.code))
+            continue;
+        EngRandomSeed((EngUInt32)gen.vars.dealSeed);
+        if (count != s.expected)
+            DebugError(ENG_FUNC, s.message, count);
+        const int runs = count / 52 * 4;
+        int made = 0;
+        if (s.suits == 1)
+        {
+            const int suit = (int)(EngRandomNext() & 3);
+            made = GenFillRuns(deck, runs, [&](int) { return suit; });
+        }
+        else if (s.suits == 2)
+        {
+            const int red = 2 * (int)(EngRandomNext() & 1);
+            const int black = 2 * (int)(EngRandomNext() & 1) + 1;
+            made = GenFillRuns(deck, runs, [&](int run) { return (run % 2 == 0) ? red : black; });
+        }
+        else
+        {
+            const int skip = (int)(EngRandomNext() & 3);
+            int suit = skip == 0 ? 1 : 0;
+            made = GenFillRuns(deck, runs,
+                               [&](int)
+                               {
+                                   const int now = suit;
+                                   suit = (suit + 1) % 4;
+                                   if (suit == skip)
+                                       suit = (suit + 1) % 4;
+                                   return now;
+                               });
+        }
+        deck->num_cards = (short)made;
+        return;
+    }
+    if (count != 52 && count != 104 && count != 156)
+        return;
+    for (int i = 0; i < count && i < deck->max_cards; i++)
+    {
+        deck->card[i].SetSuitAndRank((i % 52) / 13, i % 13 + 1);
+        deck->card[i].second_deck = i >= 52;
+    }
+}
+
+void GenClass::Shuffle()
+{
+    CardGroup *deck = &gen.deck;
+    const int n = deck->num_cards;
+    if (n < 2 || !deck->card)
+        return;
+    EngRandomSeed((EngUInt32)gen.vars.dealSeed);
+    const EngUInt32 m = (EngUInt32)(n - 1);
+    for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
+    {
+        const EngUInt32 j = EngRandomNext() % m + 1;
+        EngUInt32 k = EngRandomNext() % m;
+        while (k >= j)
+            k = EngRandomNext() % m;
+        Card *a = &deck->card[j], *b = &deck->card[k];
+        const _CardsSuit suit = a->suit;
+        const _CardsRank rank = a->rank;
+        const char second = a->second_deck;
+        a->suit = b->suit;
+        a->rank = b->rank;
+        a->second_deck = b->second_deck;
+        b->suit = suit;
+        b->rank = rank;
+        b->second_deck = second;
+    }
+    for (int i = 0; i < n; i++)
+        deck->card[i].SetSuitAndRank(deck->card[i].suit, deck->card[i].rank);
+}
+
+void GenClass::SetupDeckAndShuffle()
+{
+    if (gen.inited != 1 && gen.inited != 2)
+        return;
+    SetupDeck();
+    Shuffle();
+}
+
+int GenClass::GetRandomSeed()
+{
+    return (int)EngRandomNext();
+}
+
+void GenClass::NewDeal(char setSeed, char useGivenSeed, int seed)
+{
+    EngRandomSeedRandomly();
+    if (gen.inited != 1 && gen.inited != 2)
+        return;
+    if (setSeed)
+        gen.vars.dealSeed = useGivenSeed ? seed : GetRandomSeed();
+    else if (useGivenSeed)
+        EngRandomSeed((EngUInt32)seed);
+    SetupDeckAndShuffle();
+    CheckCardsAfter("After shuffle", 0);
+    UpdateCardsRandomRotations();
+    UpdateCardsRandomOffsets(0);
+    if (!dealSetupCB)
+    {
+        if (postDealCB)
+        {
+            (this->*postDealCB)(0, 0, 0);
+            CheckCardsAfter("After post deal cb", 0);
+        }
+        return;
+    }
+    (this->*dealSetupCB)(0, 0, 0);
+    CheckCardsAfter("After deal setup cb", 0);
+    if (preDealCB)
+    {
+        (this->*preDealCB)(0, 0, 0);
+        CheckCardsAfter("After pre do deal func", 0);
+    }
+    Anim *anim = game ? game->GetAnim() : nullptr;
+    if (!anim)
+        return;
+    anim->SetupFromDeal(setSeed);
+    CheckCardsAfter("After setup from deal", 0);
+    if (anim->IsOn())
+        anim->SetFinishCB(&GenClass::AfterDealCB);
+}
+
+char GenClass::AfterDealCB(int a, int b, char c)
+{
+    if (game && game->GetGameTime())
+        game->GetGameTime()->StartAfterDeal();
+    CheckCardsAfter("After deal", 0);
+    gen.deal.group.Init(cards, 1);
+    dealFinished = 1;
+    if (postDealCB)
+    {
+        const char result = (this->*postDealCB)(a, b, c);
+        CheckCardsAfter("After post deal cb", 0);
+        return result;
+    }
+    if (autoplayCB)
+    {
+        const char result = (this->*autoplayCB)(a, b, c);
+        CheckCardsAfter("After post deal autoplay", 0);
+        return result;
+    }
+    return false;
+}
+
+// --- Tick and the win ---
+
+void GenClass::Tick()
+{
+    if (gameOverPending)
+    {
+        gameOverPending = 0;
+        DoGameOver();
+        return;
+    }
+    Anim *anim = game ? game->GetAnim() : nullptr;
+    if (anim)
+        anim->Tick();
+    gen.selection.group.TickPositions();
+    for (int i = 0; i < gen.vars.numFans && i < GEN_MAX_FANS; i++)
+        gen.fans[i].TickPositions();
+    if (dealFinished && !(anim && anim->IsOn()))
+    {
+        if (game && game->GetTutorials())
+            game->GetTutorials()->CheckFirstGame();
+        dealFinished = 0;
+    }
+    ProcessQueuedClicks();
+}
+
+static char GenIsPlayingBack(Game *game)
+{
+    return game && game->GetAnimPlayer() && game->GetAnimPlayer()->IsPlaying();
+}
+
+char GenClass::SetGameOver()
+{
+    if (GenIsPlayingBack(game))
+        return true;
+    if (gameOverPending)
+        return false;
+    gen.gameOver = 1;
+    gameOverPending = 1;
+    return true;
+}
+
+char GenClass::IsGameOver()
+{
+    if (gen.inited != 1 && gen.inited != 2)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return true;
+    }
+    return gen.gameOver != 0;
+}
+
+void GenClass::DoGameOver()
+{
+    if (GenIsPlayingBack(game) || !game)
+        return;
+    gen.gameOver = 1;
+    if (game->GetGameTime())
+        game->GetGameTime()->GameOver();
+    if (game->GetStats())
+        game->GetStats()->AddCurrentGame(1, 0, 0);
+    DeleteSavedGame();
+    if (game->GetTutorials() && game->GetTutorials()->OnGameWon())
+        return;
+    if (game->GetSound())
+        game->GetSound()->PlayEndGameMusic();
+    _UserOptions *options = game->GetUserOptions();
+    Anim *anim = game->GetAnim();
+    if (options && options->endGameCards && anim)
+    {
+        anim->SetupPause(0.75f);
+        anim->SetFinishCB(&GenClass::ShowGameOver);
+        anim->SetPostFinishCB(nullptr);
+    }
+    else
+        ShowGameOver(0, 0, 0);
+}
+
+char GenClass::ShowGameOver(int, int, char)
+{
+    if (noGameOverScreen || !game)
+        return false;
+    if (game->GetEffects())
+        game->GetEffects()->StopAll();
+    if (game->GetAnimGameOver())
+        game->GetAnimGameOver()->Start(0.5f);
+    if (game->GetAnim())
+    {
+        game->GetAnim()->SetFinishCB(nullptr);
+        game->GetAnim()->SetPostFinishCB(nullptr);
+    }
+    MWinScreens *screens = mwin ? mwin->GetScreens() : nullptr;
+    if (screens)
+    {
+        if (!mwin->IsOn())
+            screens->StartScreen(GEN_SCREEN_GAME_OVER, -1);
+        else
+            screens->GotoScreen(GEN_SCREEN_GAME_OVER, nullptr);
+    }
+    return true;
+}
+
+void GenClass::RunAutoplayNow()
+{
+    if (!autoplayEnabled || gen.gameOver || gen.selection.group.num_cards > 0)
+        return;
+    if (autoplayCB)
+        (this->*autoplayCB)(0, 0, 0);
+    UndoUpdateButtons();
+    UpdatePickableCardsList();
+    ClearAllCardHighlights();
+    chosenDropTarget = -1;
+}
+
+// --- Integrity check ---
+
+char GenClass::CardsDoIntegrityCheck(const char *stage)
+{
+    if (!stage)
+        stage = "";
+    if (gen.inited != 1 && gen.inited != 2)
+    {
+        DebugError(ENG_FUNC, "No init.");
+        return false;
+    }
+    if (!CheckOk())
+    {
+        DebugError(ENG_FUNC, "[%s] Not Ok", stage);
+        return false;
+    }
+    const _GenVars &v = gen.vars;
+    int decks;
+    switch (v.numCards)
+    {
+        case 52:
+            decks = 1;
+            break;
+        case 104:
+            decks = 2;
+            break;
+        case 156:
+            decks = 3;
+            break;
+        default:
+            DebugError(ENG_FUNC, "[%s] Total Cards: %d", stage, v.numCards);
+            return false;
+    }
+    CardGroup *piles[2 + 1 + GEN_MAX_CELLS + GEN_MAX_FANS + GEN_MAX_TABLEAUS + GEN_MAX_FOUNDATIONS +
+                     GEN_MAX_RESERVES];
+    int numPiles = 0;
+    piles[numPiles++] = &gen.deck;
+    piles[numPiles++] = &gen.selection.group;
+    piles[numPiles++] = &gen.waste;
+    for (int i = 0; i < v.numCells; i++)
+        piles[numPiles++] = &gen.cells[i];
+    for (int i = 0; i < v.numFans; i++)
+        piles[numPiles++] = &gen.fans[i];
+    for (int i = 0; i < v.numTableaus; i++)
+        piles[numPiles++] = &gen.tableaus[i];
+    for (int i = 0; i < v.numFoundations; i++)
+        piles[numPiles++] = &gen.foundations[i];
+    for (int i = 0; i < v.numReserves; i++)
+        piles[numPiles++] = &gen.reserves[i];
+    int total = 0;
+    for (int i = 0; i < numPiles; i++)
+        total += piles[i]->num_cards;
+    const char memory = IsCurrentGame(GEN_CODE_MEMO), memory2 = IsCurrentGame(GEN_CODE_MEM2);
+    const int alternative = memory ? 26 : (memory2 ? 52 : v.numCards);
+    if (total != v.numCards && total != alternative)
+    {
+        DebugError(ENG_FUNC, "[%s] Total Cards Present %d != %d", stage, total, alternative);
+        return false;
+    }
+    if (gen.deal.group.num_cards > 0)
+        return true;
+    int counts[52] = {0};
+    for (int i = 0; i < numPiles; i++)
+    {
+        CardGroup *g = piles[i];
+        for (int c = 0; c < g->num_cards && c < g->max_cards && g->card; c++)
+        {
+            const int suit = g->card[c].suit, rank = g->card[c].rank == 14 ? 1 : g->card[c].rank;
+            if (suit >= 0 && suit < 4 && rank >= 1 && rank <= 13)
+                counts[suit * 13 + rank - 1]++;
+        }
+    }
+    const char spider = IsCurrentGame(GEN_CODE_SP1S) || IsCurrentGame(GEN_CODE_SP2S) ||
+                        IsCurrentGame(GEN_CODE_SP3S) || IsCurrentGame(GEN_CODE_SPT1) ||
+                        IsCurrentGame(GEN_CODE_SPT2) || IsCurrentGame(GEN_CODE_SPT3);
+    char ok = true;
+    for (int i = 0; i < 52; i++)
+    {
+        if (counts[i] == decks || spider || ((memory || memory2) && counts[i] == 0))
+            continue;
+        DebugError(ENG_FUNC, "[%s] Card %d: %d", stage, i, counts[i]);
+        ok = false;
+    }
+    return ok;
+}
+
+static void GenSorryPopupClosedCB(MWin *, char, void *) {}
+
+char GenClass::CheckCardsAfter(const char *stage, char quitOnFailure)
+{
+    const char ok = CardsDoIntegrityCheck(stage);
+    if (ok || !quitOnFailure)
+        return ok;
+    if (game && game->GetGameMenu())
+        game->GetGameMenu()->ReturnToMainMenu(12);
+    if (game && game->GetMainCC())
+        game->GetMainCC()->EndGame();
+    if (mwin)
+        mwin->PopupMessage(
+            "SORRY!",
+            "Due to an internal problem (cards missing) your game had to be quit.\n\nPlease start a "
+            "new game.",
+            GenSorryPopupClosedCB, nullptr);
+    return false;
+}

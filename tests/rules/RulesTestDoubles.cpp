@@ -1,0 +1,457 @@
+// Stand-ins for the components around the rules engine (see RulesTestDoubles.h).
+
+#include "tests/rules/RulesTestDoubles.h"
+
+#include <string>
+
+#include "engine/core/EngLanguages.h"
+#include "game/Anim.h"
+#include "game/AnimGameOver.h"
+#include "game/AnimPlayer.h"
+#include "game/Effects.h"
+#include "game/Game.h"
+#include "game/GameMenu.h"
+#include "game/GameTime.h"
+#include "game/Sound.h"
+#include "game/Tutorials.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinScreens.h"
+#include "rules/GenClassKivCards.h"
+#include "screens/main/MainCC.h"
+#include "screens/players/Stats.h"
+
+RulesWorld *rules_world = nullptr;
+
+namespace
+{
+Game the_game;
+Anim the_anim;
+AnimPlayer the_player;
+AnimGameOver the_celebration;
+GameTime the_clock;
+GameMenu the_menu;
+Stats the_stats;
+Sound the_sound;
+Effects the_effects;
+Tutorials the_tutorials;
+TutPlay the_tutplay;
+MWin the_mwin;
+MWinScreens the_screens;
+MainCC the_main;
+
+// The one pending card move of the animation stand-in.
+enum MoveKind
+{
+    MOVE_NONE,
+    MOVE_DEAL,
+    MOVE_DECK_TO_WASTE,
+    MOVE_WASTE_TO_DECK,
+    MOVE_DECK_TO_TABLEAUS,
+    MOVE_PAUSE,
+};
+struct PendingMove
+{
+    MoveKind kind = MOVE_NONE;
+    int n = 0;
+    int first = 0;
+    int step = 0;
+    GenCB finish = nullptr;
+    GenCB postFinish = nullptr;
+} pending;
+
+GenClass *Engine()
+{
+    return rules_world ? rules_world->gen.get() : nullptr;
+}
+
+// Moves the top card of one pile onto another, face as given.
+void MoveTop(CardGroup *from, CardGroup *to, char faceUp)
+{
+    Card *top = from->GetTopCard();
+    if (!top)
+        return;
+    Card moving = *top;
+    moving.face_up = faceUp;
+    to->AddCard(&moving, 0, 1, 1);
+    from->num_cards--;
+    from->UpdateAll(1);
+}
+
+void LandPending()
+{
+    GenClass *g = Engine();
+    if (!g)
+        return;
+    _Gen &live = g->gen;
+    switch (pending.kind)
+    {
+        case MOVE_DEAL:
+            for (int i = 0; i < live.deal.group.num_cards; i++)
+            {
+                const int place = live.deal.place[i];
+                const int set = g->GetGroupSetFromPlace(place);
+                CardGroup *to = g->GetCardGroupFromSetAndNum(set, set == 400 || set == 500 ? 0 : place - set);
+                if (to)
+                    MoveTop(&live.deck, to, live.deal.group.card[i].face_up);
+            }
+            break;
+        case MOVE_DECK_TO_WASTE:
+            for (int i = 0; i < pending.n; i++)
+                MoveTop(&live.deck, &live.waste, 1);
+            break;
+        case MOVE_WASTE_TO_DECK:
+            for (int i = 0; i < pending.n; i++)
+                MoveTop(&live.waste, &live.deck, 0);
+            break;
+        case MOVE_DECK_TO_TABLEAUS:
+        {
+            int t = pending.first;
+            for (int i = 0; i < pending.n; i++)
+            {
+                MoveTop(&live.deck, &live.tableaus[t], 1);
+                if (pending.step)
+                    t = (t + 1) % live.vars.numTableaus;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+} // namespace
+
+// --- The world ---
+
+RulesWorld::RulesWorld()
+{
+    rules_world = this;
+    pending = PendingMove();
+    UserOptionsSetFieldDefaults(&options);
+    options.endGameCards = 0;
+    cards = std::make_unique<Cards>(&the_game);
+    cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 0, 0, 0);
+}
+
+RulesWorld::~RulesWorld()
+{
+    gen.reset();
+    cards.reset();
+    rules_world = nullptr;
+}
+
+GenClass *RulesWorld::MakeEngine(const char *code)
+{
+    gen = std::make_unique<GenClass>(&the_game);
+    gen->GamesSetupCurrentGames();
+    gen->currentGameNum = gen->GamesGetGameNumFromNameCode(code, 1);
+    return gen.get();
+}
+
+bool RulesWorld::FinishAnimation()
+{
+    if (pending.kind == MOVE_NONE)
+        return false;
+    LandPending();
+    const PendingMove done = pending;
+    pending = PendingMove();
+    if (done.finish && gen)
+        (gen.get()->*done.finish)(0, 0, 0);
+    if (done.postFinish && gen)
+        (gen.get()->*done.postFinish)(0, 0, 0);
+    return true;
+}
+
+void RulesWorld::FinishAllAnimations(int limit)
+{
+    while (limit-- > 0 && FinishAnimation())
+    {
+    }
+}
+
+bool RulesLoadProjectTexts()
+{
+    const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
+    return EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
+           EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) &&
+           EngLanguagesInitAddExtraTextsPath((root + "CardsTexts").c_str()) && EngLanguagesInitFinished();
+}
+
+void RulesFreeTexts()
+{
+    EngLanguagesFreeAll();
+}
+
+void RulesUseProjectLayouts()
+{
+    GenClass::SetLayoutFilePath((std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt").c_str());
+}
+
+// --- The game and its components ---
+
+Cards *Game::GetCards()
+{
+    return rules_world ? rules_world->cards.get() : nullptr;
+}
+KivCards *Game::GetKivCards()
+{
+    return nullptr;
+}
+_UserOptions *Game::GetUserOptions()
+{
+    return rules_world ? &rules_world->options : nullptr;
+}
+Anim *Game::GetAnim()
+{
+    return &the_anim;
+}
+AnimPlayer *Game::GetAnimPlayer()
+{
+    return &the_player;
+}
+AnimGameOver *Game::GetAnimGameOver()
+{
+    return &the_celebration;
+}
+GameTime *Game::GetGameTime()
+{
+    return &the_clock;
+}
+GameMenu *Game::GetGameMenu()
+{
+    return &the_menu;
+}
+Stats *Game::GetStats()
+{
+    return &the_stats;
+}
+Sound *Game::GetSound()
+{
+    return &the_sound;
+}
+Effects *Game::GetEffects()
+{
+    return &the_effects;
+}
+Tutorials *Game::GetTutorials()
+{
+    return &the_tutorials;
+}
+TutPlay *Game::GetTutPlay()
+{
+    return &the_tutplay;
+}
+MWin *Game::GetMWin()
+{
+    return &the_mwin;
+}
+MainCC *Game::GetMainCC()
+{
+    return &the_main;
+}
+
+const char *MainGetProgramName()
+{
+    return "Corvella";
+}
+
+void Anim::Reset()
+{
+    pending = PendingMove();
+}
+char Anim::IsOn()
+{
+    return pending.kind != MOVE_NONE;
+}
+char Anim::IsNewDealAnimOn()
+{
+    return pending.kind == MOVE_DEAL;
+}
+void Anim::Tick()
+{
+    if (rules_world)
+        rules_world->FinishAnimation();
+}
+void Anim::SetFinishCB(GenCB cb)
+{
+    pending.finish = cb;
+}
+void Anim::SetPostFinishCB(GenCB cb)
+{
+    pending.postFinish = cb;
+}
+char Anim::IsFinishCBSet()
+{
+    return pending.finish != nullptr;
+}
+char Anim::IsPostFinishCBSet()
+{
+    return pending.postFinish != nullptr;
+}
+void Anim::SetupFromDeal(char)
+{
+    GenClass *g = Engine();
+    if (g && g->gen.deal.group.num_cards > 0)
+        pending.kind = MOVE_DEAL;
+}
+void Anim::SetupPause(float)
+{
+    pending.kind = MOVE_PAUSE;
+}
+void Anim::SetupMoveNCardsFromDeckToWaste(int n, float)
+{
+    pending.kind = MOVE_DECK_TO_WASTE;
+    pending.n = n;
+}
+void Anim::SetupMoveNCardsFromWasteToDeck(int n, char, float)
+{
+    pending.kind = MOVE_WASTE_TO_DECK;
+    pending.n = n;
+}
+void Anim::SetupMoveNCardsFromDeckToTableau(int n, int first, char step, float)
+{
+    pending.kind = MOVE_DECK_TO_TABLEAUS;
+    pending.n = n;
+    pending.first = first;
+    pending.step = step;
+}
+void Anim::SetSoundsToSkip(int) {}
+char Anim::IsSkippingSound(char)
+{
+    return false;
+}
+
+char AnimPlayer::IsPlaying()
+{
+    return rules_world && rules_world->log.playingBack;
+}
+void AnimGameOver::Start(float) {}
+char AnimGameOver::IsOn()
+{
+    return false;
+}
+void AnimGameOver::Stop() {}
+void GameTime::GameOver() {}
+void GameTime::StartAfterDeal() {}
+void GameMenu::ReturnToMainMenu(int)
+{
+    if (rules_world)
+        rules_world->log.returnsToMenu++;
+}
+void Stats::AddCurrentGame(char won, char, char)
+{
+    if (rules_world && won)
+        rules_world->log.statsWins++;
+}
+void Sound::Play(int) {}
+void Sound::PlayEndGameMusic()
+{
+    if (rules_world)
+        rules_world->log.endGameMusic++;
+}
+void Effects::StopAll() {}
+char Tutorials::AllowsGameInput()
+{
+    return true;
+}
+void Tutorials::CheckFirstGame() {}
+char Tutorials::OnGameWon()
+{
+    return false;
+}
+void TutPlay::UpdatePointersOnGenCurrentChange() {}
+void TutPlay::UpdateArrows() {}
+void MainCC::EndGame() {}
+char MWin::IsOn()
+{
+    return true;
+}
+MWinScreens *MWin::GetScreens()
+{
+    return &the_screens;
+}
+char MWin::PopupMessage(const char *, const char *, MWinPopupCB, void *)
+{
+    if (rules_world)
+        rules_world->log.popups++;
+    return true;
+}
+char MWinScreens::StartScreen(unsigned, char)
+{
+    if (rules_world)
+        rules_world->log.gameOverScreens++;
+    return true;
+}
+char MWinScreens::GotoScreen(unsigned id, void *)
+{
+    if (rules_world && id == 16)
+        rules_world->log.gameOverScreens++;
+    return true;
+}
+
+// --- The card set-up glue ---
+
+void GenKivSetupDimensions(GenClass *g, float scaleX, float scaleY)
+{
+    if (!rules_world || !g)
+        return;
+    rules_world->cards->SetCardDimensions(5.8f * scaleX, 8.12f * scaleY, 0.05f, 0, 0, 0);
+    g->boardWidth = 75;
+    g->boardHeight = 60;
+    g->boardHalfWidth = 37.5f;
+    g->boardHalfHeight = 30;
+}
+void GenKivSetFoundationBaseRank(GenClass *, int rank)
+{
+    if (rules_world)
+        rules_world->log.baseRankShown = rank;
+}
+void GenKivSetDeckCardSpace(GenClass *g, char kind)
+{
+    if (rules_world)
+        rules_world->log.deckSpaceKind = kind;
+    if (g)
+        g->gen.vars.deckSpaceKind = kind;
+}
+void GenKivSetupCardGroupModelsAndTextures(GenClass *, CardGroup *, char) {}
+void GenKivSetTableauAndFanSpaceRanks(GenClass *, int) {}
+
+// --- Parts of the engine that other source files will bring ---
+
+// The standard autoplay stand-in: turns face-down tableau tops over and declares the win when
+// every foundation is full; it makes no move of its own.
+char GenClass::StdAutoplay(int, int, char)
+{
+    for (int i = 0; i < gen.vars.numTableaus; i++)
+    {
+        Card *top = gen.tableaus[i].GetTopCard();
+        if (top && !top->face_up)
+        {
+            top->face_up = 1;
+            top->UpdateMatrix();
+        }
+    }
+    int full = 0;
+    for (int i = 0; i < gen.vars.numFoundations; i++)
+        if (gen.foundations[i].num_cards == gen.foundations[i].max_cards)
+            full++;
+    if (gen.vars.numFoundations > 0 && full == gen.vars.numFoundations)
+        SetGameOver();
+    return true;
+}
+void GenClass::UpdateCardsRandomRotations() {}
+void GenClass::UpdateCardsRandomOffsets(char) {}
+void GenClass::SetupLights() {}
+void GenClass::UndoReset() {}
+void GenClass::UndoAddPoint(char) {}
+void GenClass::UndoUpdateButtons() {}
+char GenClass::DeleteSavedGame()
+{
+    return true;
+}
+char GenClass::ProcessQueuedClicks()
+{
+    return false;
+}
+void GenClass::UpdatePickableCardsList() {}
+// The pointer code would offer every pile in use; the tests choose the target themselves.
+void GenClass::UpdateDropTargetsList() {}
