@@ -157,7 +157,8 @@ void BM_DeviceLayer(benchmark::State &state)
 }
 BENCHMARK(BM_DeviceLayer)->Unit(benchmark::kMillisecond);
 
-// The same frame with OpenGL directly: client arrays, one draw per quad, the state set once.
+// The same frame with OpenGL directly: client arrays of each quad's own vertices, one draw per
+// quad, the other state set once.
 // It runs after the layer's benchmark, whose cached view of the GL state it leaves stale.
 void BM_PlainOpenGL(benchmark::State &state)
 {
@@ -188,10 +189,16 @@ void BM_PlainOpenGL(benchmark::State &state)
         GLubyte rgba[4];
         float u, v;
     };
-    const Vertex quad[4] = {{0, -1.4f, 0, 0, 0, -1, {255, 255, 255, 204}, 0, 1},
-                            {0, 0, 0, 0, 0, -1, {255, 255, 255, 204}, 0, 0},
-                            {1, -1.4f, 0, 0, 0, -1, {255, 255, 255, 204}, 1, 1},
-                            {1, 0, 0, 0, 0, -1, {255, 255, 255, 204}, 1, 0}};
+    // Each quad has vertices of its own, as each has its own buffer in the layer's scene.
+    std::vector<Vertex> quads(4 * kQuads);
+    for (int i = 0; i < kQuads; i++)
+    {
+        const Vertex corners[4] = {{0, -1.4f, 0, 0, 0, -1, {255, 255, 255, 204}, 0, 1},
+                                   {0, 0, 0, 0, 0, -1, {255, 255, 255, 204}, 0, 0},
+                                   {1, -1.4f, 0, 0, 0, -1, {255, 255, 255, 204}, 1, 1},
+                                   {1, 0, 0, 0, 0, -1, {255, 255, 255, 204}, 1, 0}};
+        std::memcpy(&quads[4 * i], corners, sizeof(corners));
+    }
     D3DXMATRIX fix, proj;
     D3DXMatrixIdentity(&fix);
     fix._33 = 2, fix._43 = -1;
@@ -222,10 +229,6 @@ void BM_PlainOpenGL(benchmark::State &state)
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &quad[0].x);
-        glNormalPointer(GL_FLOAT, sizeof(Vertex), &quad[0].nx);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), quad[0].rgba);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quad[0].u);
         for (int i = 0; i < kQuads; i++)
         {
             float x, y;
@@ -234,6 +237,11 @@ void BM_PlainOpenGL(benchmark::State &state)
             D3DXMatrixTranslation(&world, x, y, 0);
             D3DXMatrixMultiply(&mv, &world, &s->view);
             glLoadMatrixf(&mv._11);
+            const Vertex *q = &quads[4 * i];
+            glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &q->x);
+            glNormalPointer(GL_FLOAT, sizeof(Vertex), &q->nx);
+            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), q->rgba);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &q->u);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
         glFinish();

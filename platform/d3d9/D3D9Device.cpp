@@ -521,6 +521,24 @@ public:
         if (SDL_GL_GetCurrentContext() != m_context)
             SDL_GL_MakeCurrent(m_window, m_context);
     }
+    // The active and client-active texture units are switched only when a call needs another one:
+    // each switch makes the GL revalidate its texture state at the next draw.
+    void ActiveUnit(int unit)
+    {
+        if (m_active_unit != unit)
+        {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            m_active_unit = unit;
+        }
+    }
+    void ClientUnit(int unit)
+    {
+        if (m_client_unit != unit)
+        {
+            glClientActiveTexture(GL_TEXTURE0 + unit);
+            m_client_unit = unit;
+        }
+    }
     void ResourceMade() { ++m_refs; }
     void ResourceGone() { Release(); }
     void Unbind(const void *resource)
@@ -588,6 +606,9 @@ private:
     GLuint m_bound_name[MAX_STAGES]{};
     bool m_unit_enabled[MAX_STAGES]{};
     bool m_coord_array_on[MAX_STAGES]{};
+    int m_active_unit = 0;
+    bool m_vertex_array_on = false, m_normal_array_on = false, m_colour_array_on = false;
+    int m_client_unit = 0;
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
@@ -757,7 +778,7 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
     glGenTextures(1, &m_name);
     if (m_name == 0)
         return;
-    glActiveTexture(GL_TEXTURE0);
+    m_device->ActiveUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -853,7 +874,7 @@ void Texture::Upload(const RECT &r)
                 m_pixels[(static_cast<size_t>(y) * m_width + x) * 4 + 3] = 0xFF;
     }
     m_device->MakeCurrent();
-    glActiveTexture(GL_TEXTURE0);
+    m_device->ActiveUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     m_device->m_bound_name[0] = m_name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -1256,10 +1277,9 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
             ColourToFloats(value, c);
             for (int s = 0; s < MAX_STAGES; s++)
             {
-                glActiveTexture(GL_TEXTURE0 + s);
+                ActiveUnit(s);
                 glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, c);
             }
-            glActiveTexture(GL_TEXTURE0);
             break;
         }
         default:
@@ -1460,9 +1480,9 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         bool on = chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0;
         if (m_tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
             chain_on = false;
-        glActiveTexture(GL_TEXTURE0 + s);
         if (on != m_unit_enabled[s])
         {
+            ActiveUnit(s);
             on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
             m_unit_enabled[s] = on;
         }
@@ -1470,11 +1490,14 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             continue;
         if (m_bound_name[s] != t->m_name)
         {
+            ActiveUnit(s);
             glBindTexture(GL_TEXTURE_2D, t->m_name);
             m_bound_name[s] = t->m_name;
         }
         GLint mn = GLFilter(m_samp[s][D3DSAMP_MINFILTER]), mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
         GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
+        if (t->m_min != mn || t->m_mag != mg || t->m_wrap_s != ws || t->m_wrap_t != wt)
+            ActiveUnit(s);
         if (t->m_min != mn)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->m_min = mn);
         if (t->m_mag != mg)
@@ -1488,6 +1511,7 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             key[k] = m_tss[s][k + 1];
         if (!m_env_valid[s] || std::memcmp(key, m_env_key[s], sizeof(key)) != 0)
         {
+            ActiveUnit(s);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
             SetCombiner(false, key[0], key[1], key[2], s);
             DWORD aop = key[3];
@@ -1498,7 +1522,6 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             m_env_valid[s] = true;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride)
@@ -1607,29 +1630,27 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         }
     }
 
-    // Vertex arrays.
-    glEnableClientState(GL_VERTEX_ARRAY);
+    // Vertex arrays (client-state switches only on change).
+    auto client_state = [](GLenum array, bool on, bool &state)
+    {
+        if (on != state)
+        {
+            on ? glEnableClientState(array) : glDisableClientState(array);
+            state = on;
+        }
+    };
+    client_state(GL_VERTEX_ARRAY, true, m_vertex_array_on);
     glVertexPointer(3, GL_FLOAT, stride, vertices + layout.pos_offset);
+    client_state(GL_NORMAL_ARRAY, layout.normal, m_normal_array_on);
     if (layout.normal)
-    {
-        glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, stride, vertices + layout.normal_offset);
-    }
     else
-    {
-        glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
-    }
+    client_state(GL_COLOR_ARRAY, layout.diffuse, m_colour_array_on);
     if (layout.diffuse)
-    {
-        glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices + layout.diffuse_offset);
-    }
     else
-    {
-        glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
     ApplyStages(layout);
     // Coordinates only for the units that sample.
     for (int s = 0; s < MAX_STAGES; s++)
@@ -1637,7 +1658,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         bool wanted = layout.tex_sets > 0 && m_unit_enabled[s];
         if (!wanted && !m_coord_array_on[s])
             continue;
-        glClientActiveTexture(GL_TEXTURE0 + s);
+        ClientUnit(s);
         if (wanted)
         {
             if (!m_coord_array_on[s])
@@ -1649,7 +1670,6 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         m_coord_array_on[s] = wanted;
     }
-    glClientActiveTexture(GL_TEXTURE0);
 }
 
 int VertexCount(D3DPRIMITIVETYPE type, UINT n)

@@ -19,6 +19,7 @@ HWND DX9TestCreateWindow(int width, int height)
 
 void DX9DeviceFixture::SetUp()
 {
+    m_saved_type = eng_main_device_type;
     eng_main_device_type = ENG_DEVICE_TYPE_DX9;
     m_window = DX9TestCreateWindow(160, 120);
     ASSERT_NE(m_window, nullptr);
@@ -59,6 +60,7 @@ void DX9DeviceFixture::TearDown()
         m_d3d->Release();
     if (m_window)
         Win32DestroyWindow(m_window);
+    eng_main_device_type = m_saved_type;
 }
 
 void DX9DeviceFixture::BeginFrame(D3DCOLOR clear)

@@ -66,6 +66,7 @@ protected:
     IDirect3DDevice9 *m_device = nullptr;
     EngDeviceDX9 *m_dx9 = nullptr;
     int m_width = 0, m_height = 0;
+    _EngDeviceType m_saved_type = ENG_DEVICE_TYPE_NONE;
 };
 
 HWND DX9TestCreateWindow(int width, int height);

@@ -22,6 +22,7 @@ class ResModesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_saved_type = eng_main_device_type;
         eng_main_device_type = ENG_DEVICE_TYPE_DX9;
         g_fake = &m_d3d;
         D3D9SetCreateFunctionForTesting(&CreateFake);
@@ -33,6 +34,7 @@ protected:
         EngResModesSetBackEnd(nullptr);
         D3D9SetCreateFunctionForTesting(nullptr);
         g_fake = nullptr;
+        eng_main_device_type = m_saved_type;
     }
     std::string Text(EngResModes &list, int mode, int entry)
     {
@@ -40,6 +42,7 @@ protected:
         return t ? t : "(null)";
     }
     FakeD3D9 m_d3d;
+    _EngDeviceType m_saved_type = ENG_DEVICE_TYPE_NONE;
 };
 
 TEST_F(ResModesTest, RefreshRatesCollapseAndModesSortDeepestAndLargestFirst)

@@ -141,6 +141,7 @@ class DeviceLossTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_saved_type = eng_main_device_type;
         EngTimerInit();
         g_created = g_destroyed = 0;
         g_device_released = false;
@@ -168,6 +169,8 @@ protected:
         EngWindowDeviceSetOps(nullptr);
         EngResModesSetBackEnd(nullptr);
         Win32SetMessageBoxHandler(nullptr);
+        // The program set the device type; later tests of this executable start without one.
+        eng_main_device_type = m_saved_type;
     }
     bool Open(bool windowed, int w, int h)
     {
@@ -224,6 +227,7 @@ protected:
     QuadProgram *program = nullptr;
     _EngCreateWindowParms parms;
     int m_screen_w = 0, m_screen_h = 0;
+    _EngDeviceType m_saved_type = ENG_DEVICE_TYPE_NONE;
 };
 
 TEST_F(DeviceLossTest, WindowedDeviceDrawsAndTakesTheWindowsSize)
