@@ -944,8 +944,14 @@ private:
         // Positions and normals into the frame's space.
         for (D3DXVECTOR3 &p : mesh.positions)
             D3DXVec3TransformCoord(&p, &p, &transform);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        bool moved = std::memcmp(&identity, &transform, sizeof(D3DXMATRIX)) != 0;
+        // The file's own normals stay as written unless a frame turns them.
         for (D3DXVECTOR3 &v : mesh.normals)
         {
+            if (!moved)
+                break;
             D3DXVECTOR3 r(v.x * transform._11 + v.y * transform._21 + v.z * transform._31,
                           v.x * transform._12 + v.y * transform._22 + v.z * transform._32,
                           v.x * transform._13 + v.y * transform._23 + v.z * transform._33);
