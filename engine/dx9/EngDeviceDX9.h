@@ -75,6 +75,11 @@ public:
     // Releases every device object, the device, the Direct3D object and the library.
     void Destroy();
     void ClearSettings();
+    // The main window's texture cursor: loaded with the device (drawn size and hot spot in pixels
+    // from the virtual values), released with it. A picture that does not load switches the
+    // texture cursor off and gives the system cursor back.
+    void LoadTextureCursor();
+    void ReleaseTextureCursor();
     const _DXUTDeviceSettings *GetCurrentSettings() const { return m_settings; }
 
     // --- Frame and loss ---

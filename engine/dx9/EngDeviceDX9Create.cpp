@@ -8,6 +8,7 @@
 #include "engine/dx9/EngDeviceDX9Enum.h"
 #include "engine/dx9/EngLightsDX9.h"
 #include "engine/dx9/EngUtilsDX9.h"
+#include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32Window.h"
 
@@ -92,8 +93,47 @@ bool EngDeviceDX9::Create(bool windowed, int width, int height, int bpp, int ant
     if (!SetupCreate(windowed, width, height, bpp, anti_alias))
         return false;
     SetupRenderStates();
-    // The texture cursor's picture is loaded by the window layer with the other graphics objects.
+    LoadTextureCursor();
     return true;
+}
+
+void EngDeviceDX9::LoadTextureCursor()
+{
+    EngWindow *w = m_owner ? m_owner->GetWindow() : nullptr;
+    if (!w)
+        return;
+    _EngWindowTextureCursor *c = w->GetTextureCursor();
+    if (!c->active)
+        return;
+    if (!c->texture)
+        c->texture = new (std::nothrow) EngTexture("cursor");
+    if (c->texture && c->texture->LoadFromFile(c->file, c->load_flag_1, c->load_flag_2, 0))
+    {
+        c->pixel_width = static_cast<int>(c->width * eng_window_ratio_x);
+        c->pixel_height = static_cast<int>(c->height * eng_window_ratio_y);
+        c->pixel_hot_x = static_cast<int>(c->hot_x * eng_window_ratio_x);
+        c->pixel_hot_y = static_cast<int>(c->hot_y * eng_window_ratio_y);
+        return;
+    }
+    DebugError(ENG_FUNC, "Could not create texture cursor <%s>", c->file);
+    delete c->texture;
+    c->texture = nullptr;
+    c->active = false;
+    if (c->system_cursor_hidden_for_it)
+    {
+        c->system_cursor_hidden_for_it = false;
+        w->ShowCursor();
+    }
+}
+
+void EngDeviceDX9::ReleaseTextureCursor()
+{
+    EngWindow *w = m_owner ? m_owner->GetWindow() : nullptr;
+    if (!w)
+        return;
+    _EngWindowTextureCursor *c = w->GetTextureCursor();
+    delete c->texture;
+    c->texture = nullptr;
 }
 
 bool EngDeviceDX9::SetupCreate(bool windowed, int width, int height, int bpp, int anti_alias)
@@ -285,6 +325,7 @@ void EngDeviceDX9::Destroy()
     DoSyncGpuWithCpuUsingEvents(true);
     DoSyncGpuWithCpuUsingLockedSurfaces(true);
     EngDimDestroy_DX9();
+    ReleaseTextureCursor();
     SetNoTexture();
     if (eng_dx9_device)
         eng_dx9_device->SetStreamSource(0, nullptr, 0, 0);

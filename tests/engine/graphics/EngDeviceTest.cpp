@@ -5,6 +5,7 @@
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/dx9/EngResModesDX9.h"
 #include "engine/dx9/EngVertexBufferDX9.h"
+#include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngWindowDevice.h"
 #include "platform/win32/Win32MessageBox.h"
@@ -13,6 +14,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -295,6 +297,51 @@ TEST_F(DeviceLossTest, FullScreenToggleRecreatesEveryObject)
     EXPECT_EQ(g_created, 3);
     EXPECT_TRUE(eng_main_windowed);
     ExpectFrameDrawn();
+}
+
+TEST_F(DeviceLossTest, TextureCursorIsLoadedWithTheDevice)
+{
+    ASSERT_TRUE(Open(true, 320, 240));
+    EngWindow *w = program->GetMainWindow();
+    // A picture that cannot be read switches the texture cursor off.
+    ASSERT_TRUE(w->SetupTextureCursor_PC("no such cursor.bmp", 1, 0, 32, 32, 0, 4, 8));
+    DebugClearLogs(0);
+    ASSERT_TRUE(w->RecreateDevice());
+    EXPECT_TRUE(Logged("Could not create texture cursor <no such cursor.bmp>"));
+    EXPECT_FALSE(w->GetTextureCursor()->active);
+    EXPECT_EQ(w->GetTextureCursor()->texture, nullptr);
+
+    // A real picture: sizes in pixels from the virtual values (320 / 640 = half a pixel a unit).
+    std::string file = ::testing::TempDir() + "cursor.bmp";
+    SDL_Surface *bmp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(bmp, nullptr);
+    SDL_FillRect(bmp, nullptr, 0xFFFF0000);
+    ASSERT_EQ(SDL_SaveBMP(bmp, file.c_str()), 0);
+    SDL_FreeSurface(bmp);
+    ASSERT_TRUE(w->SetupTextureCursor_PC(file.c_str(), 1, 0, 32, 32, 0, 4, 8));
+    ASSERT_TRUE(w->RecreateDevice());
+    _EngWindowTextureCursor *c = w->GetTextureCursor();
+    EXPECT_TRUE(c->active);
+    ASSERT_NE(c->texture, nullptr);
+    EXPECT_TRUE(c->texture->IsOk());
+    EXPECT_EQ(c->pixel_width, 16);
+    EXPECT_EQ(c->pixel_height, 16);
+    EXPECT_EQ(c->pixel_hot_x, 2);
+    EXPECT_EQ(c->pixel_hot_y, 4);
+    std::remove(file.c_str());
+}
+
+TEST_F(DeviceLossTest, ViewportInPixelsFollowsTheWindowsClientArea)
+{
+    ASSERT_TRUE(Open(true, 320, 240));
+    // The screen size says 640 x 480 while the client area is 320 x 240 (a resize is pending).
+    EngWindow::SetScreenSize(1, 640, 480, 32, 0);
+    eng_device_dx9->SetViewportToSize(0, 0, 640, 480);
+    D3DVIEWPORT9 vp{};
+    ASSERT_EQ(eng_dx9_device->GetViewport(&vp), D3D_OK);
+    EXPECT_EQ(vp.Width, 320u);
+    EXPECT_EQ(vp.Height, 240u);
+    EXPECT_FALSE(eng_device_dx9->IsViewportFullScreen());
 }
 
 TEST_F(DeviceLossTest, AspectForTheScreenIsRaisedToTheDesktopRatio)
