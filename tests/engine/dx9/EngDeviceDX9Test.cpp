@@ -419,3 +419,137 @@ TEST_F(DeviceDX9Test, BothSynchronisationMethodsWait)
 }
 
 } // namespace
+
+namespace
+{
+
+// A device on which everything fails, for the paths that handle failures.
+class FailingDevice : public IDirect3DDevice9
+{
+public:
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT TestCooperativeLevel() override { return D3D_OK; }
+    HRESULT Reset(D3DPRESENT_PARAMETERS *) override { return E_FAIL; }
+    HRESULT Present(const RECT *, const RECT *, HWND, const void *) override { return present_result; }
+    HRESULT GetDeviceCaps(D3DCAPS9 *) override { return E_FAIL; }
+    HRESULT GetBackBuffer(UINT, UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface9 **) override { return E_FAIL; }
+    HRESULT BeginScene() override { return E_FAIL; }
+    HRESULT EndScene() override { return E_FAIL; }
+    HRESULT Clear(DWORD, const D3DRECT *, DWORD, D3DCOLOR, float, DWORD) override { return E_FAIL; }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX *) override { return E_FAIL; }
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX *) override { return E_FAIL; }
+    HRESULT SetViewport(const D3DVIEWPORT9 *) override { return E_FAIL; }
+    HRESULT GetViewport(D3DVIEWPORT9 *) override { return E_FAIL; }
+    HRESULT SetMaterial(const D3DMATERIAL9 *) override { return E_FAIL; }
+    HRESULT SetLight(DWORD, const D3DLIGHT9 *) override { return E_FAIL; }
+    HRESULT GetLight(DWORD, D3DLIGHT9 *) override { return E_FAIL; }
+    HRESULT LightEnable(DWORD, BOOL) override { return E_FAIL; }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE, DWORD) override { return E_FAIL; }
+    HRESULT GetRenderState(D3DRENDERSTATETYPE, DWORD *) override { return E_FAIL; }
+    HRESULT SetTexture(DWORD, IDirect3DTexture9 *) override { return E_FAIL; }
+    HRESULT SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD) override { return E_FAIL; }
+    HRESULT SetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD) override { return E_FAIL; }
+    HRESULT SetScissorRect(const RECT *) override { return E_FAIL; }
+    HRESULT CreateQuery(D3DQUERYTYPE, IDirect3DQuery9 **) override { return E_FAIL; }
+    HRESULT CreateOffscreenPlainSurface(UINT, UINT, D3DFORMAT, D3DPOOL, IDirect3DSurface9 **, void *) override
+    {
+        return E_FAIL;
+    }
+    HRESULT ColorFill(IDirect3DSurface9 *, const RECT *, D3DCOLOR) override { return E_FAIL; }
+    HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9 **, void *) override
+    {
+        return E_FAIL;
+    }
+    HRESULT CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9 **, void *) override
+    {
+        return E_FAIL;
+    }
+    HRESULT SetFVF(DWORD) override { return E_FAIL; }
+    HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9 *, UINT, UINT) override { return E_FAIL; }
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT) override { return E_FAIL; }
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void *, UINT) override { return E_FAIL; }
+
+    HRESULT present_result = D3D_OK;
+};
+
+class FailingDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_type = eng_main_device_type;
+        eng_dx9_device = &m_device;
+        m_dx9 = new EngDeviceDX9(nullptr);
+    }
+    void TearDown() override
+    {
+        // The failing device is not released by the object.
+        eng_dx9_device = nullptr;
+        delete m_dx9;
+        delete m_program;
+        eng_main_device_type = m_saved_type;
+    }
+    _EngDeviceType m_saved_type = ENG_DEVICE_TYPE_NONE;
+    FailingDevice m_device;
+    EngDeviceDX9 *m_dx9 = nullptr;
+    EngProgram *m_program = nullptr;
+};
+
+TEST_F(FailingDeviceTest, SynchronisationFallsBackOnceAndThenStops)
+{
+    struct Case
+    {
+        bool allow_other;
+        bool tries_other;
+    };
+    const Case cases[] = {{true, true}, {false, false}};
+    for (const Case &c : cases)
+    {
+        delete m_program;
+        m_program = new EngProgram;
+        m_program->SetGPUSyncMethod(true, 1, c.allow_other);
+        DX9LogCapture log;
+        m_dx9->SyncWithGPU();
+        EXPECT_TRUE(log.Has("Sync method 1 failed"));
+        EXPECT_EQ(log.Has("EngDeviceDX9::SyncWithGPU - Trying method 0 ..."), c.tries_other);
+        EXPECT_EQ(log.Has("Sync method 0 failed"), c.tries_other);
+        EXPECT_EQ(m_program->GetGPUSyncMethod(), -1);
+        DX9LogCapture later;
+        m_dx9->SyncWithGPU();
+        EXPECT_FALSE(later.Has("Sync method"));
+    }
+}
+
+TEST_F(FailingDeviceTest, PresentResultsAreToldApart)
+{
+    struct Case
+    {
+        HRESULT result;
+        const char *message;
+        bool lost;
+    };
+    const Case cases[] = {
+        {D3DERR_DRIVERINTERNALERROR, "Internal Driver Error", false},
+        {E_FAIL, "Unexpected error.", false},
+        {D3DERR_DEVICELOST, "Warning: Device Lost...", true},
+    };
+    for (const Case &c : cases)
+    {
+        m_device.present_result = c.result;
+        DX9LogCapture log;
+        m_dx9->SwapBuffers();
+        EXPECT_TRUE(log.Has(c.message)) << c.message;
+        EXPECT_EQ(m_dx9->IsDeviceLost(), c.lost);
+    }
+}
+
+TEST_F(FailingDeviceTest, FailedSceneIsReportedAndNotOpened)
+{
+    DX9LogCapture log;
+    EXPECT_FALSE(m_dx9->BeginRendering());
+    EXPECT_TRUE(log.Has("BeginScene: An undetermined error occurred inside the Direct3D subsystem."));
+    EXPECT_FALSE(m_dx9->IsRendering());
+}
+
+} // namespace
