@@ -612,7 +612,6 @@ private:
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
-    bool m_light_culled[MAX_LIGHTS]{};
 
     friend class Surface;
     friend class Texture;
@@ -1344,7 +1343,6 @@ void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool
                 float dx = world.x - l.Position.x, dy = world.y - l.Position.y, dz = world.z - l.Position.z;
                 reaches = dx * dx + dy * dy + dz * dz <= l.Range * l.Range;
             }
-            m_light_culled[i] = !reaches;
             on = reaches;
         }
         if (!on)
@@ -1720,7 +1718,29 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
     MakeCurrent();
     VertexLayout layout = DecodeFVF(fvf);
     ApplyPipeline(layout, converted, count, stride);
+    // Pre-transformed vertices keep to the viewport's rectangle, as transformed ones do through
+    // the viewport itself.
+    bool limit = layout.rhw && (m_viewport.X != 0 || m_viewport.Y != 0 || m_viewport.Width != m_bb_width ||
+                                m_viewport.Height != m_bb_height);
+    if (limit)
+    {
+        LONG l = m_viewport.X, t = m_viewport.Y;
+        LONG r = l + m_viewport.Width, b = t + m_viewport.Height;
+        if (m_rs[D3DRS_SCISSORTESTENABLE])
+        {
+            l = std::max(l, m_scissor.left), t = std::max(t, m_scissor.top);
+            r = std::min(r, m_scissor.right), b = std::min(b, m_scissor.bottom);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(l, static_cast<GLint>(m_bb_height) - b, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
+    }
     glDrawArrays(GLPrimitive(type), 0, count);
+    if (limit)
+    {
+        ApplyScissor();
+        if (!m_rs[D3DRS_SCISSORTESTENABLE])
+            glDisable(GL_SCISSOR_TEST);
+    }
     return D3D_OK;
 }
 

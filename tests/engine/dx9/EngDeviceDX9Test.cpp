@@ -553,3 +553,23 @@ TEST_F(FailingDeviceTest, FailedSceneIsReportedAndNotOpened)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DeviceDX9Test, TwoDQuadsKeepToTheViewport)
+{
+    BeginFrame();
+    m_dx9->SetViewportToSize(20, 10, 60, 40);
+    DrawFullScreenQuad(1, 1, 0, 1);
+    m_dx9->SetViewportFullScreen();
+    EXPECT_TRUE(ColourNear(Pixel(20, 10), 0xFFFFFF00));
+    EXPECT_TRUE(ColourNear(Pixel(79, 49), 0xFFFFFF00));
+    EXPECT_TRUE(ColourNear(Pixel(19, 30), 0xFF000000));
+    EXPECT_TRUE(ColourNear(Pixel(80, 30), 0xFF000000));
+    EXPECT_TRUE(ColourNear(Pixel(50, 9), 0xFF000000));
+    EXPECT_TRUE(ColourNear(Pixel(50, 50), 0xFF000000));
+    EndFrame();
+}
+
+} // namespace
