@@ -150,6 +150,13 @@ TEST_F(EngTgaFile, TwentyFourBitFileBecomesOpaqueThirtyTwoBitImage)
     EXPECT_EQ(t.GetBitsPerPixel(), 32);
     EXPECT_EQ(t.GetPixel(0, 0), Argb(255, 30, 20, 10));
     EXPECT_EQ(t.GetPixel(1, 0), Argb(255, 60, 50, 40));
+
+    // Written again it becomes a 32-bit file that reads back to the same image.
+    ASSERT_TRUE(t.SaveToFile(Path("rgb32.tga").c_str()));
+    EXPECT_EQ(ReadAll(Path("rgb32.tga")).size(), 18u + 2 * 4);
+    EngTga back;
+    ASSERT_TRUE(back.LoadFromFile(Path("rgb32.tga").c_str(), 1));
+    EXPECT_EQ(memcmp(back.GetData(), t.GetData(), t.GetSize()), 0);
 }
 
 TEST_F(EngTgaFile, BackslashPathsAreAccepted)
