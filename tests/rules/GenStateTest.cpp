@@ -115,7 +115,9 @@ TEST_F(GenStateTest, CheckOkReportsTheLastFailedCheck)
         c.spoil(g);
         EXPECT_EQ((bool)g->CheckOk(), c.ok);
         if (!c.ok)
+        {
             EXPECT_TRUE(LogHas(("Error " + std::to_string(c.error)).c_str()));
+        }
         g->ResetGenState();
     }
 }

@@ -1,0 +1,139 @@
+// Reading the pile-layout file: keys, the layout family map, unreadable values, and the
+// project's own layout source for every game.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngDebug.h"
+#include "tests/rules/RulesTestDoubles.h"
+
+namespace
+{
+class GenLayoutsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g = world.MakeEngine("KLON");
+        path = std::string(testing::TempDir()) + "rules_layouts_test.txt";
+        FILE *f = fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("; a comment\n"
+              "Klondike_CS: 1.1 1.1\n"
+              "Klondike_X_0: 2.5\n"
+              "Klondike_X_3: -7\n"
+              "Klondike2_X_1: 9\n"
+              "FreeCell_X_0 : 4\n"
+              "FreeCell_X_1: 0.5\n"
+              "FreeCell_Y_6: 3\n"
+              "Spider_CS: 0.9 0.9\n",
+              f);
+        fclose(f);
+        GenClass::SetLayoutFilePath(path.c_str());
+        DebugClearLogs(0);
+    }
+    void TearDown() override
+    {
+        GenClass::SetLayoutFilePath(nullptr);
+        remove(path.c_str());
+    }
+    RulesWorld world;
+    GenClass *g = nullptr;
+    std::string path;
+};
+} // namespace
+
+TEST_F(GenLayoutsTest, FamilyMembersReadTheFamilyLines)
+{
+    for (const char *code : {"KLON", "KLO2", "LAVE", "LAV2", "EHVN", "BLAL"})
+    {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(g->LoadGameLayout(code, 1));
+        EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 1.1f);
+        EXPECT_EQ(g->layoutNumXVars, 4);
+        EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(0, 0), 2.5f);
+        EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(1, 0), 0.0f); // the Klondike2 line is never read
+        EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(3, 0), -7.0f);
+        EXPECT_EQ(g->layoutNumYVars, 0);
+    }
+    struct Case
+    {
+        const char *code, *family;
+    } cases[] = {{"SP2S", "SPID"}, {"TUTO", "PYRA"}, {"WASP", "SCOR"},
+                 {"GDMS", "BADO"}, {"KLON", "KLON"}, {"WCLF", "WCLF"}};
+    for (auto &c : cases)
+        EXPECT_STREQ(g->GameLayoutsGetLayoutGameCode(c.code), c.family);
+}
+
+TEST_F(GenLayoutsTest, UnreadableValuesAndIndexRefusals)
+{
+    ASSERT_TRUE(g->LoadGameLayout("FRCE", 1));
+    // A blank before the colon counts the value as given but leaves it 0.
+    EXPECT_EQ(g->layoutNumXVars, 2);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(1, 0), 0.5f);
+    EXPECT_EQ(g->layoutNumYVars, 7);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameYVar(6, 0), 3.0f);
+    // No card scale line: 1.0, whatever the previous game had.
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 1.0f);
+    DebugClearLogs(0);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(7, 0), 0.0f);
+    EXPECT_EQ(DebugGetNumMessages(), 1);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(7, 1), 0.0f);
+    EXPECT_EQ(DebugGetNumMessages(), 1);
+
+    EXPECT_FALSE(g->GameLayoutsLoadFromFile(""));
+    GenClass::SetLayoutFilePath((path + ".missing").c_str());
+    EXPECT_FALSE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 1.0f);
+    g->gamesListSetup = 0;
+    EXPECT_FALSE(g->LoadGameLayout(nullptr, 1));
+    EXPECT_TRUE(g->LoadGameLayout(nullptr, 0));
+}
+
+// The project's layout source gives every game the values its family's set-up reads.
+TEST(GenProjectLayoutsTest, EveryGameHasItsLayoutValues)
+{
+    RulesWorld world;
+    GenClass *g = world.MakeEngine("KLON");
+    RulesUseProjectLayouts();
+    // Set-ups that read no card scale, no X or no Y values.
+    const char *noScale[] = {"WAMO"};
+    const char *noX[] = {"ALTE", "INCH", "UNLI", "CHSO", "CHS2", "CUWH", "GOLF", "KING",
+                         "KLON", "KLO2", "LAVE", "LAV2", "EHVN", "BLAL", "TAPO", "WCLF"};
+    const char *withY[] = {"ACCO", "SPIR", "AGBE", "AGSO", "BADO", "CAIS", "CRUL", "GDMS", "PERS",
+                           "BECA", "BLHO", "BRIS", "BUBI", "CLOC", "COLR", "CRQU", "CRES", "BRIG",
+                           "FLGA", "STON", "FOR8", "FOTH", "FOTE", "NUTE", "STRE", "FRTO", "GAPS",
+                           "GIAN", "GOLF", "GRCL", "KDN8", "FANN", "INTE", "LBLU", "SHAM", "TSAD",
+                           "MART", "MEMO", "MEM2", "MOCA", "NEYO", "OSMO", "PEEK", "POSH", "POSQ",
+                           "GIZA", "PYRA", "TRPE", "TUTO", "DSCR", "DSC2", "SCOR", "SCR2", "SCII",
+                           "SCI2", "TBMI", "WASP", "CICY", "LNIV", "TOUR", "TWEN", "WAMO"};
+    auto listed = [](const char *code, const char *const *list, size_t n)
+    {
+        for (size_t i = 0; i < n; i++)
+            if (strcmp(list[i], code) == 0)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < GEN_NUM_GAMES; i++)
+    {
+        const char *code = FullGameList[i].code;
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(g->LoadGameLayout(code, 1));
+        if (!listed(code, noScale, 1))
+        {
+            EXPECT_TRUE(g->layoutHasCardScale);
+            EXPECT_GT(g->layoutCardScale, 0.4f);
+            EXPECT_LE(g->layoutCardScale, 1.2f);
+        }
+        if (!listed(code, noX, sizeof(noX) / sizeof(noX[0])))
+            EXPECT_GT(g->layoutNumXVars, 0);
+        if (listed(code, withY, sizeof(withY) / sizeof(withY[0])))
+            EXPECT_GT(g->layoutNumYVars, 0);
+    }
+    GenClass::SetLayoutFilePath(nullptr);
+}
