@@ -1,0 +1,1124 @@
+// The card-face generator: composes every card picture of a deck from its element pictures (shape,
+// base, suit and rank sheets, ace and court pictures, back, overlay and side) and writes them as
+// TGA files into the deck's generated-pictures folder.
+
+#include "cards/Decks.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngDirList.h"
+#include "engine/core/EngFile.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngPrefFolder.h"
+#include "engine/core/EngString.h"
+#include "engine/graphics/EngTexture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace
+{
+
+// The order in which an element's file is looked for when testing that it exists ...
+const char *const kExistExts[] = {".png", ".tga", ".jpg", ".bmp", ".gif", ".Png", ".Tga", ".Jpg",
+                                  ".Bmp", ".Gif", ".PNG", ".TGA", ".JPG", ".BMP", ".GIF"};
+// ... and when loading it.
+const char *const kLoadExts[] = {".png", ".Png", ".PNG", ".tga", ".Tga", ".TGA", ".jpg", ".Jpg",
+                                 ".JPG", ".bmp", ".Bmp", ".BMP", ".gif", ".Gif", ".GIF"};
+const int kNumExts = 15;
+
+const char *const kFrontBaseNames[8] = {"Shape", "Base",  "Suits",  "Ranks",
+                                        "Aces",  "Kings", "Queens", "Jacks"};
+
+struct Pip
+{
+    float x, y;
+    char turned;
+};
+
+// Main pips by rank (1 to 10).
+const std::vector<Pip> kMainPips[11] = {
+    {},
+    {{0.5f, 0.5f, 0}},
+    {{0.5f, 0.29f, 0}, {0.5f, 0.71f, 1}},
+    {{0.5f, 0.2f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.8f, 1}},
+    {{0.28f, 0.2f, 0}, {0.72f, 0.2f, 0}, {0.28f, 0.8f, 1}, {0.72f, 0.8f, 1}},
+    {{0.28f, 0.2f, 0}, {0.72f, 0.2f, 0}, {0.5f, 0.5f, 0}, {0.28f, 0.8f, 1}, {0.72f, 0.8f, 1}},
+    {{0.28f, 0.2f, 0},
+     {0.72f, 0.2f, 0},
+     {0.28f, 0.5f, 0},
+     {0.72f, 0.5f, 0},
+     {0.28f, 0.8f, 1},
+     {0.72f, 0.8f, 1}},
+    {{0.28f, 0.2f, 0},
+     {0.72f, 0.2f, 0},
+     {0.5f, 0.35f, 0},
+     {0.28f, 0.5f, 0},
+     {0.72f, 0.5f, 0},
+     {0.28f, 0.8f, 1},
+     {0.72f, 0.8f, 1}},
+    {{0.28f, 0.2f, 0},
+     {0.72f, 0.2f, 0},
+     {0.5f, 0.35f, 0},
+     {0.28f, 0.5f, 0},
+     {0.72f, 0.5f, 0},
+     {0.5f, 0.65f, 1},
+     {0.28f, 0.8f, 1},
+     {0.72f, 0.8f, 1}},
+    {{0.28f, 0.18f, 0},
+     {0.72f, 0.18f, 0},
+     {0.28f, 0.4f, 0},
+     {0.72f, 0.4f, 0},
+     {0.5f, 0.5f, 0},
+     {0.28f, 0.6f, 1},
+     {0.72f, 0.6f, 1},
+     {0.28f, 0.82f, 1},
+     {0.72f, 0.82f, 1}},
+    {{0.28f, 0.18f, 0},
+     {0.72f, 0.18f, 0},
+     {0.5f, 0.29f, 0},
+     {0.28f, 0.4f, 0},
+     {0.72f, 0.4f, 0},
+     {0.28f, 0.6f, 1},
+     {0.72f, 0.6f, 1},
+     {0.5f, 0.71f, 1},
+     {0.28f, 0.82f, 1},
+     {0.72f, 0.82f, 1}},
+};
+const Pip kSidePips[2] = {{0.1f, 0.27f, 0}, {0.9f, 0.73f, 1}};
+const Pip kRankIndices[2] = {{0.1f, 0.12f, 0}, {0.9f, 0.88f, 1}};
+const Pip kCourtPips[2] = {{0.28f, 0.17f, 0}, {0.72f, 0.83f, 1}};
+
+// Cell (column, row) of each suit in a 2 x 2 sheet: hearts, spades, diamonds, clubs.
+const int kSuitCell[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+// Cell (column, row) of each rank (1 to 13) in the 4 x 4 ranks sheet.
+void RankCell(int rank, int *col, int *row)
+{
+    if (rank == 1)
+        *col = 0, *row = 3;
+    else if (rank >= 2 && rank <= 10)
+        *col = (rank - 2) % 4, *row = (rank - 2) / 4;
+    else
+        *col = rank - 10, *row = 2; // jack 1, queen 2, king 3
+}
+
+// To the nearest integer, halves toward zero.
+int RoundHalfToZero(float v)
+{
+    return v >= 0 ? (int)std::ceil(v - 0.5f) : (int)std::floor(v + 0.5f);
+}
+
+// Keeps a w x h box at (x, y) inside the canvas: right and bottom edges first, then not below 0.
+void LimitToCanvas(int *x, int *y, int w, int h, int cw, int ch)
+{
+    if (*x + w > cw)
+        *x = cw - w;
+    if (*y + h > ch)
+        *y = ch - h;
+    if (*x < 0)
+        *x = 0;
+    if (*y < 0)
+        *y = 0;
+}
+
+// Black becomes the colour, white stays white.
+void ColourImage(EngTga *image, const float rgb[3])
+{
+    unsigned char *d = image->GetData();
+    int target[3];
+    for (int i = 0; i < 3; i++)
+    {
+        int c = (int)(rgb[i] * 255);
+        target[i] = c > 255 ? 255 : c;
+    }
+    for (EngUInt32 i = 0; i + 3 < image->GetSize(); i += 4)
+    {
+        // bytes in memory: blue, green, red, alpha
+        int mn = d[i] < d[i + 1] ? d[i] : d[i + 1];
+        mn = mn < d[i + 2] ? mn : d[i + 2];
+        const int dark = 255 - mn;
+        d[i + 2] = (unsigned char)(255 - dark * (255 - target[0]) / 255);
+        d[i + 1] = (unsigned char)(255 - dark * (255 - target[1]) / 255);
+        d[i + 0] = (unsigned char)(255 - dark * (255 - target[2]) / 255);
+    }
+}
+
+void TintImage(EngTga *image, const float rgb[3])
+{
+    unsigned char *d = image->GetData();
+    for (EngUInt32 i = 0; i + 3 < image->GetSize(); i += 4)
+    {
+        int mn = d[i] < d[i + 1] ? d[i] : d[i + 1];
+        mn = mn < d[i + 2] ? mn : d[i + 2];
+        d[i + 2] = (unsigned char)((int)(mn * rgb[0]) % 256);
+        d[i + 1] = (unsigned char)((int)(mn * rgb[1]) % 256);
+        d[i + 0] = (unsigned char)((int)(mn * rgb[2]) % 256);
+    }
+}
+
+bool IsTgaOrPng(const _CardsGenElementSlot &slot)
+{
+    return slot.file_kind == 1 || slot.file_kind == 2;
+}
+
+_EngTgaAlphaType TransAlpha(int trans, int zero, int one)
+{
+    return (_EngTgaAlphaType)(trans == 0 ? zero : (trans == 1 ? one : ETGA_ALPHA_COLOUR_ONLY));
+}
+
+// Width and height from a TGA file's header; false when it cannot be read.
+bool ReadTgaSize(const char *file, int *w, int *h)
+{
+    EngFile f;
+    unsigned char header[18];
+    if (!f.OpenForReadingQuiet(file, false) || !f.Read(header, sizeof(header), false))
+        return false;
+    *w = header[12] | (header[13] << 8);
+    *h = header[14] | (header[15] << 8);
+    return true;
+}
+
+char AcceptAnyName(int, const char *, const char *, void *)
+{
+    return true;
+}
+
+} // namespace
+
+// --- Sizes and folders ---
+
+char CardsDecks::GenerateSetCardTextureSize(int size, char halvings, int blur_passes)
+{
+    if (size != 32 && size != 64 && size != 128 && size != 256 && size != 512 && size != 1024)
+    {
+        DebugError(ENG_FUNC, "Size not ok (%d)", size);
+        return false;
+    }
+    m_tex_w = m_tex_h = size;
+    m_halvings = halvings < 0 ? 0 : (halvings > 2 ? 2 : halvings);
+    m_blur_passes = blur_passes;
+    m_size_set = 1;
+    return true;
+}
+
+char CardsDecks::GenerateSetCardTextureSizeFromQuality(int quality, char print)
+{
+    if (print == 1 || print == 2)
+        return GenerateSetCardTextureSize(1024, 0, print - 1);
+    switch (quality)
+    {
+        case 1:
+            return GenerateSetCardTextureSize(256, 1, 0);
+        case 2:
+            return GenerateSetCardTextureSize(512, 1, 0);
+        case 3:
+            return GenerateSetCardTextureSize(512, 1, 1);
+        default:
+            return GenerateSetCardTextureSize(128, 1, 0);
+    }
+}
+
+char CardsDecks::GenerateSetGeneratedCardsPath(const char *folder, const char *sub, char create, int value)
+{
+    if (!folder || !sub || !*sub || strlen(folder) + strlen(sub) > 492 || !PrefFolderIsSafeFolderName(sub))
+    {
+        DebugError(ENG_FUNC, "Invalid Path");
+        return false;
+    }
+    char path[CARDS_GEN_PATH_SIZE];
+    snprintf(path, sizeof(path), "%s\\%s", *folder ? folder : ".", sub);
+    if (!EngFileDirectoryExists(path))
+    {
+        if (!create)
+        {
+            DebugError(ENG_FUNC, "Directory not found <%s>", path);
+            return false;
+        }
+        if (!EngFileCreateDirectory(path, false) && !EngFileDirectoryExists(path))
+        {
+            DebugError(ENG_FUNC, "Could create directory <%s>", path);
+            return false;
+        }
+    }
+    EngSafeStrcpy(m_out_path, path, sizeof(m_out_path));
+    m_out_set = 1;
+    m_out_value = value;
+    return true;
+}
+
+const char *CardsDecks::GenerateGetGeneratedCardsPath() const
+{
+    return m_out_set ? m_out_path : "";
+}
+
+// --- Element paths ---
+
+const char *CardsDecks::GenerateFindElementFile(int element, const char *const *exts, int num_exts)
+{
+    const char *path = m_el[element].path;
+    for (int i = 0; i < num_exts; i++)
+    {
+        snprintf(m_file_buffer, sizeof(m_file_buffer), "%s%s", path, exts[i]);
+        if (EngFileExists(m_file_buffer, false))
+            return m_file_buffer;
+    }
+    m_file_buffer[0] = 0;
+    return nullptr;
+}
+
+char CardsDecks::GenerateSetElementPathAndFilename(int element, const char *folder, const char *file)
+{
+    if (element < 0 || element >= CARDS_GEN_NUM_ELEMENTS)
+    {
+        DebugError(ENG_FUNC, "Invalid element num %d", element);
+        return false;
+    }
+    const bool no_folder = !folder || !*folder, no_file = !file || !*file;
+    if (no_folder && no_file)
+    {
+        m_el[element].path[0] = 0;
+        return true;
+    }
+    if (no_file || no_folder || strlen(folder) + strlen(file) > 501)
+    {
+        DebugError(ENG_FUNC, "Invalid path/filename for element %d", element);
+        return false;
+    }
+    char path[CARDS_GEN_PATH_SIZE];
+    snprintf(path, sizeof(path), "%s\\%s", folder, file);
+    EngSafeStrcpy(m_el[element].path, path, sizeof(m_el[element].path));
+    if (!GenerateFindElementFile(element, kExistExts, kNumExts))
+    {
+        DebugError(ENG_FUNC, "Element %d does not exist <%s>", element, path);
+        m_el[element].path[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+char CardsDecks::GenerateSetElementFilename(int element, const char *path)
+{
+    if (element < 0 || element >= CARDS_GEN_NUM_ELEMENTS)
+    {
+        DebugError(ENG_FUNC, "Invalid element num %d", element);
+        return false;
+    }
+    if (!path || !*path || strlen(path) > 502)
+    {
+        DebugError(ENG_FUNC, "Invalid filename for element %d", element);
+        return false;
+    }
+    EngSafeStrcpy(m_el[element].path, path, sizeof(m_el[element].path));
+    if (!GenerateFindElementFile(element, kExistExts, kNumExts))
+    {
+        DebugError(ENG_FUNC, "Element %d does not exist <%s>", element, path);
+        m_el[element].path[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+signed char CardsDecks::GenerateSetFrontElementsPath(const char *folder, char report)
+{
+    for (int i = 0; i <= CARDS_GEN_JACKS; i++)
+        m_el[i].path[0] = 0;
+    if (!folder || !*folder || strlen(folder) > 502)
+    {
+        DebugError(ENG_FUNC, "Invalid Path");
+        return -1;
+    }
+    if (!EngFileDirectoryExists(folder))
+    {
+        DebugError(ENG_FUNC, "Directory not found <%s>", folder);
+        return -1;
+    }
+    signed char result = 1;
+    for (int i = 0; i <= CARDS_GEN_JACKS; i++)
+    {
+        snprintf(m_el[i].path, sizeof(m_el[i].path), "%s\\%s", folder, kFrontBaseNames[i]);
+        if (!GenerateFindElementFile(i, kExistExts, kNumExts))
+        {
+            if (report)
+                DebugError(ENG_FUNC, "Element %d does not exist <%s>", i, m_el[i].path);
+            m_el[i].path[0] = 0;
+            result = 0;
+        }
+    }
+    return result;
+}
+
+const char *CardsDecks::GenerateGetElementPath(int element) const
+{
+    return element >= 0 && element < CARDS_GEN_NUM_ELEMENTS ? m_el[element].path : "";
+}
+
+char CardsDecks::GenerateCheckElementFileExists(int element, char report)
+{
+    if (element < 0 || element >= CARDS_GEN_NUM_ELEMENTS)
+    {
+        DebugError(ENG_FUNC, "Invalid element num %d", element);
+        return false;
+    }
+    if (element == CARDS_GEN_ACES && m_gen.num_aces_pics == 0)
+        return true;
+    if (!m_el[element].path[0])
+    {
+        if (report)
+            DebugError(ENG_FUNC, "Element %d - no filename", element);
+        return false;
+    }
+    if (!GenerateFindElementFile(element, kExistExts, kNumExts))
+    {
+        if (report)
+            DebugError(ENG_FUNC, "Part %d : file not found <%s>", element, m_el[element].path);
+        return false;
+    }
+    return true;
+}
+
+const char *CardsDecks::GenerateGetElementFilename(int element, char report)
+{
+    if (element < 0 || element >= CARDS_GEN_NUM_ELEMENTS)
+    {
+        DebugError(ENG_FUNC, "Invalid element num %d", element);
+        return "";
+    }
+    if (element == CARDS_GEN_ACES && m_gen.num_aces_pics == 0)
+        return "";
+    if (!GenerateCheckElementFileExists(element, report))
+        return "";
+    return m_file_buffer;
+}
+
+const char *CardsDecks::GenerateLoadElementTexture(int element, EngTexture *texture, char name_only)
+{
+    if (element < 0 || element >= CARDS_GEN_NUM_ELEMENTS ||
+        (name_only ? texture != nullptr : texture == nullptr))
+    {
+        DebugError(ENG_FUNC, "Parameters Error");
+        return "";
+    }
+    if (!m_el[element].path[0])
+    {
+        if (element < CARDS_GEN_KINGS || element > CARDS_GEN_JACKS)
+            DebugError(ENG_FUNC, "Invalid filename in element %d", element);
+        return "";
+    }
+    const char *file = GenerateFindElementFile(element, kLoadExts, kNumExts);
+    if (!file)
+        return "";
+    if (!name_only)
+    {
+        const _EngTextureFileExt kind = EngTextureGetFileExtFromName(file, ETFE_UNKNOWN);
+        const bool alpha = kind == ETFE_PNG || kind == ETFE_TGA;
+        texture->Unload();
+        if (!texture->LoadFromFile(file, alpha, alpha ? 2 : 0, 0))
+        {
+            DebugError(ENG_FUNC, "Could not load element texture <%s>", file);
+            return "";
+        }
+    }
+    return file;
+}
+
+// --- Loading and preparing ---
+
+char CardsDecks::GenerateLoadElementPart(int i)
+{
+    _CardsGenElementSlot &slot = m_el[i];
+    slot.image.Destroy();
+    slot.loaded = 0;
+    slot.cell_w = slot.cell_h = 0;
+    slot.file_kind = 0;
+    if (i == CARDS_GEN_ACES && m_gen.num_aces_pics == 0)
+        return true;
+    if (i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS && !slot.path[0])
+        return true;
+    const char *found = slot.path[0] ? GenerateFindElementFile(i, kLoadExts, kNumExts) : nullptr;
+    if (!found)
+    {
+        DebugError(ENG_FUNC, "Could not load element %d <%s>", i, slot.path);
+        if (i != CARDS_GEN_BACK_OVERLAY)
+            DebugError(ENG_FUNC, "Could not load element <%d> <%s>", i, slot.path);
+        return false;
+    }
+    const std::string file = found;
+    const float fade = m_gen.fade_level > 0 ? m_gen.fade_level : 1.0f;
+    const _EngTextureFileExt kind = EngTextureGetFileExtFromName(file.c_str(), ETFE_UNKNOWN);
+    if (kind == ETFE_TGA)
+    {
+        if (!slot.image.LoadFromFile(file.c_str(), 1))
+        {
+            DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
+            return false;
+        }
+        if (i != CARDS_GEN_SHAPE)
+            slot.image.FadeAlpha(fade);
+        slot.file_kind = 1;
+    }
+    else
+    {
+        const bool gif = kind == ETFE_GIF, png = kind == ETFE_PNG;
+        const char alpha_type = gif ? 0 : (png ? 2 : (i == CARDS_GEN_SHAPE ? 3 : 6));
+        EngTexture texture("GenerateElement");
+        if (!texture.LoadFromFile(file.c_str(), gif ? 0 : 1, alpha_type, 0))
+        {
+            DebugError(ENG_FUNC, "Could not load element texture <%s>", file.c_str());
+            return false;
+        }
+        const int w = texture.GetWidth(), h = texture.GetHeight();
+        if (!slot.image.Create(w, h, 32))
+        {
+            DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
+            texture.Unload();
+            return false;
+        }
+        if (!slot.image.FillFromTexture(0, 0, w, h, &texture, 0, 0, w, h, 0, 0,
+                                        gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
+        {
+            DebugError(ENG_FUNC, "Could not fill tga data <%s>", file.c_str());
+            texture.Unload();
+            slot.image.Destroy();
+            return false;
+        }
+        texture.Unload();
+        if (i != CARDS_GEN_SHAPE && (kind == ETFE_JPG || kind == ETFE_BMP))
+            slot.image.InvertAlpha();
+        slot.file_kind = png ? 2 : 0;
+    }
+    if (!slot.image.GetData() || slot.image.GetWidth() <= 0 || slot.image.GetHeight() <= 0)
+    {
+        DebugError(ENG_FUNC, "Invalid tga data");
+        slot.image.Destroy();
+        return false;
+    }
+    slot.cell_w = slot.image.GetWidth();
+    slot.cell_h = slot.image.GetHeight();
+    slot.loaded = 1;
+    return true;
+}
+
+void CardsDecks::GenerateSetupCellOffsets()
+{
+    for (int s = 0; s < 4; s++)
+    {
+        m_suit_x[s] = kSuitCell[s][0] * m_el[CARDS_GEN_SUITS].cell_w;
+        m_suit_y[s] = kSuitCell[s][1] * m_el[CARDS_GEN_SUITS].cell_h;
+    }
+    for (int r = 1; r <= 13; r++)
+    {
+        int col, row;
+        RankCell(r, &col, &row);
+        m_rank_x[r - 1] = col * m_el[CARDS_GEN_RANKS].cell_w;
+        m_rank_y[r - 1] = row * m_el[CARDS_GEN_RANKS].cell_h;
+    }
+}
+
+char CardsDecks::GenerateSetupSuitAndRankDatas()
+{
+    if (!m_el[CARDS_GEN_SUITS].loaded || !m_el[CARDS_GEN_RANKS].loaded)
+    {
+        DebugError(ENG_FUNC, "Elements not ok");
+        return false;
+    }
+    const float *colours[4] = {m_gen.hearts_col, m_gen.spades_col,
+                               m_four_colours ? m_gen.diamonds_col : m_gen.hearts_col,
+                               m_four_colours ? m_gen.clubs_col : m_gen.spades_col};
+    for (int s = 0; s < 4; s++)
+    {
+        m_col_suits[s].Destroy();
+        m_col_ranks[s].Destroy();
+        if (!m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1) ||
+            !m_col_ranks[s].CreateFromOtherTga(&m_el[CARDS_GEN_RANKS].image, 1))
+            return false;
+        if (m_gen.suits_no_colours == 0)
+            ColourImage(&m_col_suits[s], colours[s]);
+        ColourImage(&m_col_ranks[s], colours[s]);
+    }
+    return true;
+}
+
+signed char CardsDecks::GeneratePrepareForGenerating()
+{
+    if (!m_init_done)
+    {
+        DebugError(ENG_FUNC, "Error - Call Cards::Init() first");
+        return -1;
+    }
+    signed char result = 1;
+    for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
+    {
+        if (GenerateLoadElementPart(i))
+            continue;
+        if (i == CARDS_GEN_KINGS || i == CARDS_GEN_QUEENS || i == CARDS_GEN_JACKS ||
+            i == CARDS_GEN_BACK_OVERLAY)
+            continue;
+        DebugError(ENG_FUNC, "Could not create element part %d - creating empty data", i);
+        _CardsGenElementSlot &slot = m_el[i];
+        slot.image.Destroy();
+        if (!slot.image.CreateWithColour(m_tex_w, m_tex_h, 32, 1, 1, 1, 0))
+        {
+            DebugError(ENG_FUNC, "Could not create empty tga data (part %d)", i);
+            result = 0;
+            continue;
+        }
+        slot.cell_w = m_tex_w;
+        slot.cell_h = m_tex_h;
+        slot.loaded = 1;
+        slot.file_kind = 1;
+        result = 0;
+    }
+    m_el[CARDS_GEN_SUITS].cell_w = m_el[CARDS_GEN_SUITS].image.GetWidth() / 2;
+    m_el[CARDS_GEN_SUITS].cell_h = m_el[CARDS_GEN_SUITS].image.GetHeight() / 2;
+    m_el[CARDS_GEN_RANKS].cell_w = m_el[CARDS_GEN_RANKS].image.GetWidth() / 4;
+    m_el[CARDS_GEN_RANKS].cell_h = m_el[CARDS_GEN_RANKS].image.GetHeight() / 4;
+    for (int i = CARDS_GEN_KINGS; i <= CARDS_GEN_JACKS; i++)
+        if (m_el[i].loaded)
+        {
+            m_el[i].cell_w = m_el[i].image.GetWidth() / 2;
+            m_el[i].cell_h = m_el[i].image.GetHeight() / 2;
+        }
+    GenerateSetupCellOffsets();
+    if (!GenerateSetupSuitAndRankDatas())
+        return -1;
+    if (m_gen.use_base_col && m_el[CARDS_GEN_BASE].loaded)
+        TintImage(&m_el[CARDS_GEN_BASE].image, m_gen.base_col);
+    return result;
+}
+
+void CardsDecks::GenerateFreeElementTextures()
+{
+    for (auto &slot : m_el)
+    {
+        slot.image.Destroy();
+        slot.cell_w = slot.cell_h = 0;
+        slot.loaded = 0;
+    }
+    for (int s = 0; s < 4; s++)
+    {
+        m_col_suits[s].Destroy();
+        m_col_ranks[s].Destroy();
+    }
+}
+
+// --- Composing ---
+
+char CardsDecks::GenerateASingleCard(int suit, int rank)
+{
+    if (rank > 0 && (suit < 0 || suit > 3 || rank > 13))
+    {
+        DebugError(ENG_FUNC, "Invalid suit or rank: %d,%d", suit, rank);
+        return false;
+    }
+    if (rank < -1)
+    {
+        DebugError(ENG_FUNC, "Invalid rank: %d", rank);
+        return false;
+    }
+    const bool court = rank >= 11 && rank <= 13;
+    const _CardsMcgSettings &g = m_gen;
+    if (court && (g.court_cards_width <= 0 || g.court_cards_height <= 0))
+    {
+        DebugError(ENG_FUNC, "Problem with mcg_settings");
+        return false;
+    }
+    if (!m_out_set)
+    {
+        DebugError(ENG_FUNC, "No output folder");
+        return false;
+    }
+    const int W = m_tex_w, H = m_tex_h;
+    const float mx = 0.03f * W, my = 0.01f * H;
+    const float iw = W - 2 * mx, ih = H - 2 * my;
+    const float fade = g.fade_level > 0 ? g.fade_level : 1.0f;
+
+    // Top offset: the centre moves down when the indices are drawn at the top left only.
+    int e0 = 0;
+    if ((g.side_pips_on == 0 || g.side_pips_on == 1) && (g.ranks_on == 0 || g.ranks_on == 2) &&
+        (g.side_pips_on != 0 || g.ranks_on != 0))
+    {
+        int rank_part = 0, side_part = 0;
+        if (g.ranks_on)
+        {
+            const int a = (int)(g.rank_h * 36 * ih / 256);
+            rank_part = a + (int)(H * (g.rank_y + 0.12f) - a / 2) - a / 2;
+        }
+        if (g.side_pips_on)
+        {
+            const int s = (int)((int)(ih * 36 / 256) * g.side_pips_h);
+            side_part = (int)(H * (g.side_pips_y + 0.27f) - s / 2);
+        }
+        e0 = rank_part > side_part ? rank_part : side_part;
+    }
+
+    EngTga canvas;
+    if (!canvas.CreateWithColour(W, H, 32, 1, 1, 1, 0))
+    {
+        DebugError(ENG_FUNC, "Problem creating card [%d,%d]", suit, rank);
+        return false;
+    }
+    bool ok = true;
+    if (rank != -1)
+    {
+        ok = canvas.FillFromOtherTga(0, 0, -1, -1, &m_el[CARDS_GEN_SHAPE].image, 0, 0, W, H, 0, 0,
+                                     ETGA_ALPHA_REPLACE_2, 1, 1.0f, 0) &&
+             canvas.FillFromOtherTga(0, 0, -1, -1, &m_el[CARDS_GEN_BASE].image, 0, 0, W, H, 0, 0,
+                                     ETGA_ALPHA_COLOUR_ONLY, 0, 1.0f, 0);
+    }
+    if (ok && rank == 0)
+    {
+        ok = canvas.FillFromOtherTga(0, 0, -1, -1, &m_el[CARDS_GEN_BACK].image, 0, 0, W, H, 0, 0,
+                                     ETGA_ALPHA_COLOUR_ONLY, 0, 1.0f, 0);
+        if (ok && m_el[CARDS_GEN_BACK_OVERLAY].loaded)
+            ok = canvas.FillFromOtherTga(0, 0, -1, -1, &m_el[CARDS_GEN_BACK_OVERLAY].image, 0, 0, W, H, 0, 0,
+                                         ETGA_ALPHA_BLEND, 0, 1.0f, 0);
+    }
+    else if (ok && rank == -1)
+        ok = canvas.FillFromOtherTga(0, 0, -1, -1, &m_el[CARDS_GEN_SIDE].image, 0, 0, W, H, 0, 0,
+                                     ETGA_ALPHA_REPLACE, 0, 1.0f, 0);
+    else if (ok)
+    {
+        const _CardsGenElementSlot &suits = m_el[CARDS_GEN_SUITS];
+        const _EngTgaAlphaType suit_alpha =
+            IsTgaOrPng(suits)
+                ? ETGA_ALPHA_BLEND_OR_REPLACE
+                : TransAlpha(g.suits_trans, ETGA_ALPHA_BLEND_DARK_SOLID, ETGA_ALPHA_BLEND_BRIGHT);
+        EngTga *suit_sheet = &m_col_suits[suit];
+        auto draw_pip = [&](int x, int y, int w, int h, char turned)
+        {
+            if (w < 1 || h < 1)
+                return true;
+            LimitToCanvas(&x, &y, w, h, W, H);
+            if (w > W || h > H)
+                return false;
+            return canvas.FillFromOtherTga(m_suit_x[suit], m_suit_y[suit], suits.cell_w, suits.cell_h,
+                                           suit_sheet, x, y, w, h, turned, turned, suit_alpha, 0, fade, 0);
+        };
+
+        // Court pips
+        if (court && (g.add_pips_to_court_cards == 1 || g.add_pips_to_court_cards == 2))
+        {
+            const int count = g.side_pips_on == 1 ? 1 : 2;
+            const int pw = (int)(g.court_pips_w * iw * 48 / 256), ph = (int)(g.court_pips_h * ih * 42 / 256);
+            for (int i = 0; i < count && ok; i++)
+            {
+                const float sign = i == 0 ? 1.0f : -1.0f;
+                const float x = kCourtPips[i].x + sign * g.court_pips_x / 2,
+                            y = kCourtPips[i].y + sign * g.court_pips_y / 2;
+                const int px = (int)((W - mx) * x - pw / 2 + mx / 2),
+                          py = (int)((H - my) * y - ph / 2 + my / 2);
+                ok = draw_pip(px, py, pw, ph, kCourtPips[i].turned);
+            }
+        }
+
+        // Picture: ace, king, queen or jack
+        const int pic =
+            rank == 1 ? CARDS_GEN_ACES
+                      : (rank == 13 ? CARDS_GEN_KINGS
+                                    : (rank == 12 ? CARDS_GEN_QUEENS : (rank == 11 ? CARDS_GEN_JACKS : -1)));
+        if (ok && pic >= 0 && m_el[pic].loaded && !(rank == 1 && g.num_aces_pics == 0) &&
+            !(rank == 1 && g.num_aces_pics == 1 && suit != 1))
+        {
+            _CardsGenElementSlot &el = m_el[pic];
+            int gw = RoundHalfToZero(g.court_cards_width * ih),
+                gh = RoundHalfToZero(g.court_cards_height * ih);
+            int sx = kSuitCell[suit][0] * el.cell_w, sy = kSuitCell[suit][1] * el.cell_h;
+            int sw = el.cell_w, sh = el.cell_h;
+            if (rank == 1)
+            {
+                if (g.num_aces_pics == 1)
+                {
+                    sx = sy = 0;
+                    sw = el.image.GetWidth();
+                    sh = el.image.GetHeight();
+                    gh = (int)(ih * 150 / 256);
+                }
+                else
+                {
+                    sw = el.image.GetWidth() / 2;
+                    sh = el.image.GetHeight() / 2;
+                    sx = kSuitCell[suit][0] * sw;
+                    sy = kSuitCell[suit][1] * sh;
+                }
+            }
+            gw = gw > W ? W : gw;
+            gh = gh > H ? H : gh;
+            const _EngTgaAlphaType alpha =
+                IsTgaOrPng(el)
+                    ? ETGA_ALPHA_BLEND
+                    : TransAlpha(g.court_cards_trans, ETGA_ALPHA_BLEND_DARK_SOLID, ETGA_ALPHA_BLEND_BRIGHT);
+            int x = RoundHalfToZero(g.court_cards_x * W / 2) + (W - gw) / 2;
+            if (x + gw > W)
+                x = W - gw;
+            if (x < 0)
+                x = 0;
+            if (gw >= 1 && gh >= 1 && sw >= 1 && sh >= 1)
+            {
+                if (!(court && g.court_cards_mirrored))
+                {
+                    int v = e0 / 2 + (H - gh) / 2;
+                    if (v + gh > H)
+                        v = H - gh;
+                    int y = RoundHalfToZero(g.court_cards_y * H / 2) + (v < 0 ? 0 : v);
+                    if (y < 0)
+                        y = 0;
+                    if (y + gh > H)
+                        y = H - gh;
+                    ok = canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y, gw, gh, 0, 0, alpha, 0,
+                                                 fade, 0);
+                }
+                else
+                {
+                    const int hh = gh / 2;
+                    int y = H / 2 + e0 / 2 + RoundHalfToZero(g.court_cards_y * H / 2) - hh;
+                    if (y + 2 * hh > H)
+                        y = H - 2 * hh;
+                    if (y < 0)
+                        y = 0;
+                    if (hh >= 1)
+                        ok = canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y, gw, hh, 0, 0, alpha, 0,
+                                                     fade, 0) &&
+                             canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y + hh, gw, hh, 1, 1,
+                                                     alpha, 0, fade, 0);
+                }
+            }
+        }
+
+        // Main pips
+        if (ok && g.main_pips_on != 0 && rank >= 1 && rank <= 10)
+        {
+            const int bw = (int)(iw * 56 / 256), bh = (int)(ih * 44 / 256);
+            int w = (int)(g.main_pip_w * bw), h = (int)(g.main_pip_h * bh);
+            int shift = 0;
+            bool draw = true;
+            if (rank == 1)
+            {
+                const bool big = suit == 1 && g.add_aces_center_pip != 2;
+                w = big ? w * 5 / 2 : w * 3 / 2;
+                h = big ? h * 5 / 2 : h * 3 / 2;
+                draw = g.add_aces_center_pip != 0 || (suit != 1 && g.num_aces_pics != 4);
+                if (g.aces_pip_shift[suit] != 0)
+                    shift = (int)(g.aces_pip_shift[suit] * ih);
+            }
+            for (size_t i = 0; draw && ok && i < kMainPips[rank].size(); i++)
+            {
+                const Pip &p = kMainPips[rank][i];
+                const int x0 = (int)((W - mx) * p.x - w / 2 + mx / 2),
+                          y0 = (int)((H - my) * p.y - h / 2 + my / 2);
+                const int x = (int)(x0 * g.main_pips_w) - (int)(-0.5f * (1 - g.main_pips_w) * (W - w)) +
+                              (int)(g.main_pips_x * (W - w));
+                const int y = (int)(y0 * g.main_pips_h) - (int)(-0.5f * (1 - g.main_pips_h) * (H - h)) +
+                              (int)(g.main_pips_y * (W - w)) + e0 / 2 + shift;
+                ok = draw_pip(x, y, w, h, p.turned);
+            }
+        }
+
+        // Side pips
+        if (ok && g.side_pips_on != 0 && (!court || g.add_pips_to_court_cards < 2))
+        {
+            const int bw = (int)(iw * 36 / 256), bh = (int)(ih * 36 / 256);
+            const int w = (int)(g.side_pips_w * bw), h = (int)(g.side_pips_h * bh);
+            for (int i = 0; i < 2 && ok; i++)
+            {
+                const Pip &p = kSidePips[i];
+                if (g.side_pips_on == 1 && p.turned)
+                    continue;
+                const int t = p.turned ? -1 : 1;
+                const float x = p.x + t * g.side_pips_x, y = p.y + t * g.side_pips_y;
+                int px = (int)(W * x - w / 2) - t * w, py = (int)(H * y - h / 2) - t * h;
+                LimitToCanvas(&px, &py, w, h, W, H);
+                ok = draw_pip(px, py, w, h, p.turned);
+                if (ok && g.side_pips_on == 3)
+                    ok = draw_pip(W - px - w, py, w, h, p.turned);
+            }
+        }
+
+        // Rank indices
+        const _CardsGenElementSlot &ranks = m_el[CARDS_GEN_RANKS];
+        if (ok && g.ranks_on != 0 && ranks.loaded)
+        {
+            const int w = (int)(g.rank_w * 42 * iw / 256), h = (int)(g.rank_h * 36 * ih / 256);
+            const _EngTgaAlphaType alpha =
+                IsTgaOrPng(ranks)
+                    ? ETGA_ALPHA_BLEND_OR_REPLACE
+                    : TransAlpha(g.rank_trans, ETGA_ALPHA_BLEND_DARK_SOLID, ETGA_ALPHA_BLEND_BRIGHT);
+            for (int i = 0; i < 2 && ok && w >= 1 && h >= 1; i++)
+            {
+                const Pip &p = kRankIndices[i];
+                if (g.ranks_on != 1 && p.turned)
+                    continue;
+                const int t = p.turned ? -1 : 1;
+                const float x = p.x + t * g.rank_x, y = p.y + t * g.rank_y;
+                int px = (int)(W * x - w / 2) - t * (w / 2), py = (int)(H * y - h / 2) - t * (h / 2);
+                LimitToCanvas(&px, &py, w, h, W, H);
+                ok = canvas.FillFromOtherTga(m_rank_x[rank - 1], m_rank_y[rank - 1], ranks.cell_w,
+                                             ranks.cell_h, &m_col_ranks[suit], px, py, w, h, p.turned,
+                                             p.turned, alpha, 0, fade, 0);
+            }
+        }
+    }
+
+    // Halve, blur and save
+    EngTga halves[2];
+    EngTga *result = &canvas;
+    for (int i = 0; ok && i < m_halvings; i++)
+    {
+        ok = halves[i].CreateFromTwiceSizeData(result, 1);
+        result = &halves[i];
+    }
+    if (ok && rank >= 1)
+        ok = CardsGenerateApplyBlurToData(m_blur_passes, result);
+    if (ok)
+    {
+        char letters[3], file[CARDS_GEN_PATH_SIZE + 16];
+        snprintf(file, sizeof(file), "%s\\%s.tga", m_out_path, GenerateCardLetters(suit, rank, letters));
+        ok = result->SaveToFile(file);
+    }
+    if (!ok)
+        DebugError(ENG_FUNC, "Problem creating card [%d,%d]", suit, rank);
+    return ok;
+}
+
+const char *CardsDecks::GenerateCardLetters(int suit, int rank, char out[3])
+{
+    static const char suit_letters[4] = {'h', 's', 'd', 'c'};
+    static const char rank_letters[14] = {'?', 'a', '2', '3', '4', '5', '6',
+                                          '7', '8', '9', 't', 'j', 'q', 'k'};
+    if (rank == 0)
+        return EngSafeStrcpy(out, "ba", 3);
+    if (rank == -1)
+        return EngSafeStrcpy(out, "ds", 3);
+    out[0] = rank >= 1 && rank <= 13 ? rank_letters[rank] : '?';
+    out[1] = suit >= 0 && suit <= 3 ? suit_letters[suit] : '?';
+    out[2] = 0;
+    return out;
+}
+
+char CardsGenerateApplyBlurToData(int passes, EngTga *image)
+{
+    if (passes < 1)
+        return true;
+    if (!image || !image->GetData())
+    {
+        DebugError(ENG_FUNC, "Invalid data");
+        return false;
+    }
+    const int w = image->GetWidth(), h = image->GetHeight();
+    if (w < 33 || h < 33)
+    {
+        DebugError(ENG_FUNC, "Invalid data dimensions");
+        return false;
+    }
+    if (w != h || (w != 32 && w != 64 && w != 128 && w != 256 && w != 512 && w != 1024 && w != 2048))
+    {
+        DebugError(ENG_FUNC, "Invalid data dimensions (2)");
+        return false;
+    }
+    std::vector<unsigned char> out(image->GetSize());
+    for (int pass = 0; pass < passes; pass++)
+    {
+        const unsigned char *in = image->GetData();
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                for (int c = 0; c < 4; c++)
+                {
+                    float sum = 0, weights = 0;
+                    for (int dy = -1; dy <= 1; dy++)
+                        for (int dx = -1; dx <= 1; dx++)
+                        {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                                continue;
+                            const float wt =
+                                (dx == 0 && dy == 0) ? 1.0f : ((dx == 0 || dy == 0) ? 0.5f : 0.25f);
+                            sum += wt * in[((size_t)ny * w + nx) * 4 + c];
+                            weights += wt;
+                        }
+                    const float v = sum / weights;
+                    out[((size_t)y * w + x) * 4 + c] = (unsigned char)(v > 255 ? 255 : v);
+                }
+        memcpy(image->GetData(), out.data(), out.size());
+    }
+    return true;
+}
+
+// --- The whole deck ---
+
+char CardsDecks::GenerateIsGenerationNeeded()
+{
+    if (m_force)
+        return true;
+    char file[CARDS_GEN_PATH_SIZE + 32];
+    if (m_rs_wanted)
+    {
+        snprintf(file, sizeof(file), "%s\\RanksAndSuits.tga", m_out_path);
+        if (!EngFileExists(file, false))
+            return true;
+    }
+    // Every picture of the deck is checked, and each must have the size the current quality
+    // gives, so that a deck missing any one picture or made at another quality is made again.
+    const int want = m_tex_w >> m_halvings;
+    for (int suit = 0; suit < 4; suit++)
+        for (int rank = -1; rank <= 13; rank++)
+        {
+            if ((rank <= 0) && suit != 0)
+                continue;
+            char letters[3];
+            snprintf(file, sizeof(file), "%s\\%s.tga", m_out_path, GenerateCardLetters(suit, rank, letters));
+            int w = 0, h = 0;
+            if (!ReadTgaSize(file, &w, &h) || w != want || h != want)
+                return true;
+        }
+    return false;
+}
+
+signed char CardsDecks::GenerateAllCards()
+{
+    const signed char prepared = GeneratePrepareForGenerating();
+    if (prepared < 0)
+    {
+        GenerateFreeElementTextures();
+        return -1;
+    }
+    bool all = true;
+    for (int suit = 0; suit < 4; suit++)
+        for (int rank = 1; rank <= 13; rank++)
+            all = GenerateASingleCard(suit, rank) && all;
+    all = GenerateASingleCard(0, 0) && all;
+    all = GenerateASingleCard(0, -1) && all;
+    if (m_rs_wanted)
+        all = GenerateRankAndSuitsTex() && all;
+    GenerateFreeElementTextures();
+    m_force = 0;
+    return all ? 1 : 0;
+}
+
+// --- RanksAndSuits sheet ---
+
+void CardsDecks::GenerateSetRanksAndSuitsWanted(char on, int size)
+{
+    m_rs_wanted = on ? 1 : 0;
+    if (size > 0)
+        m_rs_size = size;
+}
+
+char CardsDecks::GenerateRankAndSuitsTex()
+{
+    const int a = m_rs_size;
+    EngTga sheet;
+    if (a < 5 || !sheet.CreateWithColour(a, a, 32, 1, 1, 1, 0))
+    {
+        DebugError(ENG_FUNC, "Could not create Tga data");
+        return false;
+    }
+    const int cw = a / 5, ch = a / 4;
+    const _CardsGenElementSlot &ranks = m_el[CARDS_GEN_RANKS], &suits = m_el[CARDS_GEN_SUITS];
+    if (!ranks.loaded || !m_col_ranks[0].GetData())
+    {
+        DebugError(ENG_FUNC, "No ranks");
+        return false;
+    }
+    const _EngTgaAlphaType rank_alpha =
+        IsTgaOrPng(ranks) ? ETGA_ALPHA_BLEND_OR_REPLACE
+                          : TransAlpha(m_gen.rank_trans, ETGA_ALPHA_REPLACE_11, ETGA_ALPHA_REPLACE_10);
+    for (int r = 1; r <= 13; r++)
+    {
+        const int n = r - 1;
+        if (!sheet.FillFromOtherTga(m_rank_x[n], m_rank_y[n], ranks.cell_w, ranks.cell_h, &m_col_ranks[0],
+                                    (n % 5) * cw, (n / 5) * ch, cw, ch, 0, 0, rank_alpha, 1, 1.0f, 0))
+            return false;
+    }
+    for (int s = 0; s < 4; s++)
+        if (!suits.loaded || !m_col_suits[s].GetData())
+        {
+            DebugError(ENG_FUNC, "No suits");
+            return false;
+        }
+    const bool suits_tga_png = IsTgaOrPng(suits);
+    const _EngTgaAlphaType suit_alpha =
+        suits_tga_png ? ETGA_ALPHA_BLEND_OR_REPLACE
+                      : TransAlpha(m_gen.suits_trans, ETGA_ALPHA_REPLACE_11, ETGA_ALPHA_REPLACE_10);
+    for (int s = 0; s < 4; s++)
+    {
+        const int n = 13 + s;
+        if (!sheet.FillFromOtherTga(m_suit_x[s], m_suit_y[s], suits.cell_w, suits.cell_h, &m_col_suits[s],
+                                    (n % 5) * cw, (n / 5) * ch, cw, ch, 0, 0, suit_alpha, 1, 1.0f,
+                                    suits_tga_png ? 0 : 1))
+            return false;
+    }
+    char file[CARDS_GEN_PATH_SIZE + 32];
+    snprintf(file, sizeof(file), "%s\\RanksAndSuits.tga", m_out_path);
+    if (!sheet.SaveToFile(file))
+    {
+        DebugError(ENG_FUNC, "Could not save data");
+        return false;
+    }
+    if (m_rs_texture && m_rs_texture->IsOk())
+    {
+        GenerateUnloadRanksAndSuitsTexture();
+        if (GenerateCreateRanksAndSuitsTexture())
+            GenerateSetRanksAndSuitsTextureColour(-1, 0, 0, 0);
+    }
+    return true;
+}
+
+char CardsDecks::GenerateCreateRanksAndSuitsTexture()
+{
+    if (!m_rs_wanted)
+    {
+        DebugErrorCode(ENG_FUNC, 'NSTP');
+        return false;
+    }
+    if (!m_rs_texture)
+        m_rs_texture = new EngTexture("RanksAndSuits");
+    m_rs_texture->Unload();
+    char file[CARDS_GEN_PATH_SIZE + 32];
+    snprintf(file, sizeof(file), "%s\\RanksAndSuits.tga", m_out_path);
+    return m_rs_texture->LoadFromFile(file, 1, 2, 0);
+}
+
+void CardsDecks::GenerateSetRanksAndSuitsTextureColour(float r, float g, float b, float a)
+{
+    if (r >= 0)
+    {
+        m_rs_colour[0] = r, m_rs_colour[1] = g, m_rs_colour[2] = b, m_rs_colour[3] = a;
+        if (m_rs_texture)
+            m_rs_texture->SetColour(r, g, b, a);
+    }
+    else if (m_rs_colour[0] >= 0 && m_rs_texture)
+        m_rs_texture->SetColour(m_rs_colour[0], m_rs_colour[1], m_rs_colour[2], m_rs_colour[3]);
+}
+
+void CardsDecks::GenerateUnloadRanksAndSuitsTexture()
+{
+    if (m_rs_texture)
+        m_rs_texture->Unload();
+}
+
+char CardsDecks::GenerateDeleteGeneratedFiles()
+{
+    if (!m_out_set)
+        return false;
+    char ok = true;
+    {
+        DirList dir;
+        if (!dir.OpenDir(m_out_path, AcceptAnyName, nullptr) || !dir.PrepareToGetFilenamesInDir())
+            return false;
+        for (const char *name = dir.GetNextFilenameInDir(); *name; name = dir.GetNextFilenameInDir())
+        {
+            const std::string path = std::string(m_out_path) + "\\" + name;
+            if (!EngFileDirectoryExists(path.c_str()) && !EngFileDelete(path.c_str(), true))
+                ok = false;
+        }
+        dir.CloseDir();
+    }
+    if (!EngFileDeleteDirectory(m_out_path))
+        ok = false;
+    m_out_set = 0;
+    m_out_path[0] = 0;
+    return ok;
+}
