@@ -131,6 +131,13 @@ public:
     // Sets a picture up as a card quad centred on the origin; faces and spaces reversed.
     void SetupCardQuad(EngTexture *texture, char reversed);
     void UpdateAllPictureQuads();
+    // Moves the corners of a loaded card quad to the current card size.
+    void ResizeCardQuad(EngTexture *texture);
+    // Loads a picture with the card set's alpha options and sets it up as a card quad.
+    char LoadCardQuadPicture(EngTexture *texture, const char *file, char reversed)
+    {
+        return LoadTextureAsQuad(texture, file, reversed);
+    }
     EngTexture *GetFaceTexture(int render_num);
     EngTexture *GetBackTexture() { return m_back; }
     EngTexture *GetShadowTexture() { return m_shadow; }
@@ -148,6 +155,19 @@ public:
     void RenderCardModelOrTex(int space_rank, EngTexture *texture, float x, float y, float z, float angle);
     // The card's matrix followed by its pile's (identity for no pile).
     static void GetCardWorldMatrix(const CardGroup *group, const Card *card, EngMatrix *out);
+
+    // --- Deck folders and the face generator (implemented with the deck folders) ---
+    // Settings, elements, custom decks (none) and deck-generation folders; builds the deck list.
+    char DecksSetPaths(const char *settings_path, const char *elements_path, const char *custom_path,
+                       const char *deck_gen_path);
+    // Rebuilds the deck list; true when at least one standard deck was found.
+    char DecksGetDecksDesktop();
+    // True when the flag changed.
+    char DecksSetUseFourColours(char on);
+    char DecksGetUseFourColours();
+    // -1 failure, 0 up to date, 1 generated (or, checking only, would need generating).
+    signed char DecksGenerateDeckIfNeeded(int deck, char print, char check_only);
+    char GenerateSetCardTextureSizeFromQuality(int quality, char print);
 
     // --- Animations (CardsAnim.cpp) ---
     char AnimMoveCardsFromGroupToGroup(int count, int together, char timed, char order, CardGroup *from,

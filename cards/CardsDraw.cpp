@@ -124,6 +124,15 @@ void Cards::UpdateAllPictureQuads()
             t->SetPositions3dVec3(0, &a, &b);
 }
 
+void Cards::ResizeCardQuad(EngTexture *texture)
+{
+    if (!texture || !texture->IsOk())
+        return;
+    _Vector3d a = {-m_card_width / 2, m_card_height / 2, 0};
+    _Vector3d b = {m_card_width / 2, -m_card_height / 2, 0};
+    texture->SetPositions3dVec3(0, &a, &b);
+}
+
 char Cards::LoadTextureAsQuad(EngTexture *texture, const char *file, char reversed)
 {
     if (!texture->LoadFromFile(file, m_pictures_have_alpha, m_alpha_kind, 0))
@@ -183,12 +192,10 @@ char Cards::LoadCardBack(Game *game)
     if (name)
         EngSafeStrcpy(custom, name, sizeof(custom));
     name = m_texture_cb(game, this, CARDS_TEXTURE_BACK, &unused, 0, m_texture_value);
-    if (!name)
-    {
-        DebugError(ENG_FUNC, "No texture filename (normal)");
-        return false;
-    }
-    EngSafeStrcpy(normal, name, sizeof(normal));
+    if (name)
+        EngSafeStrcpy(normal, name, sizeof(normal));
+    else
+        DebugError(ENG_FUNC, "No texture filename (normal)"); // the fall-back stands in below
     name = m_texture_cb(game, this, CARDS_TEXTURE_BACK_FALLBACK, &unused, 0, m_texture_value);
     if (!name)
     {
@@ -203,7 +210,7 @@ char Cards::LoadCardBack(Game *game)
         DebugError(ENG_FUNC, "Custom file does not exist - using normal.");
         custom[0] = 0;
     }
-    if (!EngFileExists(normal, 0))
+    if (!normal[0] || !EngFileExists(normal, 0))
     {
         DebugError(ENG_FUNC, "Normal texture does not exist - using fallback");
         EngSafeStrcpy(normal, fallback, sizeof(normal));
@@ -554,7 +561,9 @@ void Cards::RenderCard(CardGroup *group, int index, Card *card)
     }
     if (card->highlighted && m_custom_draw_cb)
     {
-        if (card->two_sided && !card->face_up && eng_current_device)
+        // The callback draws with the card's world matrix (also when the card's own picture
+        // was not drawn, or its back was drawn last).
+        if (eng_current_device)
             eng_current_device->SetWorldMatrix(world.m);
         m_custom_draw_cb(card, m_custom_draw_value);
     }

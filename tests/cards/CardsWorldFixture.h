@@ -1,0 +1,58 @@
+#pragma once
+// A fixture with the card set, the card loader and the glue object around the stand-ins of
+// CardsTestDoubles.h; no graphics device (pictures do not load).
+
+#include "CardsTestDoubles.h"
+#include "CardsTestSupport.h"
+#include "cards/KivCards.h"
+#include "cards/LoadCards.h"
+#include "game/Game.h"
+#include "rules/GenClass.h"
+#include "screens/options/Sets.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <memory>
+
+class CardsWorldFixture : public ::testing::Test
+{
+protected:
+    Game game;
+    std::unique_ptr<Cards> cards;
+    std::unique_ptr<_UserOptions> options = std::make_unique<_UserOptions>();
+    _ResolutionSettings resolution{};
+    DecksLoadedState deck_state;
+    std::unique_ptr<GenClass> gen;
+    Sets sets;
+    std::unique_ptr<LoadCards> loader;
+    std::unique_ptr<KivCards> kiv;
+
+    void SetUp() override
+    {
+        CardsTestWorld &w = CardsWorld();
+        w = CardsTestWorld();
+        memset(options.get(), 0, sizeof(*options));
+        cards = std::make_unique<Cards>(&game);
+        gen = std::make_unique<GenClass>(&game);
+        w.cards = cards.get();
+        w.options = options.get();
+        w.resolution = &resolution;
+        w.deck_state = &deck_state;
+        w.gen = gen.get();
+        w.sets = &sets;
+        loader = std::make_unique<LoadCards>(&game);
+        w.load_cards = loader.get();
+        kiv = std::make_unique<KivCards>(&game);
+        w.kiv_cards = kiv.get();
+    }
+    void TearDown() override { CardsWorld() = CardsTestWorld(); }
+
+    void SetCurrentDeck(short deck) { memcpy(options->deckOptions, &deck, sizeof(deck)); }
+    short CurrentDeck()
+    {
+        short deck;
+        memcpy(&deck, options->deckOptions, sizeof(deck));
+        return deck;
+    }
+};

@@ -1,0 +1,167 @@
+// KivCards: space pictures by place, rank letters by rule, card dimensions for the layout and
+// the steps of the graphics creation.
+
+#include "CardsWorldFixture.h"
+
+#include <string>
+
+class KivCardsTest : public CardsWorldFixture
+{
+protected:
+    void SetCounts(int foundations, int cells, int tableaus, int fans, int reserves, int reserves_for_save)
+    {
+        _GenVars &v = gen->gen.vars;
+        v.numFoundations = foundations;
+        v.numCells = cells;
+        v.numTableaus = tableaus;
+        v.numFans = fans;
+        v.numReserves = reserves;
+        v.numReservesForSave = reserves_for_save;
+    }
+};
+
+TEST_F(KivCardsTest, SpacePictureByPlace)
+{
+    SetCounts(8, 4, 10, 3, 2, 0);
+    gen->gen.vars.foundationSpaces = 2;
+    struct Case
+    {
+        int place;
+        int space; // -1 none
+    } cases[] = {
+        {10, KIV_SPACE_FOUNDATION},
+        {13, KIV_SPACE_FOUNDATION},
+        {14, KIV_SPACE_FOUNDATION_2},
+        {17, KIV_SPACE_FOUNDATION_2},
+        {18, -1},
+        {100, KIV_SPACE_CELL},
+        {103, KIV_SPACE_CELL},
+        {104, -1},
+        {200, KIV_SPACE_TABLEAU},
+        {209, KIV_SPACE_TABLEAU},
+        {210, -1},
+        {302, KIV_SPACE_FAN},
+        {303, -1},
+        {400, KIV_SPACE_DECK},
+        {500, KIV_SPACE_WASTE},
+        {600, KIV_SPACE_RESERVE},
+        {627, KIV_SPACE_RESERVE},
+        {628, -1},
+        {800, -1},
+        {801, -1},
+    };
+    for (auto &c : cases)
+    {
+        CardGroup group(cards.get(), "G");
+        group.Setup(cards.get(), "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0,
+                    (short)c.place, -1);
+        EngTexture *want = c.space < 0 ? nullptr : kiv->GetSpaceTexture((_KivCardsSpace)c.space);
+        kiv->SetupCardGroupModelsAndTextures(&group, 1);
+        EXPECT_EQ(group.space_texture, want) << c.place;
+    }
+}
+
+TEST_F(KivCardsTest, UnexpectedPlacesAreNoted)
+{
+    SetCounts(4, 4, 7, 0, 0, 0);
+    CardGroup group(cards.get(), "G");
+    group.Setup(cards.get(), "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0, 650, -1);
+    CardsLog log;
+    kiv->SetupCardGroupModelsAndTextures(&group, 0);
+    EXPECT_TRUE(log.Has("Unexpected group 650"));
+    EXPECT_EQ(group.space_texture, nullptr);
+    // With more reserves kept in a saved game the place is a reserve.
+    SetCounts(4, 4, 7, 0, 0, 60);
+    kiv->SetupCardGroupModelsAndTextures(&group, 0);
+    EXPECT_EQ(group.space_texture, kiv->GetSpaceTexture(KIV_SPACE_RESERVE));
+}
+
+TEST_F(KivCardsTest, PilesGetTheirSpaceWhenSetUp)
+{
+    SetCounts(4, 4, 7, 0, 0, 0);
+    options->showPlayMoves = 1;
+    ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
+    CardGroup group(cards.get(), "Tab");
+    group.Setup(cards.get(), "Tab", 20, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_DOWN, 0, 0.2f, 0, 0.1f, 0, 0, 203,
+                -1);
+    EXPECT_EQ(group.space_texture, kiv->GetSpaceTexture(KIV_SPACE_TABLEAU));
+    EXPECT_FLOAT_EQ(cards->GetTimedLaunchRate(), 2.5f);
+}
+
+TEST_F(KivCardsTest, SpaceRankRules)
+{
+    struct Case
+    {
+        int rule, base, rank;
+    } cases[] = {
+        {0, 1, 0},   // no letter
+        {-1, 1, 13}, // the rank below the ace wraps to the king
+        {-1, 5, 4},  {13, 1, 13}, {1, 7, 1}, {-1, -1, -2},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(KivCardsSpaceRankFromRule(c.rule, c.base), c.rank) << c.rule << " " << c.base;
+    CardsLog log;
+    EXPECT_FALSE(kiv->DoSetSpaceRank(1, 7));
+    EXPECT_TRUE(log.Has("Unsupported type: 7"));
+}
+
+TEST_F(KivCardsTest, FoundationBaseRankIsRemembered)
+{
+    EXPECT_EQ(kiv->GetFoundationBaseRank(), -1);
+    kiv->SetFoundationBaseRank(1);
+    EXPECT_EQ(kiv->GetFoundationBaseRank(), 1);
+    kiv->SetFoundationBaseRank(-100);
+    EXPECT_EQ(kiv->GetFoundationBaseRank(), 1);
+}
+
+TEST_F(KivCardsTest, DesktopDimensions)
+{
+    CardsWorld().aspect_x = 1.2f;
+    CardsWorld().aspect_y = 1.0f;
+    kiv->SetupDimensions(1, 1, 0, ENG_LAYOUT_DESKTOP);
+    EXPECT_FLOAT_EQ(gen->boardWidth, 75 * 1.2f);
+    EXPECT_FLOAT_EQ(gen->boardHeight, 60);
+    EXPECT_FLOAT_EQ(gen->boardHalfWidth, 45);
+    EXPECT_FLOAT_EQ(gen->boardHalfHeight, 30);
+    EXPECT_FLOAT_EQ(gen->cameraDepth, -23.5f);
+    EXPECT_TRUE(cards->IsBottomLimitOn());
+    EXPECT_FLOAT_EQ(cards->GetBottomLimit(), -23.5f - 8.12f);
+    ASSERT_FALSE(CardsWorld().calls.empty());
+    EXPECT_EQ(CardsWorld().calls.back(), "cell rect 0 0 0 61.8 77.25 1 1");
+}
+
+TEST_F(KivCardsTest, GraphicsSteps)
+{
+    for (int step = 9; step <= 68; step++)
+        EXPECT_TRUE(kiv->CreateGraphics(step)) << step;
+    CardsLog log;
+    EXPECT_TRUE(kiv->CreateGraphics(0));
+    EXPECT_EQ(CardsWorld().calls.back(), "board table");
+    // Without a device the space pictures cannot load.
+    EXPECT_FALSE(kiv->CreateGraphics(69));
+    EXPECT_TRUE(log.Has("Could not load reserve space"));
+    EXPECT_FALSE(kiv->CreateGraphics(4));
+    EXPECT_TRUE(log.Has("Could not load foundation space"));
+}
+
+TEST_F(KivCardsTest, FourColourDeckNeedsOptionAndGame)
+{
+    struct Case
+    {
+        int option, game, needed;
+    } cases[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}};
+    for (auto &c : cases)
+    {
+        options->deckOptions[8] = (EngUInt8)c.option;
+        CardsWorld().game_uses_4_colours = (char)c.game;
+        EXPECT_EQ(kiv->IsFourColorDeckNeeded() != 0, c.needed != 0) << c.option << c.game;
+    }
+}
+
+TEST_F(KivCardsTest, DeckSpaceKindIsStored)
+{
+    kiv->SetDeckCardSpace(2);
+    EXPECT_EQ(gen->gen.vars.deckSpaceKind, 2);
+    kiv->SetDeckCardSpace(0);
+    EXPECT_EQ(gen->gen.vars.deckSpaceKind, 0);
+}
