@@ -7,4 +7,6 @@ public:
     void Start(float seconds);
     char IsOn();
     void Stop();
+    // One frame of the celebration.
+    void Tick();
 };

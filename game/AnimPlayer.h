@@ -6,4 +6,7 @@ class AnimPlayer
 public:
     // True while a recorded game is being played back.
     char IsPlaying();
+    // One frame of the playback; its overlay.
+    void Tick(char);
+    void Render();
 };

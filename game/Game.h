@@ -22,6 +22,12 @@ class TutPlay;
 class Stats;
 class MWin;
 class MainCC;
+class InGameCC;
+class GameCC;
+class Score;
+class UserClass;
+struct _UserInfo;
+class Cameras;
 
 class Game
 {
@@ -50,4 +56,11 @@ public:
     TutPlay *GetTutPlay();
     MWin *GetMWin();
     MainCC *GetMainCC();
+    // The components the card animations, undo and saved games reach.
+    InGameCC *GetInGameCC();
+    GameCC *GetGameCC();
+    Score *GetScore();
+    UserClass *GetUserClass();
+    _UserInfo *GetUserInfo();
+    Cameras *GetCameras();
 };

@@ -6,4 +6,6 @@ class Sound
 public:
     void Play(int sound);
     void PlayEndGameMusic();
+    // The foundation sound in the pitch of the rank (1..13).
+    void PlayFoundationSound(int rank);
 };

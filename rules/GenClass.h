@@ -14,7 +14,11 @@
 //   GenClassFamily.cpp      helpers shared by the game families
 //   variants/*.cpp          the families' set-up operations and hooks
 
+#include <memory>
+
 #include "rules/GenTypes.h"
+#include "rules/GenClassSave.h"
+#include "rules/GenClassUndo.h"
 #include "engine/core/EngLayout.h"
 
 class Game;
@@ -364,6 +368,55 @@ private:
                            char mode);
     void PlaceFoundationsFinish(int baseRank);
     void SetupReserve(int i, float x, float y, char setPosition);
+
+    // --- Undo and saved games (GenClassUndo.cpp, GenClassSave.cpp) ---
+public:
+    // Takes an undo point when the board changed; the arguments are not used (it also serves
+    // as an animation finish callback); always false.
+    char UndoAddPoint(int, int, char);
+    void UndoAddPointAndUpdateButtons();
+    bool UndoCreateUndoDetailsFromGen(int index, char marked);
+    // Builds in target the game of the current point; answers target (the live game for none).
+    _Gen *UndoCreateGenFromUndoDetails(int index, _Gen *target);
+    void UndoCopyGenGroupToUndoGroup(_GenUndoDetails *details, _GenUndoCardGroup *to, CardGroup *from, int place);
+    void UndoCopyUndoGroupToGenGroup(_GenUndoDetails *details, CardGroup *to, _GenUndoCardGroup *from, int place);
+    char UndoCopyUndoCardToGenGroupCard(CardGroup *group, _GenUndoCard *card);
+    char UndoCheckGenGroup(CardGroup *group, char checkCards);
+    bool CanUndo(char *marked);
+    bool CanRedo();
+    void UndoOrRedo(char undo);
+    void Undo() { UndoOrRedo(1); }
+    void Redo() { UndoOrRedo(0); }
+
+    bool FillCompactedCardDetailsFromGen(_Gen *from, unsigned *size);
+    bool FillGenFromCompactedCardDetails(_Gen *target, char release);
+    unsigned CalcSizeofGenCompactFromVars(const _GenVars *vars);
+    void FreeCompactedCardDetails();
+    void ResetSavedGameState();
+    char FillSelectionCompactFromSelection(_Selection *from, _SelectionCompact *to);
+    char FillSelectionFromSelectionCompact(const _SelectionCompact *from, _Selection *to);
+    char FillDealCompactFromDeal(_Deal *from, _DealCompact *to);
+    char FillDealFromDealCompact(const _DealCompact *from, _Deal *to);
+    char SetupSavedGameFilename(char kind, char createFolder);
+    bool WriteGenToSavedGameFile(const char *path, _Gen *from);
+    // A null target only checks the file.
+    bool ReadGenFromSavedGameFile(const char *path, _Gen *target, char reportMissing);
+    bool SaveCurrentGame();
+    bool CheckForSavedGame();
+    bool DoResumeGame(char);
+    bool ResumeSavedGameIfAny(char);
+    void DeleteAllSavedGames();
+    bool ReadSavedGameFileIntoSavedGen();
+    int GetSavedGameDealSeed();
+    void UpdateAllTextures(_Gen *g);
+    void UpdateLiveTextures() { UpdateAllTextures(&gen); }
+    // The step after the last card animation has ended: the game's autoplay hook, highlights
+    // and the pickable list (called by the card animations).
+    void AfterAnimationStep();
+
+    // The undo points (GEN_UNDO_MAX_POINTS), allocated with the first point.
+    std::unique_ptr<_GenUndoDetails[]> undoList;
+    EngUInt8 savingInProgress = 0;
 };
 
 // Entries of gameNumByCode (the code order: the table's, except that FRTO comes before FOR8,
