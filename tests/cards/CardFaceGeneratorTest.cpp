@@ -1,0 +1,323 @@
+// The card-face generator on small element pictures drawn by the test: the pictures of a whole
+// deck at each quality, their names and sizes, when a deck must be made again, the suit colours,
+// the blur and the refused cards.
+
+#include "cards/Decks.h"
+
+#include "DecksTestSupport.h"
+#include "engine/core/EngDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const EngUInt32 kWhite = 0xFFFFFFFFu, kClear = 0x00FFFFFFu, kBlack = 0xFF000000u;
+
+bool LogHas(const char *text)
+{
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+        if (strstr(DebugGetMessage(i), text))
+            return true;
+    return false;
+}
+
+int Red(EngUInt32 c)
+{
+    return (c >> 16) & 255;
+}
+int Green(EngUInt32 c)
+{
+    return (c >> 8) & 255;
+}
+int Blue(EngUInt32 c)
+{
+    return c & 255;
+}
+
+class CardFaceGeneratorTest : public ::testing::Test
+{
+protected:
+    DecksScratchHome home;
+    CardsDecks gen;
+    std::string elements, out;
+
+    void SetUp() override
+    {
+        DebugClearLogs(0);
+        elements = home.Dir() + "/elements";
+        fs::create_directories(elements);
+        // The card's outline, its paper, a sheet of solid black suit squares and one of black
+        // rank blocks (transparent around them), a blue back and a grey side.
+        ASSERT_TRUE(DecksWriteTga(elements + "/Shape.tga", 64, 64, kClear, 1, 1, 62, 62, kWhite));
+        ASSERT_TRUE(DecksWriteTga(elements + "/Base.tga", 64, 64, kWhite));
+        EngTga suits;
+        ASSERT_TRUE(suits.CreateWithColour(128, 128, 32, 1, 1, 1, 0));
+        suits.SetDataPartColour(-1, -1, -1, -1, 1, 1, 1, 0);
+        for (int cell = 0; cell < 4; cell++)
+            suits.SetDataPartColour((cell % 2) * 64 + 8, (cell / 2) * 64 + 8, 48, 48, 0, 0, 0, 1);
+        ASSERT_TRUE(suits.SaveToFile((elements + "/Suits.tga").c_str()));
+        EngTga ranks;
+        ASSERT_TRUE(ranks.CreateWithColour(128, 128, 32, 1, 1, 1, 0));
+        for (int cell = 0; cell < 16; cell++)
+            ranks.SetDataPartColour((cell % 4) * 32 + 6, (cell / 4) * 32 + 6, 20, 20, 0, 0, 0, 1);
+        ASSERT_TRUE(ranks.SaveToFile((elements + "/Ranks.tga").c_str()));
+        ASSERT_TRUE(DecksWriteTga(elements + "/Back.tga", 64, 64, 0xFF2040C0u));
+        ASSERT_TRUE(DecksWriteTga(elements + "/Side.tga", 16, 16, 0xFF606060u));
+
+        gen.GenerateInit();
+        DeckSettingsSetDefaults(gen.GenerateGetSettings(), nullptr);
+        ASSERT_EQ(gen.GenerateSetFrontElementsPath(elements.c_str(), 0), 0); // no aces or courts
+        ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_BACK, (elements + "/Back").c_str()));
+        ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_SIDE, (elements + "/Side").c_str()));
+        ASSERT_TRUE(gen.GenerateSetGeneratedCardsPath(home.Dir().c_str(), "Deck", 1, 0));
+        out = home.Dir() + "/Deck";
+        DebugClearLogs(0);
+    }
+    void TearDown() override { DebugClearLogs(0); }
+
+    EngUInt32 PixelOf(const char *card, float fx, float fy)
+    {
+        EngTga tga;
+        EXPECT_TRUE(tga.LoadFromFile((out + "/" + card + ".tga").c_str(), 1)) << card;
+        return tga.GetPixel((int)(fx * tga.GetWidth()), (int)(fy * tga.GetHeight()));
+    }
+};
+
+const char *const kAllCards[] = {"ah", "2h", "3h", "4h", "5h", "6h", "7h", "8h", "9h", "th", "jh",
+                                 "qh", "kh", "as", "2s", "3s", "4s", "5s", "6s", "7s", "8s", "9s",
+                                 "ts", "js", "qs", "ks", "ad", "2d", "3d", "4d", "5d", "6d", "7d",
+                                 "8d", "9d", "td", "jd", "qd", "kd", "ac", "2c", "3c", "4c", "5c",
+                                 "6c", "7c", "8c", "9c", "tc", "jc", "qc", "kc", "ba", "ds"};
+
+} // namespace
+
+TEST_F(CardFaceGeneratorTest, EveryQualityWritesTheWholeDeckAtItsSize)
+{
+    struct Case
+    {
+        int quality;
+        int size;
+        bool needed; // quality 3 differs from 2 only by the blur, which the sizes do not show
+    };
+    const Case cases[] = {{0, 64, true}, {1, 128, true}, {2, 256, true}, {3, 256, false}};
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(c.quality, 0));
+        EXPECT_EQ(gen.GenerateIsGenerationNeeded(), c.needed) << c.quality;
+        gen.GenerateForceRegeneration();
+        ASSERT_EQ(gen.GenerateAllCards(), 1)
+            << c.quality << " " << (DebugGetNumMessages() ? DebugGetMessage(0) : "");
+        int files = 0;
+        for (auto &e : fs::directory_iterator(out))
+            files += e.path().extension() == ".tga";
+        EXPECT_EQ(files, 54) << c.quality;
+        for (const char *card : kAllCards)
+            EXPECT_EQ(DecksTgaSize(out + "/" + card + ".tga"), std::make_pair(c.size, c.size)) << card;
+        EXPECT_FALSE(gen.GenerateIsGenerationNeeded()) << c.quality;
+    }
+}
+
+TEST_F(CardFaceGeneratorTest, PrintCardsAreMadeAtFullSize)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(0, 1));
+    EXPECT_EQ(gen.GenerateGetCardTextureSize(), 1024);
+    EXPECT_EQ(gen.GenerateGetNumHalvings(), 0);
+    EXPECT_EQ(gen.GenerateGetBlurPasses(), 0);
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(0, 2));
+    EXPECT_EQ(gen.GenerateGetBlurPasses(), 1);
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(0, 1));
+    ASSERT_EQ(gen.GeneratePrepareForGenerating(), 1);
+    ASSERT_TRUE(gen.GenerateASingleCard(1, 10));
+    gen.GenerateFreeElementTextures();
+    EXPECT_EQ(DecksTgaSize(out + "/ts.tga"), std::make_pair(1024, 1024));
+}
+
+TEST_F(CardFaceGeneratorTest, AnyMissingOrOutdatedPictureMakesTheDeckAgain)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(0, 0));
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    ASSERT_FALSE(gen.GenerateIsGenerationNeeded());
+    for (const char *card : {"kc", "kh", "ba", "ds", "ah"})
+    {
+        fs::remove(out + "/" + card + ".tga");
+        EXPECT_TRUE(gen.GenerateIsGenerationNeeded()) << card;
+        ASSERT_EQ(gen.GenerateAllCards(), 1);
+        EXPECT_FALSE(gen.GenerateIsGenerationNeeded()) << card;
+    }
+    // A damaged picture counts as missing.
+    DecksWriteFile(out + "/7d.tga", "not a picture");
+    EXPECT_TRUE(gen.GenerateIsGenerationNeeded());
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    // Another quality, the rank-and-suit sheet wanted, or a forced run.
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(1, 0));
+    EXPECT_TRUE(gen.GenerateIsGenerationNeeded());
+    ASSERT_TRUE(gen.GenerateSetCardTextureSizeFromQuality(0, 0));
+    EXPECT_FALSE(gen.GenerateIsGenerationNeeded());
+    gen.GenerateSetRanksAndSuitsWanted(1, 160);
+    EXPECT_TRUE(gen.GenerateIsGenerationNeeded());
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    EXPECT_EQ(DecksTgaSize(out + "/RanksAndSuits.tga"), std::make_pair(160, 160));
+    EXPECT_FALSE(gen.GenerateIsGenerationNeeded());
+    gen.GenerateForceRegeneration();
+    EXPECT_TRUE(gen.GenerateIsGenerationNeeded());
+}
+
+TEST_F(CardFaceGeneratorTest, SuitsTakeTheirColoursInTwoAndFourColours)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+    gen.GenerateGetSettings()->add_aces_center_pip = 1; // as "Use Suits" aces have it
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    const _CardsMcgSettings &s = *gen.GenerateGetSettings();
+    auto expect_colour = [&](const char *card, const float rgb[3])
+    {
+        // The centre pip of an ace; white paper around it.
+        const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
+        EXPECT_EQ(c >> 24, 255u) << card;
+        EXPECT_NEAR(Red(c), (int)(rgb[0] * 255), 1) << card;
+        EXPECT_NEAR(Green(c), (int)(rgb[1] * 255), 1) << card;
+        EXPECT_NEAR(Blue(c), (int)(rgb[2] * 255), 1) << card;
+    };
+    expect_colour("ah", s.hearts_col);
+    expect_colour("ad", s.hearts_col);
+    expect_colour("ac", s.spades_col);
+    EXPECT_EQ(PixelOf("5h", 0.5f, 0.35f), kWhite);  // paper between the pips
+    EXPECT_EQ(PixelOf("5h", 0.0f, 0.0f) >> 24, 0u); // outside the shape
+    EXPECT_EQ(PixelOf("ba", 0.5f, 0.5f), 0xFF2040C0u);
+    EXPECT_EQ(PixelOf("ds", 0.0f, 0.0f), 0xFF606060u);
+
+    gen.DecksSetUseFourColours(1);
+    gen.GenerateForceRegeneration();
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    expect_colour("ad", s.diamonds_col);
+    expect_colour("ac", s.clubs_col);
+    expect_colour("as", s.spades_col);
+}
+
+TEST_F(CardFaceGeneratorTest, AChangedElementComesOutInTheNewPictures)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    EXPECT_EQ(PixelOf("5h", 0.5f, 0.35f), kWhite);
+    ASSERT_TRUE(DecksWriteTga(elements + "/Base.tga", 64, 64, 0xFFF0E0A0u)); // an ivory paper
+    gen.GenerateForceRegeneration();
+    ASSERT_TRUE(gen.GenerateIsGenerationNeeded());
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    EXPECT_EQ(PixelOf("5h", 0.5f, 0.35f), 0xFFF0E0A0u);
+    EXPECT_FALSE(gen.GenerateIsGenerationNeeded()); // the forced run is done
+}
+
+TEST_F(CardFaceGeneratorTest, IndicesOnlyAtTheTopLeftWhenAskedSo)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+    // Coloured pixels in the top-left and bottom-right quarter of the two of spades.
+    auto corners = [&](int *top_left, int *bottom_right)
+    {
+        EngTga tga;
+        ASSERT_TRUE(tga.LoadFromFile((out + "/2s.tga").c_str(), 1));
+        *top_left = *bottom_right = 0;
+        for (int y = 0; y < 128; y++)
+            for (int x = 0; x < 128; x++)
+            {
+                const EngUInt32 c = tga.GetPixel(x, y);
+                if ((c >> 24) == 255 && Red(c) < 128)
+                    (x < 40 && y < 40 ? *top_left : (x > 88 && y > 88 ? *bottom_right : x))++;
+            }
+    };
+    struct Case
+    {
+        int ranks_on, side_pips_on;
+        bool bottom_right;
+    };
+    const Case cases[] = {{1, 2, true}, {2, 1, false}};
+    for (const Case &c : cases)
+    {
+        gen.GenerateGetSettings()->ranks_on = c.ranks_on;
+        gen.GenerateGetSettings()->side_pips_on = c.side_pips_on;
+        ASSERT_EQ(gen.GeneratePrepareForGenerating(), 1);
+        ASSERT_TRUE(gen.GenerateASingleCard(1, 2));
+        gen.GenerateFreeElementTextures();
+        int tl, br;
+        corners(&tl, &br);
+        EXPECT_GT(tl, 0) << c.ranks_on;
+        EXPECT_EQ(br > 0, c.bottom_right) << c.ranks_on;
+    }
+}
+
+TEST_F(CardFaceGeneratorTest, RefusedCardsAndMissingElementsAreReported)
+{
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
+    ASSERT_EQ(gen.GeneratePrepareForGenerating(), 1);
+    struct Case
+    {
+        int suit, rank;
+        const char *text;
+    };
+    const Case cases[] = {{4, 5, "Invalid suit or rank: 4,5"},
+                          {0, 14, "Invalid suit or rank: 0,14"},
+                          {0, -2, "Invalid rank: -2"}};
+    for (const Case &c : cases)
+    {
+        DebugClearLogs(0);
+        EXPECT_FALSE(gen.GenerateASingleCard(c.suit, c.rank));
+        EXPECT_TRUE(LogHas(c.text)) << c.text;
+    }
+    gen.GenerateFreeElementTextures();
+    EXPECT_FALSE(gen.GenerateSetCardTextureSize(100, 0, 0));
+    EXPECT_TRUE(LogHas("Size not ok (100)"));
+
+    // A missing base is replaced by an empty picture: the deck is still made, reported.
+    DebugClearLogs(0);
+    fs::remove(elements + "/Base.tga");
+    EXPECT_EQ(gen.GeneratePrepareForGenerating(), 0);
+    EXPECT_TRUE(LogHas("Could not create element part 1 - creating empty data"));
+    gen.GenerateFreeElementTextures();
+
+    CardsDecks fresh;
+    EXPECT_EQ(fresh.GeneratePrepareForGenerating(), -1);
+    EXPECT_TRUE(LogHas("Error - Call Cards::Init() first"));
+}
+
+TEST(CardFaceGeneratorBlur, SpreadsByTheWeightsAndRefusesOddSizes)
+{
+    EngTga image;
+    ASSERT_TRUE(image.CreateWithColour(64, 64, 32, 0, 0, 0, 0));
+    image.SetPixel(10, 10, 0xFFFFFFFFu);
+    ASSERT_TRUE(CardsGenerateApplyBlurToData(1, &image));
+    // 255 / (1 + 4 x 0.5 + 4 x 0.25) at the pixel, half and a quarter of that beside it.
+    EXPECT_EQ(image.GetPixel(10, 10), 0x3F3F3F3Fu);
+    EXPECT_EQ(image.GetPixel(11, 10), 0x1F1F1F1Fu);
+    EXPECT_EQ(image.GetPixel(11, 11), 0x0F0F0F0Fu);
+    EXPECT_EQ(image.GetPixel(12, 10), 0u);
+    // A corner pixel has fewer neighbours, so the divisor is smaller.
+    EngTga corner;
+    ASSERT_TRUE(corner.CreateWithColour(64, 64, 32, 0, 0, 0, 0));
+    corner.SetPixel(0, 0, 0xFFFFFFFFu);
+    ASSERT_TRUE(CardsGenerateApplyBlurToData(1, &corner));
+    EXPECT_EQ(corner.GetPixel(0, 0), 0x71717171u); // 255 / 2.25
+
+    struct Case
+    {
+        int w, h;
+        const char *text;
+    };
+    const Case cases[] = {{512, 256, "Invalid data dimensions (2)"},
+                          {32, 32, "Invalid data dimensions"},
+                          {96, 96, "Invalid data dimensions (2)"}};
+    for (const Case &c : cases)
+    {
+        DebugClearLogs(0);
+        EngTga bad;
+        ASSERT_TRUE(bad.CreateWithColour(c.w, c.h, 32, 0, 0, 0, 0));
+        EXPECT_FALSE(CardsGenerateApplyBlurToData(1, &bad)) << c.w;
+        EXPECT_TRUE(LogHas(c.text)) << c.w;
+        EXPECT_TRUE(CardsGenerateApplyBlurToData(0, &bad)); // nothing to do
+    }
+    DebugClearLogs(0);
+}
