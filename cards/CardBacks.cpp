@@ -130,8 +130,12 @@ char DecksCheckIfDeckChanged(DecksLoadedState *state, int current_deck, int qual
         DebugErrorCode(ENG_FUNC, 'BAPA');
         return false;
     }
-    if (reason == 0 && state->deck == current_deck && state->quality == (EngUInt8)quality)
+    const bool quality_changed = state->quality != (EngUInt8)quality;
+    if (reason == 0 && state->deck == current_deck && !quality_changed)
         return false;
+    // Nothing loaded yet (quality 255): the pictures on disk are judged by the generator alone.
+    if (hooks->decks && ((quality_changed && state->quality != 255) || reason == 2))
+        hooks->decks->GenerateForceRegeneration();
     state->deck = current_deck;
     state->quality = (EngUInt8)quality;
     if (show_wait && hooks->show_wait)

@@ -72,6 +72,10 @@ const char *DecksGetCardBackFilenameMobile(int index);
 // What the card loader and the toolkit do when the deck's pictures must be made again.
 struct _DecksReloadHooks
 {
+    // The generator is told to make the pictures again when the quality or the back changed:
+    // pictures of the same size made at another quality, or with the old back, would pass as
+    // up to date.
+    CardsDecks *decks;
     void *value;
     void (*show_wait)(void *value, const char *token);   // a popup without buttons, drawn at once
     signed char (*generate_deck_if_needed)(void *value); // the loader's generation (0, 0, 1)

@@ -136,6 +136,7 @@ public:
     const char *GenerateGetElementPath(int element) const;
     const char *GenerateLoadElementTexture(int element, EngTexture *texture, char name_only);
     void GenerateForceRegeneration() { m_force = 1; }
+    char GenerateIsRegenerationForced() const { return m_force; }
     char GenerateIsGenerationNeeded();
     signed char GeneratePrepareForGenerating();
     char GenerateASingleCard(int suit, int rank);
