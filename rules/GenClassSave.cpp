@@ -344,10 +344,26 @@ bool GenClass::FillGenFromCompactedCardDetails(_Gen *target, char release)
         errors += !target->deck.SetupFromCompactCardGroupOld(cards, in);
         in = reinterpret_cast<const _CardGroupCompactOld *>(block + 22102);
         errors += !target->waste.SetupFromCompactCardGroupOld(cards, in);
-        errors +=
-            !FillDealFromDealCompact(reinterpret_cast<const _DealCompact *>(block + 44066), &target->deal);
-        errors += !FillSelectionFromSelectionCompact(
-            reinterpret_cast<const _SelectionCompact *>(block + 66662), &target->selection);
+        // The deal and selection records lie unaligned in the block: each is read from a copy.
+        _DealCompact *deal = static_cast<_DealCompact *>(EngMalloc(sizeof(_DealCompact), ENG_FUNC, 0));
+        _SelectionCompact *sel =
+            static_cast<_SelectionCompact *>(EngMalloc(sizeof(_SelectionCompact), ENG_FUNC, 0));
+        if (deal && sel)
+        {
+            memcpy(deal, block + 44066, sizeof(*deal));
+            memcpy(sel, block + 66662, sizeof(*sel));
+            errors += !FillDealFromDealCompact(deal, &target->deal);
+            errors += !FillSelectionFromSelectionCompact(sel, &target->selection);
+        }
+        else
+        {
+            DebugErrorCode(ENG_FUNC, 'OMEM');
+            errors++;
+        }
+        if (deal)
+            EngFree(deal, 1, ENG_FUNC);
+        if (sel)
+            EngFree(sel, 1, ENG_FUNC);
         CardGroup *piles[GEN_COMPACT_MAX_GROUPS];
         const int n = GenSaveFilePiles(target, piles, GEN_COMPACT_MAX_GROUPS);
         unsigned pos = GEN_COMPACT_HEADER_SIZE;
