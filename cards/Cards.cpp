@@ -6,6 +6,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngMesh.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <string.h>
@@ -22,7 +23,7 @@ Cards::Cards(Game *game)
     m_shadow = new EngTexture("CardShadow");
     m_spaces = new EngTexture("CardSpaces");
     m_letters = new EngTexture("CardLetters");
-    m_deck_side = nullptr;
+    m_deck_side = new EngXfile();
     for (int i = 0; i < CARDS_ANIM_NUM_SLOTS; i++)
     {
         m_slots[i] = new _CardsAnimSlot();
@@ -37,6 +38,7 @@ Cards::~Cards()
     for (int i = CARDS_ANIM_NUM_SLOTS - 1; i >= 0; i--)
         delete m_slots[i];
     DestroyGraphics();
+    delete m_deck_side;
     delete m_letters;
     delete m_spaces;
     delete m_shadow;
@@ -87,11 +89,14 @@ void Cards::SetDefaults()
     m_generated_folder[0] = 0;
     m_filename[0] = 0;
     memset(m_letters_buffer, 0, sizeof(m_letters_buffer));
+    m_material_file[0] = 0;
     m_texture_cb = nullptr;
     m_texture_value = nullptr;
     m_forced_face = 0;
     m_custom_draw_cb = nullptr;
     m_custom_draw_value = nullptr;
+
+    DecksSetDefaults(); // the deck folders and the generator
 }
 
 void Cards::SetCardDimensions(float width, float height, float thickness, float side_x, float side_y,
@@ -197,6 +202,12 @@ void Cards::SetModelDimensions(float x, float y, float z, float factor)
 void Cards::SetGeneratedCardsFolder(const char *folder)
 {
     EngSafeStrcpy(m_generated_folder, folder ? folder : "", sizeof(m_generated_folder));
+}
+
+const char *Cards::GetGeneratedCardsFolder() const
+{
+    const char *generated = GenerateGetGeneratedCardsPath();
+    return generated && generated[0] ? generated : m_generated_folder;
 }
 
 void Cards::SetCustomDrawCB(CardsCustomDrawCB cb, void *value)

@@ -8,6 +8,7 @@
 #include "cards/Card.h"
 #include "cards/CardGroup.h"
 #include "cards/CardsAnim.h"
+#include "cards/Decks.h"
 
 class Game;
 class EngTexture;
@@ -48,10 +49,15 @@ typedef const char *(*CardsTextureFilenameCB)(Game *game, Cards *cards, _CardsTe
                                               char *flag_out, char custom, void *value);
 typedef void (*CardsCustomDrawCB)(Card *card, void *value);
 
+// The material-name hook of the models (value: the card set).
+char *CardsMaterialOverwrite(EngXfile *model, int material, char *folder, char *texture_file_name,
+                             void *value, void *unused);
+
 #define CARDS_FILENAME_BUFFER_SIZE 512
 #define CARDS_MAX_PREFIX_LENGTH 60
 
-class Cards
+// The deck folders and the card-face generator are the card set's own members (CardsDecks).
+class Cards : public CardsDecks
 {
 public:
     // A null game is fatal.
@@ -100,8 +106,10 @@ public:
     void SetTextureFilenameCB(CardsTextureFilenameCB cb, void *value);
     void SetTextureDefaults();
     void SetModelDimensions(float x, float y, float z, float factor);
+    // The folder of the generated faces: the generator's output folder, or the one set here
+    // (a folder of ready-made faces) when the generator has none.
     void SetGeneratedCardsFolder(const char *folder);
-    const char *GetGeneratedCardsFolder() const { return m_generated_folder; }
+    const char *GetGeneratedCardsFolder() const;
     void ForceAllCardsFaceUp() { m_forced_face = 1; }
     void ForceAllCardsFaceDown() { m_forced_face = -1; }
     void ClearForcedCardFaces() { m_forced_face = 0; }
@@ -126,6 +134,9 @@ public:
     char LoadCardSpace(int unused, EngTexture *space);
     char SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space, const char *file);
     char LoadModel(Game *game, _CardsXfileType type, EngXfile *model);
+    // The texture a model material gets instead of its own: "DeckSide.bmp" the deck side,
+    // "Back.bmp" the back, "Blank.png"/"Blank.bmp" the blank letters picture; null keeps it.
+    char *MaterialOverwrite(EngXfile *model, int material, char *folder, char *name);
     char LoadDeckSide(Game *game, float x, float y, float z);
     void DestroyGraphics();
     // Sets a picture up as a card quad centred on the origin; faces and spaces reversed.
@@ -155,19 +166,6 @@ public:
     void RenderCardModelOrTex(int space_rank, EngTexture *texture, float x, float y, float z, float angle);
     // The card's matrix followed by its pile's (identity for no pile).
     static void GetCardWorldMatrix(const CardGroup *group, const Card *card, EngMatrix *out);
-
-    // --- Deck folders and the face generator (implemented with the deck folders) ---
-    // Settings, elements, custom decks (none) and deck-generation folders; builds the deck list.
-    char DecksSetPaths(const char *settings_path, const char *elements_path, const char *custom_path,
-                       const char *deck_gen_path);
-    // Rebuilds the deck list; true when at least one standard deck was found.
-    char DecksGetDecksDesktop();
-    // True when the flag changed.
-    char DecksSetUseFourColours(char on);
-    char DecksGetUseFourColours();
-    // -1 failure, 0 up to date, 1 generated (or, checking only, would need generating).
-    signed char DecksGenerateDeckIfNeeded(int deck, char print, char check_only);
-    char GenerateSetCardTextureSizeFromQuality(int quality, char print);
 
     // --- Animations (CardsAnim.cpp) ---
     char AnimMoveCardsFromGroupToGroup(int count, int together, char timed, char order, CardGroup *from,
@@ -291,6 +289,7 @@ private:
     char m_generated_folder[CARDS_FILENAME_BUFFER_SIZE];
     char m_filename[CARDS_FILENAME_BUFFER_SIZE];
     char m_letters_buffer[3];
+    char m_material_file[CARDS_FILENAME_BUFFER_SIZE];
     EngXfile *m_deck_side;
     EngTexture *m_faces[CARDS_NUM_RENDER_NUMBERS];
     CardsTextureFilenameCB m_texture_cb;

@@ -10,6 +10,7 @@
 #include "engine/core/EngMath.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngMesh.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <stdio.h>
@@ -62,8 +63,9 @@ const char *Cards::GetTextureFileName(const char *prefix, _CardsPathType type, c
     }
     const char *ext = png ? ".png" : m_texture_ext;
     int written;
-    if (type == CARDS_PATH_GENERATED_CARDS && m_generated_folder[0])
-        written = snprintf(m_filename, sizeof(m_filename), "%s/%s%s", m_generated_folder, prefix, ext);
+    const char *generated = GetGeneratedCardsFolder();
+    if (type == CARDS_PATH_GENERATED_CARDS && generated[0])
+        written = snprintf(m_filename, sizeof(m_filename), "%s/%s%s", generated, prefix, ext);
     else
     {
         if (!m_path_cb)
@@ -87,7 +89,7 @@ const char *Cards::GetTextureFileName(const char *prefix, _CardsPathType type, c
 
 const char *Cards::GetCardFacePicName(int suit, int rank)
 {
-    if (!m_generated_folder[0] && !m_path_cb)
+    if (!GetGeneratedCardsFolder()[0] && !m_path_cb)
     {
         DebugError(ENG_FUNC, "No path filename cb setup");
         return nullptr;
@@ -429,6 +431,43 @@ char Cards::SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space
                                                  0, space->GetWidth(), space->GetHeight(), 1, nullptr);
 }
 
+char *CardsMaterialOverwrite(EngXfile *model, int material, char *folder, char *texture_file_name,
+                             void *value, void *unused)
+{
+    Cards *cards = (Cards *)value;
+    if (!cards)
+    {
+        DebugError(ENG_FUNC, "No cards");
+        return nullptr;
+    }
+    return cards->MaterialOverwrite(model, material, folder, texture_file_name);
+}
+
+char *Cards::MaterialOverwrite(EngXfile *model, int material, char *folder, char *name)
+{
+    if (!name)
+        return nullptr;
+    const char *file = nullptr;
+    if (strcmp(name, "DeckSide.bmp") == 0 || strcmp(name, "Back.bmp") == 0)
+    {
+        if (!m_texture_cb)
+        {
+            DebugError(ENG_FUNC, "Texture Filename CB not setup");
+            return nullptr;
+        }
+        char unused = 0;
+        const _CardsTextureFilenameType type =
+            strcmp(name, "DeckSide.bmp") == 0 ? CARDS_TEXTURE_DECK_SIDE : CARDS_TEXTURE_BACK;
+        file = m_texture_cb(m_game, this, type, &unused, 0, m_texture_value);
+    }
+    else if (strcmp(name, "Blank.png") == 0 || strcmp(name, "Blank.bmp") == 0)
+        file = GetTextureFileName("Blank", CARDS_PATH_LETTERS, 0);
+    if (!file)
+        return nullptr; // the material keeps its own texture
+    EngSafeStrcpy(m_material_file, file, sizeof(m_material_file));
+    return m_material_file;
+}
+
 char Cards::LoadModel(Game *game, _CardsXfileType type, EngXfile *model)
 {
     if (!m_path_cb || !m_xfile_cb)
@@ -446,9 +485,16 @@ char Cards::LoadModel(Game *game, _CardsXfileType type, EngXfile *model)
         DebugError(ENG_FUNC, "Unknown xfile type [%d]", type);
         return false;
     }
-    // The mesh reader is not part of this build yet.
-    DebugError(ENG_FUNC, "Could not load model [%d]: no mesh support", type);
-    return false;
+    const char *name = m_xfile_cb(type);
+    if (!name)
+    {
+        DebugError(ENG_FUNC, "Invalid xfile");
+        return false;
+    }
+    const char *folder = m_path_cb((_CardsPathType)type);
+    return model->LoadFromFile(folder, name, m_model_x * m_model_factor, m_model_y * m_model_factor,
+                               m_model_z * m_model_factor, nullptr, m_pictures_have_alpha, m_alpha_kind,
+                               CardsMaterialOverwrite, this, nullptr);
 }
 
 char Cards::LoadDeckSide(Game *game, float x, float y, float z)
@@ -471,19 +517,31 @@ char Cards::LoadDeckSide(Game *game, float x, float y, float z)
 
 char Cards::IsDeckSideLoaded() const
 {
-    return false; // no mesh support in this build yet
+    return m_deck_side && m_deck_side->IsLoaded();
 }
 
 void Cards::RenderStackBlock(CardGroup *group, int cards_below)
 {
-    // Drawn from the deck-side model scaled to the height of the cards below the top two;
-    // without the model only the top cards show.
-    if (!IsDeckSideLoaded())
+    // The deck-side model scaled to the height of the cards below the top two; without the
+    // model only the top cards show.
+    if (!IsDeckSideLoaded() || !eng_current_device)
         return;
+    const float keep = group->stack_height;
+    group->stack_height = m_card_thickness * cards_below;
+    EngMatrix world;
+    world.SetScale(m_side_scale_x, m_side_scale_y, group->stack_height);
+    world.Multiply(&group->matrix);
+    group->stack_height = keep;
+    eng_current_device->SetWorldMatrix(world.m);
+    eng_current_device->DisableBlending();
+    m_deck_side->Draw();
+    eng_current_device->EnableBlendingType(CARDS_BLEND_STANDARD);
 }
 
 void Cards::DestroyGraphics()
 {
+    if (m_deck_side)
+        m_deck_side->Destroy();
     for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
         if (m_faces[i])
             m_faces[i]->Unload();

@@ -3,6 +3,7 @@
 
 #include "cards/KivCards.h"
 
+#include "cards/DeckOptions.h"
 #include "cards/LoadCards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -113,8 +114,8 @@ char KivCards::Init(_EngLayout layout)
 char KivCards::IsFourColorDeckNeeded()
 {
     _UserOptions *options = m_game->GetUserOptions();
-    // The four-colour-deck option is the byte at 8 of the deck options.
-    return options && options->deckOptions[8] && m_gen->CurrentGameUses4Colours();
+    return options && ((const _DeckOptionsOld *)options->deckOptions)->four_colour_decks &&
+           m_gen->CurrentGameUses4Colours();
 }
 
 char KivCards::SetupCardGroupModelsAndTextures(CardGroup *group, char relink)

@@ -243,7 +243,7 @@ void LoadCards::SetCurrentDeck(short deck)
 {
     _UserOptions *options = m_game->GetUserOptions();
     if (options)
-        memcpy(options->deckOptions, &deck, sizeof(deck)); // the desktop deck field leads the deck options
+        ((_DeckOptionsOld *)options->deckOptions)->cur_deck_desktop = deck;
 }
 
 signed char LoadCards::GenerateDeckIfNeeded(char keep_faces, char print, char apply_colours)
@@ -263,14 +263,15 @@ signed char LoadCards::GenerateDeckIfNeeded(char keep_faces, char print, char ap
         DebugErrorCode(ENG_FUNC, 'IERR');
         return -1;
     }
-    short deck = DecksGetCurrentDeckNum(m_game);
-    if (deck < 0 || deck >= DecksGetNumDecks(m_game, 0))
+    _DeckOptionsOld *deck_options = (_DeckOptionsOld *)m_game->GetUserOptions()->deckOptions;
+    short deck = (short)DecksGetCurrentDeckNum(deck_options);
+    if (deck < 0 || deck >= DecksGetNumDecks(m_cards, 0))
     {
         deck = 0;
         SetCurrentDeck(0);
     }
     m_cards->DecksGetDecksDesktop();
-    DecksSetupElementPathsForCardBackAndDeckSide(m_game, 0);
+    DecksSetupElementPathsForCardBackAndDeckSide(m_cards, deck_options, 0);
     if (!SetGenerateTextureSize(print))
         return keep_faces ? 1 : 0;
     char colours_changed = true;
@@ -279,7 +280,7 @@ signed char LoadCards::GenerateDeckIfNeeded(char keep_faces, char print, char ap
     signed char result = m_cards->DecksGenerateDeckIfNeeded(deck, print, keep_faces);
     if (result < 0)
     {
-        if (deck < 0 || deck >= DecksGetNumDecks(m_game, 1))
+        if (deck < 0 || deck >= DecksGetNumDecks(m_cards, 1))
         {
             DebugError(ENG_FUNC, "Generating deck failed, trying deck 0.");
             deck = 0;

@@ -91,61 +91,8 @@ void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout layout)
     *sy = CardsWorld().aspect_y;
 }
 
-// --- Deck folders and the face generator ---
+// --- The player's deck mark ---
 
-char Cards::DecksSetPaths(const char *settings_path, const char *elements_path, const char *custom_path,
-                          const char *deck_gen_path)
-{
-    CardsWorld().calls.push_back(std::string("deck paths ") + settings_path + " " + elements_path + " " +
-                                 (custom_path ? custom_path : "-"));
-    return true;
-}
-char Cards::DecksGetDecksDesktop()
-{
-    CardsWorld().calls.push_back("deck list");
-    return true;
-}
-char Cards::DecksSetUseFourColours(char on)
-{
-    const char changed = (on != 0) != (CardsWorld().four_colours != 0);
-    CardsWorld().four_colours = on;
-    return changed;
-}
-char Cards::DecksGetUseFourColours()
-{
-    return CardsWorld().four_colours;
-}
-signed char Cards::DecksGenerateDeckIfNeeded(int deck, char print, char check_only)
-{
-    CardsTestWorld &w = CardsWorld();
-    w.generated_decks.push_back(deck);
-    if (w.generate_results.empty())
-        return 0;
-    const int result = w.generate_results.front();
-    w.generate_results.erase(w.generate_results.begin());
-    return (signed char)result;
-}
-char Cards::GenerateSetCardTextureSizeFromQuality(int quality, char print)
-{
-    CardsWorld().calls.push_back("texture size " + std::to_string(quality) + " " + std::to_string(print));
-    return CardsWorld().texture_size_ok;
-}
-
-short DecksGetNumDecks(Game *game, char standard_only)
-{
-    return standard_only ? CardsWorld().num_standard_decks : CardsWorld().num_decks;
-}
-short DecksGetCurrentDeckNum(Game *game)
-{
-    short deck;
-    memcpy(&deck, CardsWorld().options->deckOptions, sizeof(deck));
-    return deck;
-}
-char DecksSetupElementPathsForCardBackAndDeckSide(Game *game, char no_overlay)
-{
-    CardsWorld().calls.push_back("back and side elements");
-    return true;
-}
 char DecksGetPlayerDeckMark(Game *game)
 {
     return CardsWorld().deck_mark;

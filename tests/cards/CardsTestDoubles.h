@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the components around the card subsystem (the game object, the rules engine's
-// constructor and four-colour flag, the boards object, the settings modules, the deck folders
-// and the face generator), with a record of what was asked of them.
+// constructor and four-colour flag, the boards object, the settings modules and the deck
+// mark), with a record of what was asked of them.
 
 #include "cards/Cards.h"
 #include "cards/CardsDecks.h"
@@ -31,13 +31,8 @@ struct CardsTestWorld
     char game_uses_4_colours = 0;
     // Settings modules
     float aspect_x = 1, aspect_y = 1;
-    // Deck folders and generator
-    short num_decks = 6, num_standard_decks = 4;
+    // The player's deck mark
     char deck_mark = 0;
-    std::vector<int> generate_results; // answers of DecksGenerateDeckIfNeeded, in turn; then 0
-    std::vector<int> generated_decks;  // the decks asked for
-    char four_colours = 0;
-    char texture_size_ok = 1;
     // Boards
     std::vector<std::string> calls;
 };

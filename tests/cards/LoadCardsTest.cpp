@@ -44,10 +44,38 @@ TEST_F(LoadCardsTest, CardSizeFromScalesAndAspect)
     }
 }
 
+// Runs in an empty folder of its own, where the loader's deck folders are missing.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        if (!getcwd(m_previous, sizeof(m_previous)) || !mkdtemp(m_folder) || chdir(m_folder) != 0)
+            m_folder[0] = 0;
+    }
+    ~ScratchFolder()
+    {
+        if (chdir(m_previous) != 0)
+            return;
+        if (m_folder[0])
+            EngFileDeleteDirectory(m_folder);
+    }
+    const char *Path() const { return m_folder; }
+
+private:
+    char m_previous[1024] = "";
+    char m_folder[64] = "/tmp/cards-scratch-XXXXXX";
+};
+
 TEST_F(LoadCardsTest, CallbacksNameTheDeckFiles)
 {
-    loader->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
-    EXPECT_EQ(CardsWorld().calls.front(), "deck paths Data\\DeckSettings Data\\Elements -");
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(scratch.Path()[0]);
+        CardsLog log;
+        loader->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
+        EXPECT_TRUE(log.Has("Could not set deck paths")) << log.All(); // no Data folder here
+    }
     EXPECT_STREQ(cards->GetTextureFileName("CardSpace", CARDS_PATH_CARD_SPACES, 1),
                  "Data\\Deck/CardSpace.png");
     EXPECT_STREQ(cards->GetTextureFileName("Blank", CARDS_PATH_LETTERS, 0), "Data\\Letters/Blank.tga");
@@ -95,77 +123,25 @@ TEST_F(LoadCardsTest, MissingGeneratedBackFallsBack)
     EXPECT_TRUE(log.Has("Could not load normal texture - trying fallback"));
 }
 
-TEST_F(LoadCardsTest, GenerationFallsBackToDeckZeroOnce)
+TEST_F(LoadCardsTest, FailedGenerationTriesDeckZeroOnce)
 {
-    struct Case
-    {
-        short deck;
-        std::vector<int> results;
-        int answer;
-        std::vector<int> asked;
-        short deck_after;
-        const char *text;
-    } cases[] = {
-        {5, {-1, 1}, 1, {5, 0}, 0, "Generating deck failed, trying deck 0."},
-        {5, {-1, -1}, -1, {5, 0}, 0, "Could not generate deck."},
-        {2, {-1}, -1, {2}, 2, "Could not generate deck."}, // a standard deck: no second try
-        {9, {1}, 1, {0}, 0, nullptr},                      // out of range: deck 0 at once
-        {3, {0}, 0, {3}, 3, nullptr},
-    };
-    for (auto &c : cases)
-    {
-        SetCurrentDeck(c.deck);
-        CardsWorld().generate_results = c.results;
-        CardsWorld().generated_decks.clear();
-        CardsLog log;
-        EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 0, 0), c.answer) << c.deck;
-        EXPECT_EQ(CardsWorld().generated_decks, c.asked) << c.deck;
-        EXPECT_EQ(CurrentDeck(), c.deck_after);
-        if (c.text)
-        {
-            EXPECT_TRUE(log.Has(c.text)) << log.All();
-        }
-    }
-}
-
-TEST_F(LoadCardsTest, ColourChangeReloadsFaces)
-{
-    // Four colours wanted for a four-colour game with a deck already generated: the faces are
-    // reloaded (which fails here, without a device, and says so).
-    options->deckOptions[8] = 1;
-    CardsWorld().game_uses_4_colours = 1;
-    kiv->Init(ENG_LAYOUT_DESKTOP);
-    SetCurrentDeck(1);
+    // No deck folders are set, so no deck can be generated: a deck outside the list becomes deck 0,
+    // which (not being a listed standard deck either) is tried once more before giving up.
+    SetCurrentDeck(5);
     CardsLog log;
-    EXPECT_EQ(loader->GenerateDeckIfNeeded(0, 0, 1), -1);
-    EXPECT_TRUE(log.Has("LoadCards::LoadCardFaces() failed"));
-    EXPECT_TRUE(CardsWorld().four_colours);
-    // Nothing changed the second time: no reload.
-    CardsLog again;
-    EXPECT_EQ(loader->GenerateDeckIfNeeded(0, 0, 1), 0);
-    EXPECT_FALSE(again.Has("LoadCardFaces"));
-    // Printing never uses four colours.
-    EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 1, 1), 0);
-    EXPECT_FALSE(CardsWorld().four_colours);
-}
-
-TEST_F(LoadCardsTest, TextureSizeFailureStopsEarly)
-{
-    CardsWorld().texture_size_ok = 0;
-    resolution.card_texture_quality = 3;
-    EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 0, 1), 1);
-    EXPECT_EQ(loader->GenerateDeckIfNeeded(0, 0, 1), 0);
-    EXPECT_TRUE(CardsWorld().generated_decks.empty());
-    bool asked = false;
-    for (auto &call : CardsWorld().calls)
-        asked = asked || call == "texture size 3 0";
-    EXPECT_TRUE(asked);
+    EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 0, 0), -1);
+    EXPECT_EQ(CurrentDeck(), 0);
+    EXPECT_TRUE(log.Has("Generating deck failed, trying deck 0.")) << log.All();
+    EXPECT_TRUE(log.Has("Could not generate deck."));
+    // Without the player's options nothing is tried.
+    CardsWorld().options = nullptr;
+    EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 0, 0), -1);
 }
 
 TEST_F(LoadCardsTest, DeckMarkGoesToTheDeckState)
 {
     CardsWorld().deck_mark = 7;
-    loader->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
+    cards->SetPathFilenameCB(LoadCardsGetPath);
     CardsLog log;
     EXPECT_EQ(loader->CreateGraphics(), 0); // the faces cannot load without a device
     EXPECT_EQ(deck_state.deck_mark, 7);

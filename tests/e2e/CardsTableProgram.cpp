@@ -91,6 +91,11 @@ const char *PathCB(_CardsPathType type)
     }
 }
 
+const char *XfileCB(_CardsXfileType type)
+{
+    return type == CARDS_XFILE_DECK_SIDE ? "0180.dat" : nullptr;
+}
+
 const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char custom, void *)
 {
     if (half)
@@ -102,6 +107,8 @@ const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *hal
             return "Data\\CardBacks\\Back Blue.jpg";
         case CARDS_TEXTURE_SHADOW:
             return "Data\\Main\\0157.dat";
+        case CARDS_TEXTURE_DECK_SIDE:
+            return "Data\\CardBacks\\Side Dark Blue 2.png";
         default:
             return nullptr;
     }
@@ -270,6 +277,7 @@ public:
             cards->SetTextureDefaults();
             cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
             cards->SetPathFilenameCB(PathCB);
+            cards->SetXfileFilenameCB(XfileCB);
             cards->SetTextureFilenameCB(TextureCB, nullptr);
             const std::string faces = g_out + "/faces";
             if (!WriteFaces(faces, cards))
@@ -286,6 +294,8 @@ public:
         Check(ok, "all 52 faces loaded");
         Check(cards->LoadCardBack(&game), "back loaded");
         Check(cards->LoadCardShadow(&game), "shadow loaded");
+        Check(cards->LoadDeckSide(&game, 0.029f * 0.98f, 8.12f * 0.005f * 0.98f, 0.01f),
+              "deck side model loaded");
         Check(cards->LoadLettersTexture(), "letters loaded");
         Check(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
         Check(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
@@ -500,7 +510,20 @@ public:
                     CheckFace("swap", row.position.x + last->position.x, row.position.y, 0, last->suit,
                               last->rank);
                 }
-                Log("%d checks, %d failed", g_checks, g_failures);
+                // Every card drawn with its back while the faces are forced down.
+            cards->ForceAllCardsFaceDown();
+            DrawTable();
+            cards->ClearForcedCardFaces();
+            if (g_frame.Read() && fan.num_cards > 0)
+            {
+                g_frame.Save("6-forced-face-down");
+                const Card *top = &fan.card[fan.num_cards - 1];
+                CheckNotTableOrFace("forced", "fan top card back", fan.position.x + top->position.x,
+                                    fan.position.y + top->position.y, 0);
+                CheckNotTableOrFace("forced", "row card back", row.position.x + row.card[2].position.x,
+                                    row.position.y, 0);
+            }
+            Log("%d checks, %d failed", g_checks, g_failures);
                 RequestQuit();
                 break;
             default:
