@@ -73,15 +73,16 @@ const char *const kTemplates[][2] = {{"Settings", "dat"}, {"Base", "jpg"}, {"Sui
 CardsDecks::CardsDecks()
 {
     m_rs_texture = nullptr;
+    m_init_done = 0;
     DecksSetDefaults();
     for (auto &slot : m_el)
     {
-        slot.path[0] = 0;
         slot.cell_w = slot.cell_h = 0;
         slot.loaded = 0;
         slot.file_kind = 0;
     }
-    m_init_done = 0;
+    // The card set's construction is its initialisation: the generator is ready from here.
+    GenerateInit();
 }
 
 CardsDecks::~CardsDecks()
@@ -810,7 +811,9 @@ char CardsDecks::DecksDeleteUserDeck(int deck)
         ok = false;
     }
     // The generated pictures of this deck, not of whichever deck the generator last wrote.
-    if (m_deck_gen_path[0] && GenerateSetGeneratedCardsPath(m_deck_gen_path, name, false, 0))
+    const std::string generated = std::string(m_deck_gen_path) + "\\" + name;
+    if (m_deck_gen_path[0] && EngFileDirectoryExists(generated.c_str()) &&
+        GenerateSetGeneratedCardsPath(m_deck_gen_path, name, false, 0))
         GenerateDeleteGeneratedFiles();
     return ok;
 }

@@ -279,9 +279,10 @@ TEST_F(CardFaceGeneratorTest, RefusedCardsAndMissingElementsAreReported)
     EXPECT_TRUE(LogHas("Could not create element part 1 - creating empty data"));
     gen.GenerateFreeElementTextures();
 
+    // A generator with no element paths at all still makes (empty) pictures, and says so.
     CardsDecks fresh;
-    EXPECT_EQ(fresh.GeneratePrepareForGenerating(), -1);
-    EXPECT_TRUE(LogHas("Error - Call Cards::Init() first"));
+    EXPECT_EQ(fresh.GeneratePrepareForGenerating(), 0); // every required element replaced by an empty one
+    fresh.GenerateFreeElementTextures();
 }
 
 TEST(CardFaceGeneratorBlur, SpreadsByTheWeightsAndRefusesOddSizes)

@@ -25,6 +25,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,7 +207,10 @@ public:
     bool GenerateDeck()
     {
         cards->GenerateInit();
+        // Pictures of an earlier run would pass as up to date.
         const std::string gen = g_out + "/DeckGen";
+        std::error_code ec;
+        std::filesystem::remove_all(gen, ec);
         mkdir(gen.c_str(), 0755);
         Check(cards->DecksSetPaths("Data\\DeckSettings", "Data\\Elements", nullptr, gen.c_str()),
               "deck paths set");
