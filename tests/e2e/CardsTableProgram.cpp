@@ -6,12 +6,19 @@
 // generated Data folder. The faces stand in for the face generator: one plain colour per card,
 // written by this program into its output folder, so that every card can be told by its colour.
 //
-// Argument: the output folder (screenshots, faces and the log). Exit code 0 when every check
-// passed.
+// With the word "generated" after the output folder the faces and the back are those of the
+// current deck instead, made by the card loader and the face generator from the deck settings
+// and element pictures of the Data folder; the cards are then told apart by their place only.
+//
+// Arguments: the output folder (screenshots, faces and the log), optionally "generated". Exit
+// code 0 when every check passed.
 
 #include "cards/Cards.h"
+#include "cards/CardsDecks.h"
+#include "cards/LoadCards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/dx9/EngDeviceDX9.h"
@@ -19,6 +26,9 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 #include "game/Game.h"
+#include "game/ResolutionSettings.h"
+#include "screens/options/Modules.h"
+#include "screens/players/UserOptions.h"
 #include "platform/d3d9/D3DXMath.h"
 
 #include <stdarg.h>
@@ -27,6 +37,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -36,6 +47,11 @@ EngProgram *g_program = nullptr;
 std::string g_out = ".";
 FILE *g_log = nullptr;
 int g_failures = 0;
+bool g_generated = false;
+Cards *g_cards = nullptr;
+std::unique_ptr<_UserOptions> g_options;
+_ResolutionSettings g_resolution;
+DecksLoadedState g_deck_state;
 int g_checks = 0;
 const int kWidth = 640, kHeight = 480;
 
@@ -119,6 +135,7 @@ const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *hal
 struct Frame
 {
     unsigned pixels[kWidth * kHeight];
+    unsigned back_pixel = 0; // the deck's top card, a back, in generated mode
     bool Read()
     {
         IDirect3DSurface9 *bb = nullptr;
@@ -202,6 +219,13 @@ void CheckFace(const char *shot, float x, float y, float z, int suit, int rank)
     FaceColour(suit, rank, rgb);
     Project(x, y, z, &px, &py);
     const unsigned c = g_frame.At(px, py);
+    if (g_generated)
+    {
+        // A generated face is drawn there: not the table and not the back.
+        Check(!Near(c, kClear, 6) && c != g_frame.back_pixel, "%s: face %d/%d at (%d, %d): got %06X", shot,
+              suit, rank, px, py, c & 0xFFFFFF);
+        return;
+    }
     Check(Near(c, rgb, 10), "%s: face %d/%d at (%d, %d): got %06X want %02X%02X%02X", shot, suit, rank, px,
           py, c & 0xFFFFFF, rgb[0], rgb[1], rgb[2]);
 }
@@ -213,7 +237,7 @@ void CheckNotTableOrFace(const char *shot, const char *what, float x, float y, f
     Project(x, y, z, &px, &py);
     const unsigned c = g_frame.At(px, py);
     bool face = false;
-    for (int s = 0; s < 4; s++)
+    for (int s = 0; s < 4 && !g_generated; s++)
         for (int r = 1; r <= 13; r++)
         {
             int rgb[3];
@@ -230,6 +254,43 @@ void CheckTable(const char *shot, float x, float y)
     const unsigned c = g_frame.At(px, py);
     Check(Near(c, kClear, 6), "%s: table at (%d, %d): got %06X", shot, px, py, c & 0xFFFFFF);
 }
+
+char NoFourColours(void *)
+{
+    return false;
+}
+
+// --- The application's answers to the card loader ---
+} // namespace
+
+Cards *Game::GetCards()
+{
+    return g_cards;
+}
+_UserOptions *Game::GetUserOptions()
+{
+    return g_options.get();
+}
+_ResolutionSettings *Game::GetResolutionSettings()
+{
+    return &g_resolution;
+}
+DecksLoadedState *Game::GetDecksLoadedState()
+{
+    return &g_deck_state;
+}
+void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout layout)
+{
+    *sx = 1;
+    *sy = 1;
+}
+char DecksGetPlayerDeckMark(Game *game)
+{
+    return 0;
+}
+
+namespace
+{
 
 // --- The table ---
 
@@ -251,6 +312,7 @@ class CardsTableProgram : public EngProgram
 public:
     Game game;
     Cards *cards = nullptr;
+    LoadCards *loader = nullptr;
     CardGroup deck{nullptr, "Deck"};
     CardGroup tableau[4] = {CardGroup(nullptr, "Tab0"), CardGroup(nullptr, "Tab1"),
                             CardGroup(nullptr, "Tab2"), CardGroup(nullptr, "Tab3")};
@@ -271,9 +333,27 @@ public:
 
     char CreateGraphicsObjectsCB() override
     {
+        if (!cards && g_generated)
+        {
+            cards = new Cards(&game);
+            g_cards = cards;
+            loader = new LoadCards(&game);
+            loader->SetupCallbacks(NoFourColours, nullptr, ENG_LAYOUT_DESKTOP);
+            // As the main menu does before a game: make the current deck's pictures when needed.
+            Check(loader->GenerateDeckIfNeeded(0, 0, 1) >= 0, "current deck generated");
+        }
+        if (g_generated)
+        {
+            Check(loader->CreateGraphics() == 1, "card pictures created by the loader");
+            Check(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
+            Check(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+            Check(cards->IsDeckSideLoaded(), "deck side model loaded");
+            return true;
+        }
         if (!cards)
         {
             cards = new Cards(&game);
+            g_cards = cards;
             cards->SetTextureDefaults();
             cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
             cards->SetPathFilenameCB(PathCB);
@@ -306,7 +386,9 @@ public:
     {
         tableau_space.Unload();
         cell_space.Unload();
-        if (cards)
+        if (loader)
+            loader->DestroyGraphics();
+        else if (cards)
             cards->DestroyGraphics();
     }
 
@@ -460,6 +542,11 @@ public:
         {
             case STEP_DEALT:
                 g_frame.Save("1-dealt");
+                {
+                    int px, py;
+                    Project(deck.position.x, deck.position.y, 0, &px, &py);
+                    g_frame.back_pixel = g_frame.At(px, py);
+                }
                 for (int i = 0; i < 4; i++)
                 {
                     Check(tableau[i].num_cards == 3, "tableau %d holds 3 cards (%d)", i,
@@ -511,19 +598,19 @@ public:
                               last->rank);
                 }
                 // Every card drawn with its back while the faces are forced down.
-            cards->ForceAllCardsFaceDown();
-            DrawTable();
-            cards->ClearForcedCardFaces();
-            if (g_frame.Read() && fan.num_cards > 0)
-            {
-                g_frame.Save("6-forced-face-down");
-                const Card *top = &fan.card[fan.num_cards - 1];
-                CheckNotTableOrFace("forced", "fan top card back", fan.position.x + top->position.x,
-                                    fan.position.y + top->position.y, 0);
-                CheckNotTableOrFace("forced", "row card back", row.position.x + row.card[2].position.x,
-                                    row.position.y, 0);
-            }
-            Log("%d checks, %d failed", g_checks, g_failures);
+                cards->ForceAllCardsFaceDown();
+                DrawTable();
+                cards->ClearForcedCardFaces();
+                if (g_frame.Read() && fan.num_cards > 0)
+                {
+                    g_frame.Save("6-forced-face-down");
+                    const Card *top = &fan.card[fan.num_cards - 1];
+                    CheckNotTableOrFace("forced", "fan top card back", fan.position.x + top->position.x,
+                                        fan.position.y + top->position.y, 0);
+                    CheckNotTableOrFace("forced", "row card back", row.position.x + row.card[2].position.x,
+                                        row.position.y, 0);
+                }
+                Log("%d checks, %d failed", g_checks, g_failures);
                 RequestQuit();
                 break;
             default:
@@ -533,6 +620,8 @@ public:
 
     void ExitCB() override
     {
+        delete loader;
+        loader = nullptr;
         delete cards;
         cards = nullptr;
     }
@@ -575,7 +664,18 @@ int main(int argc, char **argv)
 {
     if (argc > 1)
         g_out = argv[1];
+    g_generated = argc > 2 && strcmp(argv[2], "generated") == 0;
     mkdir(g_out.c_str(), 0755);
+    // The generated deck goes into a preference folder of this run.
+    const std::string data_home = g_out + "/data-home";
+    mkdir(data_home.c_str(), 0755);
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    PrefFolderSetup("Corvella", 0, nullptr);
+    g_options = std::make_unique<_UserOptions>();
+    UserOptionsSetFieldDefaults(g_options.get());
+    DecksSetDefaultOptions((_DeckOptionsOld *)g_options->deckOptions, 1);
+    memset(&g_resolution, 0, sizeof(g_resolution));
+    g_resolution.card_texture_quality = 1;
     g_log = fopen((g_out + "/cards_table.log").c_str(), "w");
     memset(&g_parms, 0, sizeof(g_parms));
     g_parms.x = -1;
