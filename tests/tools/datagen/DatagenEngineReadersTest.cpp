@@ -1,8 +1,14 @@
-// The Data folder read back through the program's own readers: its picture reader and its
-// language loader.
+// The Data folder read back through the program's own readers: its picture reader, its model
+// reader, its sound loader and its language loader.
 
 #include "engine/core/EngLanguages.h"
+#include "engine/graphics/EngSound.h"
+#include "platform/d3d9/D3DXMesh.h"
 #include "platform/d3d9/D3DXTexture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +59,65 @@ TEST(DatagenEngineReadersTest, LanguageFilesLoadFromTheirThreeFolders)
     EXPECT_TRUE(EngLangCheckIfCurrentLangEnglish());
     EngLanguagesFreeAll();
     fs::current_path(previous, ec);
+}
+
+TEST(DatagenEngineReadersTest, StackModelLoadsThroughTheModelReader)
+{
+    ID3DXMesh *mesh = nullptr;
+    ID3DXBuffer *materials = nullptr;
+    DWORD material_count = 0;
+    ASSERT_EQ(D3DXLoadMeshFromXA((kData + "/Deck/0180.dat").c_str(), D3DXMESH_SYSTEMMEM, nullptr, nullptr,
+                                 &materials, nullptr, &material_count, &mesh),
+              D3D_OK);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_GT(mesh->GetNumFaces(), 0u);
+
+    // The sides take the deck-side picture and the top the card back.
+    std::set<std::string> textures;
+    D3DXMATERIAL *m = static_cast<D3DXMATERIAL *>(materials->GetBufferPointer());
+    for (DWORD i = 0; i < material_count; i++)
+        if (m[i].pTextureFilename)
+            textures.insert(m[i].pTextureFilename);
+    EXPECT_EQ(textures, (std::set<std::string>{"Back.bmp", "DeckSide.bmp"}));
+
+    // A slab of 200 x 200 x 96 units standing on z = 0.
+    void *vertices = nullptr;
+    ASSERT_EQ(mesh->LockVertexBuffer(0, &vertices), D3D_OK);
+    float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+    for (DWORD i = 0; i < mesh->GetNumVertices(); i++)
+    {
+        const float *p = reinterpret_cast<const float *>(static_cast<const char *>(vertices) +
+                                                         i * mesh->GetNumBytesPerVertex());
+        for (int a = 0; a < 3; a++)
+        {
+            low[a] = std::min(low[a], p[a]);
+            high[a] = std::max(high[a], p[a]);
+        }
+    }
+    mesh->UnlockVertexBuffer();
+    EXPECT_NEAR(high[0] - low[0], 200, 0.5);
+    EXPECT_NEAR(high[1] - low[1], 200, 0.5);
+    EXPECT_NEAR(low[2], 0, 0.01);
+    EXPECT_NEAR(high[2], 96, 0.5);
+    materials->Release();
+    mesh->Release();
+}
+
+TEST(DatagenEngineReadersTest, EverySoundLoadsThroughTheSoundLoader)
+{
+    ASSERT_TRUE(EngSoundInit(ENG_SOUND_SYSTEM_DIRECTSOUND, 0, 1, 0, (kData + "/Main/0210.dat").c_str(), 0));
+    int sounds = 0;
+    for (auto &e : fs::directory_iterator(kData + "/Main"))
+    {
+        std::string name = e.path().filename().string();
+        if (name < "0210.dat" || name > "0250.dat")
+            continue;
+        EngSound sound(e.path().string().c_str(), 0, nullptr);
+        EXPECT_TRUE(sound.IsLoaded()) << name;
+        EXPECT_GT(sound.GetDuration(), 0.02f) << name;
+        EXPECT_LT(sound.GetDuration(), 5.0f) << name;
+        sounds++;
+    }
+    EXPECT_EQ(sounds, 21);
+    EngSoundExit();
 }
