@@ -6,6 +6,7 @@
 #include "engine/core/EngTypes.h"
 
 class CardsDecks;
+class Game;
 
 #define DECKS_NUM_CUSTOM_BACKS 12
 #define DECKS_CUSTOM_BACK_PATH_SIZE 512
@@ -89,6 +90,18 @@ char DecksCheckIfDeckChanged(DecksLoadedState *state, int current_deck, int qual
                              char show_wait, const _DecksReloadHooks *hooks);
 // The popup text of a reason: "Decks_ChangingCardBack", "Decks_ApplyingNewDeck" or "Decks_PleaseWait".
 const char *DecksGetWaitToken(char reason);
+
+// --- On the running game (DecksGame.cpp) ---
+
+// The records inside the player's options; null ('IERR') without a player.
+_DeckOptionsOld *DecksGetPlayerDeckOptions(Game *game);
+_DeckGenOptions *DeckGenGetPlayerOptions(Game *game);
+// The check above for the player's current deck and the card-texture quality of the display
+// settings, made and reloaded through the card loader.
+char DecksCheckIfDeckChanged(Game *game, char reason, char show_wait);
+// The card loader's generation of the current deck if needed (not only checking, not for print,
+// with the colour decision).
+signed char DecksEnsureUsingCorrectDeck(Game *game);
 
 // --- The player's current deck ---
 

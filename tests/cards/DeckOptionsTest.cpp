@@ -4,12 +4,16 @@
 #include "cards/DeckOptions.h"
 #include "cards/Decks.h"
 
+#include "CardsTestDoubles.h"
 #include "DecksTestSupport.h"
+#include "cards/LoadCards.h"
+#include "game/Game.h"
 #include "engine/core/EngDebug.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,4 +190,66 @@ TEST(DeckOptions, TheWaitPopupNamesWhatIsHappening)
     r.generate_result = -1;
     const _DecksReloadHooks hooks = r.Hooks();
     EXPECT_FALSE(DecksCheckIfDeckChanged(&state, 0, 1, 0, 0, &hooks));
+}
+
+// --- On the running game ---
+
+namespace
+{
+
+struct GameDecksWorld
+{
+    Game game;
+    _UserOptions options = {};
+    _ResolutionSettings resolution = {};
+    DecksLoadedState state;
+    std::unique_ptr<Cards> cards;
+    std::unique_ptr<LoadCards> loader;
+    GameDecksWorld()
+    {
+        CardsWorld() = CardsTestWorld();
+        CardsWorld().options = &options;
+        CardsWorld().resolution = &resolution;
+        CardsWorld().deck_state = &state;
+        cards = std::make_unique<Cards>(&game);
+        CardsWorld().cards = cards.get();
+        loader = std::make_unique<LoadCards>(&game);
+        CardsWorld().load_cards = loader.get();
+        DecksSetDefaultOptions(DecksGetPlayerDeckOptions(&game), 1);
+    }
+    ~GameDecksWorld()
+    {
+        CardsWorld() = CardsTestWorld();
+        DebugClearLogs(0);
+    }
+};
+
+} // namespace
+
+TEST(DeckOptionsOnTheGame, ThePlayersOptionsHoldTheDeckRecords)
+{
+    GameDecksWorld w;
+    EXPECT_EQ((void *)DecksGetPlayerDeckOptions(&w.game), (void *)w.options.deckOptions);
+    EXPECT_EQ((void *)DeckGenGetPlayerOptions(&w.game), (void *)w.options.deckGenOptions);
+    EXPECT_EQ(DecksGetCurrentDeckNum(DecksGetPlayerDeckOptions(&w.game)), 1);
+    EXPECT_EQ(w.options.deckOptions[0], 1); // the deck number leads the record
+    CardsWorld().options = nullptr;
+    EXPECT_EQ(DecksGetPlayerDeckOptions(&w.game), nullptr);
+}
+
+TEST(DeckOptionsOnTheGame, OnlyAChangedDeckOrQualityReachesTheLoader)
+{
+    GameDecksWorld w;
+    w.state.deck = 1;
+    w.state.quality = 2;
+    w.resolution.card_texture_quality = 2;
+    EXPECT_FALSE(DecksCheckIfDeckChanged(&w.game, 0, 0));
+    EXPECT_FALSE(w.cards->GenerateIsRegenerationForced());
+    // The quality changed: the state follows and new pictures are asked for (the loader has
+    // no deck folders here, so making them fails and is reported).
+    w.resolution.card_texture_quality = 3;
+    EXPECT_FALSE(DecksCheckIfDeckChanged(&w.game, 0, 0));
+    EXPECT_EQ(w.state.quality, 3);
+    EXPECT_TRUE(w.cards->GenerateIsRegenerationForced());
+    EXPECT_EQ(DecksEnsureUsingCorrectDeck(&w.game), -1);
 }
