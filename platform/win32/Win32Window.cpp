@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <deque>
-#include <stdlib.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -36,24 +35,25 @@ int g_frame_left, g_frame_top, g_frame_right, g_frame_bottom;
 
 bool EnsureVideo()
 {
+    // Other parts of the layer may have started SDL's video already: the window's settings are
+    // made once either way (SDL reads them when it needs them).
+    static bool configured = false;
+    if (!configured)
+    {
+        configured = true;
+        // The program installs its own signal handlers and minimises itself when it wants to.
+        // SDL captures the pointer while a button is held, so that its positions outside the
+        // window are true ones (not clamped to the window): the layer turns them into the leave
+        // notification and reports no pointer event outside the client area, as a desktop window
+        // without capture.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // The program installs its own signal handlers; it minimises itself when it wants to; and like
-    // a desktop window without mouse capture it sees no pointer events outside its client area.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    // Hands back what SDL's helpers (the session bus among them) hold, once the process ends.
-    static bool quit_registered = false;
-    if (!quit_registered)
-    {
-        quit_registered = true;
-        atexit(SDL_Quit);
-    }
-    return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 Win32WindowRecord *FindById(Uint32 id)
@@ -83,6 +83,16 @@ bool InsideClient(Win32WindowRecord *w, int x, int y)
     int width = 0, height = 0;
     SDL_GetWindowSize(w->sdl_window, &width, &height);
     return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+// The pointer is outside: the one leave notification asked for, and nothing else.
+void PointerLeft(Win32WindowRecord *w)
+{
+    if (w->track_leave)
+    {
+        w->track_leave = false;
+        Queue(w, W32_MSG_MOUSELEAVE, 0, 0);
+    }
 }
 
 void QueueKey(const SDL_KeyboardEvent &key)
@@ -152,8 +162,13 @@ void QueueText(const SDL_TextInputEvent &text)
 void QueueButton(const SDL_MouseButtonEvent &button)
 {
     Win32WindowRecord *w = FindById(button.windowID);
-    if (!w || button.which == SDL_TOUCH_MOUSEID || !InsideClient(w, button.x, button.y))
+    if (!w || button.which == SDL_TOUCH_MOUSEID)
         return;
+    if (!InsideClient(w, button.x, button.y))
+    {
+        PointerLeft(w);
+        return;
+    }
     bool down = button.type == SDL_MOUSEBUTTONDOWN;
     intptr_t position = Win32MakeLParam(button.x, button.y);
     switch (button.button)
@@ -214,11 +229,7 @@ void QueueWindowEvent(const SDL_WindowEvent &event)
             Queue(w, W32_MSG_ACTIVATE, 0, 0);
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            if (w->track_leave)
-            {
-                w->track_leave = false;
-                Queue(w, W32_MSG_MOUSELEAVE, 0, 0);
-            }
+            PointerLeft(w);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             Queue(w, W32_MSG_CLOSE, 0, 0);
@@ -242,8 +253,11 @@ void Translate(const SDL_Event &event)
         case SDL_MOUSEMOTION:
         {
             Win32WindowRecord *w = FindById(event.motion.windowID);
-            if (w && event.motion.which != SDL_TOUCH_MOUSEID &&
-                InsideClient(w, event.motion.x, event.motion.y))
+            if (!w || event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            if (!InsideClient(w, event.motion.x, event.motion.y))
+                PointerLeft(w);
+            else
                 Queue(w, W32_MSG_MOUSEMOVE, 0, Win32MakeLParam(event.motion.x, event.motion.y));
             break;
         }

@@ -39,16 +39,19 @@ window_id() {
 }
 
 # --- Run 1: input, full-screen toggle, close ---
+rm -f "$log" "$out"/*.png "$out"/steps.txt
 CORVELLA_E2E_LOG=$log CORVELLA_E2E_CURSOR=$out/cursor.bmp "$program" word1 word2 >"$out/program.out" 2>&1 &
 pid=$!
 wait_for "first render" || { kill $pid; cat "$out/program.out"; exit 1; }
 wid=$(window_id)
-[ -n "$wid" ] || fail "the window did not appear"
+if [ -z "$wid" ]; then
+    fail "the window did not appear"
+    kill $pid
+    exit 1
+fi
 xdotool windowfocus "$wid"
 sleep 0.3
 import -window root "$out/windowed.png" 2>/dev/null || true
-
-mark() { echo "---- $1" >>"$out/steps.txt"; sleep 0.4; }
 
 xdotool mousemove --window "$wid" 100 80
 sleep 0.3
@@ -84,6 +87,23 @@ xdotool keyup shift
 xdotool key ctrl+c
 xdotool type "Hi"
 sleep 0.5
+# Dragging out of the window: the leave notes the position, further positions come from the
+# tracking, and the release outside reaches no InputCB.
+releases=$(grep -c "^input 2 0 0$" "$log")
+xdotool mousemove --window "$wid" 50 50
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove --window "$wid" -- -30 50
+sleep 0.4
+xdotool mousemove --window "$wid" -- -40 60
+sleep 0.4
+xdotool mouseup 1
+sleep 0.4
+xdotool mousemove --window "$wid" 60 60
+sleep 0.4
+[ "$(grep -c "^input 2 0 0$" "$log")" -eq "$releases" ] || fail "the release outside the window was reported"
+expect "^input 1 -40 60$" "the pointer is tracked outside the window"
 # The texture-free default frame is drawn in (0.2, 0.4, 0.3).
 colour=$(convert "$out/windowed.png" -format "%[pixel:p{$(xdotool getwindowgeometry "$wid" | awk '/Position/ {split($2, a, ","); print a[1] + 20 "," a[2] + 20}')}]" info: 2>/dev/null)
 case "$colour" in
@@ -105,7 +125,7 @@ sleep 1
 after=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
 [ $((after - before)) -ge 2 ] || fail "the two toggles did not re-create the graphics objects ($before -> $after)"
 wid=$(window_id)
-"$close_window" "$wid" || fail "could not ask the window to close"
+"$close_window" "$wid" || { fail "could not ask the window to close"; kill $pid; }
 wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || fail "the program ended with code $code"

@@ -278,6 +278,22 @@ TEST_F(Win32Layer, WheelNotchesBecomeDeltasOf120)
     }
 }
 
+TEST_F(Win32Layer, PointerOutsideTheClientAreaLeavesInsteadOfMovingOrReleasing)
+{
+    // While a button is held the pointer is captured and its positions outside arrive.
+    ASSERT_TRUE(Win32TrackMouseLeave(window));
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = -40;
+    motion.motion.y = 50;
+    SDL_PushEvent(&motion);
+    motion.motion.x = 400;
+    SDL_PushEvent(&motion);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, -40, 50, 1);
+    EXPECT_EQ(Take(), std::vector<std::string>{M(W32_MSG_MOUSELEAVE, 0)});
+}
+
 TEST_F(Win32Layer, LeaveIsReportedOnlyOnceAfterARequest)
 {
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
