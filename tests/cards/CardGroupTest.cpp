@@ -273,6 +273,18 @@ TEST_F(CardGroupTest, RemovingClosesTheGap)
     EXPECT_TRUE(pile.RemoveAllCards());
 }
 
+TEST_F(CardGroupTest, RemovingTheTopCardAlwaysRelaysOut)
+{
+    CardsMakePile(&pile, &cards, CARDS_ALIGN_DOWN, 10, 4);
+    pile.card[1].position.y = 50; // out of place until the next layout
+    ASSERT_TRUE(pile.RemoveCard(3, 0));
+    EXPECT_NEAR(pile.card[1].position.y, -0.2f * H, 1e-4);
+    pile.card[1].position.y = 50;
+    ASSERT_TRUE(pile.RemoveCard(0, 0)); // not the top: no layout
+    EXPECT_EQ(pile.card[0].position.y, 50);
+    EXPECT_EQ(pile.num_cards, 2);
+}
+
 TEST_F(CardGroupTest, GetCardWarnsBeyondTheCount)
 {
     CardsMakePile(&pile, &cards, CARDS_ALIGN_DOWN, 5, 2);

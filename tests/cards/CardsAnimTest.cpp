@@ -357,8 +357,10 @@ static void ChainNextMove(int slot, void *value)
 {
     g_calls->push_back("finish " + std::to_string(slot) + " " + (const char *)value);
     if (--g_chain_left > 0)
+    {
         EXPECT_TRUE(g_chain_cards->AnimMoveTopCardToGroup(g_chain_from, g_chain_to, 1, 5, ChainNextMove,
                                                           (void *)"chain", 0));
+    }
 }
 
 TEST_F(CardsAnimTest, FinishCallbacksChainInTheirOrder)
