@@ -213,6 +213,40 @@ TEST_F(CardFaceGeneratorTest, AChangedElementComesOutInTheNewPictures)
     EXPECT_FALSE(gen.GenerateIsGenerationNeeded()); // the forced run is done
 }
 
+TEST_F(CardFaceGeneratorTest, OneAcePictureGoesToTheAceOfSpadesFourToEachAce)
+{
+    // One colour per quarter: hearts, spades, diamonds, clubs in their sheet cells.
+    EngTga aces;
+    ASSERT_TRUE(aces.Create(128, 128, 32));
+    const EngUInt32 quarter[4] = {0xFF00A000u, 0xFF0000A0u, 0xFFA0A000u, 0xFF00A0A0u};
+    const int cell[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int s = 0; s < 4; s++)
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++)
+                aces.SetPixel(cell[s][0] * 64 + x, cell[s][1] * 64 + y, quarter[s]);
+    ASSERT_TRUE(aces.SaveToFile((elements + "/Aces.tga").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_ACES, (elements + "/Aces").c_str()));
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+
+    gen.GenerateGetSettings()->num_aces_pics = 1;
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    // The whole picture on the ace of spades: its top-left quarter just above left of the middle.
+    EXPECT_EQ(PixelOf("as", 0.45f, 0.45f), quarter[0]);
+    EXPECT_EQ(PixelOf("as", 0.55f, 0.55f), quarter[2]);
+    // The other aces keep their pip.
+    EXPECT_EQ(Green(PixelOf("ah", 0.45f, 0.45f)), Green(PixelOf("ah", 0.5f, 0.5f)));
+    EXPECT_NE(PixelOf("ah", 0.45f, 0.45f), quarter[0]);
+
+    gen.GenerateGetSettings()->num_aces_pics = 4;
+    gen.GenerateForceRegeneration();
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    for (int s = 0; s < 4; s++)
+    {
+        const char *card[4] = {"ah", "as", "ad", "ac"};
+        EXPECT_EQ(PixelOf(card[s], 0.45f, 0.45f), quarter[s]) << card[s];
+    }
+}
+
 TEST_F(CardFaceGeneratorTest, IndicesOnlyAtTheTopLeftWhenAskedSo)
 {
     ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
