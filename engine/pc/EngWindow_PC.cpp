@@ -87,6 +87,8 @@ char EngWindow::CreateWindow_PC(_EngCreateWindowParms parms)
         EngMiscShowPopupMessage((_EngMiscPopupType)3, "CreateWindow", "More than one window not supported");
         return false;
     }
+    // The windowing system takes its settings before the desktop is asked about its work area.
+    Win32InitWindowing();
     // The desktop's executables carry no icon; the window keeps the desktop's default.
     Win32WindowClass window_class = {parms.class_name, EngWindowProc_PC, parms.double_clicks != 0};
     if (Win32RegisterClass(&window_class) == W32_REGISTER_FAILED)

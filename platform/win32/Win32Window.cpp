@@ -327,6 +327,11 @@ std::string Latin1ToUtf8(const char *text)
 }
 } // namespace
 
+bool Win32InitWindowing()
+{
+    return EnsureVideo();
+}
+
 SDL_Window *Win32WindowGetSDLWindow(HWND window)
 {
     return IsLive(window) ? window->sdl_window : nullptr;

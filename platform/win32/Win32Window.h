@@ -89,6 +89,10 @@ void Win32PostMessage(HWND window, Win32MessageKind message, intptr_t wparam, in
 
 // --- Window classes and windows ---
 
+// Starts the windowing system with the layer's settings (done by the first window at the latest;
+// call it before anything else of the layer starts SDL's video). False when there is no display.
+bool Win32InitWindowing();
+
 struct Win32WindowClass
 {
     const char *name;
