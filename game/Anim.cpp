@@ -27,6 +27,9 @@
 #define ANIM_FULL_SUIT_SPEED 0.2f
 #define ANIM_DELAY_SECONDS 0.2
 #define ANIM_CELEBRATION_VIEW 11
+// Ending a move at once: every card lands within a tick.
+#define ANIM_INSTANT_SPEED_FACTOR 1.0e6f
+#define ANIM_INSTANT_MAX_TICKS 10000
 
 // --- Construction and state ---
 
@@ -132,7 +135,26 @@ void Anim::EndAnimation(char skipCallbacks)
     if (!cards || !genClass)
         return;
     genClass->CheckOk();
-    cards->AnimEnd(0, !skipCallbacks);
+    _CardsAnimSlot *slot = cards->GetAnimSlot(0);
+    if (slot && slot->running)
+    {
+        if (skipCallbacks)
+        {
+            finishCB = postFinishCB = nullptr;
+            slot->finish_cb = slot->post_finish_cb = nullptr;
+            slot->finish_value = slot->post_finish_value = nullptr;
+        }
+        // Ending the slot by itself would leave the cards in flight hidden in their sources:
+        // the move is run to its end at once instead, so every card lands where it was going.
+        float instant = ANIM_INSTANT_SPEED_FACTOR;
+        cards->SetAnimSpeedPointer(&instant);
+        for (int i = 0; i < ANIM_INSTANT_MAX_TICKS && cards->AnimIsOn(0); i++)
+            cards->DoAnimTick(0);
+        cards->SetAnimSpeedPointer(nullptr);
+        UpdateSpeedFromOptions();
+        if (cards->AnimIsOn(0))
+            cards->AnimEnd(0, !skipCallbacks);
+    }
     Score *score = game->GetScore();
     if (score)
         score->CalculateCurrentScore();
@@ -666,16 +688,19 @@ void Anim::SetupMoveNCardsFromCellsToTableaus(int n, int cell, int tableau, char
         cellLeft[i] = g->cells[i].num_cards;
     for (int i = 0; i < numTableaus; i++)
         tableauNext[i] = g->tableaus[i].num_cards;
-    if (!cards->AnimMoveCardsBetweenGroupsBegin(n, 1, speed, nullptr, nullptr))
-        return;
+    // The moves are planned first, so the animation is built with exactly the cards that go.
+    struct Entry
+    {
+        int cell, cellIndex, tableau, tableauIndex;
+    } entries[GEN_MAX_CARDS];
+    int count = 0;
     int c = cell, t = sameIndex ? cell : tableau;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n && count < GEN_MAX_CARDS; i++)
     {
         if (cellLeft[c] <= 0)
             break;
         cellLeft[c]--;
-        cards->AnimMoveCardsBetweenGroupsAddCard(&g->cells[c], cellLeft[c], &g->tableaus[t], tableauNext[t]++,
-                                                 1, 1);
+        entries[count++] = {c, cellLeft[c], t, tableauNext[t]++};
         if (nextCell)
             for (int k = 1; k <= numCells; k++)
                 if (cellLeft[(c + k) % numCells] > 0)
@@ -688,6 +713,12 @@ void Anim::SetupMoveNCardsFromCellsToTableaus(int n, int cell, int tableau, char
         else if (nextTableau)
             t = (t + 1) % numTableaus;
     }
+    if (count == 0 || !cards->AnimMoveCardsBetweenGroupsBegin(count, 1, speed, nullptr, nullptr))
+        return;
+    for (int i = 0; i < count; i++)
+        cards->AnimMoveCardsBetweenGroupsAddCard(&g->cells[entries[i].cell], entries[i].cellIndex,
+                                                 &g->tableaus[entries[i].tableau], entries[i].tableauIndex, 1,
+                                                 1);
     if (cards->AnimMoveCardsBetweenGroupsEnd(1))
         SetupCardSounds(0);
 }
@@ -914,12 +945,13 @@ void Anim::SetupFromDeal(char newDeal)
     float speed = ANIM_DEAL_SPEED;
     if (g->deal.timeFactor != 0)
         speed *= g->deal.timeFactor;
-    const int count = g->deal.group.num_cards;
+    int count = g->deal.group.num_cards;
     if (count <= 0 || !g->deal.group.card)
         return;
+    if (count > GEN_MAX_CARDS)
+        count = GEN_MAX_CARDS;
     // The destination slots are counted here; the live piles stay as they are until the
     // cards land.
-    int deckLeft = g->deck.num_cards;
     int tableauNext[GEN_MAX_TABLEAUS], fanNext[GEN_MAX_FANS], reserveNext[GEN_MAX_RESERVES],
         cellNext[GEN_MAX_CELLS], foundationNext[GEN_MAX_FOUNDATIONS];
     for (int i = 0; i < GEN_MAX_TABLEAUS; i++)
@@ -933,15 +965,18 @@ void Anim::SetupFromDeal(char newDeal)
     for (int i = 0; i < GEN_MAX_FOUNDATIONS; i++)
         foundationNext[i] = g->foundations[i].num_cards;
     int wasteNext = g->waste.num_cards;
-    int lastOfTableau[GEN_MAX_TABLEAUS];
-    for (int &e : lastOfTableau)
-        e = -1;
 
-    if (!cards->AnimMoveCardsBetweenGroupsBegin(count, 1, speed, nullptr, nullptr))
-        return;
+    struct Entry
+    {
+        CardGroup *to;
+        int toIndex;
+        int fromIndex;
+        int tableau;
+        EngUInt8 face;
+    } entries[GEN_MAX_CARDS];
+    int numEntries = 0, deckLeft = g->deck.num_cards;
     const _GenVars &v = g->vars;
-    int added = 0;
-    for (int i = 0; i < count && i < GEN_MAX_CARDS; i++)
+    for (int i = 0; i < count; i++)
     {
         const int place = g->deal.place[i];
         CardGroup *to = nullptr;
@@ -983,32 +1018,37 @@ void Anim::SetupFromDeal(char newDeal)
             DebugError(ENG_FUNC, "Unknown deal place [%d] %d", i, place);
             continue;
         }
-        const EngUInt8 face = static_cast<EngUInt8>(g->deal.group.card[i].face_up);
-        if (cards->AnimMoveCardsBetweenGroupsAddCard(&g->deck, deckLeft - 1, to, (*next)++, face, 1))
-        {
-            if (tableau >= 0)
-                lastOfTableau[tableau] = added;
-            added++;
-        }
-        deckLeft--;
+        entries[numEntries++] = {to, (*next)++, --deckLeft, tableau,
+                                 static_cast<EngUInt8>(g->deal.group.card[i].face_up)};
     }
-    if (g->deal.style == 2 || g->deal.style == 3)
-    {
-        _CardsAnimSlot *slot = cards->GetAnimSlot(cards->GetCurrentAnimSlotNum());
-        for (int t = 0; slot && t < GEN_MAX_TABLEAUS; t++)
-            if (lastOfTableau[t] >= 0)
-            {
-                _CardsAnimCard *c = &slot->cards[lastOfTableau[t]];
-                c->target_card.face_up = 1;
-                if (g->deal.style == 2)
-                    c->speed = ANIM_DEAL_LAST_CARD_SPEED;
-            }
-    }
-    if (cards->AnimMoveCardsBetweenGroupsEnd(1))
-    {
-        SetupCardSounds(1);
-        _CardsAnimSlot *slot = cards->GetAnimSlot(cards->GetCurrentAnimSlotNum());
-        if (slot)
-            slot->deal_mark = newDeal;
-    }
+    if (numEntries == 0)
+        return;
+    // With styles 2 and 3 the last card dealt to each tableau arrives face up.
+    int lastOfTableau[GEN_MAX_TABLEAUS];
+    for (int &e : lastOfTableau)
+        e = -1;
+    for (int i = 0; i < numEntries; i++)
+        if (entries[i].tableau >= 0)
+            lastOfTableau[entries[i].tableau] = i;
+    const bool lastUp = g->deal.style == 2 || g->deal.style == 3;
+    if (lastUp)
+        for (int e : lastOfTableau)
+            if (e >= 0)
+                entries[e].face = 1;
+
+    if (!cards->AnimMoveCardsBetweenGroupsBegin(numEntries, 1, speed, nullptr, nullptr))
+        return;
+    for (int i = 0; i < numEntries; i++)
+        cards->AnimMoveCardsBetweenGroupsAddCard(&g->deck, entries[i].fromIndex, entries[i].to,
+                                                 entries[i].toIndex, entries[i].face, 1);
+    if (!cards->AnimMoveCardsBetweenGroupsEnd(1))
+        return;
+    _CardsAnimSlot *slot = cards->GetAnimSlot(cards->GetCurrentAnimSlotNum());
+    if (slot && g->deal.style == 2)
+        for (int e : lastOfTableau)
+            if (e >= 0)
+                slot->cards[e].speed = ANIM_DEAL_LAST_CARD_SPEED;
+    SetupCardSounds(1);
+    if (slot)
+        slot->deal_mark = newDeal;
 }
