@@ -278,3 +278,31 @@ TEST_F(DecksTest, ADeckFilterDropsStandardDecks)
     EXPECT_EQ(decks.DecksGetNumStandardDecks(), 3);
     EXPECT_EQ(DecksFindDeckByName(&decks, "Folk"), -1);
 }
+
+TEST_F(DecksTest, TheCurrentDecksBackAndSideReplaceThoseOfTheOtherDecks)
+{
+    ASSERT_TRUE(SetPaths());
+    EXPECT_FALSE(decks.DecksUpdateCardBacksAndSidesForAllDecksWithCurrentDecksCardBack());
+    EXPECT_TRUE(LogHas("Deck not set"));
+    ASSERT_TRUE(decks.DecksUpdateGeneratedPathForDeck(1)); // Emblem, two colours
+    const std::string two = gen + "/2Cols/", four = gen + "/4Cols/";
+    DecksWriteFile(two + "Emblem/ba.tga", "new back");
+    DecksWriteFile(two + "Emblem/ds.tga", "new side");
+    fs::create_directories(two + "Classic");
+    fs::create_directories(four + "Folk");
+    DecksWriteFile(two + "Classic/ba.tga", "old back");
+    DecksWriteFile(four + "Folk/ds.tga", "old side");
+    ASSERT_TRUE(decks.DecksUpdateCardBacksAndSidesForAllDecksWithCurrentDecksCardBack());
+    EXPECT_EQ(DecksReadFile(two + "Classic/ba.tga"), "new back");
+    EXPECT_EQ(DecksReadFile(four + "Folk/ds.tga"), "new side");
+    // Only pictures that were there are replaced.
+    EXPECT_FALSE(fs::exists(two + "Classic/ds.tga"));
+    EXPECT_FALSE(fs::exists(two + "Large Index/ba.tga"));
+    EXPECT_EQ(std::string(decks.GenerateGetGeneratedCardsPath()), two.substr(0, two.size() - 1) + "\\Emblem");
+    EXPECT_FALSE(decks.DecksGetUseFourColours());
+    EXPECT_EQ(decks.DecksGetCurrentGeneratedDeck(), 1);
+
+    fs::remove(two + "Emblem/ds.tga");
+    EXPECT_FALSE(decks.DecksUpdateCardBacksAndSidesForAllDecksWithCurrentDecksCardBack());
+    EXPECT_TRUE(LogHas("Deck side does not exist"));
+}
