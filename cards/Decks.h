@@ -5,9 +5,8 @@
 // the card-face generator that composes a deck's card pictures from its element pictures and
 // writes them as TGA files into the deck's generated-pictures folder.
 //
-// The card set (Cards) is meant to carry these members as its own; every operation keeps the
-// name it has there. Main thread only: several results live in shared buffers that the next
-// call overwrites.
+// The card set (Cards) derives from it, so these are the card set's own members. Main thread only: several
+// results live in shared buffers that the next call overwrites.
 
 #include "cards/DeckSettings.h"
 #include "engine/core/EngTypes.h"
