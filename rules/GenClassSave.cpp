@@ -407,6 +407,11 @@ char GenClass::SetupSavedGameFilename(char kind, char createFolder)
         DebugError(ENG_FUNC, "Invalid player name.");
         return false;
     }
+    if (currentGameNum < 0 || currentGameNum >= numCurrentGames)
+    {
+        DebugError(ENG_FUNC, "Invalid cur game num %d", currentGameNum);
+        return false;
+    }
     const char *gameFile = GetGameFilename(-1);
     if (!gameFile || !gameFile[0])
         return false;

@@ -2,6 +2,8 @@
 
 #include "tests/game/AnimTestDoubles.h"
 
+#include <cstring>
+
 #include "engine/core/EngMain.h"
 #include "game/AnimGameOver.h"
 #include "game/AnimPlayer.h"
@@ -44,7 +46,6 @@ InGameCC the_in_game;
 GameCC the_game_panel;
 Score the_score;
 UserClass the_user;
-_UserInfo the_user_info;
 Cameras the_cameras;
 
 void Step(const char *what)
@@ -61,6 +62,7 @@ AnimWorld::AnimWorld()
     anim_world = this;
     UserOptionsSetFieldDefaults(&options);
     options.cardSpeed = 7;
+    memset(&userInfo, 0, sizeof(userInfo));
     cards = std::make_unique<Cards>(&the_game);
     cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 0, 0, 0);
     eng_main_frame_period = 1.0f / 60;
@@ -185,7 +187,7 @@ UserClass *Game::GetUserClass()
 }
 _UserInfo *Game::GetUserInfo()
 {
-    return &the_user_info;
+    return anim_world ? &anim_world->userInfo : nullptr;
 }
 Cameras *Game::GetCameras()
 {

@@ -10,6 +10,7 @@
 #include "cards/Cards.h"
 #include "game/Anim.h"
 #include "rules/GenClass.h"
+#include "screens/players/UserInfo.h"
 #include "screens/players/UserOptions.h"
 
 struct AnimDoublesLog
@@ -37,6 +38,7 @@ public:
     std::unique_ptr<GenClass> gen;
     std::unique_ptr<Anim> anim;
     _UserOptions options;
+    _UserInfo userInfo; // the current player; its name names the saved files
     AnimDoublesLog log;
 };
 
