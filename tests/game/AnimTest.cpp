@@ -316,6 +316,31 @@ TEST_F(AnimTest, EndingAtOnceLandsTheCardsWithoutTheirCallbacks)
         EXPECT_NE(s, "autoplay");
 }
 
+TEST_F(AnimTest, ADealEndedMidwayLandsEveryCard)
+{
+    world.MakeDealtGame("KLON", 31, false);
+    g = world.gen.get();
+    anim = world.anim.get();
+    anim->SetFinishCB(&GenClass::AfterDealCB);
+    for (int i = 0; i < 20; i++)
+    {
+        eng_main_current_time += eng_main_frame_period;
+        anim->Tick();
+    }
+    ASSERT_TRUE(anim->IsOn());
+    anim->StopNow(1);
+    EXPECT_FALSE(anim->IsOn());
+    EXPECT_EQ(Live().deck.num_cards, 24);
+    for (int t = 0; t < 7; t++)
+    {
+        EXPECT_EQ(Live().tableaus[t].num_cards, t + 1) << t;
+        for (int i = 0; i < t + 1; i++)
+            EXPECT_EQ(Live().tableaus[t].card[i].hidden, 0) << t;
+    }
+    for (const std::string &s : world.log.steps)
+        EXPECT_NE(s, "after deal");
+}
+
 TEST_F(AnimTest, APauseRunsItsCallbackWhenItsTimeIsUp)
 {
     anim->SetupPause(0.5f);
