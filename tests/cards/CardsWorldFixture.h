@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 class CardsWorldFixture : public ::testing::Test
 {
@@ -55,4 +57,31 @@ protected:
         memcpy(&deck, options->deckOptions, sizeof(deck));
         return deck;
     }
+};
+
+// Makes an empty folder of its own the current one for its lifetime: the loader's deck folders
+// are missing there, and what the loader creates goes there.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        if (!getcwd(m_previous, sizeof(m_previous)) || !mkdtemp(m_folder) || chdir(m_folder) != 0)
+            m_folder[0] = 0;
+    }
+    ~ScratchFolder()
+    {
+        if (chdir(m_previous) != 0)
+            return;
+        if (m_folder[0])
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+    }
+    const char *Path() const { return m_folder; }
+
+private:
+    char m_previous[1024] = "";
+    char m_folder[64] = "/tmp/cards-scratch-XXXXXX";
 };

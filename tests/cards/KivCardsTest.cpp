@@ -80,7 +80,10 @@ TEST_F(KivCardsTest, PilesGetTheirSpaceWhenSetUp)
 {
     SetCounts(4, 4, 7, 0, 0, 0);
     options->showPlayMoves = 1;
-    ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
+    }
     CardGroup group(cards.get(), "Tab");
     group.Setup(cards.get(), "Tab", 20, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_DOWN, 0, 0.2f, 0, 0.1f, 0, 0, 203,
                 -1);

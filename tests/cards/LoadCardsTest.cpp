@@ -44,29 +44,6 @@ TEST_F(LoadCardsTest, CardSizeFromScalesAndAspect)
     }
 }
 
-// Runs in an empty folder of its own, where the loader's deck folders are missing.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        if (!getcwd(m_previous, sizeof(m_previous)) || !mkdtemp(m_folder) || chdir(m_folder) != 0)
-            m_folder[0] = 0;
-    }
-    ~ScratchFolder()
-    {
-        if (chdir(m_previous) != 0)
-            return;
-        if (m_folder[0])
-            EngFileDeleteDirectory(m_folder);
-    }
-    const char *Path() const { return m_folder; }
-
-private:
-    char m_previous[1024] = "";
-    char m_folder[64] = "/tmp/cards-scratch-XXXXXX";
-};
-
 TEST_F(LoadCardsTest, CallbacksNameTheDeckFiles)
 {
     {
@@ -114,7 +91,10 @@ TEST_F(LoadCardsTest, CallbacksNameTheDeckFiles)
 
 TEST_F(LoadCardsTest, MissingGeneratedBackFallsBack)
 {
-    loader->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
+    {
+        ScratchFolder scratch;
+        loader->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
+    }
     cards->SetGeneratedCardsFolder("/nonexistent-deck-folder");
     CardsLog log;
     EXPECT_FALSE(cards->LoadCardBack(&game)); // no device here: nothing loads
