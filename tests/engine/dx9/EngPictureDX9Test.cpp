@@ -135,6 +135,35 @@ TEST_F(PictureDX9Test, TheSamplePictureAnimatesAndDraws)
     EXPECT_EQ(p.GetTexture(0)->texture, nullptr);
 }
 
+TEST_F(PictureDX9Test, TheDrawAreaIsPlacedInsideAViewportThatIsNotTheScreen)
+{
+    EngPicture p;
+    ASSERT_TRUE(p.LoadFromFile(CORVELLA_FIXTURES_DIR "/media", "sample", 1));
+    ASSERT_TRUE(p.CreateGraphics());
+    // The picture covers the left half of the screen's virtual units.
+    p.SetDrawAreaValues(0, 0, 320, 480);
+    BeginFrame();
+    m_dx9->PrepareFor2D(true);
+    // Inside the right half of the screen, the picture takes the left half of that half.
+    m_dx9->SetViewportToSize(80, 0, 80, 120);
+    p.DrawSet(0, 1);
+    _EngDeviceViewport after;
+    m_dx9->GetViewportStruct(&after);
+    EXPECT_EQ(after.x, 80);
+    EXPECT_EQ(after.width, 80);
+    EXPECT_TRUE(ColourNear(Pixel(90, 60), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(110, 60), 0xFF000000));
+    EXPECT_TRUE(ColourNear(Pixel(70, 60), 0xFF000000));
+    m_dx9->SetViewportFullScreen();
+    // With the full screen as viewport the draw area is the viewport: the left quarter.
+    p.DrawSet(0, 1);
+    EXPECT_TRUE(ColourNear(Pixel(30, 60), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(50, 60), 0xFF000000));
+    EXPECT_TRUE(m_dx9->IsViewportFullScreen());
+    m_dx9->RestoreAfter2D();
+    EndFrame();
+}
+
 TEST_F(PictureDX9Test, BlendTypeZeroKeepsTheDevicesBlending)
 {
     EngPicture p;
