@@ -620,11 +620,20 @@ void Cards::AnimTickGetCardRenderPosAndRots(_CardsAnimSlot *slot, _CardsAnimCard
 
 // --- Moves: one card after another ---
 
+// A card that flies from its own slot back into it (turning over in place).
+static char IsInPlace(const _CardsAnimCard *c)
+{
+    return c->from == c->to && c->from_index == c->to_index;
+}
+
 // The card leaves its source: a top card is taken off, any other stays hidden until the end.
+// A card turning over in place stays in its slot, hidden while it flies.
 static void LeaveSource(_CardsAnimCard *c)
 {
     CardGroup *from = c->from;
-    if (c->from_index == from->num_cards - 1)
+    if (IsInPlace(c))
+        from->card[c->from_index].hidden = 1;
+    else if (c->from_index == from->num_cards - 1)
         from->RemoveCardFromEnd();
     else
         from->card[c->from_index].hidden = 1;
@@ -728,7 +737,19 @@ char Cards::AnimTickOneByOne(int slot_num, _CardsAnimSlot *slot)
         return true;
     }
     c->progress = 1;
-    if (!AnimLandCard(slot, c))
+    if (IsInPlace(c))
+    {
+        // Several cards of one pile each land on their own place, whatever the count is now.
+        c->in_flight = 0;
+        Card *home = &c->from->card[c->from_index];
+        home->CopyFromOtherCard(&c->moving_card);
+        home->face_up = c->target_card.face_up;
+        home->hidden = 0;
+        home->UpdateMatrix();
+        c->from->RealignCards(); // the new face may take another gap
+        AnimPlaySound(slot, c, 0);
+    }
+    else if (!AnimLandCard(slot, c))
     {
         ReturnToSource(c);
         return false;
@@ -843,6 +864,7 @@ char Cards::AnimTickTimed(int slot_num, _CardsAnimSlot *slot)
             home->face_up = c->target_card.face_up;
             home->hidden = 0;
             home->UpdateMatrix();
+            c->from->RealignCards(); // the new face may take another gap
             AnimPlaySound(slot, c, 0);
         }
         else

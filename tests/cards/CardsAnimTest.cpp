@@ -178,6 +178,20 @@ TEST_F(CardsAnimTest, RunOrderByOrderMode)
     }
 }
 
+TEST_F(CardsAnimTest, SamePileTurnsCardsOverInPlace)
+{
+    ASSERT_TRUE(cards.AnimMoveCardsFromGroupToGroup(2, 1, 0, 0, &from, &from, -1, 0, 5, nullptr, nullptr, 0));
+    TickUntilDone();
+    ASSERT_EQ(from.num_cards, 5);
+    for (int i = 0; i < 5; i++)
+    {
+        EXPECT_EQ(from.card[i].rank, i + 1) << i;
+        EXPECT_EQ(from.card[i].face_up, i < 3) << i;
+    }
+    // The face-down cards at the end lie at the face-down gap.
+    EXPECT_NEAR(from.card[4].position.y - from.card[3].position.y, -0.1f * 8.12f, 1e-4);
+}
+
 TEST_F(CardsAnimTest, CardThatCannotLandGoesBack)
 {
     // One by one with order 2 sends the first card to slot 2 of an empty pile: it cannot land
