@@ -28,6 +28,7 @@ class Score;
 class UserClass;
 struct _UserInfo;
 class Cameras;
+class EngFont;
 
 class Game
 {
@@ -63,4 +64,8 @@ public:
     UserClass *GetUserClass();
     _UserInfo *GetUserInfo();
     Cameras *GetCameras();
+    // The state of the game application: 3 while a game is on the table.
+    int GetGameState();
+    // The game's main font (the stock count is written with it); may be null.
+    EngFont *GetFont();
 };

@@ -9,4 +9,6 @@ public:
     char StartScreen(unsigned id, char mwinMode);
     // Switches to the screen, handing it data.
     char GotoScreen(unsigned id, void *data);
+    // The screen shown, 0 when none.
+    unsigned GetCurrentScreenID();
 };

@@ -417,6 +417,72 @@ public:
     // The undo points (GEN_UNDO_MAX_POINTS), allocated with the first point.
     std::unique_ptr<_GenUndoDetails[]> undoList;
     EngUInt8 savingInProgress = 0;
+
+    // --- Pointer, clicks, quick moves, autoplay and drawing (GenClassPointer.cpp,
+    // GenClassPointerKeys.cpp, GenClassQuickMove.cpp, GenClassAutoplay.cpp, GenClassRender.cpp) ---
+public:
+    // One quick-move candidate: its pile, group set and pile number.
+    struct _QMC_FastVars
+    {
+        CardGroup *group;
+        EngInt32 set;
+        EngInt32 num;
+    };
+    typedef _QMC_FastVars _QMC_SlowVars;
+
+    // A pointer movement in window pixels; ignored while a recording plays back.
+    void MouseMove(float x, float y);
+    // A button event on the table (button 0 primary, 1 secondary); simulated events come from
+    // the quick-move search. True when the game's selection hook acted.
+    char MouseButtonEvent(char button, char pressed, char simulated, char touchA, char touchB,
+                          void *tutorialCheck);
+    // The table position under the pointer at height z; without a device the stored one.
+    void ProjectPointerToTable(float *x, float *y, float z);
+    char IsPointOnCard(float x, float y, CardGroup *group, float cx, float cy);
+    char HitTest(int *place, int *index, char tableauColumns);
+    char ResolvePointerPlace(char useDropTarget);
+    char CurrentUpdateSelectionFromMousePress(char button, char pressed, char simulated, int heldBefore,
+                                              char countMove, void *tutorialCheck);
+    void MoveSelectionToPointer(char noHighlight);
+    void FindNearestDropTarget();
+    void AddPickableCards(CardGroup *group, int set, int num);
+    void CheckForDroppableCardsInGroup(CardGroup *group, int set, int num, char force);
+    char IsSelectionActive();
+    void CountMove(char fromSelection);
+    char ClickMovesCards();
+    // The quick move of a secondary press with the preferred destinations of the Spider-style
+    // games; true when a move was started.
+    char QuickMoveWithGamePreferences();
+    char DealFromStockByKey();
+    char SendToFoundationByKey();
+    // True when the current game has the four-letter code.
+    char IsCurrentGameCode(const char *code);
+
+    // Quick moves: the destination place of the cards under the pointer, or 0.
+    int QuickMove(int preferredSet, short preferredNum, char *fromDetails);
+    int DoQuickMoveCheck(char fast, int preferredSet, short preferredNum, char unused);
+    char DoQuickMoveCheckPart(char fast, _QMC_FastVars *fastVars, _QMC_SlowVars *slowVars, char mustHaveCards);
+    char QuickMoveCheckPart_Slow(CardGroup *group, int set, int num, float x, float y, short *count,
+                                 char mustHaveCards);
+    void AnimateQuickMove(int destination, char fromDetails);
+
+    // Autoplay: the standard pieces the families' own hooks may call.
+    char StdAutoplayCheckAllCardsOnFoundations(int a, int b, char c);
+    char StdAutoplayCheckMove(int set, int suit, int rank, int limit, int num, char checkOnly, GenCB callback);
+    int StdAutoplayGetFoundationLimit();
+    char StdAutoplayTurnOverTableauCards(GenCB callback);
+    char StdAutoplayTurnOverFanCards(GenCB callback);
+    char StdAutoplayTableaus(int limit, char checkOnly, GenCB callback);
+    char StdAutoplayReserves(int limit, char checkOnly, GenCB callback);
+    char StdAutoplayWaste(int limit, char checkOnly, GenCB callback);
+    char AreAllFoundationsFull();
+
+    // Drawing of the piles of the live game.
+    void RenderCardGroups();
+
+    // The clock of the click tracking and the click queue (a test may replace it).
+    double (*pointerClock)() = nullptr;
+    EngInt32 quickMoveSource = 0;
 };
 
 // Entries of gameNumByCode (the code order: the table's, except that FRTO comes before FOR8,
