@@ -102,7 +102,7 @@ public:
     EngUInt32 GetFrequencyDX();
     void SetPitchDX(float pitch);
     float GetPitchDX();
-    bool ExistsDX() const { return m_buffer != nullptr; }
+    bool ExistsDX() { return CheckBufferDX(); }
     void DestroyDX();
     void Set3DModeDX(EngUInt32 mode, char immediate);
     void Set3DDistancesDX(float min_distance, float max_distance, char immediate);

@@ -358,6 +358,20 @@ TEST_F(SoundTest, ASoundOutlivingTheSystemIsReportedOnce)
     sound.Destroy();
     EXPECT_EQ(log.Count("Sound was not released"), 1);
     EXPECT_FALSE(sound.Exists());
+    // A sound of an earlier start does not use the buffers of the sound object that went.
+    {
+        ASSERT_TRUE(Start());
+        EngSound earlier(m_ramp.c_str(), 0, nullptr);
+        ASSERT_TRUE(earlier.Exists());
+        EngSoundExit();
+        ASSERT_TRUE(Start());
+        DX9LogCapture restart_log;
+        EXPECT_FALSE(earlier.Exists());
+        EXPECT_FALSE(earlier.Play());
+        EXPECT_EQ(restart_log.Count("Sound was not released"), 1);
+        EngSoundExit();
+    }
+    DebugClearLogs(0);
     // Without a sound object a sound loads nothing and its misuse is not reported.
     EngSound late(m_ramp.c_str(), 0, nullptr);
     EXPECT_FALSE(late.IsLoaded());
