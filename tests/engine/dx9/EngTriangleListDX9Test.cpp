@@ -199,7 +199,9 @@ TEST_F(TriangleListTest, NewListsHaveTheDefaultCoordinatesAndWhite)
                 EXPECT_EQ(FloatAt(bytes, c.uv + 4), uv[v % 3][1]) << c.type << " vertex " << v;
             }
             if (c.colour >= 0)
+            {
                 EXPECT_EQ(ColourAt(bytes, c.colour), 0xFFFFFFFFu) << c.type << " vertex " << v;
+            }
         }
     }
 }
