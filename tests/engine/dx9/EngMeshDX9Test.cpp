@@ -160,6 +160,15 @@ TEST_F(MeshTest, LoadsMaterialsAndDrawsEachWithItsTexture)
     EXPECT_TRUE(ColourNear(Pixel(60, 30), 0xFF000000));
     EXPECT_TRUE(ColourNear(Pixel(30, 70), 0xFF000000));
     EndFrame();
+
+    // Lit by white ambient light alone, each material shows its own colour (ambient = diffuse).
+    m_dx9->TurnOnLighting();
+    m_device->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
+    BeginFrame();
+    model.Draw();
+    EXPECT_TRUE(ColourNear(Pixel(30, 30), 0xFF00FF00));
+    EXPECT_TRUE(ColourNear(Pixel(90, 30), 0xFFFF0000));
+    EndFrame();
 }
 
 TEST_F(MeshTest, BoundingSphereAndComputedNormals)
