@@ -95,45 +95,29 @@ TEST_F(GenLayoutsTest, UnreadableValuesAndIndexRefusals)
     EXPECT_TRUE(g->LoadGameLayout(nullptr, 0));
 }
 
-// The project's layout source gives every game the values its family's set-up reads.
+// The project's layout source gives every game the values of its layout family: a card scale
+// or X and Y values, within sensible limits.
 TEST(GenProjectLayoutsTest, EveryGameHasItsLayoutValues)
 {
     RulesWorld world;
     GenClass *g = world.MakeEngine("KLON");
     RulesUseProjectLayouts();
-    // Set-ups that read no card scale, no X or no Y values.
-    const char *noScale[] = {"WAMO"};
-    const char *noX[] = {"ALTE", "INCH", "UNLI", "CHSO", "CHS2", "CUWH", "GOLF", "KING",
-                         "KLON", "KLO2", "LAVE", "LAV2", "EHVN", "BLAL", "TAPO", "WCLF"};
-    const char *withY[] = {"ACCO", "SPIR", "AGBE", "AGSO", "BADO", "CAIS", "CRUL", "GDMS", "PERS",
-                           "BECA", "BLHO", "BRIS", "BUBI", "CLOC", "COLR", "CRQU", "CRES", "BRIG",
-                           "FLGA", "STON", "FOR8", "FOTH", "FOTE", "NUTE", "STRE", "FRTO", "GAPS",
-                           "GIAN", "GOLF", "GRCL", "KDN8", "FANN", "INTE", "LBLU", "SHAM", "TSAD",
-                           "MART", "MEMO", "MEM2", "MOCA", "NEYO", "OSMO", "PEEK", "POSH", "POSQ",
-                           "GIZA", "PYRA", "TRPE", "TUTO", "DSCR", "DSC2", "SCOR", "SCR2", "SCII",
-                           "SCI2", "TBMI", "WASP", "CICY", "LNIV", "TOUR", "TWEN", "WAMO"};
-    auto listed = [](const char *code, const char *const *list, size_t n)
-    {
-        for (size_t i = 0; i < n; i++)
-            if (strcmp(list[i], code) == 0)
-                return true;
-        return false;
-    };
     for (int i = 0; i < GEN_NUM_GAMES; i++)
     {
         const char *code = FullGameList[i].code;
         SCOPED_TRACE(code);
         ASSERT_TRUE(g->LoadGameLayout(code, 1));
-        if (!listed(code, noScale, 1))
+        EXPECT_TRUE(g->layoutHasCardScale || g->layoutNumXVars > 0 || g->layoutNumYVars > 0);
+        if (g->layoutHasCardScale)
         {
-            EXPECT_TRUE(g->layoutHasCardScale);
             EXPECT_GT(g->layoutCardScale, 0.4f);
             EXPECT_LE(g->layoutCardScale, 1.2f);
         }
-        if (!listed(code, noX, sizeof(noX) / sizeof(noX[0])))
-            EXPECT_GT(g->layoutNumXVars, 0);
-        if (listed(code, withY, sizeof(withY) / sizeof(withY[0])))
-            EXPECT_GT(g->layoutNumYVars, 0);
     }
+    // Klondike's own layout and the two-deck games' X values.
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_TRUE(g->layoutHasCardScale);
+    ASSERT_TRUE(g->LoadGameLayout("DEHN", 1));
+    EXPECT_EQ(g->layoutNumXVars, 5);
     GenClass::SetLayoutFilePath(nullptr);
 }

@@ -1,0 +1,225 @@
+// Deck building, the reproducible shuffle, the deal hooks, the win sequence and the card
+// integrity check.
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngRandom.h"
+#include "tests/rules/RulesTestDoubles.h"
+
+namespace
+{
+bool LogHas(const char *text)
+{
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+        if (strstr(DebugGetMessage(i), text))
+            return true;
+    return false;
+}
+
+std::vector<int> DeckOrder(GenClass *g)
+{
+    std::vector<int> order;
+    for (int i = 0; i < g->gen.deck.num_cards; i++)
+        order.push_back(g->gen.deck.card[i].suit * 100 + g->gen.deck.card[i].rank);
+    return order;
+}
+
+class GenDealTest : public ::testing::Test
+{
+protected:
+    // A set-up game of the given code with a deck of n cards and nothing dealt.
+    GenClass *Deck(const char *code, int n, int seed)
+    {
+        GenClass *g = world.MakeEngine(code);
+        g->ResetGenState();
+        g->SetupDimensions(1);
+        g->SetupDeckAndDeal(n, 0, 0, 1);
+        g->gen.inited = 1;
+        g->gen.vars.dealSeed = seed;
+        return g;
+    }
+    RulesWorld world;
+};
+} // namespace
+
+TEST_F(GenDealTest, TheSameSeedGivesTheSameDeal)
+{
+    GenClass *g = world.MakeEngine("KLON");
+    g->StartNewGameWithSeed(4711, 1);
+    const std::vector<int> first = DeckOrder(g);
+    EXPECT_EQ(g->gen.vars.dealSeed, 4711);
+    g->StartNewGameWithSeed(4711, 1);
+    EXPECT_EQ(DeckOrder(g), first);
+    g->StartNewGameWithSeed(4712, 1);
+    EXPECT_NE(DeckOrder(g), first);
+    // Every card once.
+    std::set<int> cards(first.begin(), first.end());
+    EXPECT_EQ(cards.size(), 52u);
+    // A fresh seed comes from the generator.
+    g->StartNewGame(1);
+    world.FinishAllAnimations();
+    EXPECT_TRUE(g->CardsDoIntegrityCheck("fresh"));
+}
+
+TEST_F(GenDealTest, SpiderSuitsFollowTheSeed)
+{
+    struct Case
+    {
+        const char *code;
+        int cards, suits;
+    } cases[] = {{"SP1S", 104, 1}, {"SP2S", 104, 2}, {"SP3S", 104, 3},
+                 {"SPT1", 52, 1},  {"SPT2", 52, 2},  {"SPT3", 52, 3}};
+    for (auto &c : cases)
+        for (int seed : {1, 2, 3, 99, 12345})
+        {
+            SCOPED_TRACE(testing::Message() << c.code << " seed " << seed);
+            GenClass *g = Deck(c.code, c.cards, seed);
+            g->SetupDeckAndShuffle();
+            const std::vector<int> first = DeckOrder(g);
+            std::set<int> suits;
+            for (int card : first)
+                suits.insert(card / 100);
+            EXPECT_EQ((int)suits.size(), c.suits);
+            if (c.suits == 2)
+            {
+                const int a = *suits.begin(), b = *suits.rbegin();
+                EXPECT_FALSE(g->AreSuitsSameColour(a, b));
+            }
+            EXPECT_EQ((int)first.size(), c.cards);
+            g->SetupDeckAndShuffle();
+            EXPECT_EQ(DeckOrder(g), first);
+        }
+}
+
+TEST_F(GenDealTest, ThreeSuitsSkipTheDrawnSuit)
+{
+    // The skip drawn from the seed: the first number after seeding, and 3.
+    for (int seed = 0; seed < 40; seed++)
+    {
+        EngRandomSeed((EngUInt32)seed);
+        const int skip = (int)(EngRandomNext() & 3);
+        GenClass *g = Deck("SP3S", 104, seed);
+        g->SetupDeck();
+        std::set<int> suits;
+        for (int i = 0; i < 104; i++)
+            suits.insert(g->gen.deck.card[i].suit);
+        EXPECT_EQ(suits.count(skip), 0u) << seed;
+        EXPECT_EQ(g->gen.deck.card[0].suit, skip == 0 ? 1 : 0) << seed;
+    }
+}
+
+TEST_F(GenDealTest, ShortDecksAndOddCounts)
+{
+    GenClass *g = Deck("KLON", 52, 7);
+    g->gen.deck.num_cards = 2;
+    g->gen.deck.card[0].SetSuitAndRank(0, 5);
+    g->gen.deck.card[1].SetSuitAndRank(1, 9);
+    g->Shuffle();
+    // Every step swaps cards 1 and 0: an even number of swaps leaves the order.
+    EXPECT_EQ(g->gen.deck.card[0].rank, 5);
+    EXPECT_EQ(g->gen.deck.card[1].rank, 9);
+    g->gen.deck.num_cards = 1;
+    EngRandomSeed(99);
+    const EngUInt32 expected = EngRandomNext();
+    EngRandomSeed(99);
+    g->Shuffle();
+    EXPECT_EQ(EngRandomNext(), expected); // the generator was not seeded again
+
+    g = Deck("KLON", 100, 7);
+    DebugClearLogs(0);
+    g->SetupDeck();
+    EXPECT_EQ(g->gen.deck.card[0].suit, CARDS_SUIT_NONE);
+    EXPECT_FALSE(g->CardsDoIntegrityCheck("odd"));
+    EXPECT_TRUE(LogHas("[odd] Total Cards: 100"));
+}
+
+TEST_F(GenDealTest, IntegrityCheck)
+{
+    GenClass *g = world.MakeEngine("KLON");
+    g->StartNewGameWithSeed(5, 1);
+    world.FinishAllAnimations();
+    EXPECT_TRUE(g->CardsDoIntegrityCheck("dealt"));
+    DebugClearLogs(0);
+    // A lost card.
+    g->gen.tableaus[6].num_cards--;
+    EXPECT_FALSE(g->CardsDoIntegrityCheck("lost"));
+    EXPECT_TRUE(LogHas("[lost] Total Cards Present 51 != 52"));
+    g->gen.tableaus[6].num_cards++;
+    // A doubled card.
+    g->gen.tableaus[6].GetTopCard()->SetSuitAndRank(g->gen.tableaus[5].GetTopCard()->suit,
+                                                    g->gen.tableaus[5].GetTopCard()->rank);
+    EXPECT_FALSE(g->CardsDoIntegrityCheck("twice"));
+    EXPECT_TRUE(LogHas("[twice] Card"));
+    g->gen.inited = 0;
+    EXPECT_FALSE(g->CardsDoIntegrityCheck("none"));
+    EXPECT_TRUE(LogHas("No init."));
+    // The main menu's start quits the game on a failure.
+    g->gen.inited = 1;
+    EXPECT_FALSE(g->CheckCardsAfter("main menu start game", 1));
+    EXPECT_EQ(world.log.returnsToMenu, 1);
+    EXPECT_EQ(world.log.popups, 1);
+    EXPECT_FALSE(g->CheckCardsAfter("deal", 0));
+    EXPECT_EQ(world.log.popups, 1);
+}
+
+TEST_F(GenDealTest, WithoutADealHookThePostDealHookRunsAtOnce)
+{
+    GenClass *g = world.MakeEngine("KLON");
+    g->Init(1);
+    g->SetDealSetupCB(nullptr);
+    g->SetPostDealCB(&GenClass::SetBaseRankFromDeckTopCB);
+    g->NewDeal(1, 1, 321);
+    EXPECT_EQ(g->gen.vars.baseRank, g->gen.deck.GetTopCard()->rank);
+    EXPECT_FALSE(world.FinishAnimation()); // no deal animation, no finish callback
+}
+
+TEST_F(GenDealTest, TheWinSequence)
+{
+    GenClass *g = world.MakeEngine("KLON");
+    g->StartNewGameWithSeed(5, 1);
+    world.FinishAllAnimations();
+    EXPECT_FALSE(g->IsGameOver());
+    EXPECT_TRUE(g->SetGameOver());
+    EXPECT_FALSE(g->SetGameOver());
+    EXPECT_EQ(world.log.statsWins, 0);
+    g->Tick();
+    EXPECT_EQ(world.log.statsWins, 1);
+    EXPECT_EQ(world.log.endGameMusic, 1);
+    EXPECT_EQ(world.log.gameOverScreens, 1);
+    EXPECT_TRUE(g->IsGameOver());
+
+    // Without the game-over screen the win is still recorded and the music played.
+    g->StartNewGameWithSeed(6, 1);
+    world.FinishAllAnimations();
+    g->noGameOverScreen = 1;
+    g->SetGameOver();
+    g->Tick();
+    EXPECT_EQ(world.log.statsWins, 2);
+    EXPECT_EQ(world.log.endGameMusic, 2);
+    EXPECT_EQ(world.log.gameOverScreens, 1);
+
+    // While a recording plays back nothing happens.
+    g->StartNewGameWithSeed(7, 1);
+    world.FinishAllAnimations();
+    world.log.playingBack = 1;
+    EXPECT_TRUE(g->SetGameOver());
+    EXPECT_FALSE(g->gameOverPending);
+    world.log.playingBack = 0;
+
+    // The pause before the celebration hands the screen to the pause's end.
+    world.options.endGameCards = 1;
+    g->noGameOverScreen = 0;
+    g->SetGameOver();
+    g->Tick();
+    EXPECT_EQ(world.log.gameOverScreens, 1);
+    EXPECT_TRUE(world.FinishAnimation());
+    EXPECT_EQ(world.log.gameOverScreens, 2);
+
+    g->ResetGenState();
+    EXPECT_TRUE(g->IsGameOver()); // not set up counts as over
+}
