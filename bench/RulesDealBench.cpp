@@ -1,0 +1,72 @@
+// Deals per second: building the deck, the 70,000-swap shuffle, the deal destinations and the
+// cards landing on their piles, for Klondike and for a three-deck board. The components around
+// the rules engine are the stand-ins of the rules tests.
+
+#include <benchmark/benchmark.h>
+
+#include "tests/rules/RulesTestDoubles.cpp"
+
+static void BM_KlondikeDeal(benchmark::State &state)
+{
+    RulesWorld world;
+    GenClass *g = world.MakeEngine("KLON");
+    g->Init(1);
+    int seed = 1;
+    for (auto _ : state)
+    {
+        g->Init(1);
+        g->NewDeal(1, 1, seed++);
+        world.FinishAllAnimations();
+        benchmark::DoNotOptimize(g->gen.tableaus[6].num_cards);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KlondikeDeal)->Unit(benchmark::kMillisecond);
+
+// Three decks dealt in rows over twelve tableaus.
+static void BM_ThreeDeckDeal(benchmark::State &state)
+{
+    RulesWorld world;
+    GenClass *g = world.MakeEngine("SPTD");
+    auto setUp = [g]() {
+        g->ResetGenState();
+        g->SetupDimensions(0.8f);
+        g->SetupDeckAndDeal(156, 72, 2, 1);
+        g->StdSetNTableausPosition(12, 0, g->stdTopY2Low, 0.5f, 1);
+        g->StdSetDeckPosition(g->stdLeftX, g->stdTopY2Copy, 1, 0);
+        g->SetDealSetupCB(&GenClass::StdDealSetupCB);
+        g->gen.inited = 1;
+    };
+    int seed = 1;
+    for (auto _ : state)
+    {
+        setUp();
+        g->NewDeal(1, 1, seed++);
+        world.FinishAllAnimations();
+        benchmark::DoNotOptimize(g->gen.tableaus[11].num_cards);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ThreeDeckDeal)->Unit(benchmark::kMillisecond);
+
+// The shuffle alone.
+static void BM_Shuffle156(benchmark::State &state)
+{
+    RulesWorld world;
+    GenClass *g = world.MakeEngine("KLON");
+    g->ResetGenState();
+    g->SetupDeckAndDeal(156, 0, 0, 1);
+    g->gen.inited = 1;
+    g->SetupDeck();
+    int seed = 1;
+    for (auto _ : state)
+    {
+        g->gen.vars.dealSeed = seed++;
+        g->Shuffle();
+        benchmark::DoNotOptimize(g->gen.deck.card[0].rank);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Shuffle156)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
