@@ -26,4 +26,8 @@ public:
     MWinScreens *GetScreens();
     // A message popup with an OK button; cb (may be null) runs when it has closed.
     char PopupMessage(const char *title, const char *message, MWinPopupCB cb, void *context);
+    // True while a popup is shown.
+    char IsPopupOn();
+    // A popup without buttons shown for the given time, then closed by itself.
+    char PopupMessageForTime(const char *title, const char *message, float seconds, char fade);
 };

@@ -249,6 +249,21 @@ public:
     char InitKlondike();
     char KlondikeSelection(int event, int pressed, char checkOnly);
 
+    // --- La Belle Lucie family and Beleaguered Castle (rules/variants/LaBelleLucie.cpp,
+    // BeleagueredCastle.cpp) ---
+    char InitLaBelleLucie();
+    char LaBelleLucieDealSetup(int, int, char);
+    char LaBelleLucieSelection(int event, int pressed, char checkOnly);
+    // After the fans are gathered: a fresh shuffle, seeded from the game's seed and the
+    // reshuffles left, dealt again.
+    char LaBelleLucieRedealCB(int, int, char);
+    char IntelligenceAutoplay(int, int, char);
+    char ShamrocksConfirmDrop(int target, char checkOnly);
+    char InitBeleagueredCastle();
+    char BeleagueredCastleDealSetup(int, int, char);
+    char BeleagueredCastleSelection(int event, int pressed, char checkOnly);
+    // --- end of the La Belle Lucie family and Beleaguered Castle ---
+
     // --- The record ---
     Game *game;
     MWin *mwin;

@@ -6,6 +6,8 @@
 
 // Set-up operations of the families that are part of the program.
 #define GEN_INIT_KLONDIKE &GenClass::InitKlondike
+#define GEN_INIT_LA_BELLE_LUCIE &GenClass::InitLaBelleLucie
+#define GEN_INIT_BELEAGUERED_CASTLE &GenClass::InitBeleagueredCastle
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Accordion", "ACCO", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -16,7 +18,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"BakersDozen", "BADO", nullptr /* InitBakersDozen */, 75, 60, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BakersGame", "BAGA", nullptr /* InitFreeCell */, 100, 50, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Baroness", "BARO", nullptr /* InitBaroness */, 30, 20, 1, 0, {0, 0, 0}, 0, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"BeleagueredCastle", "BECA", nullptr /* InitBeleagueredCastle */, 80, 35, 1, 1, {1, 0, 1}, 1, {1, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"BeleagueredCastle", "BECA", GEN_INIT_BELEAGUERED_CASTLE, 80, 35, 1, 1, {1, 0, 1}, 1, {1, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlackHole", "BLHO", nullptr /* InitBlackHole */, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlindAlleys", "BLAL", GEN_INIT_KLONDIKE, 33, 66, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlondesAndBrunettes", "BLBR", nullptr /* InitBlondesAndBrunettes */, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -43,7 +45,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"DoubleYukon", "DOYU", nullptr /* InitYukon */, 80, 60, 2, 1, {1, 1, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Easthaven", "EHVN", GEN_INIT_KLONDIKE, 30, 20, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"EightOff", "EIOF", nullptr /* InitFreeCell */, 90, 95, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Fan", "FANN", nullptr /* InitLaBelleLucie */, 80, 20, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Fan", "FANN", GEN_INIT_LA_BELLE_LUCIE, 80, 20, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FlowerGarden", "FLGA", nullptr /* InitFlowerGarden */, 60, 80, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyAndEight", "FOR8", nullptr /* InitFortyThieves */, 80, 30, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyThieves", "FOTH", nullptr /* InitFortyThieves */, 80, 10, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -58,13 +60,13 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"GoodMeasure", "GDMS", nullptr /* InitBakersDozen */, 75, 30, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"GrandfathersClock", "GRCL", nullptr /* InitGrandfathersClock */, 20, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Harp", "HARP", nullptr /* InitHarp */, 50, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Intelligence", "INTE", nullptr /* InitLaBelleLucie */, 70, 35, 2, 1, {1, 0, 1}, 1, {1, 4, 8, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Intelligence", "INTE", GEN_INIT_LA_BELLE_LUCIE, 70, 35, 2, 1, {1, 0, 1}, 1, {1, 4, 8, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Interchange", "INCH", nullptr /* InitAlternations */, 30, 5, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Kings", "KING", nullptr /* InitKings */, 80, 50, 2, 1, {1, 0, 1}, 0, {1, 3, 15, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"KingsdownEights", "KDN8", nullptr /* InitKingsdownEights */, 40, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 7, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Klondike", "KLON", GEN_INIT_KLONDIKE, 60, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Klondike2", "KLO2", GEN_INIT_KLONDIKE, 50, 60, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"LaBelleLucie", "LBLU", nullptr /* InitLaBelleLucie */, 60, 50, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"LaBelleLucie", "LBLU", GEN_INIT_LA_BELLE_LUCIE, 60, 50, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"LaNivernaise", "LNIV", nullptr /* InitTournament */, 20, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"LasVegas", "LAVE", GEN_INIT_KLONDIKE, 60, 25, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"LasVegas2", "LAV2", GEN_INIT_KLONDIKE, 50, 50, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -90,7 +92,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"ScorpionII", "SCII", nullptr /* InitScorpion */, 60, 25, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ScorpionII2", "SCI2", nullptr /* InitScorpion */, 60, 75, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SeaTowers", "SEAT", nullptr /* InitFreeCell */, 90, 99, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Shamrocks", "SHAM", nullptr /* InitLaBelleLucie */, 60, 50, 1, 1, {0, 1, 0}, 0, {1, 4, 8, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Shamrocks", "SHAM", GEN_INIT_LA_BELLE_LUCIE, 60, 50, 1, 1, {0, 1, 0}, 0, {1, 4, 8, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SimonJester", "SIMJ", nullptr /* InitSpider */, 90, 25, 2, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SimpleSimon", "SIMO", nullptr /* InitSpider */, 80, 15, 1, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SirTommy", "SIRT", nullptr /* InitCalculation */, 50, 10, 1, 1, {0, 1, 0}, 0, {1, 3, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -113,7 +115,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Streets", "STRE", nullptr /* InitFortyThieves */, 65, 10, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThreeBlindMice", "TBMI", nullptr /* InitScorpion */, 50, 45, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThreeCell", "THCE", nullptr /* InitFreeCell */, 90, 75, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"ThreeShufflesAndADraw", "TSAD", nullptr /* InitLaBelleLucie */, 70, 70, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ThreeShufflesAndADraw", "TSAD", GEN_INIT_LA_BELLE_LUCIE, 70, 70, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThumbAndPouch", "TAPO", GEN_INIT_KLONDIKE, 10, 99, 1, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Tournament", "TOUR", nullptr /* InitTournament */, 40, 30, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"TriPeaks", "TRPE", nullptr /* InitPyramid */, 20, 70, 1, 0, {0, 0, 0}, 0, {1, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

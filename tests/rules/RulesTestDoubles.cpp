@@ -455,3 +455,61 @@ char GenClass::ProcessQueuedClicks()
 void GenClass::UpdatePickableCardsList() {}
 // The pointer code would offer every pile in use; the tests choose the target themselves.
 void GenClass::UpdateDropTargetsList() {}
+
+// --- Moves of the fan, column and stock games: the cards land at once and the pending pause
+// carries the finish callback to the animation's end ---
+
+void Anim::SetupMoveAllCardsFromFansToDeck(float)
+{
+    GenClass *g = Engine();
+    if (!g)
+        return;
+    _Gen &live = g->gen;
+    for (int i = 0; i < live.vars.numFans; i++)
+        while (live.fans[i].num_cards > 0)
+            MoveTop(&live.fans[i], &live.deck, 0);
+    pending.kind = MOVE_PAUSE;
+}
+void Anim::SetupMoveNCardsFromDeckToFan(int n, int first, char next, float)
+{
+    GenClass *g = Engine();
+    if (!g || g->gen.vars.numFans <= 0)
+        return;
+    _Gen &live = g->gen;
+    int f = first;
+    for (int i = 0; i < n && live.deck.num_cards > 0; i++)
+    {
+        MoveTop(&live.deck, &live.fans[f], 1);
+        if (next)
+            f = (f + 1) % live.vars.numFans;
+    }
+    pending.kind = MOVE_PAUSE;
+}
+void Anim::SetupSwapTwoCardsInAGroup(CardGroup *group, int a, int b, float)
+{
+    if (!group || a < 0 || b < 0 || a >= group->num_cards || b >= group->num_cards)
+        return;
+    Card ca = group->card[a];
+    group->card[a].SetSuitAndRank(group->card[b].suit, group->card[b].rank);
+    group->card[b].SetSuitAndRank(ca.suit, ca.rank);
+    group->UpdateAll(1);
+    pending.kind = MOVE_PAUSE;
+}
+char MWin::IsPopupOn()
+{
+    return false;
+}
+char MWin::Startup()
+{
+    return true;
+}
+char MWin::Shutdown()
+{
+    return true;
+}
+char MWin::PopupMessageForTime(const char *, const char *, float, char)
+{
+    if (rules_world)
+        rules_world->log.popups++;
+    return true;
+}
