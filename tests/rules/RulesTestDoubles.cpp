@@ -48,6 +48,9 @@ enum MoveKind
     MOVE_WASTE_TO_DECK,
     MOVE_DECK_TO_TABLEAUS,
     MOVE_PAUSE,
+    MOVE_PILES,             // n cards from the end of one pile onto another, in their order
+    MOVE_TURN,              // the top card of one pile turned over
+    MOVE_DECK_TO_RESERVES,  // deck cards onto the reserves, one each from first
 };
 struct PendingMove
 {
@@ -57,6 +60,8 @@ struct PendingMove
     int step = 0;
     GenCB finish = nullptr;
     GenCB postFinish = nullptr;
+    int fromSet = 0, fromIndex = 0, toSet = 0, toIndex = 0;
+    int face = -1; // -1 each card keeps its face
 } pending;
 
 GenClass *Engine()
@@ -75,6 +80,22 @@ void MoveTop(CardGroup *from, CardGroup *to, char faceUp)
     to->AddCard(&moving, 0, 1, 1);
     from->num_cards--;
     from->UpdateAll(1);
+}
+
+CardGroup *PileOf(GenClass *g, int set, int index)
+{
+    return g->GetCardGroupFromSetAndNum(set, set == GEN_SET_DECK || set == GEN_SET_WASTE ? 0 : index);
+}
+
+void SetPileMove(int n, int fromSet, int fromIndex, int toSet, int toIndex, int face)
+{
+    pending.kind = MOVE_PILES;
+    pending.n = n;
+    pending.fromSet = fromSet;
+    pending.fromIndex = fromIndex;
+    pending.toSet = toSet;
+    pending.toIndex = toIndex;
+    pending.face = face;
 }
 
 void LandPending()
@@ -114,6 +135,39 @@ void LandPending()
             }
             break;
         }
+        case MOVE_PILES:
+        {
+            CardGroup *from = PileOf(g, pending.fromSet, pending.fromIndex);
+            CardGroup *to = PileOf(g, pending.toSet, pending.toIndex);
+            if (!from || !to || pending.n > from->num_cards)
+                break;
+            const int first = from->num_cards - pending.n;
+            for (int i = first; i < from->num_cards; i++)
+            {
+                Card moving = from->card[i];
+                if (pending.face >= 0)
+                    moving.face_up = (char)pending.face;
+                to->AddCard(&moving, 0, 1, 1);
+            }
+            from->num_cards = (short)first;
+            from->UpdateAll(1);
+            break;
+        }
+        case MOVE_TURN:
+        {
+            CardGroup *pile = PileOf(g, pending.fromSet, pending.fromIndex);
+            Card *top = pile ? pile->GetTopCard() : nullptr;
+            if (top)
+            {
+                top->face_up = (char)pending.face;
+                top->UpdateMatrix();
+            }
+            break;
+        }
+        case MOVE_DECK_TO_RESERVES:
+            for (int i = 0; i < pending.n && live.vars.numReserves > 0; i++)
+                MoveTop(&live.deck, &live.reserves[(pending.first + (pending.step ? i : 0)) % live.vars.numReserves], 1);
+            break;
         default:
             break;
     }
@@ -313,6 +367,47 @@ void Anim::SetupMoveNCardsFromDeckToTableau(int n, int first, char step, float)
     pending.n = n;
     pending.first = first;
     pending.step = step;
+}
+void Anim::SetupMoveNCardsFromDeckToReserve(int n, int first, char spread, float)
+{
+    pending.kind = MOVE_DECK_TO_RESERVES;
+    pending.n = n;
+    pending.first = first;
+    pending.step = spread;
+}
+void Anim::SetupMoveNCardsFromDeckToFoundation(int n, int foundation, float)
+{
+    SetPileMove(n, GEN_SET_DECK, 0, GEN_SET_FOUNDATION, foundation, 1);
+}
+void Anim::SetupMoveNCardsFromTableauToFoundation(int n, int tableau, int foundation, float)
+{
+    SetPileMove(n, GEN_SET_TABLEAU, tableau, GEN_SET_FOUNDATION, foundation, 1);
+}
+void Anim::SetupMoveNCardsFromWasteToFoundation(int n, int foundation, float)
+{
+    SetPileMove(n, GEN_SET_WASTE, 0, GEN_SET_FOUNDATION, foundation, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToFoundation(int n, int reserve, int foundation, float)
+{
+    SetPileMove(n, GEN_SET_RESERVE, reserve, GEN_SET_FOUNDATION, foundation, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToTableau(int n, int reserve, int tableau, float, char)
+{
+    SetPileMove(n, GEN_SET_RESERVE, reserve, GEN_SET_TABLEAU, tableau, 1);
+}
+void Anim::SetupTurnOverCardInTableau(int index, float, char faceDown)
+{
+    pending.kind = MOVE_TURN;
+    pending.fromSet = GEN_SET_TABLEAU;
+    pending.fromIndex = index;
+    pending.face = faceDown ? 0 : 1;
+}
+void Anim::SetupTurnOverCardInReserve(int index, float, char faceDown)
+{
+    pending.kind = MOVE_TURN;
+    pending.fromSet = GEN_SET_RESERVE;
+    pending.fromIndex = index;
+    pending.face = faceDown ? 0 : 1;
 }
 void Anim::SetSoundsToSkip(int) {}
 char Anim::IsSkippingSound(char)
