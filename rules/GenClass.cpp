@@ -481,9 +481,7 @@ void GenClass::UpdateGenCurrentPointers()
         _GenPointerEntry *e = &dropTargets[i];
         if (!e->group || e->cardIndex < 0 || e->cardIndex >= e->group->max_cards || !e->group->card)
         {
-            // An empty target has no card to point at.
-            if (!e->emptyPile)
-                DebugError(ENG_FUNC, "DC error [%d]", i);
+            DebugError(ENG_FUNC, "DC error [%d]", i);
             e->card = nullptr;
         }
         else

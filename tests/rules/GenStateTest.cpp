@@ -222,3 +222,33 @@ TEST_F(GenStateTest, ReservesForSave)
         EXPECT_EQ(g->GetNumReservesForSave(nullptr), c.expected);
     }
 }
+
+TEST_F(GenStateTest, RelayoutKeepsTheCardsAndTakesTheNewPlaces)
+{
+    g->StartNewGameWithSeed(99, 1);
+    world.FinishAllAnimations();
+    _Gen *before = g->GenMalloc();
+    ASSERT_NE(before, nullptr);
+    g->GenCopy(before, &g->gen, 0, 0);
+    g->gen.vars.moveCount = 17;
+    // A smaller card moves the piles.
+    g->layoutCardScale = 0.8f;
+    g->layoutHasCardScale = 1;
+    g->Relayout(0);
+    EXPECT_EQ(g->gen.vars.moveCount, 17);
+    EXPECT_EQ(g->gen.inited, 1);
+    for (int t = 0; t < 7; t++)
+    {
+        CardGroup *now = &g->gen.tableaus[t], *old = &before->tableaus[t];
+        ASSERT_EQ(now->num_cards, old->num_cards);
+        for (int c = 0; c < now->num_cards; c++)
+        {
+            EXPECT_TRUE(CardsIsSameCard(&now->card[c], &old->card[c]));
+            EXPECT_EQ(now->card[c].face_up, old->card[c].face_up);
+        }
+    }
+    EXPECT_NE(g->gen.tableaus[0].position.x, before->tableaus[0].position.x);
+    EXPECT_EQ(g->gen.deck.num_cards, 24);
+    EXPECT_TRUE(g->CardsDoIntegrityCheck("relayout"));
+    g->GenFree(before);
+}
