@@ -281,6 +281,23 @@ char MWin::PopupMessage(const char *, const char *, MWinPopupCB, void *)
 {
     return true;
 }
+// Hint popups of the game families.
+char MWin::IsPopupOn()
+{
+    return false;
+}
+char MWin::Startup()
+{
+    return true;
+}
+char MWin::Shutdown()
+{
+    return true;
+}
+char MWin::PopupMessageForTime(const char *, const char *, float, char)
+{
+    return true;
+}
 char MWinScreens::StartScreen(unsigned, char)
 {
     return true;
