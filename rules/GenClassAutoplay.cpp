@@ -140,7 +140,7 @@ char GenClass::StdAutoplayCheckMove(int set, int suit, int rank, int limit, int 
 {
     Anim *anim = game ? game->GetAnim() : nullptr;
     // 1: a card already moving: the step only hooks itself onto that animation.
-    if (cards && cards->AnimIsRunning())
+    if ((cards && cards->AnimIsRunning()) || (anim && anim->IsOn()))
     {
         if (anim && !anim->IsFinishCBSet())
             anim->SetFinishCB(callback);

@@ -19,6 +19,7 @@
 #include "rules/GenClassKivCards.h"
 #include "screens/main/MainCC.h"
 #include "screens/players/Stats.h"
+#include "screens/players/UserClass.h"
 
 RulesWorld *rules_world = nullptr;
 
@@ -129,8 +130,9 @@ void LandPending()
             int t = pending.first;
             for (int i = 0; i < pending.n; i++)
             {
+                // Step k > 1 deals k cards to a tableau before moving on.
                 MoveTop(&live.deck, &live.tableaus[t], 1);
-                if (pending.step)
+                if (pending.step && (pending.step == 1 || (i + 1) % pending.step == 0))
                     t = (t + 1) % live.vars.numTableaus;
             }
             break;
@@ -166,7 +168,7 @@ void LandPending()
         }
         case MOVE_DECK_TO_RESERVES:
             for (int i = 0; i < pending.n && live.vars.numReserves > 0; i++)
-                MoveTop(&live.deck, &live.reserves[(pending.first + (pending.step ? i : 0)) % live.vars.numReserves], 1);
+                MoveTop(&live.deck, &live.reserves[(pending.first + (pending.step ? i / pending.step : 0)) % live.vars.numReserves], 1);
             break;
         default:
             break;
@@ -512,30 +514,6 @@ void GenKivSetTableauAndFanSpaceRanks(GenClass *, int) {}
 
 // --- Parts of the engine that other source files will bring ---
 
-// The standard autoplay stand-in: turns face-down tableau tops over and declares the win when
-// every foundation is full; it makes no move of its own.
-char GenClass::StdAutoplay(int, int, char)
-{
-    for (int i = 0; i < gen.vars.numTableaus; i++)
-    {
-        Card *top = gen.tableaus[i].GetTopCard();
-        if (top && !top->face_up)
-        {
-            top->face_up = 1;
-            top->UpdateMatrix();
-        }
-    }
-    int full = 0;
-    for (int i = 0; i < gen.vars.numFoundations; i++)
-        if (gen.foundations[i].num_cards == gen.foundations[i].max_cards)
-            full++;
-    if (gen.vars.numFoundations > 0 && full == gen.vars.numFoundations)
-        SetGameOver();
-    return true;
-}
-void GenClass::UpdateCardsRandomRotations() {}
-void GenClass::UpdateCardsRandomOffsets(char) {}
-void GenClass::SetupLights() {}
 void GenClass::UndoReset() {}
 void GenClass::UndoAddPoint(char) {}
 void GenClass::UndoUpdateButtons() {}
@@ -543,13 +521,133 @@ char GenClass::DeleteSavedGame()
 {
     return true;
 }
-char GenClass::ProcessQueuedClicks()
+
+// --- What the pointer, quick-move, autoplay and drawing code reach ---
+
+int Game::GetGameState()
 {
-    return false;
+    return rules_world ? rules_world->log.gameState : 0;
 }
-void GenClass::UpdatePickableCardsList() {}
-// The pointer code would offer every pile in use; the tests choose the target themselves.
-void GenClass::UpdateDropTargetsList() {}
+EngFont *Game::GetFont()
+{
+    return nullptr;
+}
+UserClass *Game::GetUserClass()
+{
+    static UserClass the_user;
+    return &the_user;
+}
+_UserSingleGameOptions *UserClass::GetGameOptionsForCurrentGame()
+{
+    return rules_world ? &rules_world->gameOptions : nullptr;
+}
+unsigned MWinScreens::GetCurrentScreenID()
+{
+    return rules_world ? rules_world->log.screenShown : 0;
+}
+int Anim::GetRandomDropSound()
+{
+    return 1;
+}
+int Anim::GetRandomPickupSound()
+{
+    return 2;
+}
+void Anim::SetupMoveNCardsFromFoundationToFoundation(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_FOUNDATION, from, GEN_SET_FOUNDATION, to, 1);
+}
+void Anim::SetupMoveNCardsFromFoundationToTableau(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_FOUNDATION, from, GEN_SET_TABLEAU, to, 1);
+}
+void Anim::SetupMoveNCardsFromFoundationToFan(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_FOUNDATION, from, GEN_SET_FAN, to, 1);
+}
+void Anim::SetupMoveNCardsFromFoundationToReserve(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_FOUNDATION, from, GEN_SET_RESERVE, to, 1);
+}
+void Anim::SetupMoveNCardsFromCellToFoundation(int n, int cell, int to, float)
+{
+    SetPileMove(n, GEN_SET_CELL, cell, GEN_SET_FOUNDATION, to, 1);
+}
+void Anim::SetupMoveNCardsFromCellToTableau(int n, int cell, int to, float)
+{
+    SetPileMove(n, GEN_SET_CELL, cell, GEN_SET_TABLEAU, to, 1);
+}
+void Anim::SetupMoveNCardsFromCellToReserve(int n, int cell, int to, float)
+{
+    SetPileMove(n, GEN_SET_CELL, cell, GEN_SET_RESERVE, to, 1);
+}
+void Anim::SetupMoveCardFromTableauToCell(int tableau, int cell, float)
+{
+    SetPileMove(1, GEN_SET_TABLEAU, tableau, GEN_SET_CELL, cell, 1);
+}
+void Anim::SetupMoveCardFromTableauToWaste(int tableau, float)
+{
+    SetPileMove(1, GEN_SET_TABLEAU, tableau, GEN_SET_WASTE, 0, 1);
+}
+void Anim::SetupMoveNCardsFromTableauToReserve(int n, int tableau, int reserve, float, char)
+{
+    SetPileMove(n, GEN_SET_TABLEAU, tableau, GEN_SET_RESERVE, reserve, 1);
+}
+void Anim::SetupMoveNCardsFromTableauToTableau(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_TABLEAU, from, GEN_SET_TABLEAU, to, -1);
+}
+void Anim::SetupMoveNCardsFromFanToFoundation(int n, int fan, int to, float, char)
+{
+    SetPileMove(n, GEN_SET_FAN, fan, GEN_SET_FOUNDATION, to, 1);
+}
+void Anim::SetupMoveACardFromFanToCell(int fan, int cell, float)
+{
+    SetPileMove(1, GEN_SET_FAN, fan, GEN_SET_CELL, cell, 1);
+}
+void Anim::SetupMoveACardFromFanToWaste(int fan, float)
+{
+    SetPileMove(1, GEN_SET_FAN, fan, GEN_SET_WASTE, 0, 1);
+}
+void Anim::SetupMoveNCardsFromFanToFan(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_FAN, from, GEN_SET_FAN, to, -1);
+}
+void Anim::SetupMoveNCardsFromWasteToTableau(int n, int to, float)
+{
+    SetPileMove(n, GEN_SET_WASTE, 0, GEN_SET_TABLEAU, to, 1);
+}
+void Anim::SetupMoveNCardsFromWasteToFan(int n, int to, float)
+{
+    SetPileMove(n, GEN_SET_WASTE, 0, GEN_SET_FAN, to, 1);
+}
+void Anim::SetupMoveNCardsFromWasteToReserve(int n, int to, float)
+{
+    SetPileMove(n, GEN_SET_WASTE, 0, GEN_SET_RESERVE, to, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToCell(int n, int reserve, int to, float)
+{
+    SetPileMove(n, GEN_SET_RESERVE, reserve, GEN_SET_CELL, to, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToFan(int n, int reserve, int to, float)
+{
+    SetPileMove(n, GEN_SET_RESERVE, reserve, GEN_SET_FAN, to, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToWaste(int n, int reserve, float)
+{
+    SetPileMove(n, GEN_SET_RESERVE, reserve, GEN_SET_WASTE, 0, 1);
+}
+void Anim::SetupMoveNCardsFromReserveToReserve(int n, int from, int to, float)
+{
+    SetPileMove(n, GEN_SET_RESERVE, from, GEN_SET_RESERVE, to, -1);
+}
+void Anim::SetupTurnOverCardInFan(int index, float, char faceDown)
+{
+    pending.kind = MOVE_TURN;
+    pending.fromSet = GEN_SET_FAN;
+    pending.fromIndex = index;
+    pending.face = faceDown ? 0 : 1;
+}
 
 // --- Moves of the fan, column and stock games: the cards land at once and the pending pause
 // carries the finish callback to the animation's end ---

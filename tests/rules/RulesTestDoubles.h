@@ -9,6 +9,7 @@
 #include "cards/Cards.h"
 #include "rules/GenClass.h"
 #include "screens/players/UserOptions.h"
+#include "screens/players/UserSingleGameOptions.h"
 
 // What the stand-ins saw, for the tests to check.
 struct RulesDoublesLog
@@ -21,6 +22,8 @@ struct RulesDoublesLog
     char playingBack = 0;
     int deckSpaceKind = -1;
     int baseRankShown = -1;
+    int gameState = 3;           // the game application's state (3 playing)
+    unsigned screenShown = 0;    // the screen id the screens report
 };
 
 class RulesWorld
@@ -40,6 +43,7 @@ public:
     std::unique_ptr<Cards> cards;
     std::unique_ptr<GenClass> gen;
     _UserOptions options;
+    _UserSingleGameOptions gameOptions = {}; // the current game's options (autoplay level)
     RulesDoublesLog log;
 };
 

@@ -1,0 +1,377 @@
+// The pointer on the table: hit order, clicks against drags, the click queue, press-to-move
+// games and the foundation key, on a Klondike table filled by hand.
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngDebug.h"
+#include "game/Anim.h"
+#include "game/Game.h"
+#include "tests/rules/RulesTestDoubles.h"
+
+namespace
+{
+struct C
+{
+    int suit, rank;
+    bool up;
+};
+const int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS, K = CARDS_SUIT_CLUBS;
+
+bool LogHas(const char *text)
+{
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+        if (strstr(DebugGetMessage(i), text))
+            return true;
+    return false;
+}
+
+double fake_now = 100;
+double FakeClock()
+{
+    return fake_now;
+}
+
+// Klondike's piles and rules with every pile emptied; the tests fill what they need.
+class PointerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g = world.MakeEngine("KLON");
+        RulesUseProjectLayouts();
+        g->StartNewGameWithSeed(7, 1);
+        world.FinishAllAnimations();
+        Clear();
+        g->pointerClock = FakeClock;
+        fake_now = 100;
+        DebugClearLogs(0);
+    }
+    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
+    void Clear()
+    {
+        _Gen &live = g->gen;
+        live.deck.num_cards = live.waste.num_cards = 0;
+        for (int i = 0; i < live.vars.numFoundations; i++)
+            live.foundations[i].num_cards = 0;
+        for (int i = 0; i < live.vars.numTableaus; i++)
+            live.tableaus[i].num_cards = 0;
+    }
+    void Fill(CardGroup *pile, std::vector<C> cards)
+    {
+        pile->num_cards = 0;
+        for (const C &c : cards)
+            pile->AddNewCard(c.up, c.suit, c.rank, 0, 1);
+        pile->UpdateAll(1);
+    }
+    // The table point of card index of a pile: its centre, or with visible set a point near its
+    // upper edge, which the next card of a tableau leaves uncovered.
+    void CardCentre(CardGroup *pile, int index, float *x, float *y, bool visible = false)
+    {
+        *x = pile->position.x + (index >= 0 ? pile->card[index].position.x : 0);
+        *y = pile->position.y + (index >= 0 ? pile->card[index].position.y : 0);
+        if (visible)
+            *y += 0.45f * g->cards->GetCardHeight();
+    }
+    // Puts the pointer on a table point; px, py are the window pixels the click tracking sees.
+    void PointAt(float x, float y, float px = 300, float py = 200)
+    {
+        g->pointerTableX = x;
+        g->pointerTableY = y;
+        g->MouseMove(px, py);
+    }
+    void PointAtCard(CardGroup *pile, int index, float px = 300, float py = 200)
+    {
+        float x, y;
+        CardCentre(pile, index, &x, &y, true);
+        PointAt(x, y, px, py);
+    }
+    // A press and release of the primary button, with a pointer move and time between them.
+    void Click(float moveX, double seconds)
+    {
+        g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+        fake_now += seconds;
+        const float x = g->pointerTableX, y = g->pointerTableY;
+        PointAt(x + moveX * 0.05f, y, 300 + moveX, 200);
+        g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+    }
+    Anim *TheAnim() { return g->game->GetAnim(); }
+
+    RulesWorld world;
+    GenClass *g = nullptr;
+};
+
+// --- Hit tests ---
+
+TEST_F(PointerTest, HitOrderAndColumns)
+{
+    CardGroup *t0 = &g->gen.tableaus[0], *f0 = &g->gen.foundations[0];
+    Fill(t0, {{S, 13, 0}, {H, 5, 1}});
+    Fill(f0, {{H, 1, 1}});
+    float x, y;
+    CardCentre(t0, 1, &x, &y);
+    int place, index;
+    PointAt(x, y);
+    ASSERT_TRUE(g->HitTest(&place, &index, 0));
+    EXPECT_EQ(place, 200);
+    EXPECT_EQ(index, 1);
+
+    // A foundation moved over the tableau card wins: it is tested later.
+    f0->MoveTo(x, y, f0->position.z);
+    ASSERT_TRUE(g->HitTest(&place, &index, 0));
+    EXPECT_EQ(place, 10);
+    EXPECT_EQ(index, 0);
+
+    // Below the cards of a tableau only the column test hits, and only when asked for.
+    f0->MoveTo(-30, 25, 0);
+    const float below = t0->position.y - 40;
+    PointAt(t0->position.x, below);
+    EXPECT_FALSE(g->HitTest(&place, &index, 0));
+    EXPECT_EQ(place, -1);
+    ASSERT_TRUE(g->HitTest(&place, &index, 1));
+    EXPECT_EQ(place, 200);
+    EXPECT_EQ(index, -1);
+    // Beyond 1,000 units below the pile the column ends.
+    PointAt(t0->position.x, t0->position.y - 1010);
+    EXPECT_FALSE(g->HitTest(&place, &index, 1));
+
+    // The grab offset is where the pointer holds the card, from the card's centre.
+    PointAt(x + 1, y - 2);
+    ASSERT_TRUE(g->HitTest(&place, &index, 0));
+    EXPECT_NEAR(g->grabOffsetX, 1, 1e-4);
+    EXPECT_NEAR(g->grabOffsetY, -2, 1e-4);
+}
+
+// --- Clicks and drags ---
+
+TEST_F(PointerTest, AClickMakesAQuickMoveADragDoesNot)
+{
+    struct Case
+    {
+        const char *what;
+        float move;     // window units between press and release
+        double seconds; // between press and release
+        bool quickMove;
+    };
+    const Case cases[] = {
+        {"on the spot", 0, 0, true},
+        {"within 2.5 units", 2.5f, 0.1, true},
+        {"3 units", 3, 0.1, false},
+        {"0.6 seconds", 0, 0.6, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        Fill(&g->gen.foundations[0], {{H, 1, 1}});
+        Fill(&g->gen.tableaus[2], {{S, 9, 0}, {H, 2, 1}});
+        PointAtCard(&g->gen.tableaus[2], 1);
+        Click(c.move, c.seconds);
+        EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+        EXPECT_EQ((bool)TheAnim()->IsOn(), c.quickMove);
+        world.FinishAllAnimations();
+        EXPECT_EQ(g->gen.foundations[0].num_cards, c.quickMove ? 2 : 1);
+        EXPECT_EQ(g->gen.tableaus[2].num_cards, c.quickMove ? 1 : 2);
+    }
+}
+
+TEST_F(PointerTest, InAcupAndBaroAClickIsNeverAQuickMove)
+{
+    for (const char *code : {"ACUP", "BARO"})
+    {
+        SCOPED_TRACE(code);
+        Clear();
+        Fill(&g->gen.foundations[0], {{H, 1, 1}});
+        Fill(&g->gen.tableaus[2], {{H, 2, 1}});
+        g->currentGameNum = g->GamesGetGameNumFromNameCode(code, 1);
+        PointAtCard(&g->gen.tableaus[2], 0);
+        Click(0, 0);
+        EXPECT_FALSE(TheAnim()->IsOn());
+        EXPECT_EQ(g->gen.foundations[0].num_cards, 1);
+        EXPECT_EQ(g->gen.tableaus[2].num_cards, 1);
+    }
+}
+
+TEST_F(PointerTest, ADraggedCardLandsOnTheNearestTargetOrGoesBack)
+{
+    Fill(&g->gen.tableaus[0], {{H, 6, 1}});
+    Fill(&g->gen.tableaus[3], {{S, 7, 1}});
+    Fill(&g->gen.tableaus[4], {{K, 7, 1}});
+    PointAtCard(&g->gen.tableaus[0], 0);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+    // Both sevens take the six; the one the held card lies on is chosen and highlighted.
+    PointAtCard(&g->gen.tableaus[4], 0, 380, 200);
+    ASSERT_GE(g->chosenDropTarget, 0);
+    const _GenPointerEntry &e = g->dropTargets[g->chosenDropTarget];
+    EXPECT_EQ(e.groupSet + e.groupNum, 204);
+    EXPECT_TRUE(g->gen.tableaus[4].GetTopCard()->highlighted);
+    EXPECT_FALSE(g->gen.tableaus[3].GetTopCard()->highlighted);
+    fake_now += 1;
+    g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(g->gen.tableaus[4].num_cards, 2);
+    EXPECT_EQ(g->gen.tableaus[0].num_cards, 0);
+
+    // Let go far from every pile: the card goes back.
+    PointAtCard(&g->gen.tableaus[4], 1);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+    PointAt(-300, 300, 5, 5);
+    fake_now += 1;
+    g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+    EXPECT_EQ(g->gen.tableaus[4].num_cards, 2);
+    EXPECT_TRUE(g->CheckOk());
+}
+
+TEST_F(PointerTest, PressToMoveGamesMoveOnThePress)
+{
+    Fill(&g->gen.foundations[0], {{H, 1, 1}});
+    Fill(&g->gen.tableaus[1], {{H, 2, 1}});
+    g->currentGameNum = g->GamesGetGameNumFromNameCode("GOLF", 1);
+    PointAtCard(&g->gen.tableaus[1], 0);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    EXPECT_TRUE(TheAnim()->IsOn());
+    EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+    world.FinishAllAnimations();
+    EXPECT_EQ(g->gen.foundations[0].num_cards, 2);
+}
+
+// --- The click queue ---
+
+TEST_F(PointerTest, ClicksWaitWhileCardsMoveAtMostTwenty)
+{
+    TheAnim()->SetupPause(1);
+    for (int i = 0; i < 25; i++)
+        EXPECT_FALSE(g->MouseButtonEvent(0, i % 2 == 0, 0, 0, 0, nullptr));
+    EXPECT_EQ(g->queuedClickCount, 20);
+    // A simulated event while cards move empties the queue.
+    g->MouseButtonEvent(0, 1, 1, 0, 0, nullptr);
+    EXPECT_EQ(g->queuedClickCount, 0);
+    world.FinishAllAnimations();
+}
+
+TEST_F(PointerTest, QueuedClicksReplayWithinFiveSeconds)
+{
+    struct Case
+    {
+        double age;
+        bool replayed;
+    };
+    const Case cases[] = {{0.1, true}, {4.9, true}, {5.0, false}, {7, false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.age);
+        Clear();
+        Fill(&g->gen.foundations[0], {{H, 1, 1}});
+        Fill(&g->gen.tableaus[1], {{H, 2, 1}});
+        PointAtCard(&g->gen.tableaus[1], 0);
+        TheAnim()->SetupPause(1);
+        // A secondary click: a quick move once replayed.
+        g->MouseButtonEvent(1, 1, 0, 0, 0, nullptr);
+        g->MouseButtonEvent(1, 0, 0, 0, 0, nullptr);
+        ASSERT_EQ(g->queuedClickCount, 2);
+        world.FinishAnimation();
+        fake_now += c.age;
+        EXPECT_FALSE(g->ProcessQueuedClicks());
+        EXPECT_EQ(g->queuedClickCount, 0);
+        EXPECT_EQ((bool)TheAnim()->IsOn(), c.replayed);
+        world.FinishAllAnimations();
+        EXPECT_EQ(g->gen.foundations[0].num_cards, c.replayed ? 2 : 1);
+    }
+}
+
+TEST_F(PointerTest, QueuedClicksAreDroppedOutsidePlay)
+{
+    TheAnim()->SetupPause(1);
+    g->MouseButtonEvent(1, 1, 0, 0, 0, nullptr);
+    world.FinishAnimation();
+    world.log.gameState = 2;
+    EXPECT_TRUE(g->ProcessQueuedClicks());
+    EXPECT_EQ(g->queuedClickCount, 0);
+}
+
+// --- Keys ---
+
+TEST_F(PointerTest, TheFoundationKeyTakesOnlyAFaceUpTopCard)
+{
+    struct Case
+    {
+        const char *what;
+        int index;   // the card under the pointer
+        bool faceUp; // of the top card
+        bool moved;
+    };
+    const Case cases[] = {
+        {"face-up top card", 1, true, true},
+        {"face-down top card", 1, false, false},
+        {"card under the top", 0, true, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        Fill(&g->gen.foundations[2], {{S, 1, 1}});
+        Fill(&g->gen.tableaus[5], {{H, 3, 1}, {S, 2, c.faceUp}});
+        PointAtCard(&g->gen.tableaus[5], c.index);
+        EXPECT_EQ((bool)g->SendToFoundationByKey(), c.moved);
+        EXPECT_EQ(g->gen.tableaus[5].num_cards, 2); // the live game is unchanged until the move lands
+        world.FinishAllAnimations();
+        EXPECT_EQ(g->gen.foundations[2].num_cards, c.moved ? 2 : 1);
+    }
+}
+
+TEST_F(PointerTest, TheStockKeyDealsOnlyWhileNoScreenIsShown)
+{
+    Fill(&g->gen.deck, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}});
+    world.log.screenShown = 17;
+    EXPECT_FALSE(g->DealFromStockByKey());
+    world.log.screenShown = 0;
+    g->DealFromStockByKey();
+    world.FinishAllAnimations();
+    EXPECT_EQ(g->gen.deck.num_cards, 1);
+    EXPECT_EQ(g->gen.waste.num_cards, 3);
+}
+
+// --- The lists ---
+
+TEST_F(PointerTest, ListsOfPickableCardsAndDropTargets)
+{
+    Fill(&g->gen.tableaus[0], {{S, 10, 0}, {H, 9, 1}, {S, 8, 1}});
+    Fill(&g->gen.tableaus[1], {{K, 10, 1}});
+    g->UpdatePickableCardsList();
+    // The two face-up cards of tableau 0 and the ten of tableau 1; nothing face down.
+    int fromT0 = 0, fromT1 = 0;
+    for (int i = 0; i < g->pickableCount; i++)
+    {
+        const _GenPointerEntry &e = g->pickables[i];
+        if (e.groupSet + e.groupNum == 200)
+        {
+            fromT0++;
+            EXPECT_GE(e.cardIndex, 1);
+        }
+        if (e.groupSet + e.groupNum == 201)
+            fromT1++;
+    }
+    EXPECT_EQ(fromT0, 2);
+    EXPECT_EQ(fromT1, 1);
+
+    // The nine and eight held: the black ten takes them, and the source is offered again.
+    PointAtCard(&g->gen.tableaus[0], 1);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(g->gen.selection.group.num_cards, 2);
+    bool ten = false, source = false;
+    for (int i = 0; i < g->dropTargetCount; i++)
+    {
+        const _GenPointerEntry &e = g->dropTargets[i];
+        ten |= e.groupSet + e.groupNum == 201;
+        source |= e.isSourcePile && e.groupSet + e.groupNum == 200;
+    }
+    EXPECT_TRUE(ten);
+    EXPECT_TRUE(source);
+    EXPECT_FALSE(LogHas("Card not"));
+    g->RestoreTrialState();
+}
+} // namespace
