@@ -101,8 +101,9 @@ char GenClass::InitFortyThieves()
 
 char GenClass::InitWaningMoon()
 {
+    // The shared set-up deals 39 cards face up to 13 tableaus for this member; only the
+    // tableaus are laid out again.
     InitFortyThieves();
-    SetupDeckAndDeal(104, 39, 1, 1.0f);
     // Seven tableaus along the first row and six along the second, Y0 card heights apart; the
     // first row's columns stop above the second row.
     const float w = cards ? cards->GetCardWidth() : 0;
