@@ -6,6 +6,7 @@
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace
 {
 
 const EngUInt32 kWhite = 0xFFFFFFFFu, kClear = 0x00FFFFFFu, kBlack = 0xFF000000u;
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
 
 int Red(EngUInt32 c)
 {

@@ -1,38 +1,16 @@
 #pragma once
-// Test helpers of the card tests: a log capture, a stand-in game object and a card set with
+// Test helpers of the card tests: the shared log capture, a stand-in game object and a card set with
 // the desktop card size (5.8 x 8.12 x 0.05), no randomness.
 
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "game/Game.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstring>
 #include <string>
 
-class CardsLog
-{
-public:
-    CardsLog() { DebugClearLogs(0); }
-    ~CardsLog() { DebugClearLogs(0); }
-    int Count() const { return DebugGetNumMessages(); }
-    bool Has(const char *text) const
-    {
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-        {
-            const char *line = DebugGetMessage(i);
-            if (line && strstr(line, text))
-                return true;
-        }
-        return false;
-    }
-    std::string All() const
-    {
-        std::string all;
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-            all += std::string(DebugGetMessage(i)) + "\n";
-        return all;
-    }
-};
+using CardsLog = LogCapture;
 
 // The game as the card set sees it; the card set only keeps the pointer.
 inline Game *CardsTestGame()

@@ -9,6 +9,7 @@
 #include "cards/LoadCards.h"
 #include "game/Game.h"
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
 
 // Records what the change check asked for.
 struct Reloads

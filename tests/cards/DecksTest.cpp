@@ -6,6 +6,7 @@
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
 
 class DecksTest : public ::testing::Test
 {

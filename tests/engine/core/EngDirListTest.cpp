@@ -1,6 +1,7 @@
 #include "engine/core/EngDirList.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@
 
 namespace
 {
-std::string AllMessages()
-{
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
-}
-
 class DirListTest : public ::testing::Test
 {
 protected:
@@ -206,7 +199,7 @@ TEST_F(DirListTest, MisuseIsReported)
         DebugClearLogs(0);
         DirList list;
         c.run(list, m_dir);
-        EXPECT_NE(AllMessages().find(c.message), std::string::npos) << AllMessages();
+        EXPECT_NE(LogAll().find(c.message), std::string::npos) << LogAll();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/LogCapture.h"
 
 #include <dirent.h>
 #include <pthread.h>
@@ -19,12 +20,6 @@
 
 namespace
 {
-std::string LastLine()
-{
-    int n = DebugGetNumMessages();
-    return n > 0 ? DebugGetMessage(n - 1) : "";
-}
-
 std::string ReadAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -70,12 +65,12 @@ TEST_F(EngFileTest, ReadsExactCountsAndReportsShortOnes)
     EXPECT_TRUE(file.IsReading());
     char buffer[16] = {};
     EXPECT_FALSE(file.Read(buffer, 10, false));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Read@EngFile )    Problem reading from file [ read 4 not 10 ]");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Read@EngFile )    Problem reading from file [ read 4 not 10 ]");
     DebugClearLogs(0);
     EXPECT_FALSE(file.Read(buffer, 4, false));
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(file.Read(buffer, 4, true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Read@EngFile )    Could not read from file");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Read@EngFile )    Could not read from file");
     EXPECT_TRUE(file.Rewind());
     EXPECT_TRUE(file.Read(buffer, 4, true));
     EXPECT_EQ(std::string(buffer, 4), "abcd");
@@ -123,9 +118,9 @@ TEST_F(EngFileTest, OpenFailuresAndQuietProbes)
     EXPECT_FALSE(file.OpenForReading(nullptr, false, false));
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(file.OpenForReading("", false, true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( OpenForReading@EngFile )    No filename specified");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( OpenForReading@EngFile )    No filename specified");
     EXPECT_FALSE(file.OpenForReading(missing.c_str(), false, true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( OpenForReading@EngFile )    Could not open file <" + missing + ">");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( OpenForReading@EngFile )    Could not open file <" + missing + ">");
 
     // A folder that does not exist: writing probes are silent, creating and appending report.
     std::string nowhere = P("no-folder/file");
@@ -133,10 +128,10 @@ TEST_F(EngFileTest, OpenFailuresAndQuietProbes)
     EXPECT_FALSE(file.OpenForWriting(nowhere.c_str(), false));
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(file.CreateForWriting(nowhere.c_str(), false));
-    EXPECT_EQ(LastLine(),
+    EXPECT_EQ(LogLastLine(),
               " <ERROR>  ( CreateForWriting@EngFile )    Could not create file <" + nowhere + ">");
     EXPECT_FALSE(file.OpenForAppending(nowhere.c_str(), false));
-    EXPECT_EQ(LastLine(),
+    EXPECT_EQ(LogLastLine(),
               " <ERROR>  ( OpenForAppending@EngFile )    Could not open or create file <" + nowhere + ">");
     EXPECT_FALSE(file.IsOpen());
 }
@@ -148,7 +143,8 @@ TEST_F(EngFileTest, ReopeningClosesTheOldStream)
     EngFile file;
     ASSERT_TRUE(file.OpenForReading(P("a").c_str(), false, true));
     ASSERT_TRUE(file.OpenForReading(P("b").c_str(), false, true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( OpenForReading@EngFile )    File was already opened [" + P("b") + "]");
+    EXPECT_EQ(LogLastLine(),
+              " <ERROR>  ( OpenForReading@EngFile )    File was already opened [" + P("b") + "]");
     char buffer[6];
     EXPECT_TRUE(file.Read(buffer, 6, true));
     EXPECT_EQ(std::string(buffer, 6), "second");
@@ -212,18 +208,18 @@ TEST_F(EngFileTest, ExistenceSizeAndTime)
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(EngFileExists(P("none").c_str(), true));
     ASSERT_EQ(DebugGetNumMessages(), 1);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileExists )    File not found: " + P("none"));
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileExists )    File not found: " + P("none"));
 
     EXPECT_EQ(EngFileGetFileSize(P("f").c_str(), false), 5u);
     EXPECT_EQ(EngFileGetFileSize(P("none").c_str(), false), 0u);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileGetFileSize )    Could not open file <" + P("none") + ">");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileGetFileSize )    Could not open file <" + P("none") + ">");
 
     struct stat info;
     ASSERT_EQ(stat(P("f").c_str(), &info), 0);
     EXPECT_EQ(EngFileGetLastModifiedTime(P("f").c_str()), static_cast<unsigned>(info.st_mtime));
     EXPECT_EQ(EngFileGetLastModifiedTime(P("none").c_str()), 0u);
     EXPECT_EQ(EngFileGetLastModifiedTime(""), 0u);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileGetLastModifiedTime )    No filename");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileGetLastModifiedTime )    No filename");
 }
 
 TEST_F(EngFileTest, DirectoriesAndDeletion)
@@ -235,20 +231,21 @@ TEST_F(EngFileTest, DirectoriesAndDeletion)
     EXPECT_FALSE(EngFileCreateDirectory(dir.c_str(), false));
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(EngFileCreateDirectory(dir.c_str(), true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileCreateDirectory )    Failed to create directory <" + dir + ">");
+    EXPECT_EQ(LogLastLine(),
+              " <ERROR>  ( EngFileCreateDirectory )    Failed to create directory <" + dir + ">");
     // A level below a missing folder is not created.
     EXPECT_FALSE(EngFileCreateDirectory(P("a/b").c_str(), false));
 
     WriteAll(P("sub/file"), "x");
     EXPECT_FALSE(EngFileDirectoryExists(P("sub/file").c_str()));
     EXPECT_FALSE(EngFileDeleteDirectory(dir.c_str()));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileDeleteDirectory )    Deletion failed.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileDeleteDirectory )    Deletion failed.");
     EXPECT_TRUE(EngFileDelete((m_dir + "\\sub\\file").c_str(), true));
     DebugClearLogs(0);
     EXPECT_FALSE(EngFileDelete(P("sub/file").c_str(), false));
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_FALSE(EngFileDelete(P("sub/file").c_str(), true));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileDelete )    Deletion failed.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileDelete )    Deletion failed.");
     EXPECT_TRUE(EngFileDeleteDirectory(dir.c_str()));
     EXPECT_FALSE(EngFileDirectoryExists(dir.c_str()));
 }
@@ -285,7 +282,7 @@ TEST_F(EngFileTest, WholeFileWrite)
     for (const Case &c : cases)
     {
         EXPECT_FALSE(EngFileOpenWriteAndClose(c.path.c_str(), false, c.data, 4)) << c.path;
-        EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileOpenWriteAndClose )    " + c.line);
+        EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileOpenWriteAndClose )    " + c.line);
     }
     // Failed writes leave the old file whole and no temporary file behind.
     EXPECT_EQ(ReadAll(P("w")), "new");
@@ -312,7 +309,8 @@ TEST_F(EngFileTest, CopyRefusesEverySpellingOfTheSourceItself)
     {
         DebugClearLogs(0);
         EXPECT_FALSE(EngFileCopyFile(src.c_str(), alias.c_str(), false)) << alias;
-        EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileCopyFile )    Files are the same <" + src + ">") << alias;
+        EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileCopyFile )    Files are the same <" + src + ">")
+            << alias;
         EXPECT_EQ(ReadAll(src), "precious") << alias;
     }
     // A hard link is the same file too.
@@ -362,7 +360,7 @@ TEST_F(EngFileTest, CopyFailures)
     {
         DebugClearLogs(0);
         EXPECT_FALSE(EngFileCopyFile(c.src.c_str(), c.dst.c_str(), c.fail_if_exists)) << c.dst;
-        EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileCopyFile )    " + c.line);
+        EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileCopyFile )    " + c.line);
     }
     EXPECT_EQ(ReadAll(P("dst")), "kept");
     EXPECT_EQ(ReadAll(P("src")), "data");
@@ -374,15 +372,15 @@ TEST_F(EngFileTest, MoveNeverReplaces)
     WriteAll(P("a"), "A");
     WriteAll(P("b"), "B");
     EXPECT_FALSE(EngFileMoveFile(P("a").c_str(), P("b").c_str()));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("b") + "> exists");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("b") + "> exists");
     EXPECT_EQ(ReadAll(P("a")), "A");
     EXPECT_EQ(ReadAll(P("b")), "B");
 
     EXPECT_FALSE(EngFileMoveFile(P("none").c_str(), P("c").c_str()));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("none") + "> does not exist");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("none") + "> does not exist");
     EXPECT_FALSE(EngFileMoveFile(P("a").c_str(), P("plain/c").c_str()));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFileMoveFile )    File was not moved: <" + P("a") + "> to <" +
-                              P("plain/c") + ">");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileMoveFile )    File was not moved: <" + P("a") + "> to <" +
+                                 P("plain/c") + ">");
 
     EXPECT_TRUE(EngFileMoveFile(P("a").c_str(), (m_dir + "\\c").c_str()));
     EXPECT_EQ(ReadAll(P("c")), "A");
@@ -406,11 +404,12 @@ TEST_F(EngFileTest, LastErrorTexts)
     for (const Case &c : cases)
     {
         EngFileOutputLastError("?Open@EngDeck@@QAEDXZ", c.text, c.use_given, c.code, false);
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
     }
     errno = 2;
     EngFileOutputLastError("Open@EngDeck", "From errno", false, 0, false);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Open@EngDeck )    From errno: Error 0x2: No such file or directory");
+    EXPECT_EQ(LogLastLine(),
+              " <ERROR>  ( Open@EngDeck )    From errno: Error 0x2: No such file or directory");
     DebugClearLogs(0);
     EngFileOutputLastError("Open@EngDeck", "quiet", true, 2, true);
     EXPECT_EQ(DebugGetNumMessages(), 0);

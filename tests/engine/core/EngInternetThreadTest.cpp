@@ -2,6 +2,7 @@
 #include "engine/core/EngInternetThread.h"
 #include "engine/core/EngMemory.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-    {
-        const char *line = DebugGetMessage(i);
-        if (line && strstr(line, text))
-            return true;
-    }
-    return false;
-}
-
 class EngInternetThreadTest : public testing::Test
 {
 protected:

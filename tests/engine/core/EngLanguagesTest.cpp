@@ -2,6 +2,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,9 @@ std::string Utf16(const std::u16string &text, bool big_endian)
     return bytes;
 }
 
-std::string AllMessages()
-{
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
-}
-
 bool Logged(const std::string &text)
 {
-    return AllMessages().find(text) != std::string::npos;
+    return LogAll().find(text) != std::string::npos;
 }
 
 std::vector<std::string> SubTexts(const char *token)
@@ -223,7 +216,7 @@ TEST_F(LanguagesTest, MissingTokenInEnglishGivesAnEmptyText)
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetStringOrDefault("Absent", "fallback"), "fallback");
     EXPECT_STREQ(EngLanguagesGetStringOrDefault("Present", "fallback"), "yes");
-    EXPECT_EQ(DebugGetNumMessages(), 0) << AllMessages();
+    EXPECT_EQ(DebugGetNumMessages(), 0) << LogAll();
 }
 
 TEST_F(LanguagesTest, TokenMissingFromATranslationComesFromEnglishOnce)
@@ -249,7 +242,7 @@ TEST_F(LanguagesTest, TokenMissingFromATranslationComesFromEnglishOnce)
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("OnlyEnglish"), "From English");
-    EXPECT_EQ(DebugGetNumMessages(), 0) << AllMessages();
+    EXPECT_EQ(DebugGetNumMessages(), 0) << LogAll();
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("Nowhere"), "");
@@ -333,7 +326,7 @@ TEST_F(LanguagesTest, ArgumentsThatDoNotFitAreRefused)
     DebugClearLogs(0);
     // The 8 characters of the text must stay below the size less both arguments.
     EXPECT_FALSE(EngLanguagesSetStringFromTokenWith2Args("Of", "ab", "cde", out, 13));
-    EXPECT_TRUE(Logged("Lengths not ok (8 > 13 - 2 - 3)")) << AllMessages();
+    EXPECT_TRUE(Logged("Lengths not ok (8 > 13 - 2 - 3)")) << LogAll();
     EXPECT_TRUE(EngLanguagesSetStringFromTokenWith2Args("Of", "ab", "cde", out, 14));
     EXPECT_STREQ(out, "cde of ab");
 
@@ -434,7 +427,7 @@ TEST_F(LanguagesTest, SetUpFailures)
             Write(m_texts, f.first, f.second);
         std::string folder = *c.folder ? m_dir + c.folder : m_texts;
         EXPECT_FALSE(EngLanguagesInit(folder.c_str(), nullptr, c.english_only));
-        EXPECT_TRUE(Logged(c.message)) << AllMessages();
+        EXPECT_TRUE(Logged(c.message)) << LogAll();
         EXPECT_FALSE(EngLanguagesHaveLanguages());
         for (const auto &f : c.files)
             std::remove((m_texts + "/" + f.first).c_str());
@@ -478,9 +471,9 @@ TEST_F(LanguagesTest, ProjectTextsLoad)
     for (int i = 0; i < DebugGetNumMessages(); i++)
         if (strstr(DebugGetMessage(i), "Duplicate texts in English file:"))
             heading = i;
-    ASSERT_GE(heading, 0) << AllMessages();
+    ASSERT_GE(heading, 0) << LogAll();
     ASSERT_LT(heading + 1, DebugGetNumMessages());
-    EXPECT_TRUE(strstr(DebugGetMessage(heading + 1), "Check complete.")) << AllMessages();
+    EXPECT_TRUE(strstr(DebugGetMessage(heading + 1), "Check complete.")) << LogAll();
 }
 
 // --- Conversions ---

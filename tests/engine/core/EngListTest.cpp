@@ -1,6 +1,7 @@
 #include "engine/core/EngList.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 
 namespace
 {
-std::string LastLine()
-{
-    int n = DebugGetNumMessages();
-    return n > 0 ? DebugGetMessage(n - 1) : "";
-}
-
 class EngList : public ::testing::Test
 {
 protected:
@@ -134,7 +129,7 @@ TEST_F(EngList, IndexedListBadIndexes)
         int size = 99;
         EXPECT_EQ(list.GetEntryData(c.index, &size), nullptr);
         EXPECT_EQ(size, 0);
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
     }
 }
 
@@ -184,7 +179,7 @@ TEST_F(EngList, SortPointerWithoutData)
     EXPECT_EQ(EngIndexedList_GetDataFromSortPointer(&pointer, false), nullptr);
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EXPECT_EQ(EngIndexedList_GetDataFromSortPointer(&pointer, true), nullptr);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngIndexedList_GetDataFromSortPointer )    No data");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngIndexedList_GetDataFromSortPointer )    No data");
 }
 
 // --- Linked list ---
@@ -207,7 +202,7 @@ TEST_F(EngList, LinkedListCurrentPosition)
 
     // A bad position is reported and the list stays usable.
     EXPECT_FALSE(list.SetCurrentPos(3));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( SetCurrentPos@EngLinkedList )    Bad pos [max = 3]");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( SetCurrentPos@EngLinkedList )    Bad pos [max = 3]");
     EXPECT_EQ(list.GetCurrentIndex(), 1);
     EXPECT_TRUE(list.IsListOk());
     EXPECT_EQ(list.Add(&a, sizeof(a), false), 3);
@@ -219,14 +214,14 @@ TEST_F(EngList, LinkedListConstantSize)
     list.SetElementConstantSize(8);
     char twelve[12] = {};
     EXPECT_EQ(list.Add(twelve, 12, false), -1);
-    EXPECT_EQ(LastLine(),
+    EXPECT_EQ(LogLastLine(),
               " <ERROR>  ( EngLinkedList::DoAdd )    Data size is not constant data size (12 != 8)");
     EXPECT_EQ(list.Add(twelve, 8, false), 0);
     EXPECT_EQ(list.Add(twelve, 0, false), -1);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngLinkedList::DoAdd )    Invalid data size 0");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngLinkedList::DoAdd )    Invalid data size 0");
 
     list.SetElementConstantSize(-1);
-    EXPECT_EQ(LastLine(),
+    EXPECT_EQ(LogLastLine(),
               " <ERROR>  ( SetElementConstantSize@EngLinkedList )    Invalid constant data size 4294967295");
     EXPECT_EQ(list.Add(twelve, 12, false), 1);
 }
@@ -240,27 +235,27 @@ TEST_F(EngList, LinkedListDataAccess)
 
     EXPECT_EQ(*static_cast<int *>(list.GetElementData(1, sizeof(int))), 20);
     EXPECT_EQ(list.GetElementData(1, 8), nullptr);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( GetElementData@EngLinkedList )    Data size of element 4 is not 8");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( GetElementData@EngLinkedList )    Data size of element 4 is not 8");
     EXPECT_EQ(list.GetElementData(2, sizeof(int)), nullptr);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( GetElement@EngLinkedList )    Bad index 2 [max = 2]");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( GetElement@EngLinkedList )    Bad index 2 [max = 2]");
 
     int out = 0;
     EXPECT_TRUE(list.CopyElementData(0, sizeof(int), &out));
     EXPECT_EQ(out, 10);
     EXPECT_FALSE(list.CopyElementData(0, sizeof(int), nullptr));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( CopyElementData@EngLinkedList )    Bad parameters.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( CopyElementData@EngLinkedList )    Bad parameters.");
     long long wide = 0;
     EXPECT_FALSE(list.CopyElementData(0, sizeof(wide), &wide));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( CopyElementData@EngLinkedList )    Data size not ok");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( CopyElementData@EngLinkedList )    Data size not ok");
 
     int c = 30;
     EXPECT_TRUE(list.OverwriteData(0, &c, sizeof(c)));
     EXPECT_EQ(*static_cast<int *>(list.GetElementData(0, sizeof(int))), 30);
     EXPECT_FALSE(list.OverwriteData(0, nullptr, sizeof(c)));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( OverwriteData@EngLinkedList )    No data passed in");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( OverwriteData@EngLinkedList )    No data passed in");
     EXPECT_FALSE(list.OverwriteData(0, &wide, sizeof(wide)));
     EXPECT_EQ(
-        LastLine(),
+        LogLastLine(),
         " <ERROR>  ( OverwriteData@EngLinkedList )    Size not ok (can be updated to re-alloc if desired)");
 }
 
@@ -311,10 +306,10 @@ TEST_F(EngList, LinkedListFreesHandedOverBlocks)
 TEST_F(EngList, AddressBookIsEmptyHere)
 {
     EngAddressBook book(false, false);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngAddressBook@EngAddressBook )    Not implemented.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngAddressBook@EngAddressBook )    Not implemented.");
     EXPECT_EQ(book.GetNumContacts(), 0);
     EXPECT_EQ(book.GetContact(0), nullptr);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( GetContact@EngAddressBook )    Not setup.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( GetContact@EngAddressBook )    Not setup.");
     EXPECT_STREQ(book.GetContactName(0, true), "");
     EXPECT_EQ(book.GetContactName(0, false), nullptr);
 }

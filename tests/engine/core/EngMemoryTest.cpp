@@ -1,6 +1,7 @@
 #include "engine/core/EngMemory.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 
 namespace
 {
-// The newest ring line, or "" when the ring is empty.
-std::string LastLine()
-{
-    int n = DebugGetNumMessages();
-    return n > 0 ? DebugGetMessage(n - 1) : "";
-}
-
 class EngMemory : public ::testing::Test
 {
 protected:
@@ -44,7 +38,7 @@ TEST_F(EngMemory, MallocZeroFillsOnRequestAndRefusesZeroSize)
     for (const Case &c : cases)
     {
         EXPECT_EQ(EngMalloc(0, c.owner, false), nullptr);
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
     }
 }
 
@@ -53,9 +47,9 @@ TEST_F(EngMemory, FreeOfNullComplainsOnlyWhenAsked)
     EngFree(nullptr, false, "Load@EngDeck");
     EXPECT_EQ(DebugGetNumMessages(), 0);
     EngFree(nullptr, true, "Load@EngDeck");
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Load@EngDeck )    EngFree: Zero size");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Load@EngDeck )    EngFree: Zero size");
     EngFree(nullptr, true, nullptr);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngFree )    Zero size");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFree )    Zero size");
 }
 
 TEST_F(EngMemory, StringCopies)
@@ -86,7 +80,7 @@ TEST_F(EngMemory, StringCopies)
         }
         else
             EXPECT_EQ(copy, nullptr);
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
         EngFree(copy, false, "Owner@Test");
     }
 }
@@ -98,10 +92,10 @@ TEST_F(EngMemory, ZeroMemoryChecksItsArguments)
     EXPECT_EQ(buffer[2], 0);
     EXPECT_EQ(buffer[3], 4);
     EngZeroMemory(buffer, 0);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngZeroMemory )    Bad parameters.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngZeroMemory )    Bad parameters.");
     DebugClearLogs(0);
     EngZeroMemory(nullptr, 4);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngZeroMemory )    Bad parameters.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngZeroMemory )    Bad parameters.");
 }
 
 TEST_F(EngMemory, OwnedStringKeepsWithinItsCapacity)
@@ -138,7 +132,7 @@ TEST_F(EngMemory, OwnedStringBadIndexGivesTheDummy)
     {
         char &dummy = s[c.index];
         dummy = 'z';
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
         EXPECT_STREQ(s.Get(), "abc");
     }
 }
@@ -146,16 +140,16 @@ TEST_F(EngMemory, OwnedStringBadIndexGivesTheDummy)
 TEST_F(EngMemory, OwnedStringWithoutBuffer)
 {
     EngMemAnsiString s(0, "Owner@Test");
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Alloc@EngMemAnsiString )    Invalid max length (Owner@Test)");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Alloc@EngMemAnsiString )    Invalid max length (Owner@Test)");
     EXPECT_EQ(s.GetMaxLength(), 0);
     s.Set("x");
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Set@EngMemAnsiString )    No string");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Set@EngMemAnsiString )    No string");
     DebugClearLogs(0);
     s.Clear();
-    EXPECT_EQ(LastLine(), " <ERROR>  ( Clear@EngMemAnsiString )    No string");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( Clear@EngMemAnsiString )    No string");
     DebugClearLogs(0);
     s[0] = 'q';
-    EXPECT_EQ(LastLine(), " <ERROR>  ( operator[]@EngMemAnsiString )    No string");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( operator[]@EngMemAnsiString )    No string");
     // Alloc again gives a usable string; Free empties it.
     s.Alloc(8, nullptr);
     s.Set("seven77");

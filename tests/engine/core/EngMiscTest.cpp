@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/LogCapture.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,12 +20,6 @@
 
 namespace
 {
-std::string LastLine()
-{
-    int n = DebugGetNumMessages();
-    return n > 0 ? DebugGetMessage(n - 1) : "";
-}
-
 struct ShownBox
 {
     std::string text, caption;
@@ -139,7 +134,7 @@ TEST_F(EngMiscPopup, PopupMessagesOfTheReporterShowAWarning)
 TEST_F(EngMiscPopup, QuickExitWithoutProgramOrDevice)
 {
     EXPECT_TRUE(EngMiscExitProgramNow(true));
-    EXPECT_EQ(LastLine(), " :  Exiting main program.");
+    EXPECT_EQ(LogLastLine(), " :  Exiting main program.");
 }
 
 TEST(EngMiscDeathTest, FullExitEndsTheProcessWithZero)
@@ -174,10 +169,10 @@ TEST(EngMiscCursor, ChangingTheRecordStaysWithinTheScale)
         _EngMiscCursorSpeed speed = {c.speed};
         EXPECT_EQ(EngMisChangeCursorSpeed(&speed, c.steps) != 0, c.ok) << c.speed << " " << c.steps;
         EXPECT_EQ(speed.speed, c.result);
-        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_EQ(LogLastLine(), c.line);
     }
     EXPECT_FALSE(EngMisChangeCursorSpeed(nullptr, 1));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMisChangeCursorSpeed )    Parameters Error.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngMisChangeCursorSpeed )    Parameters Error.");
 }
 
 TEST(EngMiscCursor, SettingIsKeptForTheProcess)
@@ -188,17 +183,17 @@ TEST(EngMiscCursor, SettingIsKeptForTheProcess)
     EXPECT_GE(before.speed, 2);
 
     EXPECT_FALSE(EngMiscSetCursorSpeed({1}));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscSetCursorSpeed_PC )    Bad speed value 1");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngMiscSetCursorSpeed_PC )    Bad speed value 1");
     EXPECT_FALSE(EngMiscSetCursorSpeed({21}));
     EXPECT_TRUE(EngMiscSetCursorSpeed({14}));
-    EXPECT_EQ(LastLine(), " :  Set cursor speed to 14");
+    EXPECT_EQ(LogLastLine(), " :  Set cursor speed to 14");
     _EngMiscCursorSpeed now = {0};
     ASSERT_TRUE(EngMiscGetCursorSpeed(&now));
     EXPECT_EQ(now.speed, 14);
     EngMiscSetCursorSpeed(before);
 
     EXPECT_FALSE(EngMiscGetCursorSpeed(nullptr));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscGetCursorSpeed )    Parameters Error.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngMiscGetCursorSpeed )    Parameters Error.");
 }
 
 // --- User name ---
@@ -215,9 +210,9 @@ TEST(EngMiscUser, NameOfTheLoggedInUser)
     char tiny[1] = {'q'};
     EXPECT_FALSE(EngMiscGetDefaultUsersName(tiny, sizeof(tiny)));
     EXPECT_EQ(tiny[0], 0);
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscGetDefaultUsersName_PC )    Could not get user name.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngMiscGetDefaultUsersName_PC )    Could not get user name.");
     EXPECT_FALSE(EngMiscGetDefaultUsersName(name, 0));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscGetDefaultUsersName_PC )    Bad parameters.");
+    EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngMiscGetDefaultUsersName_PC )    Bad parameters.");
 }
 
 // --- Folders ---
@@ -290,7 +285,7 @@ TEST_F(EngMiscFolders, FailuresAreReported)
         ScopedEnv env("XDG_DATA_HOME", (plain + "/data").c_str());
         EXPECT_FALSE(EngMiscGetUserApplicationDataDirectory(buffer, sizeof(buffer)));
         EXPECT_EQ(
-            LastLine(),
+            LogLastLine(),
             " <ERROR>  ( EngMiscGetUserApplicationDataDirectory_PC )    Could not get app data directory");
     }
     {
@@ -299,7 +294,7 @@ TEST_F(EngMiscFolders, FailuresAreReported)
         EXPECT_FALSE(EngMiscCreateUserApplicationDataSubSubDirectoryIfNeeded("Blocked", "Game", buffer,
                                                                              sizeof(buffer)));
         EXPECT_EQ(
-            LastLine(),
+            LogLastLine(),
             " <ERROR>  ( EngMiscCreateUserApplicationDataSubDirectoryIfNeeded )    Could not create dir <" +
                 m_dir + "\\Blocked>");
     }
@@ -308,7 +303,7 @@ TEST_F(EngMiscFolders, FailuresAreReported)
         std::string deep = m_dir + "/" + std::string(200, 'd') + "/" + std::string(200, 'e');
         ScopedEnv env("XDG_DATA_HOME", deep.c_str());
         EXPECT_FALSE(EngMiscGetUserApplicationDataDirectory(buffer, 300));
-        EXPECT_EQ(LastLine(),
+        EXPECT_EQ(LogLastLine(),
                   " <ERROR>  ( EngMiscGetUserApplicationDataDirectory_PC )    Could not get app data path");
     }
 }
@@ -351,7 +346,8 @@ TEST(EngMiscCurrentFolder, MatchesTheProcess)
     DebugClearLogs(0);
     char tiny[2];
     EXPECT_FALSE(EngMiscGetCurrentDirectory(tiny, sizeof(tiny)));
-    EXPECT_EQ(LastLine(), " <ERROR>  ( EngMiscGetCurrentDirectory_PC )    Could not get current directory");
+    EXPECT_EQ(LogLastLine(),
+              " <ERROR>  ( EngMiscGetCurrentDirectory_PC )    Could not get current directory");
 }
 
 TEST(EngMiscDesktop, WorkAreaLiesWithinTheDesktop)

@@ -1,5 +1,6 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMutex.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
-
-namespace
-{
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-    {
-        const char *line = DebugGetMessage(i);
-        if (line && strstr(line, text))
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 TEST(EngMutexSetup, WaitBecomesOneTryPerMillisecond)
 {

@@ -1,6 +1,7 @@
 #include "engine/core/EngPrefFolder.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,9 @@
 
 namespace
 {
-std::string AllMessages()
-{
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
-}
-
 bool Logged(const std::string &text)
 {
-    return AllMessages().find(text) != std::string::npos;
+    return LogAll().find(text) != std::string::npos;
 }
 
 std::string Native(std::string path)
@@ -107,7 +100,7 @@ TEST_F(PrefFolderTest, MainFolderIsCreatedInTheApplicationData)
     EXPECT_EQ(PrefFolderSetup("Corvella", false, nullptr), m_main);
     EXPECT_TRUE(IsDirectory(m_main));
     EXPECT_EQ(PrefFolderGetMainFolderWithFileAppended("Resolution.dat"), m_main + "\\Resolution.dat");
-    EXPECT_EQ(AllMessages(), "");
+    EXPECT_EQ(LogAll(), "");
 }
 
 TEST_F(PrefFolderTest, SetupNamesTheLogFile)
@@ -150,7 +143,7 @@ TEST_F(PrefFolderTest, FileNamesAppendedToTheMainFolder)
         EXPECT_EQ(PrefFolderGetMainFolderWithFileAppended(c.file.c_str()), c.expected);
         if (c.message)
         {
-            EXPECT_TRUE(Logged(c.message)) << AllMessages();
+            EXPECT_TRUE(Logged(c.message)) << LogAll();
         }
     }
     EXPECT_EQ(PrefFolderGetMainFolderWithFileAppended(nullptr), m_main);
@@ -168,7 +161,7 @@ TEST_F(PrefFolderTest, SubFoldersAreCreatedOnRequest)
     EXPECT_EQ(users, scores);
     EXPECT_EQ(std::string(users), m_main + "\\Scores");
     EXPECT_EQ(PrefFolderGetSubFolder("Scores", true), m_main + "\\Scores") << "an existing folder is kept";
-    EXPECT_EQ(AllMessages(), "");
+    EXPECT_EQ(LogAll(), "");
 }
 
 TEST_F(PrefFolderTest, HostileOrBadSubFolderNamesGiveTheParentFolder)
@@ -201,7 +194,7 @@ TEST_F(PrefFolderTest, FailedCreationGivesTheParentFolder)
     PrefFolderSetup("Corvella", false, nullptr);
     std::ofstream(Native(m_main + "\\Blocked")) << "a file where the folder should be";
     EXPECT_EQ(PrefFolderGetSubFolder("Blocked", true), m_main);
-    EXPECT_TRUE(Logged("Could not create directory <" + m_main + "\\Blocked>")) << AllMessages();
+    EXPECT_TRUE(Logged("Could not create directory <" + m_main + "\\Blocked>")) << LogAll();
 
     std::ofstream(m_home + "/Documents/Decks") << "x";
     DebugClearLogs(0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +29,6 @@ std::string Utf16(const std::u16string &text, bool big_endian)
         bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
     }
     return bytes;
-}
-
-std::string AllMessages()
-{
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
 }
 
 class TextFileTest : public ::testing::Test
@@ -253,9 +246,8 @@ TEST_F(TextFileTest, MissingFileFailsAndStaysClosed)
     EXPECT_EQ(file.GetMode(), TEXT_FILE_MODE_CLOSED);
     TextFileBuffer line;
     EXPECT_EQ(file.ReadLine(nullptr, &line), -1);
-    EXPECT_NE(AllMessages().find("OpenFileError (2 " + path + " No such file or directory)"),
-              std::string::npos)
-        << AllMessages();
+    EXPECT_NE(LogAll().find("OpenFileError (2 " + path + " No such file or directory)"), std::string::npos)
+        << LogAll();
 }
 
 TEST_F(TextFileTest, ReadErrorAtTheMarkFailsTheOpen)
@@ -264,8 +256,8 @@ TEST_F(TextFileTest, ReadErrorAtTheMarkFailsTheOpen)
     TextFile file;
     EXPECT_EQ(file.Open(m_dir.c_str(), TEXT_FILE_MODE_READ, TEXT_FILE_ENCODING_AUTO, 0), -2);
     EXPECT_EQ(file.GetMode(), TEXT_FILE_MODE_CLOSED);
-    EXPECT_NE(AllMessages().find("FileReadError (21 " + m_dir + " Is a directory)"), std::string::npos)
-        << AllMessages();
+    EXPECT_NE(LogAll().find("FileReadError (21 " + m_dir + " Is a directory)"), std::string::npos)
+        << LogAll();
 }
 
 TEST_F(TextFileTest, ReadErrorInAForcedAnsiFileEndsTheReading)
@@ -274,7 +266,7 @@ TEST_F(TextFileTest, ReadErrorInAForcedAnsiFileEndsTheReading)
     ASSERT_EQ(file.Open(m_dir.c_str(), TEXT_FILE_MODE_READ, TEXT_FILE_ENCODING_ANSI, 0), 0);
     TextFileBuffer line;
     EXPECT_EQ(file.ReadLine(nullptr, &line), -1);
-    EXPECT_NE(AllMessages().find("FileReadError (21 "), std::string::npos) << AllMessages();
+    EXPECT_NE(LogAll().find("FileReadError (21 "), std::string::npos) << LogAll();
 }
 
 TEST_F(TextFileTest, WritingModesAreRefused)

@@ -1,5 +1,6 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngThread.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-    {
-        const char *line = DebugGetMessage(i);
-        if (line && strstr(line, text))
-            return true;
-    }
-    return false;
-}
-
 // Records the order of its callbacks.
 class ProbeThread : public EngThread
 {

@@ -2,6 +2,7 @@
 #include "engine/core/EngTransfer.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
 #include "tests/fixtures/httpstub/TlsStub.h"
+#include "tests/support/LogCapture.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-    {
-        const char *line = DebugGetMessage(i);
-        if (line && strstr(line, text))
-            return true;
-    }
-    return false;
-}
-
 std::string Pattern(size_t size)
 {
     std::string s;

@@ -7,6 +7,7 @@
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32Window.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,7 @@
 #include <string>
 
 // Messages reported since the capture began.
-class DX9LogCapture
-{
-public:
-    DX9LogCapture() { DebugClearLogs(0); }
-    ~DX9LogCapture() { DebugClearLogs(0); }
-    bool Has(const char *text, const char *also = nullptr) const
-    {
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-        {
-            const char *line = DebugGetMessage(i);
-            if (line && std::strstr(line, text) && (!also || std::strstr(line, also)))
-                return true;
-        }
-        return false;
-    }
-    int Count(const char *text) const
-    {
-        int n = 0;
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-        {
-            const char *line = DebugGetMessage(i);
-            if (line && std::strstr(line, text))
-                n++;
-        }
-        return n;
-    }
-    std::string All() const
-    {
-        std::string all;
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-            all += std::string(DebugGetMessage(i)) + "\n";
-        return all;
-    }
-};
+using DX9LogCapture = LogCapture;
 
 // A window of 160 x 120 pixels with a device on it; the back end object works on that device.
 class DX9DeviceFixture : public ::testing::Test

@@ -287,7 +287,7 @@ TEST_F(EngFontDevice, DrawingStateRules)
     ASSERT_TRUE(BeginFrame());
     EXPECT_FALSE(EngFontIsPreparedForDrawing());
     EXPECT_EQ(font.DrawStringPart(10, 10, "H", 0, 0), 0.0f);
-    EXPECT_TRUE(RecentMessageHas("2D Not setup", 2) || RecentMessageHas("Not ready for drawings", 2));
+    EXPECT_TRUE(LogRecentHas("2D Not setup", 2) || LogRecentHas("Not ready for drawings", 2));
 
     EngFontPrepareForDrawingPure2();
     char now = 5;
@@ -297,23 +297,23 @@ TEST_F(EngFontDevice, DrawingStateRules)
 
     EngFontPrepareForDrawing(0);
     EXPECT_FALSE(EngFontPrepareForDrawingWithOrientationIfNeeded(1, &now));
-    EXPECT_TRUE(RecentMessageHas("Ratio mix problem", 3));
+    EXPECT_TRUE(LogRecentHas("Ratio mix problem", 3));
     EXPECT_EQ(now, 1);
     EXPECT_TRUE(EngFontRestoreAfterDrawingIfNeeded());
     EXPECT_FALSE(EngFontRestoreAfterDrawingIfNeeded());
     EngFontRestoreAfterDrawing();
-    EXPECT_TRUE(LastMessageHas(DebugGetResultCodeText('NSTP')));
+    EXPECT_TRUE(LogLastHas(DebugGetResultCodeText('NSTP')));
 
     // One pending save at a time.
     EngFontPrepareForDrawing(1);
     EngFontSaveAndUnPrepareStateOrRestoreAndPrepareState(1);
     EXPECT_FALSE(EngFontIsPreparedForDrawing());
     EngFontSaveAndUnPrepareStateOrRestoreAndPrepareState(1);
-    EXPECT_TRUE(LastMessageHas("Already saved"));
+    EXPECT_TRUE(LogLastHas("Already saved"));
     EngFontSaveAndUnPrepareStateOrRestoreAndPrepareState(0);
     EXPECT_TRUE(EngFontIsPreparedForDrawing());
     EngFontSaveAndUnPrepareStateOrRestoreAndPrepareState(0);
-    EXPECT_TRUE(LastMessageHas("Not saved"));
+    EXPECT_TRUE(LogLastHas("Not saved"));
     EngFontRestoreAfterDrawing();
     EndFrame();
     EXPECT_FALSE(eng_device_dx9->IsPreparedFor2D()) << "the preparation's own 2D mode is left again";

@@ -263,7 +263,7 @@ TEST_F(EngTextureFiles, DataFilesTakeTheKindTheCallerNames)
     WriteAll(Path("0101.dat"), tga);
     EngTexture t;
     EXPECT_FALSE(t.LoadFromFileUsingExt(Path("0101.dat").c_str(), 1, 2, ETFE_UNKNOWN, 0));
-    EXPECT_TRUE(LastMessageHas("Unknown extension in file"));
+    EXPECT_TRUE(LogLastHas("Unknown extension in file"));
     EXPECT_TRUE(t.LoadFromFileUsingExt(Path("0101.dat").c_str(), 1, 2, ETFE_TGA, 0));
     WriteAll(Path("x.gif"), ReadAll(kSeeds + "seed.gif"));
     EngTexture g;
@@ -275,16 +275,16 @@ TEST_F(EngTextureFiles, MissingFilesAndReloading)
 {
     EngTexture t;
     EXPECT_FALSE(t.LoadFromFile(Path("none.png").c_str(), 0, 0, 0));
-    EXPECT_TRUE(LastMessageHas("File does not exist"));
+    EXPECT_TRUE(LogLastHas("File does not exist"));
     EXPECT_FALSE(t.LoadFromFile("", 0, 0, 0));
-    EXPECT_TRUE(LastMessageHas("No file specified"));
+    EXPECT_TRUE(LogLastHas("No file specified"));
     EXPECT_FALSE(t.IsOk());
 
     ASSERT_TRUE(t.LoadFromFile((kSeeds + "seed.png").c_str(), 1, 2, 0));
     ASSERT_TRUE(t.LoadFromFile((kSeeds + "seed.bmp").c_str(), 0, 0, 0));
-    EXPECT_TRUE(RecentMessageHas("Texture already exists", 3));
+    EXPECT_TRUE(LogRecentHas("Texture already exists", 3));
     EXPECT_FALSE(t.Construct(nullptr));
-    EXPECT_TRUE(LastMessageHas("Must be called before loading textures."));
+    EXPECT_TRUE(LogLastHas("Must be called before loading textures."));
 
     // The owners' protocol: unload with the device's objects, load again afterwards.
     t.Unload();
@@ -350,7 +350,7 @@ TEST_F(EngTextureFiles, DamagedFilesFailCleanly)
             else
             {
                 EXPECT_FALSE(t.IsOk());
-                EXPECT_TRUE(RecentMessageHas("Could not load", 3));
+                EXPECT_TRUE(LogRecentHas("Could not load", 3));
                 refused++;
             }
         }
@@ -429,7 +429,7 @@ TEST_F(DeviceSuite, EmptyTexturesAndTheirQuads)
     EXPECT_FLOAT_EQ(r.height, 2);
     t.PositionRatioed(10, 10, 0, 5);
     EXPECT_FLOAT_EQ(dx->GetScreenRect().width, 2) << "a zero width leaves the old position";
-    EXPECT_TRUE(LastMessageHas("Invalid sizes"));
+    EXPECT_TRUE(LogLastHas("Invalid sizes"));
 
     // A 2D quad ignores colour and normal.
     EngTexture flat;
@@ -450,7 +450,7 @@ TEST_F(DeviceSuite, EmptyTexturesAndTheirQuads)
     EXPECT_FALSE(never.IsOk());
     EXPECT_EQ(never.GetWidth(), 0);
     EXPECT_FALSE(never.LoadFromFileToMemory("x"));
-    EXPECT_TRUE(LastMessageHas(DebugGetResultCodeText('NIMP')));
+    EXPECT_TRUE(LogLastHas(DebugGetResultCodeText('NIMP')));
 }
 
 TEST_F(DeviceSuite, TwoDimensionalTextureIsDrawnWhereItIsPlaced)
@@ -497,7 +497,7 @@ TEST_F(DeviceSuite, TransformPixelsSetsChannels)
     EXPECT_EQ(Texel(a8, 1, 1), 0xFF7F7F7Fu);
 
     EXPECT_FALSE(a8.TransformPixels(3, 0, 2, 1, 0, 0, 0, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid sizes"));
+    EXPECT_TRUE(LogLastHas("Invalid sizes"));
     EXPECT_EQ(Texel(a8, 3, 0), 0xFF7F7F7Fu) << "nothing changes";
 
     EngTexture a4;
@@ -510,7 +510,7 @@ TEST_F(DeviceSuite, TransformPixelsSetsChannels)
     EngTexture r565;
     ASSERT_TRUE(MakeTextureOfFormat(r565, 2, 2, D3DFMT_R5G6B5));
     EXPECT_FALSE(r565.TransformPixels(0, 0, -1, -1, 1, 1, 1, 1));
-    EXPECT_TRUE(LastMessageHas("Unsupported format [23]"));
+    EXPECT_TRUE(LogLastHas("Unsupported format [23]"));
 }
 
 TEST_F(DeviceSuite, ExternalBuffersFillTheTexture)
@@ -584,12 +584,12 @@ TEST_F(DeviceSuite, CopyPartScalesBlendsAndClips)
     EngTexture a4;
     ASSERT_TRUE(MakeTextureOfFormat(a4, 4, 4, D3DFMT_A4R4G4B4));
     EXPECT_FALSE(a4.CopyPartFromAnotherTextureInts(&src, 0, 0, 4, 4, 0, 0, 4, 4, 0, nullptr));
-    EXPECT_TRUE(LastMessageHas("Formats are not the same [21,26]"));
+    EXPECT_TRUE(LogLastHas("Formats are not the same [21,26]"));
     _EngTextureCopyPartSettings *settings = (_EngTextureCopyPartSettings *)&w;
     EXPECT_FALSE(dst.CopyPartFromAnotherTextureInts(&src, 0, 0, 4, 4, 0, 0, 4, 4, 0, settings));
-    EXPECT_TRUE(LastMessageHas("Cps not implemeted yet"));
+    EXPECT_TRUE(LogLastHas("Cps not implemeted yet"));
     EXPECT_FALSE(dst.CopyPartFromAnotherTextureInts(nullptr, 0, 0, 4, 4, 0, 0, 4, 4, 0, nullptr));
-    EXPECT_TRUE(LastMessageHas("From texture not ok"));
+    EXPECT_TRUE(LogLastHas("From texture not ok"));
 }
 
 // --- Images and textures ---
@@ -623,12 +623,12 @@ TEST_F(DeviceSuite, ImagesGoIntoTexturesAndBack)
     EngTga wrong;
     ASSERT_TRUE(wrong.Create(3, 2, 32));
     EXPECT_FALSE(wrong.FillTexture(&t));
-    EXPECT_TRUE(LastMessageHas("Incompatible texure and data"));
+    EXPECT_TRUE(LogLastHas("Incompatible texure and data"));
     EXPECT_FALSE(wrong.FillFromTexture(0, 0, 5, 1, &t, 0, 0, 1, 1, 0, 0, ETGA_ALPHA_REPLACE_2, 1));
-    EXPECT_TRUE(LastMessageHas("Invalid sizes"));
+    EXPECT_TRUE(LogLastHas("Invalid sizes"));
     EngTexture never;
     EXPECT_FALSE(wrong.CreateFromTexture(&never));
-    EXPECT_TRUE(LastMessageHas("Texture not ok"));
+    EXPECT_TRUE(LogLastHas("Texture not ok"));
 
     // A 32-bit image into a 16-bit texture is packed.
     EngTexture a4;
@@ -729,5 +729,5 @@ TEST_F(DeviceSuite, AlphaFromBrightnessInSixteenBitFormats)
     int w = 2, h = 2;
     ASSERT_TRUE(x8.CreateEmpty(&w, &h, 0));
     EXPECT_FALSE(x8.GetDX9()->SetupAlphaChannel(7));
-    EXPECT_TRUE(LastMessageHas("Format does not have alpha channel [22]"));
+    EXPECT_TRUE(LogLastHas("Format does not have alpha channel [22]"));
 }

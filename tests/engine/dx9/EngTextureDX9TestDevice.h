@@ -9,6 +9,7 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,6 @@ public:
 inline int NoMessageBox(const char *, const char *, unsigned)
 {
     return 1;
-}
-
-inline bool LastMessageHas(const char *text)
-{
-    int n = DebugGetNumMessages();
-    const char *m = n > 0 ? DebugGetMessage(n - 1) : nullptr;
-    return m && strstr(m, text);
-}
-
-inline bool RecentMessageHas(const char *text, int last)
-{
-    int n = DebugGetNumMessages();
-    for (int i = n - 1; i >= 0 && i >= n - last; i--)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
 }
 
 // The back buffer as 0xAARRGGBB words, rows top first.

@@ -10,6 +10,7 @@
 #include "engine/pc/EngWindowDevice.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Window.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,14 +21,6 @@
 
 namespace
 {
-
-bool Logged(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (std::strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
 
 // --- Without a Direct3D 9 device every operation is neutral ---
 
@@ -264,17 +257,17 @@ TEST_F(DeviceLossTest, LeavingFullScreenLosesTheDeviceUntilItIsMadeAgain)
     SDL_SetWindowFullscreen(Win32WindowGetSDLWindow(program->GetMainWindow()->GetWindowHandle_PC()), 0);
     DebugClearLogs(0);
     eng_current_device->SwapBuffers();
-    EXPECT_TRUE(Logged("Warning: Device Lost..."));
+    EXPECT_TRUE(LogHas("Warning: Device Lost..."));
     double lost_at = eng_device_dx9->GetLossTime();
     eng_current_device->SwapBuffers();
     EXPECT_EQ(eng_device_dx9->GetLossTime(), lost_at);
     // Not before five seconds, and then exactly once.
     eng_main_current_time = lost_at + 4.0;
     EXPECT_FALSE(eng_current_device->BeginRendering());
-    EXPECT_FALSE(Logged("Re-creating device that was lost."));
+    EXPECT_FALSE(LogHas("Re-creating device that was lost."));
     eng_main_current_time = lost_at + 5.5;
     EXPECT_FALSE(eng_current_device->BeginRendering());
-    EXPECT_TRUE(Logged("Re-creating device that was lost."));
+    EXPECT_TRUE(LogHas("Re-creating device that was lost."));
     EXPECT_EQ(g_destroyed, 0);
     program->PumpMessages();
     EXPECT_EQ(g_destroyed, 1);
@@ -307,7 +300,7 @@ TEST_F(DeviceLossTest, TextureCursorIsLoadedWithTheDevice)
     ASSERT_TRUE(w->SetupTextureCursor_PC("no such cursor.bmp", 1, 0, 32, 32, 0, 4, 8));
     DebugClearLogs(0);
     ASSERT_TRUE(w->RecreateDevice());
-    EXPECT_TRUE(Logged("Could not create texture cursor <no such cursor.bmp>"));
+    EXPECT_TRUE(LogHas("Could not create texture cursor <no such cursor.bmp>"));
     EXPECT_FALSE(w->GetTextureCursor()->active);
     EXPECT_EQ(w->GetTextureCursor()->texture, nullptr);
 

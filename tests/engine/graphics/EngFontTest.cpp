@@ -6,6 +6,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngProgram.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,6 @@ namespace
 
 const char *const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char *const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-
-bool LastMessageHas(const char *text)
-{
-    int n = DebugGetNumMessages();
-    const char *m = n > 0 ? DebugGetMessage(n - 1) : nullptr;
-    return m && strstr(m, text);
-}
-
-bool AnyRecentMessageHas(const char *text, int last)
-{
-    int n = DebugGetNumMessages();
-    for (int i = n - 1; i >= 0 && i >= n - last; i--)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
 
 // The advance of a character in whole pixels at size points and 150 dpi, measured independently.
 int AdvancePixels(const char *file, int size, int code)
@@ -143,7 +128,7 @@ TEST_F(EngFontNoDevice, CreationChecksItsArguments)
         EXPECT_FALSE(font.CreateFromFontFile(c.file, c.two_channels, 0, c.size, c.min_char, c.max_char,
                                              nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1))
             << c.message;
-        EXPECT_TRUE(LastMessageHas(c.message)) << c.message;
+        EXPECT_TRUE(LogLastHas(c.message)) << c.message;
         EXPECT_FALSE(font.IsCreated());
     }
 
@@ -152,7 +137,7 @@ TEST_F(EngFontNoDevice, CreationChecksItsArguments)
                                         65, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1))
         << "size 8 and a single character are accepted, and paths may be written with backslashes";
     EXPECT_FALSE(font.CreateFromFontFile(kSans, 0, 0, 8, 65, 65, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1));
-    EXPECT_TRUE(LastMessageHas("FD already setup"));
+    EXPECT_TRUE(LogLastHas("FD already setup"));
 }
 
 TEST_F(EngFontNoDevice, NegativeEffectOffsetsAreRefused)
@@ -166,7 +151,7 @@ TEST_F(EngFontNoDevice, NegativeEffectOffsetsAreRefused)
         EngFont font;
         font.SetGlyphEffectParms(&e);
         EXPECT_FALSE(font.CreateFromFontFile(kSans, 0, 0, 12, 32, 90, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1));
-        EXPECT_TRUE(LastMessageHas("Bad glyph effect"));
+        EXPECT_TRUE(LogLastHas("Bad glyph effect"));
     }
 }
 
@@ -175,7 +160,7 @@ TEST_F(EngFontNoDevice, GlyphsLargerThanASheetAreRefusedWithAReport)
     // 512 points at 150 dpi make glyphs over 1000 pixels high; only the blank space fits a sheet.
     EngFont font;
     ASSERT_TRUE(font.CreateFromFontFile(kSans, 0, 0, 512, 32, 33, nullptr, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1));
-    EXPECT_TRUE(AnyRecentMessageHas("too large for the sheet", 4));
+    EXPECT_TRUE(LogRecentHas("too large for the sheet", 4));
     EXPECT_EQ(font.GetSheetOfChar(32), 0);
     EXPECT_EQ(font.GetSheetOfChar(33), -1);
     EXPECT_EQ(font.GetSheetCount(), 1);

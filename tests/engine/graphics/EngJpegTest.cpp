@@ -2,6 +2,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/graphics/EngTga.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,6 @@ Decoded Decode(const std::string &path)
     return d;
 }
 
-bool LastMessageHas(const char *text)
-{
-    int n = DebugGetNumMessages();
-    const char *m = n > 0 ? DebugGetMessage(n - 1) : nullptr;
-    return m && strstr(m, text);
-}
-
 class EngJpeg : public ::testing::Test
 {
 protected:
@@ -148,18 +142,18 @@ TEST_F(EngJpeg, FailuresAreReportedAndWriteNothing)
 {
     std::vector<unsigned char> rgb(4 * 4 * 3, 1);
     EXPECT_FALSE(EngJpegWriteFileFromBuffer(Path("none/x.jpg").c_str(), 80, 0, 4, 4, rgb.data()));
-    EXPECT_TRUE(LastMessageHas("Cannot open file"));
+    EXPECT_TRUE(LogLastHas("Cannot open file"));
     EXPECT_NE(access(Path("none/x.jpg").c_str(), F_OK), 0);
 
     // An image too large for the format is the library's own error: reported, never the end of the process.
     EXPECT_FALSE(EngJpegWriteFileFromBuffer(Path("big.jpg").c_str(), 80, 0, 70000, 1, rgb.data()));
-    EXPECT_TRUE(LastMessageHas("JPEG error"));
+    EXPECT_TRUE(LogLastHas("JPEG error"));
     EXPECT_NE(access(Path("big.jpg").c_str(), F_OK), 0);
     EXPECT_NE(access(Path("big.jpg.tmp").c_str(), F_OK), 0);
 
     EngTga empty;
     EXPECT_FALSE(EngJpegSaveToFileFromTga(Path("e.jpg").c_str(), &empty, 80, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid Parameters"));
+    EXPECT_TRUE(LogLastHas("Invalid Parameters"));
     EXPECT_FALSE(EngJpegSaveToFileFromTga(Path("e.jpg").c_str(), nullptr, 80, 0));
     EXPECT_FALSE(EngJpegSaveToFileFromTga("", &empty, 80, 0));
 }

@@ -1,6 +1,7 @@
 #include "engine/graphics/EngTga.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,6 @@ unsigned R(EngUInt32 p)
 unsigned G(EngUInt32 p)
 {
     return (p >> 8) & 255;
-}
-
-bool LastMessageHas(const char *text)
-{
-    int n = DebugGetNumMessages();
-    const char *m = n > 0 ? DebugGetMessage(n - 1) : nullptr;
-    return m && strstr(m, text);
 }
 
 std::vector<unsigned char> ReadAll(const std::string &path)
@@ -131,11 +125,11 @@ TEST_F(EngTgaFile, ThirtyTwoBitRoundTripAndSizeMismatch)
     EngTga other;
     ASSERT_TRUE(other.Create(3, 2, 32));
     EXPECT_FALSE(other.LoadFromFile(Path("a.tga").c_str(), 0));
-    EXPECT_TRUE(LastMessageHas("Invalid Data [2]"));
+    EXPECT_TRUE(LogLastHas("Invalid Data [2]"));
 
     EngTga empty;
     EXPECT_FALSE(empty.LoadFromFile(Path("a.tga").c_str(), 0));
-    EXPECT_TRUE(LastMessageHas("Invalid Data [1]"));
+    EXPECT_TRUE(LogLastHas("Invalid Data [1]"));
 }
 
 TEST_F(EngTgaFile, TwentyFourBitFileBecomesOpaqueThirtyTwoBitImage)
@@ -219,7 +213,7 @@ TEST_F(EngTgaFile, DamagedHeadersAndTruncatedFilesFailCleanly)
         WriteAll(Path("bad.tga"), c.bytes);
         EngTga t;
         EXPECT_FALSE(t.LoadFromFile(Path("bad.tga").c_str(), 1)) << c.what;
-        EXPECT_TRUE(LastMessageHas(c.message)) << c.what;
+        EXPECT_TRUE(LogLastHas(c.message)) << c.what;
         EXPECT_EQ(t.GetData(), nullptr) << c.what;
     }
 }
@@ -228,11 +222,11 @@ TEST_F(EngTgaFile, MissingFileAndUnwritableFolderFail)
 {
     EngTga t;
     EXPECT_FALSE(t.LoadFromFile(Path("none.tga").c_str(), 1));
-    EXPECT_TRUE(LastMessageHas("Could not open file"));
+    EXPECT_TRUE(LogLastHas("Could not open file"));
 
     MakeFourColours(t);
     EXPECT_FALSE(t.SaveToFile(Path("no/such/folder/x.tga").c_str()));
-    EXPECT_TRUE(LastMessageHas("Could not create file"));
+    EXPECT_TRUE(LogLastHas("Could not create file"));
 
     EngTga empty;
     EXPECT_FALSE(empty.SaveToFile(Path("x.tga").c_str()));
@@ -260,12 +254,12 @@ TEST(EngTga, CreateWithColourChecksAndTruncates)
     EngTga t;
     EXPECT_FALSE(t.CreateWithColour(0, 2, 32, 0, 0, 0, 0));
     EXPECT_FALSE(t.CreateWithColour(2, 2, 24, 0, 0, 0, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid parameters"));
+    EXPECT_TRUE(LogLastHas("Invalid parameters"));
     ASSERT_TRUE(t.CreateWithColour(2, 2, 32, 0.5f, 1.0f, 0.0f, 0.999f));
     EXPECT_EQ(t.GetSize(), 16u);
     EXPECT_EQ(t.GetPixel(1, 1), Argb(254, 127, 255, 0));
     EXPECT_FALSE(t.Create(2, 2, 32));
-    EXPECT_TRUE(LastMessageHas("Data already created"));
+    EXPECT_TRUE(LogLastHas("Data already created"));
 }
 
 TEST(EngTga, SetDataPartColourCountsRowsFromTheBottom)
@@ -294,7 +288,7 @@ TEST(EngTga, SetDataPartColourCountsRowsFromTheBottom)
          {Case{4, 0, 0, 1}, Case{0, 10, 1, 0}, Case{3, 0, 2, 1}, Case{0, 8, 1, 3}, Case{-1, 0, 1, 1}})
     {
         EXPECT_FALSE(t.SetDataPartColour(c.x, c.y, c.w, c.h, 0, 0, 0, 0)) << c.x << "," << c.y;
-        EXPECT_TRUE(LastMessageHas("Invalid parameters"));
+        EXPECT_TRUE(LogLastHas("Invalid parameters"));
     }
 }
 
@@ -314,7 +308,7 @@ TEST(EngTga, AlphaOperations)
 
     EngTga empty;
     EXPECT_FALSE(empty.InvertAlpha());
-    EXPECT_TRUE(LastMessageHas("Invalid parameter"));
+    EXPECT_TRUE(LogLastHas("Invalid parameter"));
 }
 
 TEST(EngTga, CopyAlphaFromOtherTgaScalesByNearestPixel)
@@ -352,7 +346,7 @@ TEST(EngTga, CopiesAndHalving)
     ASSERT_TRUE(copy.CreateFromOtherTga(&src, 1));
     EXPECT_EQ(memcmp(copy.GetData(), src.GetData(), src.GetSize()), 0);
     EXPECT_FALSE(copy.CreateFromOtherTga(&src, 1));
-    EXPECT_TRUE(LastMessageHas("Invalid parameters [1]"));
+    EXPECT_TRUE(LogLastHas("Invalid parameters [1]"));
 
     EngTga half;
     ASSERT_TRUE(half.CreateFromTwiceSizeData(&src, 1));
@@ -366,7 +360,7 @@ TEST(EngTga, CopiesAndHalving)
     EngTga wrong;
     ASSERT_TRUE(wrong.Create(3, 3, 32));
     EXPECT_FALSE(wrong.CreateFromTwiceSizeData(&src, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid parameters [2]"));
+    EXPECT_TRUE(LogLastHas("Invalid parameters [2]"));
 }
 
 // --- Filling from other images ---
@@ -488,15 +482,15 @@ TEST(EngTgaFill, ScalesMirrorsAndChecksRectangles)
     {
         EXPECT_FALSE(d.FillFromOtherTga(c.x, c.y, c.w, c.h, &src, c.tx, c.ty, c.tw, c.th, 0, 0,
                                         ETGA_ALPHA_REPLACE, 0, 1, 0));
-        EXPECT_TRUE(LastMessageHas(c.message)) << c.message;
+        EXPECT_TRUE(LogLastHas(c.message)) << c.message;
     }
     EXPECT_FALSE(d.FillFromOtherTga(0, 0, 1, 1, nullptr, 0, 0, 1, 1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
-    EXPECT_TRUE(LastMessageHas("No other tga"));
+    EXPECT_TRUE(LogLastHas("No other tga"));
     EngTga empty;
     EXPECT_FALSE(d.FillFromOtherTga(0, 0, 1, 1, &empty, 0, 0, 1, 1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid other tga"));
+    EXPECT_TRUE(LogLastHas("Invalid other tga"));
     EXPECT_FALSE(empty.FillFromOtherTga(0, 0, 1, 1, &src, 0, 0, 1, 1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid dest"));
+    EXPECT_TRUE(LogLastHas("Invalid dest"));
 }
 
 TEST(EngTgaFill, TwentyFourBitBufferGivesOpaquePixels)
@@ -509,8 +503,8 @@ TEST(EngTgaFill, TwentyFourBitBufferGivesOpaquePixels)
     EXPECT_EQ(d.GetPixel(1, 0), Argb(255, 60, 50, 40));
     EXPECT_FALSE(
         d.FillFromData(2, 1, 16, 0, 0, -1, -1, rgb, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
-    EXPECT_TRUE(LastMessageHas("Invalid from data"));
+    EXPECT_TRUE(LogLastHas("Invalid from data"));
     EXPECT_FALSE(
         d.FillFromData(2, 1, 24, 0, 0, -1, -1, nullptr, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
-    EXPECT_TRUE(LastMessageHas("No data"));
+    EXPECT_TRUE(LogLastHas("No data"));
 }
