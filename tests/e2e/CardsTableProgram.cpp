@@ -29,9 +29,8 @@
 #include "game/ResolutionSettings.h"
 #include "screens/options/Modules.h"
 #include "screens/players/UserOptions.h"
-#include "platform/d3d9/D3DXMath.h"
+#include "tests/e2e/E2eSupport.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -42,29 +41,13 @@
 
 namespace
 {
-_EngCreateWindowParms g_parms;
-EngProgram *g_program = nullptr;
 std::string g_out = ".";
-FILE *g_log = nullptr;
-int g_failures = 0;
 bool g_generated = false;
 Cards *g_cards = nullptr;
 std::unique_ptr<_UserOptions> g_options;
 _ResolutionSettings g_resolution;
 DecksLoadedState g_deck_state;
-int g_checks = 0;
 const int kWidth = 640, kHeight = 480;
-
-void Log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void Log(const char *fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(g_log ? g_log : stdout, fmt, args);
-    va_end(args);
-    fputc('\n', g_log ? g_log : stdout);
-    fflush(g_log ? g_log : stdout);
-}
 
 // The face colour of a card: suits apart in red and blue, ranks apart in green.
 void FaceColour(int suit, int rank, int rgb[3])
@@ -93,25 +76,6 @@ bool WriteFaces(const std::string &folder, Cards *cards)
     return true;
 }
 
-const char *PathCB(_CardsPathType type)
-{
-    switch (type)
-    {
-        case CARDS_PATH_DECK:
-        case CARDS_PATH_CARD_SPACES:
-            return "Data\\Deck";
-        case CARDS_PATH_LETTERS:
-            return "Data\\Letters";
-        default:
-            return nullptr;
-    }
-}
-
-const char *XfileCB(_CardsXfileType type)
-{
-    return type == CARDS_XFILE_DECK_SIDE ? "0180.dat" : nullptr;
-}
-
 const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char custom, void *)
 {
     if (half)
@@ -132,82 +96,17 @@ const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *hal
 
 // --- Reading the frame back ---
 
-struct Frame
+struct Frame : E2eFrame
 {
-    unsigned pixels[kWidth * kHeight];
     unsigned back_pixel = 0; // the deck's top card, a back, in generated mode
-    bool Read()
-    {
-        IDirect3DSurface9 *bb = nullptr;
-        if (!eng_dx9_device || eng_dx9_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb) != D3D_OK)
-            return false;
-        D3DLOCKED_RECT lr;
-        bool ok = bb->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK;
-        if (ok)
-        {
-            for (int y = 0; y < kHeight; y++)
-                memcpy(&pixels[y * kWidth], (const char *)lr.pBits + y * lr.Pitch, kWidth * 4);
-            bb->UnlockRect();
-        }
-        bb->Release();
-        return ok;
-    }
-    unsigned At(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
-            return 0;
-        return pixels[y * kWidth + x];
-    }
-    bool Save(const char *name) const
-    {
-        EngTga tga;
-        if (!tga.Create(kWidth, kHeight, 32))
-            return false;
-        for (int y = 0; y < kHeight; y++)
-            for (int x = 0; x < kWidth; x++)
-                tga.SetPixel(x, y, pixels[y * kWidth + x] | 0xFF000000u);
-        return tga.SaveToFile((g_out + "/" + name + ".tga").c_str());
-    }
+    Frame() : E2eFrame(kWidth, kHeight) {}
 };
 Frame g_frame;
 
-// The pixel a table point is drawn at.
-bool Project(float x, float y, float z, int *px, int *py)
-{
-    if (!eng_device_dx9)
-        return false;
-    D3DXMATRIX m;
-    D3DXMatrixMultiply(&m, &eng_device_dx9->GetViewMatrix(), &eng_device_dx9->GetProjectionMatrix());
-    D3DXVECTOR3 p(x, y, z), r;
-    D3DXVec3TransformCoord(&r, &p, &m);
-    *px = (int)(kWidth / 2 + kWidth / 2 * r.x);
-    *py = (int)(kHeight / 2 - kHeight / 2 * r.y);
-    return true;
-}
-
-int Channel(unsigned c, int shift)
-{
-    return (c >> shift) & 0xFF;
-}
-
 bool Near(unsigned c, const int rgb[3], int tolerance)
 {
-    return abs(Channel(c, 16) - rgb[0]) <= tolerance && abs(Channel(c, 8) - rgb[1]) <= tolerance &&
-           abs(Channel(c, 0) - rgb[2]) <= tolerance;
-}
-
-void Check(bool ok, const char *what, ...) __attribute__((format(printf, 2, 3)));
-void Check(bool ok, const char *what, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, what);
-    vsnprintf(text, sizeof(text), what, args);
-    va_end(args);
-    g_checks++;
-    if (!ok)
-        g_failures++;
-    Log("%s %s", ok ? "ok  " : "FAIL", text);
+    return abs(E2eChannel(c, 16) - rgb[0]) <= tolerance && abs(E2eChannel(c, 8) - rgb[1]) <= tolerance &&
+           abs(E2eChannel(c, 0) - rgb[2]) <= tolerance;
 }
 
 const int kClear[3] = {25, 102, 51}; // the table colour
@@ -217,24 +116,24 @@ void CheckFace(const char *shot, float x, float y, float z, int suit, int rank)
 {
     int px, py, rgb[3];
     FaceColour(suit, rank, rgb);
-    Project(x, y, z, &px, &py);
+    g_frame.Project(x, y, z, &px, &py);
     const unsigned c = g_frame.At(px, py);
     if (g_generated)
     {
         // A generated face is drawn there: not the table and not the back.
-        Check(!Near(c, kClear, 6) && c != g_frame.back_pixel, "%s: face %d/%d at (%d, %d): got %06X", shot,
-              suit, rank, px, py, c & 0xFFFFFF);
+        E2eCheck(!Near(c, kClear, 6) && c != g_frame.back_pixel, "%s: face %d/%d at (%d, %d): got %06X", shot,
+                 suit, rank, px, py, c & 0xFFFFFF);
         return;
     }
-    Check(Near(c, rgb, 10), "%s: face %d/%d at (%d, %d): got %06X want %02X%02X%02X", shot, suit, rank, px,
-          py, c & 0xFFFFFF, rgb[0], rgb[1], rgb[2]);
+    E2eCheck(Near(c, rgb, 10), "%s: face %d/%d at (%d, %d): got %06X want %02X%02X%02X", shot, suit, rank, px,
+             py, c & 0xFFFFFF, rgb[0], rgb[1], rgb[2]);
 }
 
 // Something other than the table and other than any face shows at table point (x, y).
 void CheckNotTableOrFace(const char *shot, const char *what, float x, float y, float z)
 {
     int px, py;
-    Project(x, y, z, &px, &py);
+    g_frame.Project(x, y, z, &px, &py);
     const unsigned c = g_frame.At(px, py);
     bool face = false;
     for (int s = 0; s < 4 && !g_generated; s++)
@@ -244,15 +143,15 @@ void CheckNotTableOrFace(const char *shot, const char *what, float x, float y, f
             FaceColour(s, r, rgb);
             face = face || Near(c, rgb, 4);
         }
-    Check(!Near(c, kClear, 6) && !face, "%s: %s at (%d, %d): got %06X", shot, what, px, py, c & 0xFFFFFF);
+    E2eCheck(!Near(c, kClear, 6) && !face, "%s: %s at (%d, %d): got %06X", shot, what, px, py, c & 0xFFFFFF);
 }
 
 void CheckTable(const char *shot, float x, float y)
 {
     int px, py;
-    Project(x, y, 0, &px, &py);
+    g_frame.Project(x, y, 0, &px, &py);
     const unsigned c = g_frame.At(px, py);
-    Check(Near(c, kClear, 6), "%s: table at (%d, %d): got %06X", shot, px, py, c & 0xFFFFFF);
+    E2eCheck(Near(c, kClear, 6), "%s: table at (%d, %d): got %06X", shot, px, py, c & 0xFFFFFF);
 }
 
 char NoFourColours(void *)
@@ -340,14 +239,14 @@ public:
             loader = new LoadCards(&game);
             loader->SetupCallbacks(NoFourColours, nullptr, ENG_LAYOUT_DESKTOP);
             // As the main menu does before a game: make the current deck's pictures when needed.
-            Check(loader->GenerateDeckIfNeeded(0, 0, 1) >= 0, "current deck generated");
+            E2eCheck(loader->GenerateDeckIfNeeded(0, 0, 1) >= 0, "current deck generated");
         }
         if (g_generated)
         {
-            Check(loader->CreateGraphics() == 1, "card pictures created by the loader");
-            Check(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
-            Check(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
-            Check(cards->IsDeckSideLoaded(), "deck side model loaded");
+            E2eCheck(loader->CreateGraphics() == 1, "card pictures created by the loader");
+            E2eCheck(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
+            E2eCheck(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+            E2eCheck(cards->IsDeckSideLoaded(), "deck side model loaded");
             return true;
         }
         if (!cards)
@@ -356,13 +255,13 @@ public:
             g_cards = cards;
             cards->SetTextureDefaults();
             cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
-            cards->SetPathFilenameCB(PathCB);
-            cards->SetXfileFilenameCB(XfileCB);
+            cards->SetPathFilenameCB(LoadCardsGetPath);
+            cards->SetXfileFilenameCB(LoadCardsGetXfileName);
             cards->SetTextureFilenameCB(TextureCB, nullptr);
             const std::string faces = g_out + "/faces";
             if (!WriteFaces(faces, cards))
             {
-                Log("FAIL could not write the faces");
+                E2eLog("FAIL could not write the faces");
                 return false;
             }
             cards->SetGeneratedCardsFolder(faces.c_str());
@@ -371,14 +270,14 @@ public:
         for (int suit = 0; suit < 4; suit++)
             for (int rank = 1; rank <= 13; rank++)
                 ok = cards->LoadCardFace((_CardsSuit)suit, (_CardsRank)rank) && ok;
-        Check(ok, "all 52 faces loaded");
-        Check(cards->LoadCardBack(&game), "back loaded");
-        Check(cards->LoadCardShadow(&game), "shadow loaded");
-        Check(cards->LoadDeckSide(&game, 0.029f * 0.98f, 8.12f * 0.005f * 0.98f, 0.01f),
-              "deck side model loaded");
-        Check(cards->LoadLettersTexture(), "letters loaded");
-        Check(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
-        Check(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+        E2eCheck(ok, "all 52 faces loaded");
+        E2eCheck(cards->LoadCardBack(&game), "back loaded");
+        E2eCheck(cards->LoadCardShadow(&game), "shadow loaded");
+        E2eCheck(cards->LoadDeckSide(&game, 0.029f * 0.98f, 8.12f * 0.005f * 0.98f, 0.01f),
+                 "deck side model loaded");
+        E2eCheck(cards->LoadLettersTexture(), "letters loaded");
+        E2eCheck(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
+        E2eCheck(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
         return true;
     }
 
@@ -423,7 +322,7 @@ public:
         frames++;
         if (frames > 60 * 60)
         {
-            Check(false, "the run ended in time (step %d)", step);
+            E2eCheck(false, "the run ended in time (step %d)", step);
             RequestQuit();
             return true;
         }
@@ -438,30 +337,30 @@ public:
                 cards->AnimMoveCardsBetweenGroupsBegin(12, 1, 9, StepDone, this);
                 for (int i = 0; i < 12; i++)
                     cards->AnimMoveCardsBetweenGroupsAddCard(&deck, 51 - i, &tableau[i % 4], -1, 1, 0);
-                Check(cards->AnimMoveCardsBetweenGroupsEnd(1), "deal started");
+                E2eCheck(cards->AnimMoveCardsBetweenGroupsEnd(1), "deal started");
                 step = STEP_DEALING;
                 break;
             case STEP_DEALT:
                 // The three cards of the first tableau fly together into the row.
-                Check(cards->AnimMoveCardsFromEndOfGroupToGroup(3, 3, 1, &tableau[0], &row, 1, 1.5f, StepDone,
-                                                                this, 0),
-                      "block move started");
+                E2eCheck(cards->AnimMoveCardsFromEndOfGroupToGroup(3, 3, 1, &tableau[0], &row, 1, 1.5f,
+                                                                   StepDone, this, 0),
+                         "block move started");
                 step = STEP_BLOCK_MOVE;
                 break;
             case STEP_BLOCK_MOVED:
                 // Five cards from the deck into the spread fan, turned over on the way.
-                Check(cards->AnimMoveCardsFromGroupToGroup(5, 1, 0, 0, &deck, &fan, -1, 1, 6, StepDone, this,
-                                                           0),
-                      "fan move started");
+                E2eCheck(cards->AnimMoveCardsFromGroupToGroup(5, 1, 0, 0, &deck, &fan, -1, 1, 6, StepDone,
+                                                              this, 0),
+                         "fan move started");
                 step = STEP_FAN;
                 break;
             case STEP_FAN_DONE:
-                Check(cards->AnimMoveCardsFromGroupToGroup(3, 1, 0, 0, &tableau[1], &arc, -1, 1, 8, nullptr,
-                                                           nullptr, 0),
-                      "arc move started");
+                E2eCheck(cards->AnimMoveCardsFromGroupToGroup(3, 1, 0, 0, &tableau[1], &arc, -1, 1, 8,
+                                                              nullptr, nullptr, 0),
+                         "arc move started");
                 while (cards->AnimIsRunning())
                     cards->DoAnimTickAll(); // landed at once; the swap below is drawn
-                Check(cards->AnimSwapTwoCardsInAGroup(&row, 0, 2, 4, StepDone, this, 0), "swap started");
+                E2eCheck(cards->AnimSwapTwoCardsInAGroup(&row, 0, 2, 4, StepDone, this, 0), "swap started");
                 step = STEP_SWAP;
                 break;
             default:
@@ -520,10 +419,10 @@ public:
     {
         if (!g_frame.Read())
         {
-            Check(false, "frame read");
+            E2eCheck(false, "frame read");
             return;
         }
-        g_frame.Save("2-block-in-flight");
+        g_frame.Save(g_out, "2-block-in-flight");
         // The first card of the block is drawn last and lies on top.
         _CardsAnimCard *c = &slot->cards[0];
         EngMatrix world;
@@ -535,22 +434,22 @@ public:
     {
         if (!g_frame.Read())
         {
-            Check(false, "frame read");
+            E2eCheck(false, "frame read");
             return;
         }
         switch (step)
         {
             case STEP_DEALT:
-                g_frame.Save("1-dealt");
+                g_frame.Save(g_out, "1-dealt");
                 {
                     int px, py;
-                    Project(deck.position.x, deck.position.y, 0, &px, &py);
+                    g_frame.Project(deck.position.x, deck.position.y, 0, &px, &py);
                     g_frame.back_pixel = g_frame.At(px, py);
                 }
                 for (int i = 0; i < 4; i++)
                 {
-                    Check(tableau[i].num_cards == 3, "tableau %d holds 3 cards (%d)", i,
-                          tableau[i].num_cards);
+                    E2eCheck(tableau[i].num_cards == 3, "tableau %d holds 3 cards (%d)", i,
+                             tableau[i].num_cards);
                     const Card *top = &tableau[i].card[2];
                     CheckFace("dealt", tableau[i].position.x, tableau[i].position.y + top->position.y - 2, 0,
                               top->suit, top->rank);
@@ -564,8 +463,8 @@ public:
                 CheckTable("dealt", 0, 0);
                 break;
             case STEP_BLOCK_MOVED:
-                g_frame.Save("3-block-moved");
-                Check(row.num_cards == 3 && tableau[0].num_cards == 0, "block landed in the row");
+                g_frame.Save(g_out, "3-block-moved");
+                E2eCheck(row.num_cards == 3 && tableau[0].num_cards == 0, "block landed in the row");
                 for (int i = 0; i < row.num_cards; i++)
                     CheckFace("moved", row.position.x + row.card[i].position.x - (i < 2 ? 2.0f : 0),
                               row.position.y, 0, row.card[i].suit, row.card[i].rank);
@@ -573,11 +472,11 @@ public:
                                     tableau[0].position.y, 0);
                 break;
             case STEP_FAN_DONE:
-                g_frame.Save("4-fan");
-                Check(fan.num_cards == 5 && deck.num_cards == 35, "five cards in the fan (%d), deck %d",
-                      fan.num_cards, deck.num_cards);
+                g_frame.Save(g_out, "4-fan");
+                E2eCheck(fan.num_cards == 5 && deck.num_cards == 35, "five cards in the fan (%d), deck %d",
+                         fan.num_cards, deck.num_cards);
                 for (int i = 0; i < fan.num_cards; i++)
-                    Check(fan.card[i].face_up, "fan card %d turned face up", i);
+                    E2eCheck(fan.card[i].face_up, "fan card %d turned face up", i);
                 if (fan.num_cards > 0)
                 {
                     const Card *top = &fan.card[fan.num_cards - 1];
@@ -586,7 +485,7 @@ public:
                 }
                 break;
             case STEP_DONE:
-                g_frame.Save("5-swapped-and-arc");
+                g_frame.Save(g_out, "5-swapped-and-arc");
                 if (arc.num_cards == 3 && row.num_cards == 3)
                 {
                     const Card *mid = &arc.card[1];
@@ -603,14 +502,14 @@ public:
                 cards->ClearForcedCardFaces();
                 if (g_frame.Read() && fan.num_cards > 0)
                 {
-                    g_frame.Save("6-forced-face-down");
+                    g_frame.Save(g_out, "6-forced-face-down");
                     const Card *top = &fan.card[fan.num_cards - 1];
                     CheckNotTableOrFace("forced", "fan top card back", fan.position.x + top->position.x,
                                         fan.position.y + top->position.y, 0);
                     CheckNotTableOrFace("forced", "row card back", row.position.x + row.card[2].position.x,
                                         row.position.y, 0);
                 }
-                Log("%d checks, %d failed", g_checks, g_failures);
+                E2eLog("%d checks, %d failed", e2e_checks, e2e_failures);
                 RequestQuit();
                 break;
             default:
@@ -632,22 +531,12 @@ public:
 
 char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
 {
-    CardsTableProgram *program = new CardsTableProgram;
-    g_program = program;
-    const char result = program->Init(instance, command_line);
-    if (result >= 1)
-        return true;
-    *exit_code = result < 0 ? 0 : -1;
-    return false;
+    return E2eInitProgram(new CardsTableProgram, instance, command_line, exit_code);
 }
 
 void MainDeleteMainProgram()
 {
-    if (!g_program)
-        return;
-    g_program->Close();
-    delete g_program;
-    g_program = nullptr;
+    E2eDeleteProgram();
 }
 
 const char *MainGetProgramName()
@@ -657,7 +546,7 @@ const char *MainGetProgramName()
 
 _EngCreateWindowParms *MainGetCreateWindowParms()
 {
-    return &g_parms;
+    return &e2e_parms;
 }
 
 int main(int argc, char **argv)
@@ -676,17 +565,11 @@ int main(int argc, char **argv)
     DecksSetDefaultOptions((_DeckOptionsOld *)g_options->deckOptions, 1);
     memset(&g_resolution, 0, sizeof(g_resolution));
     g_resolution.card_texture_quality = 1;
-    g_log = fopen((g_out + "/cards_table.log").c_str(), "w");
-    memset(&g_parms, 0, sizeof(g_parms));
-    g_parms.x = -1;
-    g_parms.y = -1;
-    g_parms.width = kWidth;
-    g_parms.height = kHeight;
-    g_parms.bits_per_pixel = 32;
-    g_parms.windowed = true;
+    e2e_log = fopen((g_out + "/cards_table.log").c_str(), "w");
+    E2eSetWindowParms(kWidth, kHeight);
     const int code = EngWinMainRunFromArguments(1, argv);
-    Log("exit %d, %d checks, %d failed", code, g_checks, g_failures);
-    if (g_log)
-        fclose(g_log);
-    return (code == 0 && g_failures == 0 && g_checks > 20) ? 0 : 1;
+    E2eLog("exit %d, %d checks, %d failed", code, e2e_checks, e2e_failures);
+    if (e2e_log)
+        fclose(e2e_log);
+    return (code == 0 && e2e_failures == 0 && e2e_checks > 20) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Window.h"
+#include "tests/e2e/E2eSupport.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -21,8 +22,6 @@
 namespace
 {
 FILE *g_log = nullptr;
-EngProgram *g_program = nullptr;
-_EngCreateWindowParms g_parms;
 
 void Log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void Log(const char *fmt, ...)
@@ -188,26 +187,17 @@ public:
 char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
 {
     WindowTestProgram *program = new WindowTestProgram;
-    g_program = program;
     program->fatal = command_line && strstr(command_line, "fatal") != nullptr;
     if (command_line && strstr(command_line, "init-fail"))
         program->init_result = 0;
     if (command_line && strstr(command_line, "init-stop"))
         program->init_result = -1;
-    char result = program->Init(instance, command_line);
-    if (result >= 1)
-        return true;
-    *exit_code = result < 0 ? 0 : -1;
-    return false;
+    return E2eInitProgram(program, instance, command_line, exit_code);
 }
 
 void MainDeleteMainProgram()
 {
-    if (!g_program)
-        return;
-    g_program->Close();
-    delete g_program;
-    g_program = nullptr;
+    E2eDeleteProgram();
 }
 
 const char *MainGetProgramName()
@@ -217,7 +207,7 @@ const char *MainGetProgramName()
 
 _EngCreateWindowParms *MainGetCreateWindowParms()
 {
-    return &g_parms;
+    return &e2e_parms;
 }
 
 int main(int argc, char **argv)
@@ -225,14 +215,8 @@ int main(int argc, char **argv)
     const char *log = getenv("CORVELLA_E2E_LOG");
     g_log = fopen(log ? log : "window_program.log", "w");
     Win32SetMessageBoxHandler(AnswerBox);
-    memset(&g_parms, 0, sizeof(g_parms));
-    g_parms.x = -1;
-    g_parms.y = -1;
-    g_parms.width = 640;
-    g_parms.height = 480;
-    g_parms.bits_per_pixel = 32;
-    g_parms.windowed = true;
-    g_parms.double_clicks = true;
+    E2eSetWindowParms(640, 480);
+    e2e_parms.double_clicks = true;
     int code = EngWinMainRunFromArguments(argc, argv);
     Log("exit %d", code);
     if (g_log)
