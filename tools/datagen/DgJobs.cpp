@@ -16,6 +16,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddDeckJobs(jobs);
     DgAddSoundJobs(jobs);
     DgAddTextJobs(jobs);
+    DgAddLayoutJobs(jobs);
 
     if (threads <= 0)
     {

@@ -31,6 +31,7 @@ void DgAddBackJobs(std::vector<DgJob> &jobs);    // card backs, overlay, deck si
 void DgAddDeckJobs(std::vector<DgJob> &jobs);    // standard deck settings, square-stack model
 void DgAddSoundJobs(std::vector<DgJob> &jobs);   // sound effects and the end-of-game tune
 void DgAddTextJobs(std::vector<DgJob> &jobs);    // language files
+void DgAddLayoutJobs(std::vector<DgJob> &jobs);  // pile layouts
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);

@@ -231,6 +231,9 @@ TEST_F(DatagenOutputTest, FontTextsAndModelAreInPlace)
     }
     auto model = DgTestReadFile(s_data + "/Deck/0180.dat");
     EXPECT_EQ(std::string(model.begin(), model.end()), DgStackModelText());
+    auto layouts = DgTestReadFile(s_data + "/Main/0110.dat");
+    EXPECT_FALSE(layouts.empty());
+    EXPECT_EQ(layouts, DgTestReadFile(std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt"));
 }
 
 TEST_F(DatagenOutputTest, SameBytesOnEveryRun)
