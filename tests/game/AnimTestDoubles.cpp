@@ -24,6 +24,7 @@
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
 #include "screens/players/UserInfo.h"
+#include "screens/players/UserSingleGameOptions.h"
 
 AnimWorld *anim_world = nullptr;
 
@@ -263,6 +264,12 @@ void Score::CalculateCurrentScore()
 {
     if (anim_world)
         anim_world->log.scores++;
+}
+// The player's options of the current game (autoplay off), which the autoplay pieces read.
+_UserSingleGameOptions *UserClass::GetGameOptionsForCurrentGame()
+{
+    static _UserSingleGameOptions options = {};
+    return &options;
 }
 void UserClass::UpdateCardSpeed()
 {
