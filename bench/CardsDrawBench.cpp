@@ -5,6 +5,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench-bin/bench_CardsDrawBench
 
+#include "bench/BenchSupport.h"
 #include "cards/Cards.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
@@ -28,11 +29,6 @@ namespace
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kPiles = 12, kCardsPerPile = 13;
 
-intptr_t Proc(HWND w, Win32MessageKind m, intptr_t wp, intptr_t lp)
-{
-    return Win32DefWindowProc(w, m, wp, lp);
-}
-
 const char *PathCB(_CardsPathType type)
 {
     return nullptr;
@@ -40,9 +36,7 @@ const char *PathCB(_CardsPathType type)
 
 struct Table
 {
-    HWND window = nullptr;
-    IDirect3D9 *d3d = nullptr;
-    IDirect3DDevice9 *device = nullptr;
+    BenchDevice bench;
     EngDeviceDX9 *dx9 = nullptr;
     EngDevice *front = nullptr;
     Game game;
@@ -52,24 +46,8 @@ struct Table
 
     bool Open()
     {
-        static Win32WindowClass cls = {"CardsBench", &Proc, false};
-        Win32RegisterClass(&cls);
-        window = Win32CreateWindow("CardsBench", "bench", W32_STYLE_OVERLAPPED, 0, 0, kWidth, kHeight);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!window || !d3d)
+        if (!bench.Open("CardsBench", kWidth, kHeight))
             return false;
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = 1;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device) !=
-            D3D_OK)
-            return false;
-        eng_main_device_type = ENG_DEVICE_TYPE_DX9;
-        EngWindow::SetScreenSize(1, pp.BackBufferWidth, pp.BackBufferHeight, 32, 0);
-        eng_dx9_device = device;
         front = new EngDevice(nullptr);
         dx9 = new EngDeviceDX9(front);
         eng_device_dx9 = dx9;
@@ -133,11 +111,7 @@ struct Table
         eng_device_dx9 = nullptr;
         eng_current_device = nullptr;
         delete front;
-        eng_dx9_device = nullptr;
-        if (d3d)
-            d3d->Release();
-        if (window)
-            Win32DestroyWindow(window);
+        bench.Close();
     }
 
     void SetAlignment(_CardsGroupAlignType type)

@@ -4,6 +4,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench-bin/bench_DeviceLayerBench
 
+#include "bench/BenchSupport.h"
 #include "engine/core/EngProgram.h"
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/dx9/EngLightsDX9.h"
@@ -25,17 +26,10 @@ namespace
 constexpr int kQuads = 500;
 constexpr int kWidth = 640, kHeight = 480;
 
-intptr_t Proc(HWND w, Win32MessageKind m, intptr_t wp, intptr_t lp)
-{
-    return Win32DefWindowProc(w, m, wp, lp);
-}
-
 // One window and device for both benchmarks.
 struct Scene
 {
-    HWND window = nullptr;
-    IDirect3D9 *d3d = nullptr;
-    IDirect3DDevice9 *device = nullptr;
+    BenchDevice bench;
     IDirect3DTexture9 *texture = nullptr;
     EngDeviceDX9 *dx9 = nullptr;
     std::vector<std::unique_ptr<EngVertexBufferDX9>> quads;
@@ -43,24 +37,9 @@ struct Scene
 
     bool Open()
     {
-        static Win32WindowClass cls = {"DeviceBench", &Proc, false};
-        Win32RegisterClass(&cls);
-        window = Win32CreateWindow("DeviceBench", "bench", W32_STYLE_OVERLAPPED, 0, 0, kWidth, kHeight);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!window || !d3d)
+        if (!bench.Open("DeviceBench", kWidth, kHeight))
             return false;
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = 1;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device) !=
-            D3D_OK)
-            return false;
-        eng_main_device_type = ENG_DEVICE_TYPE_DX9;
-        EngWindow::SetScreenSize(1, pp.BackBufferWidth, pp.BackBufferHeight, 32, 0);
-        eng_dx9_device = device;
+        IDirect3DDevice9 *device = bench.device;
         dx9 = new EngDeviceDX9(nullptr);
         eng_device_dx9 = dx9;
         dx9->SetupRenderStates();
@@ -102,11 +81,7 @@ struct Scene
             texture->Release();
         delete dx9;
         eng_device_dx9 = nullptr;
-        eng_dx9_device = nullptr;
-        if (d3d)
-            d3d->Release();
-        if (window)
-            Win32DestroyWindow(window);
+        bench.Close();
     }
 
     static void Place(int i, float *x, float *y)
