@@ -283,6 +283,27 @@ TEST_F(PointerTest, QueuedClicksReplayWithinFiveSeconds)
     }
 }
 
+TEST_F(PointerTest, ADoubleClickIsTwoQuickMoves)
+{
+    // The second click arrives while the first card flies; replayed once the cards rest, it moves
+    // whatever then lies under the pointer: the three uncovered by the two.
+    Fill(&g->gen.foundations[0], {{H, 1, 1}});
+    Fill(&g->gen.tableaus[3], {{H, 3, 1}, {H, 2, 1}});
+    PointAtCard(&g->gen.tableaus[3], 1);
+    Click(0, 0);
+    ASSERT_TRUE(TheAnim()->IsOn());
+    Click(0, 0.1);
+    // The second click's press and release wait, behind the first click's own secondary release,
+    // which arrived once its move had started.
+    EXPECT_EQ(g->queuedClickCount, 3);
+    world.FinishAnimation();
+    EXPECT_EQ(g->gen.foundations[0].num_cards, 2);
+    g->ProcessQueuedClicks();
+    world.FinishAllAnimations();
+    EXPECT_EQ(g->gen.foundations[0].num_cards, 3);
+    EXPECT_EQ(g->gen.tableaus[3].num_cards, 0);
+}
+
 TEST_F(PointerTest, QueuedClicksAreDroppedOutsidePlay)
 {
     TheAnim()->SetupPause(1);
