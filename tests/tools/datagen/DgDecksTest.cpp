@@ -2,6 +2,8 @@
 
 #include "tools/datagen/DgDecks.h"
 
+#include "cards/DeckSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,69 +29,21 @@ static std::vector<std::string> SplitCrLf(const std::string &text)
 
 TEST(DgDecksTest, SettingsHoldTheFiftySixKeysInOrder)
 {
-    static const char *const kKeys[56] = {"MCG_FADE_LEVEL",
-                                          "MCG_USE_BASE_COL",
-                                          "MCG_BASE_COL",
-                                          "MCG_COURT_CARDS_MIRRORED",
-                                          "MCG_COURT_CARDS_WIDTH",
-                                          "MCG_COURT_CARDS_HEIGHT",
-                                          "MCG_COURT_CARDS_X",
-                                          "MCG_COURT_CARDS_Y",
-                                          "MCG_COURT_CARDS_TRANS",
-                                          "MCG_ADD_PIPS_TO_COURT_CARDS",
-                                          "MCG_COURT_PIPS_X",
-                                          "MCG_COURT_PIPS_Y",
-                                          "MCG_COURT_PIPS_W",
-                                          "MCG_COURT_PIPS_H",
-                                          "MCG_NUM_ACES_PICS",
-                                          "MCG_ADD_ACES_CENTER_PIP",
-                                          "MCG_HEARTS_COL",
-                                          "MCG_SPADES_COL",
-                                          "MCG_DIAMONDS_COL",
-                                          "MCG_CLUBS_COL",
-                                          "MCG_SUITS_TRANS",
-                                          "MCG_SUITS_NO_COLOURS",
-                                          "MCG_RANKS_ON",
-                                          "MCG_RANK_X",
-                                          "MCG_RANK_Y",
-                                          "MCG_RANK_W",
-                                          "MCG_RANK_H",
-                                          "MCG_RANK_TRANS",
-                                          "MCG_MAIN_PIPS_ON",
-                                          "MCG_MAIN_PIP_W",
-                                          "MCG_MAIN_PIP_H",
-                                          "MCG_MAIN_PIPS_W",
-                                          "MCG_MAIN_PIPS_H",
-                                          "MCG_MAIN_PIPS_X",
-                                          "MCG_MAIN_PIPS_Y",
-                                          "MCG_SIDE_PIPS_ON",
-                                          "MCG_SIDE_PIPS_X",
-                                          "MCG_SIDE_PIPS_Y",
-                                          "MCG_SIDE_PIPS_W",
-                                          "MCG_SIDE_PIPS_H",
-                                          "DG_BASE_TYPE",
-                                          "DG_SUITS_TYPE",
-                                          "DG_RANKS_TYPE",
-                                          "DG_ACES_TYPE",
-                                          "DG_KINGS_TYPE",
-                                          "DG_QUEENS_TYPE",
-                                          "DG_JACKS_TYPE",
-                                          "DG_DEFAULT_SHAPE_STR",
-                                          "DG_DEFAULT_BASE_STR",
-                                          "DG_DEFAULT_SUITS_STR",
-                                          "DG_DEFAULT_RANKS_STR",
-                                          "DG_DEFAULT_ACES_STR",
-                                          "DG_DEFAULT_JACKS_STR",
-                                          "DG_DEFAULT_QUEENS_STR",
-                                          "DG_DEFAULT_KINGS_STR",
-                                          "DG_ACES_HAVE_CENTER_PIP"};
+    // The keys in the order the card set writes its own settings files.
+    _CardsMcgSettings mcg;
+    _CardsDgSettings dg;
+    DeckSettingsSetDefaults(&mcg, &dg);
+    std::vector<std::string> keys;
+    for (const std::string &line : SplitCrLf(DeckSettingsFormat(&mcg, &dg, nullptr)))
+        keys.push_back(line.substr(0, line.find(": ")));
+    ASSERT_EQ(keys.size(), 56u);
     for (auto &deck : DgStandardDecks())
     {
         std::vector<std::string> lines = SplitCrLf(DgDeckSettingsText(deck.settings));
         ASSERT_EQ(lines.size(), 56u) << deck.name;
         for (int i = 0; i < 56; i++)
         {
-            std::string prefix = std::string(kKeys[i]) + ": ";
+            std::string prefix = keys[i] + ": ";
             EXPECT_EQ(lines[i].compare(0, prefix.size(), prefix), 0)
                 << deck.name << " line " << i << ": " << lines[i];
             EXPECT_LE(lines[i].size(), 127u) << lines[i]; // the reader's line limit
