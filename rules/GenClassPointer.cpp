@@ -90,21 +90,21 @@ void GenClass::ProjectPointerToTable(float *x, float *y, float z)
     if (!x || !y)
         return;
     const char held = gen.selection.group.num_cards > 0;
-    if (simulatedClick)
+    if (useStoredPointer || GenPlayingBack(game))
+    {
+        *x = pointerTableX;
+        *y = pointerTableY;
+    }
+    else if (simulatedClick)
     {
         *x = stockClickX;
         *y = stockClickY;
         return;
     }
-    // Without a device (no window yet, or a test) the stored table position stands in for the
-    // projection.
-    if (useStoredPointer || GenPlayingBack(game) || !eng_current_device)
+    else if (!eng_current_device || !eng_current_device->Convert2DPointTo3D(pointerX, pointerY, z, x, y))
     {
-        *x = pointerTableX;
-        *y = pointerTableY;
-    }
-    else if (!eng_current_device->Convert2DPointTo3D(pointerX, pointerY, z, x, y))
-    {
+        // Without a device (no window yet, or a test) the stored table position stands in for
+        // the projection.
         *x = pointerTableX;
         *y = pointerTableY;
     }
