@@ -6,32 +6,19 @@
 #include "engine/core/EngMidi.h"
 #include "platform/mci/Mci.h"
 #include "../core/EngLogCapture.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestMidi.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace window_test;
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// A format-0 file of three short notes.
-std::string MidiBytes()
-{
-    std::string track;
-    for (unsigned char note : {60, 64, 67})
-    {
-        track += std::string("\x00\x90", 2) + static_cast<char>(note) + "\x64";
-        track += std::string("\x60\x80", 2) + static_cast<char>(note) + std::string("\x00", 1);
-    }
-    track += std::string("\x00\xff\x2f\x00", 4);
-    std::string length = {0, 0, static_cast<char>(track.size() >> 8), static_cast<char>(track.size() & 0xff)};
-    return std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + length + track;
-}
 
 // What the sequencer says of a slot's device: "playing", "stopped" or "closed".
 std::string SlotMode(int slot)
@@ -47,16 +34,13 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        dir = fs::temp_directory_path() / ("midi_test_" + std::to_string(getpid()));
-        fs::create_directories(dir);
         tune = (dir / "tune.mid").string();
-        Write(tune, MidiBytes());
+        Write(tune, TestMidiBytes());
         EngMidiInit();
     }
     void TearDown() override
     {
         EngMidiExit();
-        fs::remove_all(dir);
         WindowFixture::TearDown();
     }
     static void Write(const std::string &path, const std::string &bytes)
@@ -66,7 +50,8 @@ protected:
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
     }
-    fs::path dir;
+    TempFolder folder{"midi_test"};
+    fs::path dir = folder.Path();
     std::string tune;
 };
 
@@ -124,7 +109,7 @@ TEST_F(EngMidiFixture, CloseForgetsTheSlotAndCloseAllClosesEverySlot)
 TEST_F(EngMidiFixture, BadSlotsAndFilesAreRefused)
 {
     std::string damaged = (dir / "damaged.mid").string();
-    Write(damaged, MidiBytes().substr(0, 30));
+    Write(damaged, TestMidiBytes().substr(0, 30));
     std::string missing = (dir / "missing.mid").string();
     struct Case
     {

@@ -6,29 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestMidi.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// A format-0 file of three short notes, or its first keep bytes.
-std::string MidiBytes()
-{
-    std::string track;
-    for (unsigned char note : {60, 64, 67})
-    {
-        track += std::string("\x00\x90", 2) + static_cast<char>(note) + "\x64";
-        track += std::string("\x60\x80", 2) + static_cast<char>(note) + std::string("\x00", 1);
-    }
-    track += std::string("\x00\xff\x2f\x00", 4);
-    std::string length = {0, 0, static_cast<char>(track.size() >> 8), static_cast<char>(track.size() & 0xff)};
-    return std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk" + length + track;
-}
 
 void WriteFile(const fs::path &path, const std::string &bytes)
 {
@@ -52,22 +38,21 @@ class MciFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("mci_test_" + std::to_string(getpid()));
         fs::create_directories(dir / "with blank");
         tune = dir / "with blank" / "tune.mid";
-        WriteFile(tune, MidiBytes());
+        WriteFile(tune, TestMidiBytes());
     }
     void TearDown() override
     {
         for (const char *alias : {"midi0", "midi1", "other"})
             Send(std::string("close ") + alias);
-        fs::remove_all(dir);
     }
     std::string Open(const std::string &path, const char *alias)
     {
         return "open " + path + " type sequencer alias " + alias;
     }
-    fs::path dir, tune;
+    TempFolder folder{"mci_test"};
+    fs::path dir = folder.Path(), tune;
 };
 
 TEST_F(MciFixture, AnOpenedTunePlaysAndStops)
@@ -102,7 +87,7 @@ TEST_F(MciFixture, ThePathEndsBeforeTheLastFourWords)
 {
     fs::path odd = dir / "type sequencer alias" / "my type.mid";
     fs::create_directories(odd.parent_path());
-    WriteFile(odd, MidiBytes());
+    WriteFile(odd, TestMidiBytes());
     EXPECT_EQ(Send("open   " + odd.string() + "   type sequencer alias typed  "), MCI_OK);
     EXPECT_EQ(Send("play TYPED from 1"), MCI_OK);
     EXPECT_EQ(Send("close typed"), MCI_OK);
@@ -128,7 +113,7 @@ TEST_F(MciFixture, OneTuneSoundsAtATime)
 
 TEST_F(MciFixture, FilesThatAreNotWholeMidiFilesAreRefused)
 {
-    std::string whole = MidiBytes();
+    std::string whole = TestMidiBytes();
     std::string long_track = whole;
     long_track[21] = 0x7f; // the track claims more bytes than the file holds
     struct Case
