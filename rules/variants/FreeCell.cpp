@@ -95,17 +95,17 @@ char GenClass::InitFreeCell()
     }
     else if (m->code == CODE_SEAT)
     {
-        // Ten tableaus; above the middle eight of them a row of two foundations, the four cells
-        // and the other two foundations.
+        // Ten tableaus; above them two cells at each side and the four foundations in the
+        // middle, each above a tableau.
         StdSetNTableausPosition(10, 0, stdTopY2Low, tableauGap, 1);
         StdSetFourFoundationsPosition(rowGap, 1);
-        StdSetNCellsPosition(4, 0, stdTopY2Copy, tableauGap, 0, 1);
-        static const int foundationSlot[4] = {1, 2, 7, 8};
+        StdSetFourCellsPosition(rowGap);
+        static const int cellSlot[4] = {0, 1, 8, 9};
         for (int i = 0; i < 4; i++)
         {
             CardGroup *f = &gen.foundations[i], *c = &gen.cells[i];
-            f->MoveTo(gen.tableaus[foundationSlot[i]].position.x, stdTopY2Copy, f->position.z);
-            c->MoveTo(gen.tableaus[3 + i].position.x, stdTopY2Copy, c->position.z);
+            f->MoveTo(gen.tableaus[3 + i].position.x, stdTopY2Copy, f->position.z);
+            c->MoveTo(gen.tableaus[cellSlot[i]].position.x, stdTopY2Copy, c->position.z);
         }
     }
     else

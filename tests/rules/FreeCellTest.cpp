@@ -74,6 +74,10 @@ TEST_F(FreeCellTest, MembersAreSetUpAndDealtByTheirCodes)
             EXPECT_EQ(FaceDown(200 + t), 0);
         ExpectSoundDeal();
     }
+    // Sea Towers: two cells at each side, the foundations between them.
+    Start("SEAT", 11);
+    EXPECT_LT(Pile(101)->position.x, Pile(10)->position.x);
+    EXPECT_GT(Pile(102)->position.x, Pile(13)->position.x);
 }
 
 TEST_F(FreeCellTest, RunsMoveAsFarAsCellsAndEmptyTableausAllow)
