@@ -328,6 +328,28 @@ public:
     char BeleagueredCastleSelection(int event, int pressed, char checkOnly);
     // --- end of the La Belle Lucie family and Beleaguered Castle ---
 
+    // --- Baker's Dozen and Tournament families, Kingsdown Eights (rules/variants/BakersDozen.cpp,
+    // Tournament.cpp) ---
+    char InitBakersDozen();
+    // Also the deal of the redeals of Cruel, Perseverance and the Tournament games.
+    char BakersDozenDealSetup(int, int, char);
+    // Sinks the kings to the bottom of their columns one swap at a time, then autoplay.
+    char BakersDozenPostDeal(int, int, char checkOnly);
+    char BakersDozenSelection(int event, int pressed, char checkOnly);
+    // Gathers every tableau into the stock and deals it again (PerseveranceRedeal); true.
+    char GatherTableausAndRedeal();
+    char PerseveranceRedeal(int, int, char);
+    char IsGameATournamentTypeGame();
+    char InitTournament();
+    char TournamentDealSetup(int, int, char);
+    char TournamentAfterDeal(int, int, char checkOnly);
+    char TournamentSelection(int event, int pressed, char checkOnly);
+    char TournamentAutoplay(int, int, char);
+    char InitKingsdownEights();
+    char KingsdownEightsSetupDeal(int, int, char);
+    char KingsdownEightsSelection(int event, int pressed, char checkOnly);
+    // --- end of the Baker's Dozen and Tournament families ---
+
     // --- The record ---
     Game *game;
     MWin *mwin;
