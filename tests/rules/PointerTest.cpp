@@ -395,4 +395,30 @@ TEST_F(PointerTest, ListsOfPickableCardsAndDropTargets)
     EXPECT_FALSE(LogHas("Card not"));
     g->RestoreTrialState();
 }
+TEST_F(PointerTest, TheListsStopAtTheirSizes)
+{
+    // 52 tableaus: empty, each takes the king held from the waste, and the waste itself (offered
+    // again as the source) no longer fits.
+    g->StdSetNTableausPosition(52, 0, 0, 0.1f, 0);
+    ASSERT_EQ(g->gen.vars.numTableaus, 52);
+    for (int t = 0; t < 52; t++)
+        g->gen.tableaus[t].num_cards = 0;
+    Fill(&g->gen.waste, {{S, 13, 1}});
+    g->currentPlace = 500;
+    g->currentCardIndex = 0;
+    ASSERT_TRUE(g->StdSelectionPickup(0, 1, 0, 500));
+    EXPECT_EQ(g->dropTargetCount, 52);
+    for (int i = 0; i < g->dropTargetCount; i++)
+        EXPECT_EQ(g->dropTargets[i].groupSet, 200);
+    g->RestoreTrialState();
+
+    // Three face-up cards on each tableau make 156 pickable cards; the waste's comes last and is
+    // left out.
+    for (int t = 0; t < 52; t++)
+        Fill(&g->gen.tableaus[t], {{H, 9, 1}, {S, 8, 1}, {H, 7, 1}});
+    g->UpdatePickableCardsList();
+    EXPECT_EQ(g->pickableCount, 156);
+    for (int i = 0; i < g->pickableCount; i++)
+        EXPECT_NE(g->pickables[i].groupSet, 500);
+}
 } // namespace
