@@ -421,4 +421,41 @@ TEST_F(PointerTest, TheListsStopAtTheirSizes)
     for (int i = 0; i < g->pickableCount; i++)
         EXPECT_NE(g->pickables[i].groupSet, 500);
 }
+TEST_F(PointerTest, TheSourcePileIsAWorseTargetByHalfACard)
+{
+    // Both sevens take the six; the held six hangs between them, a little nearer its own pile.
+    CardGroup *t0 = &g->gen.tableaus[0], *t1 = &g->gen.tableaus[1];
+    Fill(t0, {{S, 7, 1}, {H, 6, 1}});
+    Fill(t1, {{K, 7, 1}});
+    PointAtCard(t0, 1);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+    const float hw = g->cards->GetCardWidth() * 0.5f;
+    const Card *top0 = t0->GetTopCard();
+    const float y = t0->position.y + top0->position.y;
+    const float mid = (t0->position.x + t1->position.x) * 0.5f;
+    struct Case
+    {
+        float towardsSource; // in half card widths
+        int chosen;
+    };
+    const Case cases[] = {{0.1f, 201}, {0.0f, 201}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.towardsSource);
+        g->pointerTableX = mid - c.towardsSource * hw + g->grabOffsetX;
+        g->pointerTableY = y + g->grabOffsetY;
+        g->MouseMove(320, 240);
+        ASSERT_GE(g->chosenDropTarget, 0);
+        const _GenPointerEntry &e = g->dropTargets[g->chosenDropTarget];
+        EXPECT_EQ(e.groupSet + e.groupNum, c.chosen);
+    }
+    // Well over its own pile the source is chosen all the same.
+    g->pointerTableX = t0->position.x + g->grabOffsetX;
+    g->MouseMove(320, 240);
+    ASSERT_GE(g->chosenDropTarget, 0);
+    EXPECT_EQ(g->dropTargets[g->chosenDropTarget].groupSet + g->dropTargets[g->chosenDropTarget].groupNum,
+              200);
+    g->RestoreTrialState();
+}
 } // namespace
