@@ -309,6 +309,70 @@ public:
     char ColeopterSelection(int event, int pressed, char checkOnly);
     char ColeopterCustomRule(int target, int source, char isDrop, int suit, int rank, char mode);
     // Starts the turn-over of the first face-down tableau top with the callback as finish
+    // callback; true when one started (the standard autoplay step, answered the other way).
+    char FamilyTurnOverTableauTop(GenCB callback);
+    // --- end of the FreeCell ... Coleopter families ---
+
+    // --- FreeCell, Spider, Scorpion, Yukon, Harp, Agnes, Pyramid, Forty Thieves, Canfield and
+    // Coleopter families (rules/variants/FreeCell.cpp ... Coleopter.cpp) ---
+    // True when the deal group is ready for a deal set-up hook: the game set up, a non-empty
+    // deal and a deck holding at least the dealt cards.
+    char FamilyDealIsReady();
+    char InitFreeCell();
+    char FreeCellSelection(int event, int pressed, char checkOnly);
+    char EightOffDealSetup(int, int, char);
+    char SeaTowersDealSetup(int, int, char);
+    // Limits a multi-card move onto a tableau by the free cells and the empty tableaus.
+    char FreeCellConfirmDropSelection(int target, char mode);
+    char InitSpider();
+    char SpiderSelection(int event, int pressed, char checkOnly);
+    char SpiderAutoplay(int, int, char);
+    char SpiderFoundationFilledCB(int, int, char);
+    // A negative game number asks about the current game.
+    char IsGameASpiderNSuitsGame(int num);
+    char IsGameASpideretteNSuitsGame(int num);
+    char InitScorpion();
+    char ScorpionDealSetup(int, int, char);
+    char IsCurrentGameAScorpionTypeGame(char alsoChinese);
+    char InitRougeEtNoir();
+    char RougeEtNoirDealSetup(int, int, char);
+    char RougeEtNoirFoundationDropCustomCB(int target, int source, char isDrop, int suit, int rank, char mode);
+    char InitYukon();
+    char YukonDealSetup(int, int, char);
+    char DoubleYukonDealSetup(int, int, char);
+    char YukonSelection(int event, int pressed, char checkOnly);
+    char InitHarp();
+    char HarpSelection(int event, int pressed, char checkOnly);
+    char InitAgnes();
+    char AgnesDealSetup(int, int, char);
+    char AgnesSelection(int event, int pressed, char checkOnly);
+    char InitPyramid();
+    char PyramidDealSetup(int, int, char);
+    char PyramidSelection(int event, int pressed, char checkOnly);
+    char PyramidAutoplay(int, int, char);
+    char PyramidPickupAndDropRule(int place, char isDrop, int suitA, int rankA, int suitB, int rankB, char mode);
+    // Moves an uncovered pyramid card out of its fan into a new reserve; false (piles untouched)
+    // for a fan outside the layout or a full reserve table.
+    char PyramidMoveFanToReserve(int fan);
+    char IsPyramidPositionVacant(int position);
+    char IsPyramidPositionFree(int position);
+    // False while any reserve holds a card; else the end-of-pyramid step, true.
+    char PyramidCheckCleared();
+    char PyramidKingCheck(char checkOnly);
+    int TriPeaksScore();
+    char InitFortyThieves();
+    char InitWaningMoon();
+    char FortyThievesSelection(int event, int pressed, char checkOnly);
+    char NumberTenDealSetup(int, int, char);
+    char InitCanfield();
+    char CanfieldDealSetup(int, int, char);
+    char CanfieldSelection(int event, int pressed, char checkOnly);
+    char CanfieldAutoplay(int, int, char);
+    char InitColeopter();
+    char ColeopterDealSetup(int, int, char);
+    char ColeopterSelection(int event, int pressed, char checkOnly);
+    char ColeopterCustomRule(int target, int source, char isDrop, int suit, int rank, char mode);
+    // Starts the turn-over of the first face-down tableau top with the callback as finish
     // callback; true when one started.
     char FamilyTurnOverTableauTop(GenCB callback);
     // --- end of the FreeCell ... Coleopter families ---

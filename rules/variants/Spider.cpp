@@ -59,9 +59,6 @@ const SpiderMember spider_members[] = {
     {CODE_SIMO, 52, 52, 3, 10, 0, GEN_RULE_DOWN_ANY_SUIT, 2, &GenClass::StdDealSetupReverseFaceUpCB},
     {CODE_SIMJ, 104, 104, 3, 14, 0, GEN_RULE_DOWN_ANY_SUIT, 2, &GenClass::StdDealSetupReverseFaceUpCB},
 };
-
-// Seconds of one tableau top turning over.
-const float spider_turn_seconds = 0.3f;
 } // namespace
 
 char GenClass::InitSpider()
@@ -138,20 +135,7 @@ char GenClass::IsGameASpideretteNSuitsGame(int num)
 
 char GenClass::FamilyTurnOverTableauTop(GenCB callback)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
-    if (!anim)
-        return false;
-    for (int i = 0; i < gen.vars.numTableaus && i < GEN_MAX_TABLEAUS; i++)
-    {
-        Card *top = gen.tableaus[i].GetTopCard();
-        if (top && !top->face_up)
-        {
-            anim->SetupTurnOverCardInTableau(i, spider_turn_seconds, 0);
-            anim->SetFinishCB(callback);
-            return true;
-        }
-    }
-    return false;
+    return !StdAutoplayTurnOverTableauCards(callback);
 }
 
 char GenClass::SpiderSelection(int event, int pressed, char checkOnly)
@@ -179,7 +163,8 @@ char GenClass::SpiderSelection(int event, int pressed, char checkOnly)
 
 char GenClass::SpiderAutoplay(int, int, char)
 {
-    if (FamilyTurnOverTableauTop(&GenClass::SpiderAutoplay))
+    // A face-down top turns over first; this runs again when it has.
+    if (!StdAutoplayTurnOverTableauCards(&GenClass::SpiderAutoplay))
         return false;
     const _GenVars &v = gen.vars;
     if (IsCurrentGame(CODE_RENO))
