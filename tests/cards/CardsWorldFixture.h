@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "rules/GenClass.h"
 #include "screens/options/Sets.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -66,22 +67,18 @@ class ScratchFolder
 public:
     ScratchFolder()
     {
-        if (!getcwd(m_previous, sizeof(m_previous)) || !mkdtemp(m_folder) || chdir(m_folder) != 0)
-            m_folder[0] = 0;
+        m_entered = !m_folder.Path().empty() && getcwd(m_previous, sizeof(m_previous)) &&
+                    chdir(m_folder.Path().c_str()) == 0;
     }
     ~ScratchFolder()
     {
-        if (chdir(m_previous) != 0)
-            return;
-        if (m_folder[0])
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_folder, ignored);
-        }
+        if (m_entered)
+            (void)!chdir(m_previous);
     }
-    const char *Path() const { return m_folder; }
+    const char *Path() const { return m_entered ? m_folder.Path().c_str() : ""; }
 
 private:
+    TempFolder m_folder{"cards-scratch"};
     char m_previous[1024] = "";
-    char m_folder[64] = "/tmp/cards-scratch-XXXXXX";
+    bool m_entered = false;
 };

@@ -4,6 +4,7 @@
 // and reading files back.
 
 #include "engine/graphics/EngTga.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,47 +19,20 @@ class DecksScratchHome
 public:
     DecksScratchHome()
     {
-        char pattern[] = "/tmp/decks-test-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        m_dir = made ? made : "/tmp";
-        Keep("HOME", m_dir + "/home");
-        Keep("XDG_DATA_HOME", m_dir + "/data");
-        Keep("XDG_CONFIG_HOME", m_dir + "/config");
         std::filesystem::create_directories(m_dir + "/home/Documents");
         std::filesystem::create_directories(m_dir + "/data");
         std::filesystem::create_directories(m_dir + "/config");
-    }
-    ~DecksScratchHome()
-    {
-        for (auto &k : m_saved)
-        {
-            if (k.had)
-                setenv(k.name.c_str(), k.value.c_str(), 1);
-            else
-                unsetenv(k.name.c_str());
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     const std::string &Dir() const { return m_dir; }
     // Where the common player decks live.
     std::string CommonDecks() const { return m_dir + "/data/Quillfen/Common/Card Decks"; }
 
 private:
-    struct Saved
-    {
-        std::string name, value;
-        bool had;
-    };
-    void Keep(const char *name, const std::string &value)
-    {
-        const char *old = getenv(name);
-        m_saved.push_back({name, old ? old : "", old != nullptr});
-        setenv(name, value.c_str(), 1);
-    }
-    std::string m_dir;
-    std::vector<Saved> m_saved;
+    TempFolder m_folder{"decks-test"};
+    std::string m_dir = m_folder.Path().empty() ? "/tmp" : m_folder.Path();
+    ScopedEnv m_home{"HOME", (m_dir + "/home").c_str()};
+    ScopedEnv m_data{"XDG_DATA_HOME", (m_dir + "/data").c_str()};
+    ScopedEnv m_config{"XDG_CONFIG_HOME", (m_dir + "/config").c_str()};
 };
 
 inline std::string DecksReadFile(const std::string &path)

@@ -61,14 +61,14 @@ TEST_F(LoadCardsTest, CallbacksNameTheDeckFiles)
     EXPECT_EQ(LoadCardsGetPath(CARDS_PATH_GENERATED_CARDS), nullptr);
 
     // The back and the side only when the generator made them.
-    char folder[] = "/tmp/cards-loader-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    cards->SetGeneratedCardsFolder(folder);
+    TempFolder folder("cards-loader");
+    ASSERT_FALSE(folder.Path().empty());
+    cards->SetGeneratedCardsFolder(folder.Path().c_str());
     char half = 1;
     EXPECT_EQ(LoadCardsGetMcTextureFilenameCB(&game, cards.get(), CARDS_TEXTURE_BACK, &half, 0, loader.get()),
               nullptr);
     EXPECT_EQ(half, 0);
-    const std::string back = std::string(folder) + "/ba.tga";
+    const std::string back = folder.File("ba.tga");
     ASSERT_TRUE(EngFileOpenWriteAndClose(back.c_str(), 0, "x", 1));
     EXPECT_EQ(std::string(LoadCardsGetMcTextureFilenameCB(&game, cards.get(), CARDS_TEXTURE_BACK, &half, 0,
                                                           loader.get())),
@@ -85,8 +85,6 @@ TEST_F(LoadCardsTest, CallbacksNameTheDeckFiles)
     EXPECT_EQ(LoadCardsGetMcTextureFilenameCB(&game, cards.get(), CARDS_TEXTURE_SPACES_SHEET, &half, 0,
                                               loader.get()),
               nullptr);
-    remove(back.c_str());
-    rmdir(folder);
 }
 
 TEST_F(LoadCardsTest, MissingGeneratedBackFallsBack)

@@ -3,6 +3,7 @@
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@ class EngDebugLog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/engdebug-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_log = m_dir + "/LogFile.txt";
         DebugClearLogs(0);
         ASSERT_TRUE(DebugSetLogFilename(m_log.c_str(), true));
@@ -36,8 +34,6 @@ protected:
     {
         DebugClearLogs(0);
         DebugSetLogFilename(nullptr, false);
-        std::remove(m_log.c_str());
-        std::remove(m_dir.c_str());
         eng_main_current_time = 0.0;
     }
     std::vector<std::string> FileLines() const
@@ -48,7 +44,8 @@ protected:
             lines.push_back(line);
         return lines;
     }
-    std::string m_dir;
+    TempFolder m_folder{"engdebug"};
+    std::string m_dir = m_folder.Path();
     std::string m_log;
 };
 

@@ -2,10 +2,12 @@
 
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,9 +22,6 @@ class DirListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/dirlist-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         DebugSetLogFilename((m_dir + ".log").c_str(), true);
         DebugClearLogs(0);
         for (const char *name : {"b.txt", "A.txt", "notes.TXT", "c.dat", "zeta.txt"})
@@ -33,8 +32,7 @@ protected:
     {
         DebugClearLogs(0);
         DebugSetLogFilename(nullptr, false);
-        std::string command = "rm -rf '" + m_dir + "' '" + m_dir + ".log'";
-        (void)system(command.c_str());
+        std::remove((m_dir + ".log").c_str()); // the log lies next to the listed folder
     }
     static std::vector<std::string> List(DirList &list)
     {
@@ -44,7 +42,8 @@ protected:
             names.push_back(name);
         return names;
     }
-    std::string m_dir;
+    TempFolder m_folder{"dirlist"};
+    std::string m_dir = m_folder.Path();
 };
 
 struct FilterLog

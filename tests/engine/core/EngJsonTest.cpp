@@ -2,6 +2,7 @@
 
 #include "engine/core/EngMemory.h"
 #include "tests/engine/core/EngLogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -170,9 +171,8 @@ TEST(EngJsonWriter, WritesObjectsInMemberOrder)
 
 TEST(EngJsonFiles, ReadObjectFromFile)
 {
-    char pattern[] = "/tmp/engjson-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    TempFolder folder("engjson");
+    const std::string &dir = folder.Path();
     struct Case
     {
         const char *name, *content;
@@ -207,5 +207,4 @@ TEST(EngJsonFiles, ReadObjectFromFile)
     std::string missing = dir + "/missing.ttx";
     EXPECT_FALSE(EngJsonReadObjectFromFile(o, missing.c_str()));
     EXPECT_TRUE(log.Has(("File does not exist <" + missing + ">").c_str()));
-    std::filesystem::remove_all(dir);
 }

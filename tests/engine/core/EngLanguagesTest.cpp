@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,6 @@ class LanguagesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/languages-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_texts = m_dir + "/Texts";
         m_extra = m_dir + "/Extra";
         mkdir(m_texts.c_str(), 0700);
@@ -68,8 +66,6 @@ protected:
         EngLanguagesFreeAll();
         DebugClearLogs(0);
         DebugSetLogFilename(nullptr, false);
-        std::string command = "rm -rf '" + m_dir + "'";
-        (void)system(command.c_str());
     }
     void Write(const std::string &folder, const std::string &name, const std::string &bytes)
     {
@@ -82,7 +78,8 @@ protected:
         ASSERT_TRUE(EngLanguagesInit(m_texts.c_str(), nullptr, true));
         ASSERT_TRUE(EngLanguagesInitFinished());
     }
-    std::string m_dir;
+    TempFolder m_folder{"languages"};
+    std::string m_dir = m_folder.Path();
     std::string m_texts;
     std::string m_extra;
 };

@@ -51,19 +51,9 @@ protected:
 class EngMiscFolders : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/engmisc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        DebugClearLogs(0);
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    std::string m_dir;
+    void SetUp() override { DebugClearLogs(0); }
+    TempFolder m_folder{"engmisc"};
+    std::string m_dir = m_folder.Path();
 };
 
 bool IsDirectory(const std::string &path)

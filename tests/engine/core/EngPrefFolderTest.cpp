@@ -2,12 +2,14 @@
 
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -36,9 +38,6 @@ class PrefFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/preffolder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_data = m_dir + "/data";
         m_home = m_dir + "/home";
         mkdir(m_home.c_str(), 0700);
@@ -55,30 +54,15 @@ protected:
     {
         DebugClearLogs(0);
         DebugSetLogFilename(nullptr, false);
-        for (auto &saved : m_saved)
-        {
-            if (saved.had)
-                setenv(saved.name.c_str(), saved.value.c_str(), 1);
-            else
-                unsetenv(saved.name.c_str());
-        }
-        std::string command = "rm -rf '" + m_dir + "'";
-        (void)system(command.c_str());
     }
+    // Set until the end of the test.
     void Save(const char *name, const std::string &value)
     {
-        const char *old = getenv(name);
-        m_saved.push_back({name, old != nullptr, old ? old : ""});
-        setenv(name, value.c_str(), 1);
+        m_env.push_back(std::make_unique<ScopedEnv>(name, value.c_str()));
     }
-    struct SavedVariable
-    {
-        std::string name;
-        bool had;
-        std::string value;
-    };
-    std::vector<SavedVariable> m_saved;
-    std::string m_dir;
+    std::vector<std::unique_ptr<ScopedEnv>> m_env;
+    TempFolder m_folder{"preffolder"};
+    std::string m_dir = m_folder.Path();
     std::string m_data;
     std::string m_home;
     std::string m_main;

@@ -4,6 +4,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -87,20 +88,9 @@ bool MakeTextureOfFormat(EngTexture &t, int w, int h, D3DFORMAT format)
 class EngTextureFiles : public DeviceSuite
 {
 protected:
-    void SetUp() override
-    {
-        DeviceSuite::SetUp();
-        char tmpl[] = "/tmp/engtex_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        (void)!system(cmd.c_str());
-    }
     std::string Path(const char *name) { return m_dir + "/" + name; }
-    std::string m_dir;
+    TempFolder m_folder{"engtex"};
+    std::string m_dir = m_folder.Path();
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/graphics/EngTga.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -81,19 +82,9 @@ Decoded Decode(const std::string &path)
 class EngJpeg : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/engjpeg_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        (void)!system(cmd.c_str());
-    }
     std::string Path(const char *name) { return m_dir + "/" + name; }
-    std::string m_dir;
+    TempFolder m_folder{"engjpeg"};
+    std::string m_dir = m_folder.Path();
 };
 
 } // namespace

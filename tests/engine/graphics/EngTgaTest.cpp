@@ -2,6 +2,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -61,17 +62,6 @@ std::vector<unsigned char> TgaHeader(int w, int h, int bpp)
 class EngTgaFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/engtga_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        (void)!system(cmd.c_str());
-    }
     std::string Path(const char *name) { return m_dir + "/" + name; }
 
     // Top row red, green; bottom row blue, white.
@@ -84,7 +74,8 @@ protected:
         t.SetPixel(1, 1, Argb(255, 255, 255, 255));
     }
 
-    std::string m_dir;
+    TempFolder m_folder{"engtga"};
+    std::string m_dir = m_folder.Path();
 };
 
 } // namespace

@@ -19,18 +19,8 @@ namespace
 class Win32SystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/win32sys-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    std::string m_dir;
+    TempFolder m_folder{"win32sys"};
+    std::string m_dir = m_folder.Path();
 };
 
 // Waits (without judging the time it takes) for the started program to leave its record.

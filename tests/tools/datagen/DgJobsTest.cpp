@@ -2,19 +2,21 @@
 
 #include "tools/datagen/DgJobs.h"
 
+#include "tests/support/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 class DgJobsTest : public ::testing::Test
 {
 protected:
-    std::string root = (fs::temp_directory_path() / ("dgjobs-" + std::to_string(getpid()))).string();
+    TempFolder folder{"dgjobs"};
+    std::string root = folder.Path();
     DgContext ctx;
     void SetUp() override
     {
@@ -22,11 +24,6 @@ protected:
         ctx.source = root + "/source";
         ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
         fs::create_directories(ctx.source);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     static const DgJob *Find(const std::vector<DgJob> &jobs, const std::string &name)
     {

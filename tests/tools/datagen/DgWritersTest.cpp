@@ -2,11 +2,11 @@
 
 #include "DgTestImages.h"
 #include "tools/datagen/DgWriters.h"
+#include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,12 +28,8 @@ TEST(DgWritersTest, PngReadsBackToTheSamePixels)
 class DgWriterFilesTest : public ::testing::Test
 {
 protected:
-    std::string dir = (fs::temp_directory_path() / ("dgwriters-" + std::to_string(getpid()))).string();
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    TempFolder folder{"dgwriters"};
+    std::string dir = folder.Path();
 };
 
 TEST_F(DgWriterFilesTest, JpegKeepsSizeAndColour)
