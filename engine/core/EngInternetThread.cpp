@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
+#include "engine/core/EngSleep.h"
 #include "engine/core/EngString.h"
 #include "engine/pc/EngInternetThread_PC.h"
 
@@ -21,15 +22,6 @@ const int ENG_INTERNET_THREAD_EXIT_POLLS = 1800; // 180 s
 const unsigned ENG_INTERNET_THREAD_MAX_SIZE = 0x40000000u;
 const unsigned ENG_INTERNET_THREAD_CHUNK = 4096;
 
-void EngInternetThreadSleep(double seconds)
-{
-    if (seconds <= 0.0)
-        return;
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
-}
 } // namespace
 
 // --- Worker ---
@@ -373,7 +365,7 @@ _EngInternetThreadReadResult EngInternetThread::GetReadingStatus(double sleep_se
     }
     _EngInternetThreadReadResult status = m_worker->GetStatus();
     if (status == ENG_INTERNET_THREAD_READ_READING && sleep_seconds > 0.0)
-        EngInternetThreadSleep(sleep_seconds);
+        EngSleepSeconds(sleep_seconds);
     return status;
 }
 
@@ -407,7 +399,7 @@ void EngInternetThread::WaitForThreadToExit()
         return;
     m_worker->RequestExit();
     for (int i = 0; i < ENG_INTERNET_THREAD_EXIT_POLLS && m_worker->IsRunning(); i++)
-        EngInternetThreadSleep(ENG_INTERNET_THREAD_EXIT_POLL);
+        EngSleepSeconds(ENG_INTERNET_THREAD_EXIT_POLL);
     if (m_worker->IsRunning())
         DebugError(ENG_FUNC, "Worker did not finish.");
 }

@@ -4,6 +4,7 @@
 #include "engine/core/EngFile.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
+#include "engine/core/EngSleep.h"
 #include "engine/core/EngString.h"
 #include "engine/pc/EngMisc_PC.h"
 #include "engine/pc/EngWindow.h"
@@ -25,13 +26,6 @@ bool IsDeviceUp()
     return eng_main_window && eng_main_window->IsDeviceCreated();
 }
 
-void SleepSeconds(double seconds)
-{
-    timespec t;
-    t.tv_sec = static_cast<time_t>(seconds);
-    t.tv_nsec = static_cast<long>((seconds - static_cast<double>(t.tv_sec)) * 1e9);
-    nanosleep(&t, nullptr);
-}
 } // namespace
 
 // --- Message boxes and program control ---
@@ -84,7 +78,7 @@ char EngMiscExitProgramNow(char quick)
     {
         if (EngMiscProcessOneMessage() == 0)
             break;
-        SleepSeconds(0.01);
+        EngSleepSeconds(0.01);
     }
     exit(0);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/EngThread.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngSleep.h"
 #include "engine/core/EngString.h"
 
 #include <cerrno>
@@ -21,19 +22,9 @@ namespace
 {
 const double ENG_THREAD_WAIT_STEP = 0.01;
 
-void EngThreadSleepSeconds(double seconds)
-{
-    if (seconds <= 0.0)
-        return;
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
-}
-
 void EngThreadSleepMilliseconds(int ms)
 {
-    EngThreadSleepSeconds(ms / 1000.0);
+    EngSleepSeconds(ms / 1000.0);
 }
 
 int EngThreadStepsFor(double seconds)
@@ -318,7 +309,7 @@ char EngThread::Destroy(char flag)
         {
             int steps = EngThreadStepsFor(m_max_exit_wait);
             for (int i = 0; !m_exited && i < steps; i++)
-                EngThreadSleepSeconds(ENG_THREAD_WAIT_STEP);
+                EngSleepSeconds(ENG_THREAD_WAIT_STEP);
             if (!m_exited)
             {
                 DebugError(ENG_FUNC, "Thread %s did not end within %.1f s.", m_name, m_max_exit_wait);
@@ -424,7 +415,7 @@ void EngThread::DoThreadMain()
             {
                 int steps = EngThreadStepsFor(m_max_hold_wait);
                 for (int i = 0; i < steps && OtherSideHoldsMutex() && m_hold_count == hold; i++)
-                    EngThreadSleepSeconds(ENG_THREAD_WAIT_STEP);
+                    EngSleepSeconds(ENG_THREAD_WAIT_STEP);
                 if (OtherSideHoldsMutex() && m_hold_count == hold)
                 {
                     EngThreadPrintLine("Error:  EngThread::DoThreadMain:Mutex - mutex locked for longer than "

@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
+#include "engine/core/EngSleep.h"
 #include "engine/core/EngString.h"
 
 #include <curl/curl.h>
@@ -26,13 +27,6 @@ const long CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT = 120;
 const int CURL_INTERFACE_EXIT_POLLS = 600; // 60 s in 0.1 s steps
 const unsigned char CURL_INTERFACE_VALID = 123;
 
-void CurlInterfaceSleep(double seconds)
-{
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
-}
 } // namespace
 
 // --- Library set-up ---
@@ -671,7 +665,7 @@ char CurlInterface::ExitWithWait()
         m_mutex->Unlock();
     for (int i = 0; running && i < CURL_INTERFACE_EXIT_POLLS; i++)
     {
-        CurlInterfaceSleep(0.1);
+        EngSleepSeconds(0.1);
         if (!IsValid())
         {
             DebugError(ENG_FUNC, "Destroyed while waiting (2).");
