@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestBytes.h"
 #include <tomcrypt.h>
 
 #include <cstdio>
@@ -19,18 +20,6 @@
 
 namespace
 {
-std::vector<unsigned char> Hex(const char *hex)
-{
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
-    {
-        unsigned v;
-        sscanf(hex + i, "%2x", &v);
-        bytes.push_back((unsigned char)v);
-    }
-    return bytes;
-}
-
 std::vector<unsigned char> ReadWholeFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -186,16 +175,16 @@ TEST(EngEncryptionCipher, CounterModeIsAesOfTheVectorCountingFromByteZero)
 {
     // The key and first counter block of the published AES-128 counter-mode example:
     // the first key-stream block is the cipher of the vector itself.
-    std::vector<unsigned char> key = Hex("2b7e151628aed2a6abf7158809cf4f3c");
+    std::vector<unsigned char> key = TestHexBytes("2b7e151628aed2a6abf7158809cf4f3c");
     std::string password(key.begin(), key.end());
     ASSERT_TRUE(EngEncryptionInit(password.c_str()));
 
     std::vector<unsigned char> buffer =
-        Hex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff874d6191b620e3261bef6864990db6ce");
+        TestHexBytes("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff874d6191b620e3261bef6864990db6ce");
     buffer.push_back(0xEE);
     ASSERT_TRUE(EngEncryptionDecrypt(buffer.data(), 16));
     EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + 16),
-              Hex("6bc1bee22e409f96e93d7e117393172a"));
+              TestHexBytes("6bc1bee22e409f96e93d7e117393172a"));
     EXPECT_EQ(buffer[16], 0); // terminated behind the plain text
 
     // 17 bytes use the blocks of the vector and of the vector + 1, where byte 0 is the
@@ -268,14 +257,14 @@ TEST(EngEncryptionBlowfish, PublishedTestVectors)
     };
     for (const Case &c : cases)
     {
-        std::vector<unsigned char> key = Hex(c.key);
+        std::vector<unsigned char> key = TestHexBytes(c.key);
         std::string key_text(key.begin(), key.end());
-        std::vector<unsigned char> data = Hex(c.plain);
+        std::vector<unsigned char> data = TestHexBytes(c.plain);
         // Two blocks: each whole block is encrypted on its own (ECB).
         data.insert(data.end(), data.begin(), data.end());
         ASSERT_TRUE(EngEncryptionEncryptDataUsingBlowfishEncryption(key_text.c_str(), data.data(), 16))
             << c.key;
-        std::vector<unsigned char> expected = Hex(c.cipher);
+        std::vector<unsigned char> expected = TestHexBytes(c.cipher);
         expected.insert(expected.end(), expected.begin(), expected.end());
         EXPECT_EQ(data, expected) << c.key;
     }

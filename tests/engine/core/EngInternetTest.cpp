@@ -2,22 +2,12 @@
 #include "engine/core/EngInternet.h"
 #include "engine/pc/EngInternet_PC.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace
-{
-std::string Pattern(size_t size)
-{
-    std::string s;
-    for (size_t i = 0; i < size; i++)
-        s += static_cast<char>('a' + i % 26);
-    return s;
-}
-} // namespace
 
 TEST(EngInternetReadURL, ReadsAReplyThatFits)
 {
@@ -48,7 +38,7 @@ TEST(EngInternetReadURL, BufferLimit)
     HttpStub stub;
     for (const Case &c : cases)
     {
-        std::string body = Pattern(c.body_size);
+        std::string body = TestPatternText(c.body_size);
         stub.Route("/r", {200, body});
         std::vector<char> buffer(257, '#');
         char error[ENG_INTERNET_ERROR_TEXT_SIZE];
@@ -116,7 +106,7 @@ TEST(EngInternetReadURL, LongPrefixIsCutToTheErrorTextSize)
 TEST(EngInternetReadOpenUrl, ReadsFromTheStartOffsetAndReportsTruncation)
 {
     HttpStub stub;
-    stub.Route("/600", {200, Pattern(600)});
+    stub.Route("/600", {200, TestPatternText(600)});
     WinInetHandle *session = EngInternetInitSession("EngInternetTest");
     ASSERT_NE(nullptr, session);
 
@@ -129,7 +119,7 @@ TEST(EngInternetReadOpenUrl, ReadsFromTheStartOffsetAndReportsTruncation)
     EXPECT_FALSE(EngInternetReadOpenUrl(url, buffer, sizeof(buffer), 0, &length, 5, &truncated));
     EXPECT_EQ(1, truncated);
     EXPECT_EQ(255, length);
-    EXPECT_EQ(Pattern(255), std::string(buffer));
+    EXPECT_EQ(TestPatternText(255), std::string(buffer));
     EngInternetCloseConnection(url);
 
     stub.Route("/short", {200, "tail"});

@@ -3,6 +3,7 @@
 #include "tests/fixtures/httpstub/HttpStub.h"
 #include "tests/fixtures/httpstub/TlsStub.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestBytes.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@
 
 namespace
 {
-std::string Pattern(size_t size)
-{
-    std::string s;
-    for (size_t i = 0; i < size; i++)
-        s += static_cast<char>('a' + i % 26);
-    return s;
-}
-
 class CurlInterfaceTest : public testing::Test
 {
 protected:
@@ -58,10 +51,10 @@ TEST_F(CurlInterfaceTest, DownloadsIntoTheBuffer)
     };
     const Case cases[] = {
         {"OK", 8192, 0, true, "OK", 0},
-        {Pattern(15), 16, 0, true, Pattern(15), 0}, // fills the buffer exactly
-        {Pattern(16), 16, 0, false, Pattern(15), 1},
-        {Pattern(40), 16, 0, false, Pattern(15), 1},
-        {Pattern(100000), 8192, 0, false, Pattern(8191), 1},
+        {TestPatternText(15), 16, 0, true, TestPatternText(15), 0}, // fills the buffer exactly
+        {TestPatternText(16), 16, 0, false, TestPatternText(15), 1},
+        {TestPatternText(40), 16, 0, false, TestPatternText(15), 1},
+        {TestPatternText(100000), 8192, 0, false, TestPatternText(8191), 1},
         {"\n\nscores", 8192, 1, true, "scores", 0},
         {"\nscores", 8192, 1, true, "scores", 0},
         {"\n\nscores", 8192, 0, true, "\n\nscores", 0},
@@ -108,7 +101,7 @@ TEST_F(CurlInterfaceTest, DownloadFailures)
     stalled.silence_after_headers = 3.0;
     m_stub.Route("/stalled", stalled);
     HttpStubReply cut;
-    cut.body = Pattern(5000);
+    cut.body = TestPatternText(5000);
     cut.close_after_body_bytes = 300;
     m_stub.Route("/cut", cut);
 

@@ -3,6 +3,7 @@
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngMemory.h"
 #include "tests/engine/core/EngLogCapture.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -13,18 +14,6 @@
 
 namespace
 {
-std::vector<unsigned char> Hex(const char *hex)
-{
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
-    {
-        unsigned v;
-        sscanf(hex + i, "%2x", &v);
-        bytes.push_back((unsigned char)v);
-    }
-    return bytes;
-}
-
 // Undoes the URL-safe base64 and the compression of an encoded payload.
 std::vector<unsigned char> Decode(const std::string &text)
 {
@@ -79,7 +68,7 @@ TEST(EngZlibPayload, FixedVectors)
          "eNoz8rvw74vwImYjHDQACm8P6Q__"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Encode(c.key, Hex(c.data_hex)), c.encoded) << c.key;
+        EXPECT_EQ(Encode(c.key, TestHexBytes(c.data_hex)), c.encoded) << c.key;
 }
 
 TEST(EngZlibPayload, RoundTripAndAlphabet)
@@ -104,7 +93,7 @@ TEST(EngZlibPayload, RoundTripAndAlphabet)
 
 TEST(EngZlibPayload, PrefixComesFirst)
 {
-    std::vector<unsigned char> data = Hex("FEDCBA987654321061626364");
+    std::vector<unsigned char> data = TestHexBytes("FEDCBA987654321061626364");
     EXPECT_EQ(Encode("Who is John Galt?", data, 5, "data=..."), "data=eNo7M7FYu0HpW0tiUnIKACbyBaI_");
     EngLogCapture log;
     EXPECT_EQ(Encode("Who is John Galt?", data, 5, nullptr), "(null)");
@@ -121,10 +110,10 @@ TEST(EngZlibPayload, Failures)
         std::vector<unsigned char> data;
         const char *message;
     } cases[] = {
-        {nullptr, Hex("0011223344556677"), "No cipher"},
+        {nullptr, TestHexBytes("0011223344556677"), "No cipher"},
         {"payload-key", {}, "No data."},
-        {"payload-key", Hex("00112233445566"), "Could not encrpyt data."},
-        {"short", Hex("0011223344556677"), "Could not encrpyt data."},
+        {"payload-key", TestHexBytes("00112233445566"), "Could not encrpyt data."},
+        {"short", TestHexBytes("0011223344556677"), "Could not encrpyt data."},
         // Eight bytes whose cipher bytes all need 9-bit codes compress to 17 bytes, more
         // than twice the payload.
         {"payload-key", std::vector<unsigned char>{'0', '0', '0', '0', '3', '9', '8', '!'},

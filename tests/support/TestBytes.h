@@ -1,0 +1,29 @@
+#pragma once
+// Test helpers for byte data: bytes written as hex digits, and a text of a given size.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// "00ff10" as the bytes 0x00, 0xff, 0x10 (an odd last digit is ignored).
+inline std::vector<unsigned char> TestHexBytes(const char *hex)
+{
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+    {
+        unsigned v;
+        sscanf(hex + i, "%2x", &v);
+        bytes.push_back((unsigned char)v);
+    }
+    return bytes;
+}
+
+// size letters "abc...xyzabc...", so that a lost or moved piece shows.
+inline std::string TestPatternText(size_t size)
+{
+    std::string s;
+    for (size_t i = 0; i < size; i++)
+        s += static_cast<char>('a' + i % 26);
+    return s;
+}
