@@ -1,8 +1,11 @@
 #pragma once
-// Test helpers for byte data: bytes written as hex digits, and a text of a given size.
+// Test helpers for byte data: bytes written as hex digits, a text of a given size, and whole
+// files read and written as bytes.
 
 #include <cstddef>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,4 +29,18 @@ inline std::string TestPatternText(size_t size)
     for (size_t i = 0; i < size; i++)
         s += static_cast<char>('a' + i % 26);
     return s;
+}
+
+// Every byte of a file; none when it cannot be read.
+inline std::vector<unsigned char> TestReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the file with exactly these bytes.
+inline void TestWriteBytes(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
 }

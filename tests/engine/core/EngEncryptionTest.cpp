@@ -20,18 +20,6 @@
 
 namespace
 {
-std::vector<unsigned char> ReadWholeFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteWholeFile(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
-}
-
 // The AES-128 block of a 16-byte input under key, straight from the library.
 std::vector<unsigned char> AesBlock(const std::vector<unsigned char> &key, const unsigned char *in)
 {
@@ -64,7 +52,7 @@ TEST_F(EngEncryptionFiles, RecordRoundTripsThroughAFileOfLengthNPlus16)
 {
     std::string path = Path("Profile.dat");
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(path.c_str(), m_record, 100));
-    std::vector<unsigned char> stored = ReadWholeFile(path);
+    std::vector<unsigned char> stored = TestReadBytes(path);
     ASSERT_EQ(stored.size(), 116u);
     EXPECT_NE(memcmp(stored.data() + 16, m_record, 100), 0); // not stored in the clear
     EXPECT_FALSE(EngFileExists((path + ".tmp").c_str(), false));
@@ -89,13 +77,13 @@ TEST_F(EngEncryptionFiles, WrongLengthIsRefusedAndLeavesTheOutputAlone)
             ASSERT_EQ(c, 0xAB);
     }
     // A file that grew or shrank is refused the same way.
-    std::vector<unsigned char> stored = ReadWholeFile(path);
+    std::vector<unsigned char> stored = TestReadBytes(path);
     stored.push_back(0);
-    WriteWholeFile(path, stored);
+    TestWriteBytes(path, stored);
     unsigned char out[100];
     EXPECT_FALSE(EngEncryptionReadFromFileAndDecrypt(path.c_str(), out, 100));
     stored.resize(50);
-    WriteWholeFile(path, stored);
+    TestWriteBytes(path, stored);
     EXPECT_FALSE(EngEncryptionReadFromFileAndDecrypt(path.c_str(), out, 100));
 
     EngLogCapture quiet;
@@ -110,7 +98,7 @@ TEST_F(EngEncryptionFiles, EachWriteHasAFreshVector)
     std::string a = Path("a.dat"), b = Path("b.dat");
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(a.c_str(), m_record, 100));
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(b.c_str(), m_record, 100));
-    std::vector<unsigned char> fa = ReadWholeFile(a), fb = ReadWholeFile(b);
+    std::vector<unsigned char> fa = TestReadBytes(a), fb = TestReadBytes(b);
     EXPECT_NE(memcmp(fa.data(), fb.data(), 16), 0);
     EXPECT_NE(fa, fb);
     unsigned char back_a[100], back_b[100];
@@ -126,7 +114,7 @@ TEST_F(EngEncryptionFiles, ReplacingAFileWritesItWhole)
     unsigned char small[20] = {1, 2, 3};
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(path.c_str(), m_record, 100));
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(path.c_str(), small, 20));
-    EXPECT_EQ(ReadWholeFile(path).size(), 36u);
+    EXPECT_EQ(TestReadBytes(path).size(), 36u);
     unsigned char back[20];
     ASSERT_TRUE(EngEncryptionReadFromFileAndDecrypt(path.c_str(), back, 20));
     EXPECT_EQ(memcmp(back, small, 20), 0);
@@ -140,7 +128,7 @@ TEST_F(EngEncryptionFiles, ReplacingAFileWritesItWhole)
     // Backslashes join paths as everywhere in the program.
     std::string windows_style = m_dir + "\\Back.dat";
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(windows_style.c_str(), small, 20));
-    EXPECT_EQ(ReadWholeFile(Path("Back.dat")).size(), 36u);
+    EXPECT_EQ(TestReadBytes(Path("Back.dat")).size(), 36u);
 }
 
 TEST_F(EngEncryptionFiles, SequenceOfRecordsInOneFile)
@@ -153,7 +141,7 @@ TEST_F(EngEncryptionFiles, SequenceOfRecordsInOneFile)
         m_record[0] = (unsigned char)i;
         ASSERT_TRUE(EngEncryptionEncryptAndWriteToOpenFile(&file, m_record, 40));
     }
-    EXPECT_EQ(ReadWholeFile(path).size(), 3u * 56u);
+    EXPECT_EQ(TestReadBytes(path).size(), 3u * 56u);
 
     EngFile file;
     ASSERT_TRUE(file.OpenForReading(path.c_str(), false, true));

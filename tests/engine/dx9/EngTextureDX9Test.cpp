@@ -5,6 +5,7 @@
 #include "engine/graphics/EngTga.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ namespace
 {
 
 const std::string kSeeds = CORVELLA_FIXTURES_DIR "/images/";
-
-std::vector<unsigned char> ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
-}
 
 // The texel at (x, y) of level 0 as 0xAARRGGBB.
 EngUInt32 Texel(EngTexture &t, int x, int y)
@@ -249,13 +238,13 @@ TEST_F(EngTextureFiles, SizesRoundUpToPowersOfTwoWithInsetCoordinates)
 
 TEST_F(EngTextureFiles, DataFilesTakeTheKindTheCallerNames)
 {
-    std::vector<unsigned char> tga = ReadAll(kSeeds + "seed.tga");
-    WriteAll(Path("0101.dat"), tga);
+    std::vector<unsigned char> tga = TestReadBytes(kSeeds + "seed.tga");
+    TestWriteBytes(Path("0101.dat"), tga);
     EngTexture t;
     EXPECT_FALSE(t.LoadFromFileUsingExt(Path("0101.dat").c_str(), 1, 2, ETFE_UNKNOWN, 0));
     EXPECT_TRUE(LogLastHas("Unknown extension in file"));
     EXPECT_TRUE(t.LoadFromFileUsingExt(Path("0101.dat").c_str(), 1, 2, ETFE_TGA, 0));
-    WriteAll(Path("x.gif"), ReadAll(kSeeds + "seed.gif"));
+    TestWriteBytes(Path("x.gif"), TestReadBytes(kSeeds + "seed.gif"));
     EngTexture g;
     EXPECT_FALSE(g.LoadFromFileUsingExt(Path("x.gif").c_str(), 0, 0, ETFE_UNKNOWN, 0))
         << "only bmp, tga, jpg, png";
@@ -301,7 +290,7 @@ TEST_F(EngTextureFiles, DamagedFilesFailCleanly)
     int loaded = 0, refused = 0;
     for (const Seed &s : seeds)
     {
-        const std::vector<unsigned char> good = ReadAll(kSeeds + s.file);
+        const std::vector<unsigned char> good = TestReadBytes(kSeeds + s.file);
         ASSERT_FALSE(good.empty()) << s.file;
         std::vector<std::vector<unsigned char>> variants;
         // Truncations at every length up to the whole header and then in steps.
@@ -326,7 +315,7 @@ TEST_F(EngTextureFiles, DamagedFilesFailCleanly)
         }
         for (const auto &v : variants)
         {
-            WriteAll(Path("bad.img"), v);
+            TestWriteBytes(Path("bad.img"), v);
             EngTexture t;
             bool ok = t.LoadFromFile(Path("bad.img").c_str(), 1, 2, 0);
             if (ok)
@@ -356,16 +345,16 @@ TEST_F(EngTextureFiles, AbsurdHeaderSizesAreRefusedBeforeDecoding)
         const char *what;
         std::vector<unsigned char> bytes;
     };
-    std::vector<unsigned char> png = ReadAll(kSeeds + "seed.png");
+    std::vector<unsigned char> png = TestReadBytes(kSeeds + "seed.png");
     png[16] = 0x00, png[17] = 0x01, png[18] = 0x00, png[19] = 0x00; // width 65536
-    std::vector<unsigned char> gif = ReadAll(kSeeds + "seed.gif");
+    std::vector<unsigned char> gif = TestReadBytes(kSeeds + "seed.gif");
     gif[6] = 0xFF, gif[7] = 0xFF, gif[8] = 0xFF, gif[9] = 0xFF;
-    std::vector<unsigned char> bmp = ReadAll(kSeeds + "seed.bmp");
+    std::vector<unsigned char> bmp = TestReadBytes(kSeeds + "seed.bmp");
     bmp[22] = 0x00, bmp[23] = 0x00, bmp[24] = 0x00, bmp[25] = 0x40; // height 2^30
     const Case cases[] = {{"png", png}, {"gif", gif}, {"bmp", bmp}};
     for (const Case &c : cases)
     {
-        WriteAll(Path("huge.img"), c.bytes);
+        TestWriteBytes(Path("huge.img"), c.bytes);
         UINT w = 0, h = 0;
         EXPECT_EQ(D3DXGetImageFileSize(Path("huge.img").c_str(), &w, &h), D3DXERR_INVALIDDATA) << c.what;
         EngTexture t;

@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ unsigned R(EngUInt32 p)
 unsigned G(EngUInt32 p)
 {
     return (p >> 8) & 255;
-}
-
-std::vector<unsigned char> ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
 }
 
 std::vector<unsigned char> TgaHeader(int w, int h, int bpp)
@@ -90,7 +79,7 @@ TEST_F(EngTgaFile, TwoByTwoImageIsWrittenAsThirtyFourBytesBottomRowFirst)
     std::vector<unsigned char> expected = TgaHeader(2, 2, 32);
     const unsigned char pixels[] = {255, 0, 0, 255, 255, 255, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255};
     expected.insert(expected.end(), std::begin(pixels), std::end(pixels));
-    EXPECT_EQ(ReadAll(Path("four.tga")), expected);
+    EXPECT_EQ(TestReadBytes(Path("four.tga")), expected);
     EXPECT_NE(access(Path("four.tga.tmp").c_str(), F_OK), 0) << "the temporary file must be gone";
 }
 
@@ -128,7 +117,7 @@ TEST_F(EngTgaFile, TwentyFourBitFileBecomesOpaqueThirtyTwoBitImage)
     std::vector<unsigned char> file = TgaHeader(2, 1, 24);
     const unsigned char px[] = {10, 20, 30, 40, 50, 60};
     file.insert(file.end(), std::begin(px), std::end(px));
-    WriteAll(Path("rgb.tga"), file);
+    TestWriteBytes(Path("rgb.tga"), file);
 
     EngTga t;
     ASSERT_TRUE(t.LoadFromFile(Path("rgb.tga").c_str(), 1));
@@ -138,7 +127,7 @@ TEST_F(EngTgaFile, TwentyFourBitFileBecomesOpaqueThirtyTwoBitImage)
 
     // Written again it becomes a 32-bit file that reads back to the same image.
     ASSERT_TRUE(t.SaveToFile(Path("rgb32.tga").c_str()));
-    EXPECT_EQ(ReadAll(Path("rgb32.tga")).size(), 18u + 2 * 4);
+    EXPECT_EQ(TestReadBytes(Path("rgb32.tga")).size(), 18u + 2 * 4);
     EngTga back;
     ASSERT_TRUE(back.LoadFromFile(Path("rgb32.tga").c_str(), 1));
     EXPECT_EQ(memcmp(back.GetData(), t.GetData(), t.GetSize()), 0);
@@ -201,7 +190,7 @@ TEST_F(EngTgaFile, DamagedHeadersAndTruncatedFilesFailCleanly)
     };
     for (const Case &c : cases)
     {
-        WriteAll(Path("bad.tga"), c.bytes);
+        TestWriteBytes(Path("bad.tga"), c.bytes);
         EngTga t;
         EXPECT_FALSE(t.LoadFromFile(Path("bad.tga").c_str(), 1)) << c.what;
         EXPECT_TRUE(LogLastHas(c.message)) << c.what;
@@ -229,13 +218,13 @@ TEST_F(EngTgaFile, FailedRewriteKeepsThePreviousFile)
     EngTga t;
     MakeFourColours(t);
     ASSERT_TRUE(t.SaveToFile(Path("keep.tga").c_str()));
-    std::vector<unsigned char> before = ReadAll(Path("keep.tga"));
+    std::vector<unsigned char> before = TestReadBytes(Path("keep.tga"));
     // A folder in the temporary file's place makes the write fail before anything is renamed.
     ASSERT_EQ(mkdir(Path("keep.tga.tmp").c_str(), 0700), 0);
     EngTga other;
     ASSERT_TRUE(other.CreateWithColour(3, 3, 32, 1, 1, 1, 1));
     EXPECT_FALSE(other.SaveToFile(Path("keep.tga").c_str()));
-    EXPECT_EQ(ReadAll(Path("keep.tga")), before);
+    EXPECT_EQ(TestReadBytes(Path("keep.tga")), before);
 }
 
 // --- Creating and filling ---
