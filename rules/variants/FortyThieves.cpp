@@ -335,7 +335,6 @@ char GenClass::ColeopterSelection(int event, int pressed, char checkOnly)
 
 char GenClass::ColeopterCustomRule(int target, int source, char isDrop, int suit, int rank, char mode)
 {
-    (void)source;
     const int f = target - GEN_SET_FOUNDATION;
     if (!isDrop || f < 0 || f >= gen.vars.numFoundations || f >= GEN_MAX_FOUNDATIONS)
     {
@@ -348,7 +347,11 @@ char GenClass::ColeopterCustomRule(int target, int source, char isDrop, int suit
         DebugError(ENG_FUNC, "Empty Foundation [%d]", f);
         return false;
     }
-    const char fromCheckedRun = mode == 2;
-    return GetSelNumCards(fromCheckedRun) == 1 && GetSelFromPlace(fromCheckedRun) == GEN_SET_TABLEAU + f &&
-           suit == top->suit && IsRankOneHigher(top->rank, rank);
+    // A drop names the held run's origin; autoplay's test names its candidate card's pile and
+    // holds nothing.
+    int count = GetSelNumCards(mode == 2);
+    if (count == 0 && mode != 2)
+        count = 1;
+    return count == 1 && source == GEN_SET_TABLEAU + f && suit == top->suit &&
+           IsRankOneHigher(top->rank, rank);
 }

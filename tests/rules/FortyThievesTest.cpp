@@ -167,4 +167,11 @@ TEST_F(FortyThievesTest, ColeopterFoundationsTakeOnlyFromTheTableauBelow)
     EXPECT_FALSE(Move(203, 0, 13));
     EXPECT_TRUE(Move(203, 1, 13));
     EXPECT_EQ(Count(13), 3);
+    // Autoplay's foundation test, which holds no cards, goes through the same rule: the 4 of
+    // hearts may go up from tableau 3, not from the waste or another tableau.
+    ASSERT_EQ(g->gen.selection.group.num_cards, 0);
+    EXPECT_TRUE(g->ColeopterCustomRule(13, 203, 1, CARDS_SUIT_HEARTS, 4, 1));
+    EXPECT_FALSE(g->ColeopterCustomRule(13, 500, 1, CARDS_SUIT_HEARTS, 4, 1));
+    EXPECT_FALSE(g->ColeopterCustomRule(13, 202, 1, CARDS_SUIT_HEARTS, 4, 1));
+    EXPECT_FALSE(g->ColeopterCustomRule(13, 203, 1, CARDS_SUIT_HEARTS, 5, 1));
 }
