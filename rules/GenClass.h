@@ -350,6 +350,20 @@ public:
     char KingsdownEightsSelection(int event, int pressed, char checkOnly);
     // --- end of the Baker's Dozen and Tournament families ---
 
+    // --- Spider Trap, Spiders Crossing, Clock games and Crescent (rules/variants/SpiderTrap.cpp,
+    // SpidersCrossing.cpp ...) ---
+    char InitSpiderTrap();
+    char SpiderTrapSelection(int event, int pressed, char checkOnly);
+    // A drop on the reserve only while it would then hold at most three cards.
+    char SpiderTrapConfirmDrop(int target, char mode);
+    char InitSpidersCrossing();
+    char SpidersCrossingDealSetup(int, int, char);
+    char SpidersCrossingSelection(int event, int pressed, char checkOnly);
+    char SpidersCrossingRefillCells(int, int, char);
+    char SpidersCrossingAutoplay(int, int, char);
+    char SpidersCrossingFoundationFilledCB(int, int, char);
+    // --- end of Spider Trap ... Crescent ---
+
     // --- The record ---
     Game *game;
     MWin *mwin;

@@ -23,6 +23,8 @@
 #define GEN_INIT_BAKERS_DOZEN &GenClass::InitBakersDozen
 #define GEN_INIT_TOURNAMENT &GenClass::InitTournament
 #define GEN_INIT_KINGSDOWN_EIGHTS &GenClass::InitKingsdownEights
+#define GEN_INIT_SPIDER_TRAP &GenClass::InitSpiderTrap
+#define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Accordion", "ACCO", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -115,14 +117,14 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Spider3Suits", "SP3S", GEN_INIT_SPIDER, 65, 40, 2, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spider2Suits", "SP2S", GEN_INIT_SPIDER, 50, 70, 2, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spider1Suit", "SP1S", GEN_INIT_SPIDER, 25, 90, 2, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"SpiderTrap", "SPTR", nullptr /* InitSpiderTrap */, 30, 60, 1, 1, {1, 1, 1}, 1, {1, 3, 12, 16, 5, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"SpiderTrap", "SPTR", GEN_INIT_SPIDER_TRAP, 30, 60, 1, 1, {1, 1, 1}, 1, {1, 3, 12, 16, 5, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SpiderTripleDeck", "SPTD", GEN_INIT_SPIDER, 60, 30, 3, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiderette", "SPTT", GEN_INIT_SPIDER, 40, 2, 1, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiderette3Suits", "SPT3", GEN_INIT_SPIDER, 30, 25, 1, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiderette2Suits", "SPT2", GEN_INIT_SPIDER, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiderette1Suit", "SPT1", GEN_INIT_SPIDER, 10, 80, 1, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"SpidersCrossing", "SPCO", nullptr /* InitSpidersCrossing */, 75, 30, 2, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"SpidersCrossingTD", "SCTD", nullptr /* InitSpidersCrossing */, 65, 25, 3, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"SpidersCrossing", "SPCO", GEN_INIT_SPIDERS_CROSSING, 75, 30, 2, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"SpidersCrossingTD", "SCTD", GEN_INIT_SPIDERS_CROSSING, 65, 25, 3, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiral", "SPIR", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Steps", "STEP", GEN_INIT_HARP, 50, 80, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Stonewall", "STON", nullptr /* InitFlowerGarden */, 25, 8, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

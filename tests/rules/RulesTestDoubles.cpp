@@ -706,3 +706,46 @@ char MWin::PopupMessageForTime(const char *, const char *, float, char)
         rules_world->log.popups++;
     return true;
 }
+void Anim::SetupMoveNCardsFromDeckToCells(int n, int first, char next, float)
+{
+    GenClass *g = Engine();
+    if (!g || g->gen.vars.numCells <= 0)
+        return;
+    _Gen &live = g->gen;
+    int c = first;
+    for (int i = 0; i < n && live.deck.num_cards > 0 && c < live.vars.numCells; i++)
+    {
+        MoveTop(&live.deck, &live.cells[c], 1);
+        if (next)
+            c++;
+    }
+    pending.kind = MOVE_PAUSE;
+}
+void Anim::SetupMoveNCardsFromCellsToTableaus(int n, int cell, int tableau, char nextCell, char nextTableau,
+                                              char sameIndex, float)
+{
+    GenClass *g = Engine();
+    if (!g || g->gen.vars.numCells <= 0 || g->gen.vars.numTableaus <= 0)
+        return;
+    _Gen &live = g->gen;
+    const int cells = live.vars.numCells, tableaus = live.vars.numTableaus;
+    int c = cell, t = sameIndex ? cell : tableau;
+    for (int i = 0; i < n && c >= 0 && c < cells && t >= 0 && t < tableaus; i++)
+    {
+        if (live.cells[c].num_cards <= 0)
+            break;
+        MoveTop(&live.cells[c], &live.tableaus[t], 1);
+        if (nextCell)
+            for (int k = 1; k <= cells; k++)
+                if (live.cells[(c + k) % cells].num_cards > 0)
+                {
+                    c = (c + k) % cells;
+                    break;
+                }
+        if (sameIndex)
+            t = c;
+        else if (nextTableau)
+            t = (t + 1) % tableaus;
+    }
+    pending.kind = MOVE_PAUSE;
+}
