@@ -350,6 +350,33 @@ public:
     char KingsdownEightsSelection(int event, int pressed, char checkOnly);
     // --- end of the Baker's Dozen and Tournament families ---
 
+    // --- Golf, Aces Up, Kings, Miss Milligan and Baroness (rules/variants/Golf.cpp, AcesUp.cpp,
+    // Kings.cpp, MissMilligan.cpp, Baroness.cpp) ---
+    char InitGolf();
+    char GolfPreDeal(int, int, char);
+    char GolfSelection(int event, int pressed, char checkOnly);
+    char InitAcesUp();
+    char AcesUpSelection(int event, int pressed, char checkOnly);
+    // Once only the aces are left they are swept onto the discard pile one by one; the game is
+    // won when it holds every card.
+    char AcesUpSweepCB(int, int, char);
+    char InitKings();
+    char KingsDealSetup(int, int, char);
+    char KingsSelection(int event, int pressed, char checkOnly);
+    char InitMissMilligan();
+    char MissMilliganSelection(int event, int pressed, char checkOnly);
+    char MissMilliganAutoplay(int, int, char);
+    // A card may be set aside on the reserve only once the stock is empty.
+    char MissMilliganConfirmDrop(int target, char checkOnly);
+    char InitBaroness();
+    char BaronessSelection(int event, int pressed, char checkOnly);
+    // A single king just picked up from a pile goes to the discard row at once; true then.
+    char BaronessKingCheck();
+    char BaronessAutoplay(int, int, char);
+    // 50 points for each card on the discard reserve (reserve 0).
+    int ScoreDiscardedCards();
+    // --- end of Golf, Aces Up, Kings, Miss Milligan and Baroness ---
+
     // --- Spider Trap, Spiders Crossing, Clock games and Crescent (rules/variants/SpiderTrap.cpp,
     // SpidersCrossing.cpp ...) ---
     char InitSpiderTrap();

@@ -23,18 +23,23 @@
 #define GEN_INIT_BAKERS_DOZEN &GenClass::InitBakersDozen
 #define GEN_INIT_TOURNAMENT &GenClass::InitTournament
 #define GEN_INIT_KINGSDOWN_EIGHTS &GenClass::InitKingsdownEights
+#define GEN_INIT_GOLF &GenClass::InitGolf
+#define GEN_INIT_ACES_UP &GenClass::InitAcesUp
+#define GEN_INIT_KINGS &GenClass::InitKings
+#define GEN_INIT_MISS_MILLIGAN &GenClass::InitMissMilligan
+#define GEN_INIT_BARONESS &GenClass::InitBaroness
 #define GEN_INIT_SPIDER_TRAP &GenClass::InitSpiderTrap
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Accordion", "ACCO", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"AcesUp", "ACUP", nullptr /* InitAcesUp */, 20, 5, 1, 0, {0, 0, 0}, 1, {1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"AcesUp", "ACUP", GEN_INIT_ACES_UP, 20, 5, 1, 0, {0, 0, 0}, 1, {1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"AgnesBernauer", "AGBE", GEN_INIT_AGNES, 75, 60, 1, 1, {0, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"AgnesSorel", "AGSO", GEN_INIT_AGNES, 10, 2, 1, 1, {0, 0, 1}, 0, {1, 3, 5, 8, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Alternations", "ALTE", nullptr /* InitAlternations */, 30, 15, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BakersDozen", "BADO", GEN_INIT_BAKERS_DOZEN, 75, 60, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BakersGame", "BAGA", GEN_INIT_FREE_CELL, 100, 50, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Baroness", "BARO", nullptr /* InitBaroness */, 30, 20, 1, 0, {0, 0, 0}, 0, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Baroness", "BARO", GEN_INIT_BARONESS, 30, 20, 1, 0, {0, 0, 0}, 0, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BeleagueredCastle", "BECA", GEN_INIT_BELEAGUERED_CASTLE, 80, 35, 1, 1, {1, 0, 1}, 1, {1, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlackHole", "BLHO", nullptr /* InitBlackHole */, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlindAlleys", "BLAL", GEN_INIT_KLONDIKE, 33, 66, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -73,13 +78,13 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Gargantua", "GARG", GEN_INIT_HARP, 50, 95, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Giant", "GIAN", nullptr /* InitGiant */, 75, 27, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Giza", "GIZA", GEN_INIT_PYRAMID, 70, 35, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Golf", "GOLF", nullptr /* InitGolf */, 50, 5, 1, 0, {0, 0, 0}, 0, {1, 3, 5, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Golf", "GOLF", GEN_INIT_GOLF, 50, 5, 1, 0, {0, 0, 0}, 0, {1, 3, 5, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"GoodMeasure", "GDMS", GEN_INIT_BAKERS_DOZEN, 75, 30, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"GrandfathersClock", "GRCL", nullptr /* InitGrandfathersClock */, 20, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Harp", "HARP", GEN_INIT_HARP, 50, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Intelligence", "INTE", GEN_INIT_LA_BELLE_LUCIE, 70, 35, 2, 1, {1, 0, 1}, 1, {1, 4, 8, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Interchange", "INCH", nullptr /* InitAlternations */, 30, 5, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Kings", "KING", nullptr /* InitKings */, 80, 50, 2, 1, {1, 0, 1}, 0, {1, 3, 15, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Kings", "KING", GEN_INIT_KINGS, 80, 50, 2, 1, {1, 0, 1}, 0, {1, 3, 15, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"KingsdownEights", "KDN8", GEN_INIT_KINGSDOWN_EIGHTS, 40, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 7, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Klondike", "KLON", GEN_INIT_KLONDIKE, 60, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Klondike2", "KLO2", GEN_INIT_KLONDIKE, 50, 60, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -90,7 +95,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Martha", "MART", nullptr /* InitMartha */, 20, 75, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Memory", "MEMO", nullptr /* InitMemory */, 33, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Memory2", "MEM2", nullptr /* InitMemory */, 66, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"MissMilligan", "MIMI", nullptr /* InitMissMilligan */, 50, 30, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"MissMilligan", "MIMI", GEN_INIT_MISS_MILLIGAN, 50, 30, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"MonteCarlo", "MOCA", nullptr /* InitMonteCarlo */, 15, 20, 1, 0, {0, 0, 0}, 0, {5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NewYork", "NEYO", nullptr /* InitNewYork */, 60, 10, 2, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NumberTen", "NUTE", GEN_INIT_FORTY_THIEVES, 55, 30, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
