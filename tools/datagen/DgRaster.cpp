@@ -481,7 +481,10 @@ inline void Over(float *dst, const DgColour &c, float cover)
 
 } // namespace
 
-void DgFill(DgImage &img, const DgPath &path, const DgColour &colour)
+namespace
+{
+// Lays the colour that colour_at(x, y) gives for each pixel centre over the path's covered pixels.
+template <typename ColourAt> void FillCovered(DgImage &img, const DgPath &path, ColourAt colour_at)
 {
     Accumulator acc;
     if (!Rasterise(path, img.width, img.height, acc))
@@ -497,32 +500,21 @@ void DgFill(DgImage &img, const DgPath &path, const DgColour &colour)
         {
             if (row[x] > 0.0f)
             {
-                Over(dst, colour, row[x]);
+                Over(dst, colour_at(acc.x0 + x + 0.5f, acc.y0 + y + 0.5f), row[x]);
             }
         }
     }
 }
+} // namespace
+
+void DgFill(DgImage &img, const DgPath &path, const DgColour &colour)
+{
+    FillCovered(img, path, [&colour](float, float) -> const DgColour & { return colour; });
+}
 
 void DgFillShader(DgImage &img, const DgPath &path, const DgShader &shader)
 {
-    Accumulator acc;
-    if (!Rasterise(path, img.width, img.height, acc))
-    {
-        return;
-    }
-    const int stride = acc.w + 2;
-    for (int y = 0; y < acc.h; y++)
-    {
-        const float *row = &acc.acc[static_cast<size_t>(y) * stride];
-        float *dst = img.At(acc.x0, acc.y0 + y);
-        for (int x = 0; x < acc.w; x++, dst += 4)
-        {
-            if (row[x] > 0.0f)
-            {
-                Over(dst, shader(acc.x0 + x + 0.5f, acc.y0 + y + 0.5f), row[x]);
-            }
-        }
-    }
+    FillCovered(img, path, shader);
 }
 
 std::vector<float> DgCoverage(const DgPath &path, int width, int height)
