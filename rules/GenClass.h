@@ -312,6 +312,62 @@ public:
     // callback; true when one started (the standard autoplay step, answered the other way).
     char FamilyTurnOverTableauTop(GenCB callback);
     // --- end of the FreeCell ... Coleopter families ---
+    // --- Buffalo Bill, Martha, Alternations, Chinese Solitaire, Accordion, Memory, Monte Carlo,
+    // Fourteen Out, Crazy Quilt, Osmosis and Colorado families (rules/variants/BuffaloBill.cpp
+    // ... Colorado.cpp) ---
+    char InitBuffaloBill();
+    char BuffaloBillSelection(int event, int pressed, char checkOnly);
+    char InitMartha();
+    char MarthaSetupDeal(int, int, char);
+    char MarthaSelection(int event, int pressed, char checkOnly);
+    char InitAlternations();
+    char AlternationsSetupDeal(int, int, char);
+    char AlternationsSelection(int event, int pressed, char checkOnly);
+    char InitChineseSolitaire();
+    char ChineseSolitaireSetupDeal(int, int, char);
+    char ChineseSolitaireSelection(int event, int pressed, char checkOnly);
+    char InitAccordion();
+    char AccordionSelection(int event, int pressed, char checkOnly);
+    char AccordionAutoplay(int, int, char);
+    char AccordionConfirmDrop(int target, char mode);
+    // 520 less 10 for every pile left.
+    int AccordionGetScore();
+    char InitMemory();
+    char MemoryDealFunc(int, int, char);
+    char MemorySelection(int event, int pressed, char checkOnly);
+    char MemoryAutoplay(int, int, char);
+    char MemoryTurnBackCB(int, int, char);
+    char MemoryRemovePairCB(int, int, char);
+    // The piles holding exactly one card, face up; the first two of them in pile order.
+    int MemoryCountShown(int *first, int *second);
+    char InitMonteCarlo();
+    char MonteCarloSelection(int event, int pressed, char checkOnly);
+    char MonteCarloConsolidate(int, int, char);
+    char MonteCarloCheckWin(int, int, char);
+    char InitFourteenOut();
+    char FourteenOutSetupDeal(int, int, char);
+    char FourteenOutSelection(int event, int pressed, char checkOnly);
+    char FourteenOutCheckWin(int, int, char);
+    char FourteenOutPickupAndDropCustomRuleCB(int place, char isDrop, int suitA, int rankA, int suitB, int rankB,
+                                              char mode);
+    char InitCrazyQuilt();
+    char CrazyQuiltDealSetup(int, int, char);
+    char CrazyQuiltPreDealFunc(int, int, char);
+    char CrazyQuiltSelection(int event, int pressed, char checkOnly);
+    char CrazyQuiltPickupAndDropCustomRuleCB(int place, char isDrop, int suitA, int rankA, int suitB, int rankB,
+                                             char mode);
+    char InitOsmosis();
+    char OsmosisSetupDeal(int, int, char);
+    char OsmosisSetBaseRankPreDeal(int, int, char);
+    char OsmosisSelection(int event, int pressed, char checkOnly);
+    char OsmosisFoundationDropCustomCB(int target, int source, char isDrop, int suit, int rank, char mode);
+    char InitColorado();
+    char ColoradoSetupDeal(int, int, char);
+    char ColoradoSelection(int event, int pressed, char checkOnly);
+    char ColoradoAutoplay(int, int, char);
+    char ColoradoPickupAndDropCustomRuleCB(int place, char isDrop, int suitA, int rankA, int suitB, int rankB,
+                                           char mode);
+    // --- end of the Buffalo Bill ... Colorado families ---
 
     // --- La Belle Lucie family and Beleaguered Castle (rules/variants/LaBelleLucie.cpp,
     // BeleagueredCastle.cpp) ---

@@ -18,6 +18,17 @@
 #define GEN_INIT_WANING_MOON &GenClass::InitWaningMoon
 #define GEN_INIT_CANFIELD &GenClass::InitCanfield
 #define GEN_INIT_COLEOPTER &GenClass::InitColeopter
+#define GEN_INIT_BUFFALO_BILL &GenClass::InitBuffaloBill
+#define GEN_INIT_MARTHA &GenClass::InitMartha
+#define GEN_INIT_ALTERNATIONS &GenClass::InitAlternations
+#define GEN_INIT_CHINESE_SOLITAIRE &GenClass::InitChineseSolitaire
+#define GEN_INIT_ACCORDION &GenClass::InitAccordion
+#define GEN_INIT_MEMORY &GenClass::InitMemory
+#define GEN_INIT_MONTE_CARLO &GenClass::InitMonteCarlo
+#define GEN_INIT_FOURTEEN_OUT &GenClass::InitFourteenOut
+#define GEN_INIT_CRAZY_QUILT &GenClass::InitCrazyQuilt
+#define GEN_INIT_OSMOSIS &GenClass::InitOsmosis
+#define GEN_INIT_COLORADO &GenClass::InitColorado
 #define GEN_INIT_LA_BELLE_LUCIE &GenClass::InitLaBelleLucie
 #define GEN_INIT_BELEAGUERED_CASTLE &GenClass::InitBeleagueredCastle
 #define GEN_INIT_BAKERS_DOZEN &GenClass::InitBakersDozen
@@ -32,11 +43,11 @@
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
-    {"Accordion", "ACCO", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Accordion", "ACCO", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"AcesUp", "ACUP", GEN_INIT_ACES_UP, 20, 5, 1, 0, {0, 0, 0}, 1, {1, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"AgnesBernauer", "AGBE", GEN_INIT_AGNES, 75, 60, 1, 1, {0, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"AgnesSorel", "AGSO", GEN_INIT_AGNES, 10, 2, 1, 1, {0, 0, 1}, 0, {1, 3, 5, 8, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Alternations", "ALTE", nullptr /* InitAlternations */, 30, 15, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Alternations", "ALTE", GEN_INIT_ALTERNATIONS, 30, 15, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BakersDozen", "BADO", GEN_INIT_BAKERS_DOZEN, 75, 60, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BakersGame", "BAGA", GEN_INIT_FREE_CELL, 100, 50, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Baroness", "BARO", GEN_INIT_BARONESS, 30, 20, 1, 0, {0, 0, 0}, 0, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -46,17 +57,17 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"BlondesAndBrunettes", "BLBR", nullptr /* InitBlondesAndBrunettes */, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Brigade", "BRIG", nullptr /* InitFlowerGarden */, 70, 66, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Bristol", "BRIS", nullptr /* InitBristol */, 50, 70, 1, 1, {0, 0, 1}, 0, {1, 4, 7, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"BuffaloBill", "BUBI", nullptr /* InitBuffaloBill */, 85, 75, 2, 1, {0, 0, 1}, 1, {1, 4, 2, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"BuffaloBill", "BUBI", GEN_INIT_BUFFALO_BILL, 85, 75, 2, 1, {0, 0, 1}, 1, {1, 4, 2, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Calculation", "CALC", nullptr /* InitCalculation */, 30, 50, 1, 0, {0, 0, 0}, 0, {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Canfield", "CANF", GEN_INIT_CANFIELD, 40, 40, 1, 1, {1, 1, 1}, 0, {1, 5, 6, 7, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CastlesInSpain", "CAIS", GEN_INIT_BAKERS_DOZEN, 50, 70, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"ChineseSolitaire", "CHSO", nullptr /* InitChineseSolitaire */, 50, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"ChineseSolitaire2", "CHS2", nullptr /* InitChineseSolitaire */, 35, 70, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ChineseSolitaire", "CHSO", GEN_INIT_CHINESE_SOLITAIRE, 50, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ChineseSolitaire2", "CHS2", GEN_INIT_CHINESE_SOLITAIRE, 35, 70, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cicely", "CICY", GEN_INIT_TOURNAMENT, 70, 50, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Clock", "CLOC", nullptr /* InitClock */, 0, 4, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Coleopter", "COLE", GEN_INIT_COLEOPTER, 80, 85, 2, 1, {1, 0, 1}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Colorado", "COLR", nullptr /* InitColorado */, 80, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"CrazyQuilt", "CRQU", nullptr /* InitCrazyQuilt */, 65, 15, 2, 0, {0, 0, 0}, 1, {1, 5, 6, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Colorado", "COLR", GEN_INIT_COLORADO, 80, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"CrazyQuilt", "CRQU", GEN_INIT_CRAZY_QUILT, 65, 15, 2, 0, {0, 0, 0}, 1, {1, 5, 6, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cresent", "CRES", nullptr /* InitCresent */, 50, 5, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cruel", "CRUL", GEN_INIT_BAKERS_DOZEN, 35, 35, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CurdsAndWhey", "CUWH", nullptr /* InitCurdsAndWhey */, 75, 30, 1, 0, {0, 0, 0}, 1, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -72,7 +83,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"FortyAndEight", "FOR8", GEN_INIT_FORTY_THIEVES, 80, 30, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyThieves", "FOTH", GEN_INIT_FORTY_THIEVES, 80, 10, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyThieves2", "FOTE", GEN_INIT_FORTY_THIEVES, 70, 25, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"FourteenOut", "FRTO", nullptr /* InitFourteenOut */, 60, 30, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"FourteenOut", "FRTO", GEN_INIT_FOURTEEN_OUT, 60, 30, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FreeCell", "FRCE", GEN_INIT_FREE_CELL, 80, 95, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Gaps", "GAPS", nullptr /* InitGaps */, 40, 20, 1, 0, {0, 0, 0}, 1, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Gargantua", "GARG", GEN_INIT_HARP, 50, 95, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -83,7 +94,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"GrandfathersClock", "GRCL", nullptr /* InitGrandfathersClock */, 20, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Harp", "HARP", GEN_INIT_HARP, 50, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Intelligence", "INTE", GEN_INIT_LA_BELLE_LUCIE, 70, 35, 2, 1, {1, 0, 1}, 1, {1, 4, 8, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Interchange", "INCH", nullptr /* InitAlternations */, 30, 5, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Interchange", "INCH", GEN_INIT_ALTERNATIONS, 30, 5, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Kings", "KING", GEN_INIT_KINGS, 80, 50, 2, 1, {1, 0, 1}, 0, {1, 3, 15, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"KingsdownEights", "KDN8", GEN_INIT_KINGSDOWN_EIGHTS, 40, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 7, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Klondike", "KLON", GEN_INIT_KLONDIKE, 60, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -92,15 +103,15 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"LaNivernaise", "LNIV", GEN_INIT_TOURNAMENT, 20, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"LasVegas", "LAVE", GEN_INIT_KLONDIKE, 60, 25, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"LasVegas2", "LAV2", GEN_INIT_KLONDIKE, 50, 50, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Martha", "MART", nullptr /* InitMartha */, 20, 75, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Memory", "MEMO", nullptr /* InitMemory */, 33, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Memory2", "MEM2", nullptr /* InitMemory */, 66, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Martha", "MART", GEN_INIT_MARTHA, 20, 75, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Memory", "MEMO", GEN_INIT_MEMORY, 33, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Memory2", "MEM2", GEN_INIT_MEMORY, 66, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"MissMilligan", "MIMI", GEN_INIT_MISS_MILLIGAN, 50, 30, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"MonteCarlo", "MOCA", nullptr /* InitMonteCarlo */, 15, 20, 1, 0, {0, 0, 0}, 0, {5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"MonteCarlo", "MOCA", GEN_INIT_MONTE_CARLO, 15, 20, 1, 0, {0, 0, 0}, 0, {5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NewYork", "NEYO", nullptr /* InitNewYork */, 60, 10, 2, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NumberTen", "NUTE", GEN_INIT_FORTY_THIEVES, 55, 30, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Osmosis", "OSMO", nullptr /* InitOsmosis */, 50, 10, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Peek", "PEEK", nullptr /* InitOsmosis */, 60, 20, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Osmosis", "OSMO", GEN_INIT_OSMOSIS, 50, 10, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Peek", "PEEK", GEN_INIT_OSMOSIS, 60, 20, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Penguin", "PENG", nullptr /* InitPenguin */, 80, 70, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Perseverance", "PERS", GEN_INIT_BAKERS_DOZEN, 35, 70, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"PokerShuffle", "POSH", nullptr /* InitPoker */, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -130,7 +141,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Spiderette1Suit", "SPT1", GEN_INIT_SPIDER, 10, 80, 1, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SpidersCrossing", "SPCO", GEN_INIT_SPIDERS_CROSSING, 75, 30, 2, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SpidersCrossingTD", "SCTD", GEN_INIT_SPIDERS_CROSSING, 65, 25, 3, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Spiral", "SPIR", nullptr /* InitAccordion */, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Spiral", "SPIR", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Steps", "STEP", GEN_INIT_HARP, 50, 80, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Stonewall", "STON", nullptr /* InitFlowerGarden */, 25, 8, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Strategy", "STRA", nullptr /* InitCalculation */, 98, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -143,7 +154,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"TriPeaks", "TRPE", GEN_INIT_PYRAMID, 20, 70, 1, 0, {0, 0, 0}, 0, {1, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"TutsTomb", "TUTO", GEN_INIT_PYRAMID, 25, 20, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Twenty", "TWEN", nullptr /* InitTwenty */, 40, 75, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Unlimited", "UNLI", nullptr /* InitAlternations */, 30, 35, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Unlimited", "UNLI", GEN_INIT_ALTERNATIONS, 30, 35, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"WaningMoon", "WAMO", GEN_INIT_WANING_MOON, 80, 70, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Wasp", "WASP", GEN_INIT_SCORPION, 60, 50, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Westcliff", "WCLF", GEN_INIT_KLONDIKE, 20, 85, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
