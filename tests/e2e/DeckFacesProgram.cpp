@@ -313,9 +313,5 @@ int main(int argc, char **argv)
     mkdir(g_out.c_str(), 0755);
     e2e_log = fopen((g_out + "/deck_faces.log").c_str(), "w");
     E2eSetWindowParms(kWidth, kHeight);
-    const int code = EngWinMainRunFromArguments(1, argv);
-    E2eLog("exit %d, %d checks, %d failed", code, e2e_checks, e2e_failures);
-    if (e2e_log)
-        fclose(e2e_log);
-    return (code == 0 && e2e_failures == 0 && e2e_checks > 15) ? 0 : 1;
+    return E2eRunAndReport(argv, 15);
 }

@@ -4,6 +4,7 @@
 // application's side of the start-up.
 
 #include "engine/core/EngProgram.h"
+#include "engine/core/EngWinMain.h"
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/graphics/EngTga.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -149,4 +150,16 @@ inline void E2eDeleteProgram()
     e2e_program->Close();
     delete e2e_program;
     e2e_program = nullptr;
+}
+
+// Runs the program on the window set by E2eSetWindowParms, then writes the totals to the log and
+// closes it. Exit code 0 when the run ended well, no check failed and more than min_checks ran.
+inline int E2eRunAndReport(char **argv, int min_checks)
+{
+    const int code = EngWinMainRunFromArguments(1, argv);
+    E2eLog("exit %d, %d checks, %d failed", code, e2e_checks, e2e_failures);
+    if (e2e_log)
+        fclose(e2e_log);
+    e2e_log = nullptr;
+    return (code == 0 && e2e_failures == 0 && e2e_checks > min_checks) ? 0 : 1;
 }
