@@ -2,6 +2,7 @@
 // the one redeal of Forty Thieves, runs in Forty and Eight, Canfield's base rank and reserve
 // refills, and Coleopter's foundations fed only from the tableau below.
 
+#include "tests/engine/core/EngLogCapture.h"
 #include "tests/rules/FamilyBoard.h"
 
 namespace
@@ -174,4 +175,18 @@ TEST_F(FortyThievesTest, ColeopterFoundationsTakeOnlyFromTheTableauBelow)
     EXPECT_FALSE(g->ColeopterCustomRule(13, 500, 1, CARDS_SUIT_HEARTS, 4, 1));
     EXPECT_FALSE(g->ColeopterCustomRule(13, 202, 1, CARDS_SUIT_HEARTS, 4, 1));
     EXPECT_FALSE(g->ColeopterCustomRule(13, 203, 1, CARDS_SUIT_HEARTS, 5, 1));
+    // Calls the rule cannot answer are reported and refused.
+    struct Case
+    {
+        int target;
+        char isDrop;
+        const char *report;
+    } calls[] = {{13, 0, "Bad Call"}, {203, 1, "Bad Call"}, {18, 1, "Bad Call"}, {11, 1, "Empty Foundation"}};
+    for (auto &c : calls)
+    {
+        SCOPED_TRACE(c.target);
+        EngLogCapture log;
+        EXPECT_FALSE(g->ColeopterCustomRule(c.target, 203, c.isDrop, CARDS_SUIT_HEARTS, 4, 1));
+        EXPECT_TRUE(log.Has(c.report));
+    }
 }
