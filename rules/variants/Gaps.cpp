@@ -1,0 +1,2 @@
+// Gaps set-ups and hooks
+#include "rules/GenClass.h"

@@ -1,0 +1,2 @@
+// Twenty set-ups and hooks
+#include "rules/GenClass.h"
