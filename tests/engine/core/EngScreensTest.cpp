@@ -4,6 +4,7 @@
 #include "engine/core/EngProgram.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollectionController.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,6 @@ protected:
         ASSERT_TRUE(screens.Add('CCCC', &c));
     }
 
-    bool LastLogContains(const char *text)
-    {
-        int n = DebugGetNumMessages();
-        return n > 0 && std::string(DebugGetMessage(n - 1)).find(text) != std::string::npos;
-    }
-
     // The controllers outlive the registry, as the screen manager's do.
     MWin mwin;
     TestScreen a{"A"}, b{"B"}, c{"C"};
@@ -109,12 +104,12 @@ TEST_F(EngScreensTest, RegisteringAnIdTwiceKeepsTheFirstController)
 {
     TestScreen other("other");
     EXPECT_FALSE(screens.Add('AAAA', &other));
-    EXPECT_TRUE(LastLogContains("Screen [AAAA] already exists."));
+    EXPECT_TRUE(LogLastHas("Screen [AAAA] already exists."));
     _EngScreen *s = screens.GetScreenFromID('AAAA', nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->controller, &a);
     EXPECT_EQ(screens.GetScreenFromID('ZZZZ', nullptr), nullptr);
-    EXPECT_TRUE(LastLogContains("Screen [ZZZZ] not found."));
+    EXPECT_TRUE(LogLastHas("Screen [ZZZZ] not found."));
 }
 
 TEST_F(EngScreensTest, TurnOnStartsTheToolkitAndTheCurrentScreen)
@@ -172,7 +167,7 @@ TEST_F(EngScreensTest, TurnOffForgettingTheScreenLeavesNoStartScreen)
     EXPECT_FALSE(screens.IsOn());
     EXPECT_FALSE(toolkit.on);
     screens.TurnOn(-1);
-    EXPECT_TRUE(LastLogContains("No start screen set."));
+    EXPECT_TRUE(LogLastHas("No start screen set."));
     EXPECT_FALSE(screens.IsOn());
 }
 

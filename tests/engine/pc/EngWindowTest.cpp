@@ -6,6 +6,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "platform/win32/Win32Input.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 
@@ -86,12 +87,7 @@ TEST_F(EngWindowLife, FailingCallbacksStopTheCreation)
         parms.windowed = true;
         EXPECT_EQ(program->CreateMainWindowAndDevice("t", "CorvellaTestWindow", &parms), c.expected);
         if (c.report)
-        {
-            bool found = false;
-            for (int i = 0; i < DebugGetNumMessages(); i++)
-                found = found || strstr(DebugGetMessage(i), c.report);
-            EXPECT_TRUE(found);
-        }
+            EXPECT_TRUE(LogHas(c.report));
         EXPECT_FALSE(program->IsDeviceInitialised());
         program->Close();
     }
