@@ -445,6 +445,30 @@ public:
     char SpidersCrossingRefillCells(int, int, char);
     char SpidersCrossingAutoplay(int, int, char);
     char SpidersCrossingFoundationFilledCB(int, int, char);
+    // The angle of an hour on the clock face, clockwise from twelve o'clock (hours outside
+    // 1..12 are brought into it), with the small corrections that even out the ring.
+    float ClockHourAngle(int hour);
+    void ClockFacePosition(int hour, float centreX, float centreY, float radiusX, float radiusY, float *x,
+                           float *y);
+    char InitGrandfathersClock();
+    char GrandfathersClockDealSetup(int, int, char);
+    char InitClock();
+    char ClockDealSetup(int, int, char);
+    char ClockPostDeal(int, int, char);
+    char ClockSelection(int event, int pressed, char checkOnly);
+    char ClockConfirmDrop(int target, char mode);
+    // Sinks the card just placed to the bottom of its fan, then turns the fan's top card.
+    char ClockMoveTopCardToBottom();
+    char ClockAutoplay(int, int, char);
+    // 100 points for every hour's fan whose first four cards are its own rank, face up.
+    int ClockScore();
+    // True when the fan holds the four cards of its rank face up.
+    char ClockFanHoldsItsFour(int fan);
+    void ClockResetLastPlaced();
+    // Clock's last placed card (not part of the rule block): its fan (-1 none), suit and rank.
+    EngInt32 clockLastPlacedFan = -1;
+    char clockLastPlacedSuit = 0;
+    char clockLastPlacedRank = 0;
     // --- end of Spider Trap ... Crescent ---
 
     // --- The record ---

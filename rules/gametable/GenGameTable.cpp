@@ -41,6 +41,8 @@
 #define GEN_INIT_BARONESS &GenClass::InitBaroness
 #define GEN_INIT_SPIDER_TRAP &GenClass::InitSpiderTrap
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
+#define GEN_INIT_GRANDFATHERS_CLOCK &GenClass::InitGrandfathersClock
+#define GEN_INIT_CLOCK &GenClass::InitClock
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Accordion", "ACCO", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -64,7 +66,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"ChineseSolitaire", "CHSO", GEN_INIT_CHINESE_SOLITAIRE, 50, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ChineseSolitaire2", "CHS2", GEN_INIT_CHINESE_SOLITAIRE, 35, 70, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cicely", "CICY", GEN_INIT_TOURNAMENT, 70, 50, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Clock", "CLOC", nullptr /* InitClock */, 0, 4, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Clock", "CLOC", GEN_INIT_CLOCK, 0, 4, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Coleopter", "COLE", GEN_INIT_COLEOPTER, 80, 85, 2, 1, {1, 0, 1}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Colorado", "COLR", GEN_INIT_COLORADO, 80, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CrazyQuilt", "CRQU", GEN_INIT_CRAZY_QUILT, 65, 15, 2, 0, {0, 0, 0}, 1, {1, 5, 6, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -91,7 +93,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Giza", "GIZA", GEN_INIT_PYRAMID, 70, 35, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Golf", "GOLF", GEN_INIT_GOLF, 50, 5, 1, 0, {0, 0, 0}, 0, {1, 3, 5, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"GoodMeasure", "GDMS", GEN_INIT_BAKERS_DOZEN, 75, 30, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"GrandfathersClock", "GRCL", nullptr /* InitGrandfathersClock */, 20, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"GrandfathersClock", "GRCL", GEN_INIT_GRANDFATHERS_CLOCK, 20, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Harp", "HARP", GEN_INIT_HARP, 50, 20, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Intelligence", "INTE", GEN_INIT_LA_BELLE_LUCIE, 70, 35, 2, 1, {1, 0, 1}, 1, {1, 4, 8, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Interchange", "INCH", GEN_INIT_ALTERNATIONS, 30, 5, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

@@ -685,6 +685,9 @@ void Anim::SetupSwapTwoCardsInAGroup(CardGroup *group, int a, int b, float)
     Card ca = group->card[a];
     group->card[a].SetSuitAndRank(group->card[b].suit, group->card[b].rank);
     group->card[b].SetSuitAndRank(ca.suit, ca.rank);
+    // The faces travel with the cards.
+    group->card[a].face_up = group->card[b].face_up;
+    group->card[b].face_up = ca.face_up;
     group->UpdateAll(1);
     pending.kind = MOVE_PAUSE;
 }

@@ -1,0 +1,382 @@
+// The games laid out on a clock face: Grandfather's Clock (GRCL), Clock (CLOC) and Crescent
+// (CRES, file name Cresent).
+//
+// Grandfather's Clock starts twelve foundations from fixed cards, one at each hour, and
+// builds each up in suit (ranks wrap) to the rank of its hour from eight tableaus built down.
+// Clock deals thirteen face-down piles, one per hour and one in the centre; a turned card goes
+// under the pile of its rank and the top card of that pile is turned next, until the fourth
+// king shows. Crescent lays sixteen piles in a crescent round eight foundations, four built
+// up from the aces and four down from the kings; three times the bottom card of every pile
+// can be brought to its top.
+
+#include <cmath>
+
+#include "cards/Cards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "game/Anim.h"
+#include "game/Game.h"
+#include "rules/GenClass.h"
+
+namespace
+{
+// The starting card of each foundation of Grandfather's Clock (foundation i stands at hour i,
+// 0 at twelve o'clock).
+struct ClockCard
+{
+    int suit;
+    int rank;
+};
+const ClockCard grandfathers_clock_starts[12] = {
+    {CARDS_SUIT_HEARTS, 9},  {CARDS_SUIT_SPADES, 10}, {CARDS_SUIT_DIAMONDS, 11}, {CARDS_SUIT_CLUBS, 12},
+    {CARDS_SUIT_HEARTS, 13}, {CARDS_SUIT_SPADES, 2},  {CARDS_SUIT_DIAMONDS, 3},  {CARDS_SUIT_CLUBS, 4},
+    {CARDS_SUIT_HEARTS, 5},  {CARDS_SUIT_SPADES, 6},  {CARDS_SUIT_DIAMONDS, 7},  {CARDS_SUIT_CLUBS, 8},
+};
+
+const int clock_centre_fan = 12;
+const float clock_hour_fine = 0.061086524f; // 3.5 degrees
+const float clock_hour_finer = 0.02617994f; // 1.5 degrees
+} // namespace
+
+float GenClass::ClockHourAngle(int hour)
+{
+    while (hour > 12)
+        hour -= 12;
+    while (hour < 1)
+        hour += 12;
+    float angle = (float)hour * 6.2831855f / 12.0f;
+    switch (hour)
+    {
+        case 1:
+        case 7:
+            angle -= clock_hour_fine;
+            break;
+        case 5:
+        case 11:
+            angle += clock_hour_fine;
+            break;
+        case 2:
+        case 8:
+            angle -= clock_hour_finer;
+            break;
+        case 4:
+        case 10:
+            angle += clock_hour_finer;
+            break;
+        default:
+            break;
+    }
+    return angle;
+}
+
+void GenClass::ClockFacePosition(int hour, float centreX, float centreY, float radiusX, float radiusY,
+                                 float *x, float *y)
+{
+    const float angle = ClockHourAngle(hour);
+    *x = centreX + sinf(angle) * radiusX;
+    *y = centreY + cosf(angle) * radiusY;
+}
+
+void GenClass::ClockResetLastPlaced()
+{
+    clockLastPlacedFan = -1;
+    clockLastPlacedSuit = 0;
+    clockLastPlacedRank = 0;
+}
+
+// --- Grandfather's Clock ---
+
+char GenClass::InitGrandfathersClock()
+{
+    SetupDimensions(GameLayoutsGetCurGameCardScale());
+    ResetGenState();
+    SetupDeckAndDeal(52, 52, 1, 1.2f);
+
+    _GenVars &v = gen.vars;
+    v.dropFoundation = GEN_RULE_UP_IN_SUIT;
+    v.pickupTableau = GEN_RULE_ONE_CARD;
+    v.dropTableau = GEN_RULE_DOWN_ANY_SUIT;
+    v.dropEmptyTableau = GEN_RULE_ANY;
+    v.tableauSpaces = 1;
+
+    SetDealSetupCB(&GenClass::GrandfathersClockDealSetup);
+    SetSelectionCB(&GenClass::KingsSelection);
+    SetAutoplayCB(&GenClass::StdAutoplay);
+
+    // X0 and Y0 the radius of the clock face in card widths and heights, X1 the gap between
+    // tableaus in card widths. The tableaus fan down at the left, the clock face stands at the
+    // right.
+    const float w = cards ? cards->GetCardWidth() : 0;
+    const float h = cards ? cards->GetCardHeight() : 0;
+    const float radiusX = GameLayoutsGetCurGameXVar(0, 0) * w;
+    const float radiusY = GameLayoutsGetCurGameYVar(0, 0) * h;
+    StdSetNTableausPosition(8, stdLeftX2, stdTopY2Copy, GameLayoutsGetCurGameXVar(1, 0) * w, 0);
+    StdSetNFoundationsPosition(12, 5, stdRightX, stdTopY2Copy, 0, 0, 0, 1, 0);
+    const float centreX = stdRightX - radiusX;
+    const float centreY = stdTopY2Copy - radiusY;
+    for (int i = 0; i < 12; i++)
+    {
+        CardGroup *f = &gen.foundations[i];
+        if (i < 1 || i > 4)
+            f->SetMaxCards(4);
+        float x = 0, y = 0;
+        ClockFacePosition(i, centreX, centreY, radiusX, radiusY, &x, &y);
+        f->MoveTo(x, y, f->position.z);
+    }
+    SetBaseRank(0);
+    StdSetDeckPosition(centreX, centreY, 2, 0);
+    FinishGameSetup();
+    return true;
+}
+
+char GenClass::GrandfathersClockDealSetup(int, int, char)
+{
+    if (!FamilyDealIsReady())
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return false;
+    }
+    gen.vars.ranksWrap = 1;
+    gen.vars.quickMoveFoundationsFirst = 1;
+    _Deal &deal = gen.deal;
+    // The cards are dealt from the deck's top.
+    char placed[12] = {0};
+    int t = 0;
+    const CardGroup &deck = gen.deck;
+    for (int i = 0; i < deal.group.num_cards && i < GEN_MAX_CARDS; i++)
+    {
+        deal.group.card[i].face_up = 1;
+        const Card *c = &deck.card[deck.num_cards - 1 - i];
+        int to = -1;
+        for (int f = 0; f < 12 && to < 0; f++)
+            if (!placed[f] && c->suit == grandfathers_clock_starts[f].suit &&
+                c->rank == grandfathers_clock_starts[f].rank)
+            {
+                placed[f] = 1;
+                to = GEN_SET_FOUNDATION + f;
+            }
+        if (to < 0)
+        {
+            to = GEN_SET_TABLEAU + t;
+            t = (t + 1) % 8;
+        }
+        deal.place[i] = to;
+    }
+    return true;
+}
+
+// --- Clock ---
+
+char GenClass::InitClock()
+{
+    SetupDimensions(GameLayoutsGetCurGameCardScale());
+    ResetGenState();
+    SetupDeckAndDeal(52, 52, 0, 1.0f);
+    ClockResetLastPlaced();
+
+    _GenVars &v = gen.vars;
+    v.pickupFan = GEN_RULE_ONE_CARD;
+    v.dropFan = GEN_RULE_ANY;
+    v.dropEmptyFan = GEN_RULE_ANY;
+
+    SetDealSetupCB(&GenClass::ClockDealSetup);
+    SetPostDealCB(&GenClass::ClockPostDeal);
+    SetSelectionCB(&GenClass::ClockSelection);
+    SetAutoplayCB(&GenClass::ClockAutoplay);
+    SetConfirmDropSelectionCB(&GenClass::ClockConfirmDrop);
+
+    // X0 and Y0 the radius of the clock face in card widths and heights. Fan i stands at hour
+    // i + 1, the kings' fan in the centre; each fan's cards lie in a row to the right.
+    const float w = cards ? cards->GetCardWidth() : 0;
+    const float h = cards ? cards->GetCardHeight() : 0;
+    v.familyFanSpacing = w;
+    const float radiusX = GameLayoutsGetCurGameXVar(0, 0) * w;
+    const float radiusY = GameLayoutsGetCurGameYVar(0, 0) * h;
+    const float centreX = -0.5f * stdGapX * 3;
+    const float centreY = (stdTopY2Copy + stdBottomY) * 0.5f;
+    StdSetNFansPosition(13, 1, 0, 0, 0, 3, 0);
+    for (int i = 0; i < 13; i++)
+    {
+        CardGroup *f = &gen.fans[i];
+        f->SetMaxCards(13);
+        float x = centreX, y = centreY;
+        if (i != clock_centre_fan)
+            ClockFacePosition(i + 1, centreX, centreY, radiusX, radiusY, &x, &y);
+        f->MoveTo(x, y, f->position.z);
+    }
+    SetBaseRank(0);
+    StdSetDeckPosition(stdLeftX2, stdTopY2Copy, 2, 0);
+    FinishGameSetup();
+    return true;
+}
+
+char GenClass::ClockDealSetup(int, int, char)
+{
+    ClockResetLastPlaced();
+    if (!FamilyDealIsReady())
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return false;
+    }
+    _Deal &deal = gen.deal;
+    const int n = deal.group.num_cards < GEN_MAX_CARDS ? deal.group.num_cards : GEN_MAX_CARDS;
+    for (int i = 0; i < n; i++)
+    {
+        deal.place[i] = GEN_SET_FAN + i % 13;
+        deal.group.card[i].face_up = i == n - 1;
+    }
+    return true;
+}
+
+char GenClass::ClockPostDeal(int, int, char)
+{
+    ClockResetLastPlaced();
+    return true;
+}
+
+char GenClass::ClockFanHoldsItsFour(int fan)
+{
+    if (fan < 0 || fan > clock_centre_fan || fan >= gen.vars.numFans)
+        return false;
+    const CardGroup *f = &gen.fans[fan];
+    int own = 0;
+    for (int i = 0; i < f->num_cards; i++)
+        if (f->card[i].face_up && f->card[i].rank == fan + 1)
+            own++;
+    return own >= 4;
+}
+
+char GenClass::ClockSelection(int event, int pressed, char checkOnly)
+{
+    ClockResetLastPlaced();
+    if (event != 0)
+        return false;
+    const int fan = currentPlace - GEN_SET_FAN;
+    if (fan < 0 || fan > clock_centre_fan)
+        return false;
+    if (pressed)
+    {
+        if (ClockFanHoldsItsFour(fan))
+            return false;
+        return StdSelectionPickup(event, pressed, checkOnly, GEN_SET_FAN);
+    }
+    if (GetSelNumCards(0) <= 0)
+        return false;
+    char suit = 0, rank = 0;
+    if (!GetSelCard(0, &suit, &rank, 0, 0))
+        return false;
+    if (fan != rank - 1)
+        return false;
+    if (StdSelectionDrop(event, pressed, checkOnly, GEN_SET_FAN, 0) == 2)
+    {
+        clockLastPlacedFan = fan;
+        clockLastPlacedSuit = suit;
+        clockLastPlacedRank = rank;
+    }
+    return true;
+}
+
+char GenClass::ClockConfirmDrop(int target, char mode)
+{
+    if (GetSelNumCards(mode == 2) != 1)
+        return false;
+    return target == GetSelCardRank(0, mode == 2) + GEN_SET_FAN - 1;
+}
+
+char GenClass::ClockMoveTopCardToBottom()
+{
+    const int fan = clockLastPlacedFan;
+    if (fan < 0 || fan >= gen.vars.numFans || fan > clock_centre_fan)
+    {
+        DebugError(ENG_FUNC, "Interal Error 1");
+        ClockResetLastPlaced();
+        return false;
+    }
+    CardGroup *f = &gen.fans[fan];
+    Anim *anim = game ? game->GetAnim() : nullptr;
+    if (!anim)
+        return false;
+    for (;;)
+    {
+        int at = -1;
+        for (int i = 0; i < f->num_cards && at < 0; i++)
+            if (f->card[i].suit == clockLastPlacedSuit && f->card[i].rank == clockLastPlacedRank)
+                at = i;
+        if (at < 0)
+        {
+            DebugError(ENG_FUNC, "Interal Error 1");
+            ClockResetLastPlaced();
+            return false;
+        }
+        if (at == 0)
+            break;
+        // One swap with the card below, landed at once without autoplay in between.
+        const GenCB autoplay = autoplayCB;
+        SetAutoplayCB(nullptr);
+        anim->SetupSwapTwoCardsInAGroup(f, at, at - 1, 10.0f);
+        anim->EndAnimation(0);
+        SetAutoplayCB(autoplay);
+    }
+    ClockResetLastPlaced();
+    Card *top = f->GetTopCard();
+    if (top && !top->face_up)
+        anim->SetupTurnOverCardInFan(fan, 0.3f, 0);
+    return true;
+}
+
+char GenClass::ClockAutoplay(int, int, char)
+{
+    if (clockLastPlacedFan >= 0)
+    {
+        ClockMoveTopCardToBottom();
+        return true;
+    }
+    char won = gen.vars.numFans >= 12;
+    for (int fan = 0; won && fan < 12; fan++)
+    {
+        const CardGroup *f = &gen.fans[fan];
+        won = f->num_cards >= 4;
+        for (int i = 0; won && i < f->num_cards; i++)
+            won = f->card[i].face_up && f->card[i].rank == fan + 1;
+    }
+    if (won)
+    {
+        SetGameOver();
+        return false;
+    }
+    // The fourth king ends the game: a king showing on an hour's fan joins the centre.
+    int kingsUp = 0, kingFan = -1;
+    for (int fan = 0; fan <= clock_centre_fan && fan < gen.vars.numFans; fan++)
+    {
+        const CardGroup *f = &gen.fans[fan];
+        for (int i = 0; i < f->num_cards; i++)
+            if (f->card[i].face_up && f->card[i].rank == 13)
+            {
+                kingsUp++;
+                if (fan != clock_centre_fan && i == f->num_cards - 1)
+                    kingFan = fan;
+            }
+    }
+    if (kingsUp == 4 && kingFan >= 0)
+    {
+        Anim *anim = game ? game->GetAnim() : nullptr;
+        if (anim)
+            anim->SetupMoveNCardsFromFanToFan(1, kingFan, clock_centre_fan, 0.2f);
+    }
+    return false;
+}
+
+int GenClass::ClockScore()
+{
+    int score = 0;
+    for (int fan = 0; fan < 12 && fan < gen.vars.numFans; fan++)
+    {
+        const CardGroup *f = &gen.fans[fan];
+        char done = f->num_cards >= 4;
+        for (int i = 0; done && i < 4; i++)
+            done = f->card[i].face_up && f->card[i].rank == fan + 1;
+        if (done)
+            score += 100;
+    }
+    return score;
+}
