@@ -433,6 +433,28 @@ public:
     int ScoreDiscardedCards();
     // --- end of Golf, Aces Up, Kings, Miss Milligan and Baroness ---
 
+    // --- Calculation and Queen of Italy families (rules/variants/Calculation.cpp,
+    // QueenOfItaly.cpp) ---
+    char InitCalculation();
+    // Turns the whole stock face up into the waste (Calculation: its four base cards onto the
+    // foundations), then autoplay.
+    char CalculationPostDeal(int, int, char checkOnly);
+    // Foundation 10 + k counts by k + 1 from its top card, regardless of suit.
+    char CalculationCustomRule(int target, int origin, char isDrop, int suit, int rank, char checkOnly);
+    char CalculationPickupAndDropRule(int place, char isDrop, int suitA, int rankA, int suitB, int rankB,
+                                      char checkOnly);
+    char CalculationConfirmDrop(int target, char checkOnly);
+    char CalculationSelection(int event, int pressed, char checkOnly);
+    char StrategySelection(int event, int pressed, char checkOnly);
+    static void StrategyHintClosedCB(MWin *win, char result, void *context);
+    char StrategyAutoplay(int, int, char);
+    char InitBlondesAndBrunettes();
+    char QueenOfItalyDealSetup(int, int, char);
+    char BlondesAndBrunettesPostDeal(int, int, char);
+    char QueenOfItalySelection(int event, int pressed, char checkOnly);
+    char QueenOfItalyAutoplay(int, int, char);
+    // --- end of the Calculation and Queen of Italy families ---
+
     // --- Spider Trap, Spiders Crossing, Clock games and Crescent (rules/variants/SpiderTrap.cpp,
     // SpidersCrossing.cpp ...) ---
     char InitSpiderTrap();

@@ -39,6 +39,8 @@
 #define GEN_INIT_KINGS &GenClass::InitKings
 #define GEN_INIT_MISS_MILLIGAN &GenClass::InitMissMilligan
 #define GEN_INIT_BARONESS &GenClass::InitBaroness
+#define GEN_INIT_CALCULATION &GenClass::InitCalculation
+#define GEN_INIT_BLONDES_AND_BRUNETTES &GenClass::InitBlondesAndBrunettes
 #define GEN_INIT_SPIDER_TRAP &GenClass::InitSpiderTrap
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 #define GEN_INIT_GRANDFATHERS_CLOCK &GenClass::InitGrandfathersClock
@@ -56,11 +58,11 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"BeleagueredCastle", "BECA", GEN_INIT_BELEAGUERED_CASTLE, 80, 35, 1, 1, {1, 0, 1}, 1, {1, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlackHole", "BLHO", nullptr /* InitBlackHole */, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlindAlleys", "BLAL", GEN_INIT_KLONDIKE, 33, 66, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"BlondesAndBrunettes", "BLBR", nullptr /* InitBlondesAndBrunettes */, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"BlondesAndBrunettes", "BLBR", GEN_INIT_BLONDES_AND_BRUNETTES, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Brigade", "BRIG", nullptr /* InitFlowerGarden */, 70, 66, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Bristol", "BRIS", nullptr /* InitBristol */, 50, 70, 1, 1, {0, 0, 1}, 0, {1, 4, 7, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BuffaloBill", "BUBI", GEN_INIT_BUFFALO_BILL, 85, 75, 2, 1, {0, 0, 1}, 1, {1, 4, 2, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Calculation", "CALC", nullptr /* InitCalculation */, 30, 50, 1, 0, {0, 0, 0}, 0, {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Calculation", "CALC", GEN_INIT_CALCULATION, 30, 50, 1, 0, {0, 0, 0}, 0, {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Canfield", "CANF", GEN_INIT_CANFIELD, 40, 40, 1, 1, {1, 1, 1}, 0, {1, 5, 6, 7, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CastlesInSpain", "CAIS", GEN_INIT_BAKERS_DOZEN, 50, 70, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ChineseSolitaire", "CHSO", GEN_INIT_CHINESE_SOLITAIRE, 50, 30, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -119,7 +121,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"PokerShuffle", "POSH", nullptr /* InitPoker */, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"PokerSquare", "POSQ", nullptr /* InitPoker */, 50, 40, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Pyramid", "PYRA", GEN_INIT_PYRAMID, 20, 20, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"QueenOfItaly", "QOIT", nullptr /* InitBlondesAndBrunettes */, 60, 20, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"QueenOfItaly", "QOIT", GEN_INIT_BLONDES_AND_BRUNETTES, 60, 20, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"RougeEtNoir", "RENO", GEN_INIT_ROUGE_ET_NOIR, 80, 25, 2, 0, {0, 0, 0}, 0, {3, 5, 9, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"RussianSolitaire", "RUSO", GEN_INIT_YUKON, 40, 22, 1, 1, {1, 1, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Scorpion", "SCOR", GEN_INIT_SCORPION, 60, 15, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -130,7 +132,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Shamrocks", "SHAM", GEN_INIT_LA_BELLE_LUCIE, 60, 50, 1, 1, {0, 1, 0}, 0, {1, 4, 8, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SimonJester", "SIMJ", GEN_INIT_SPIDER, 90, 25, 2, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"SimpleSimon", "SIMO", GEN_INIT_SPIDER, 80, 15, 1, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"SirTommy", "SIRT", nullptr /* InitCalculation */, 50, 10, 1, 1, {0, 1, 0}, 0, {1, 3, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"SirTommy", "SIRT", GEN_INIT_CALCULATION, 50, 10, 1, 1, {0, 1, 0}, 0, {1, 3, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spider", "SPID", GEN_INIT_SPIDER, 70, 25, 2, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spider3Suits", "SP3S", GEN_INIT_SPIDER, 65, 40, 2, 0, {0, 0, 0}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spider2Suits", "SP2S", GEN_INIT_SPIDER, 50, 70, 2, 0, {0, 0, 0}, 0, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -146,7 +148,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Spiral", "SPIR", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Steps", "STEP", GEN_INIT_HARP, 50, 80, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Stonewall", "STON", nullptr /* InitFlowerGarden */, 25, 8, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Strategy", "STRA", nullptr /* InitCalculation */, 98, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Strategy", "STRA", GEN_INIT_CALCULATION, 98, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Streets", "STRE", GEN_INIT_FORTY_THIEVES, 65, 10, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThreeBlindMice", "TBMI", GEN_INIT_SCORPION, 50, 45, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThreeCell", "THCE", GEN_INIT_FREE_CELL, 90, 75, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
