@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/rules/GenClassSaveDoubles.cpp"
 #include "tests/rules/RulesTestDoubles.cpp"
 
 static void BM_KlondikeDeal(benchmark::State &state)
