@@ -491,6 +491,12 @@ public:
     EngInt32 clockLastPlacedFan = -1;
     char clockLastPlacedSuit = 0;
     char clockLastPlacedRank = 0;
+    char InitCresent();
+    char CresentSetupDeal(int, int, char);
+    // A stock click brings the bottom card of every pile of two or more to its top, three
+    // times in a game.
+    char CresentSelection(int event, int pressed, char checkOnly);
+    char CresentFinishRotation(int, int, char);
     // --- end of Spider Trap ... Crescent ---
 
     // --- The record ---

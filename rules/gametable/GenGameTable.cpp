@@ -45,6 +45,7 @@
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 #define GEN_INIT_GRANDFATHERS_CLOCK &GenClass::InitGrandfathersClock
 #define GEN_INIT_CLOCK &GenClass::InitClock
+#define GEN_INIT_CRESENT &GenClass::InitCresent
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Accordion", "ACCO", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -72,7 +73,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Coleopter", "COLE", GEN_INIT_COLEOPTER, 80, 85, 2, 1, {1, 0, 1}, 1, {3, 5, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Colorado", "COLR", GEN_INIT_COLORADO, 80, 10, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CrazyQuilt", "CRQU", GEN_INIT_CRAZY_QUILT, 65, 15, 2, 0, {0, 0, 0}, 1, {1, 5, 6, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Cresent", "CRES", nullptr /* InitCresent */, 50, 5, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Cresent", "CRES", GEN_INIT_CRESENT, 50, 5, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cruel", "CRUL", GEN_INIT_BAKERS_DOZEN, 35, 35, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"CurdsAndWhey", "CUWH", nullptr /* InitCurdsAndWhey */, 75, 30, 1, 0, {0, 0, 0}, 1, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"DoubleEasthaven", "DEHN", GEN_INIT_KLONDIKE, 30, 15, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

@@ -380,3 +380,186 @@ int GenClass::ClockScore()
     }
     return score;
 }
+
+// --- Crescent ---
+
+namespace
+{
+const int crescent_tableaus = 16;
+// Tags of the cards on their way through the stock during a rotation: 100 + their tableau.
+const int crescent_tag_base = 100;
+} // namespace
+
+char GenClass::InitCresent()
+{
+    SetupDimensions(GameLayoutsGetCurGameCardScale());
+    ResetGenState();
+    SetupDeckAndDeal(104, 104, 1, 1.0f);
+
+    _GenVars &v = gen.vars;
+    v.dropFoundation = GEN_RULE_TWO_WAY_FOUNDATIONS;
+    v.pickupFoundation = GEN_RULE_ONE_CARD;
+    v.pickupTableau = GEN_RULE_ONE_CARD;
+    v.dropTableau = GEN_RULE_UP_OR_DOWN_IN_SUIT;
+    v.dropEmptyTableau = GEN_RULE_NOTHING_ON_EMPTY;
+    v.ranksWrap = 1;
+    v.quickMoveFoundationsFirst = 1;
+    v.familyCounter = 3;
+
+    SetDealSetupCB(&GenClass::CresentSetupDeal);
+    SetSelectionCB(&GenClass::CresentSelection);
+    SetAutoplayCB(&GenClass::MissMilliganAutoplay);
+
+    // X0 and Y0 the radii of the crescent in card widths and heights, X1 the gap between the
+    // foundations in card widths. The sixteen piles lie on an arc from -120 to +120 degrees
+    // (0 at the top) as squared stacks; the foundations stand in two rows inside it, the aces'
+    // row above the kings', the stock below them in the crescent's opening.
+    const float w = cards ? cards->GetCardWidth() : 0;
+    const float h = cards ? cards->GetCardHeight() : 0;
+    const float radiusX = GameLayoutsGetCurGameXVar(0, 0) * w;
+    const float radiusY = GameLayoutsGetCurGameYVar(0, 0) * h;
+    const float centreY = stdTopY - radiusY;
+    StdSetNTableausPosition(crescent_tableaus, 0, 0, 0, 1);
+    for (int t = 0; t < crescent_tableaus; t++)
+    {
+        CardGroup *tab = &gen.tableaus[t];
+        const float angle = (-120.0f + 16.0f * (float)t) * 3.1415927f / 180.0f;
+        tab->SetAlignmentType(CARDS_ALIGN_STACK, 0, 0, 0, 0, 0);
+        tab->MoveTo(sinf(angle) * radiusX, centreY + cosf(angle) * radiusY, tab->position.z);
+    }
+    const float gap = GameLayoutsGetCurGameXVar(1, 0) * w;
+    StdSetNFoundationsPosition(8, 13, 0, centreY, 0, 0, 0, 1, 1);
+    for (int f = 0; f < 8; f++)
+    {
+        CardGroup *fnd = &gen.foundations[f];
+        const int column = f % 4;
+        const float x = ((float)column - 1.5f) * (w + gap);
+        const float y = centreY + (f < 4 ? 0.55f : -0.55f) * h;
+        fnd->MoveTo(x, y, fnd->position.z);
+        fnd->space_rank = f < 4 ? 1 : 13;
+        fnd->draw_empty_space = 1;
+    }
+    StdSetDeckPosition(0, centreY - 1.8f * h, 1, 0);
+    FinishGameSetup();
+    return true;
+}
+
+char GenClass::CresentSetupDeal(int, int, char)
+{
+    if (!FamilyDealIsReady() || gen.vars.numTableaus <= 0 || gen.vars.numFoundations < 8)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return false;
+    }
+    _Deal &deal = gen.deal;
+    const CardGroup &deck = gen.deck;
+    char aceOut[4] = {0}, kingOut[4] = {0};
+    int t = 0;
+    for (int i = 0; i < deal.group.num_cards && i < GEN_MAX_CARDS; i++)
+    {
+        deal.group.card[i].face_up = 1;
+        const Card &c = deck.card[deck.num_cards - 1 - i];
+        const int suit = c.suit;
+        if (suit >= 0 && suit < 4 && c.rank == 1 && !aceOut[suit])
+        {
+            aceOut[suit] = 1;
+            deal.place[i] = GEN_SET_FOUNDATION + suit;
+        }
+        else if (suit >= 0 && suit < 4 && c.rank == 13 && !kingOut[suit])
+        {
+            kingOut[suit] = 1;
+            deal.place[i] = GEN_SET_FOUNDATION + 4 + suit;
+        }
+        else
+        {
+            deal.place[i] = GEN_SET_TABLEAU + t;
+            t = (t + 1) % gen.vars.numTableaus;
+        }
+    }
+    return true;
+}
+
+char GenClass::CresentSelection(int event, int pressed, char checkOnly)
+{
+    if (StdSelectionPickupOrDrop(event, pressed, checkOnly, GEN_SET_TABLEAU))
+        return true;
+    if (StdSelectionPickupOrDrop(event, pressed, checkOnly, GEN_SET_FOUNDATION))
+        return true;
+    if (!IsDeckClickWithEmptySelection(event, pressed, 0))
+        return false;
+    _GenVars &v = gen.vars;
+    if (v.familyCounter <= 0)
+        return true;
+    if (checkOnly)
+        return true;
+    v.familyCounter--;
+    UpdateDeckSpacePicture(1);
+    // The bottom card of every pile of two or more goes to the stock, tagged with its pile.
+    int moved = 0;
+    for (int t = 0; t < v.numTableaus && t < GEN_MAX_TABLEAUS; t++)
+    {
+        CardGroup *tab = &gen.tableaus[t];
+        if (tab->num_cards < 2)
+            continue;
+        Card bottom = tab->card[0];
+        if (bottom.user_data_1 != 0)
+            DebugNote("UD1 = %d.", (int)bottom.user_data_1);
+        bottom.user_data_1 = crescent_tag_base + t;
+        if (!gen.deck.AddCard(&bottom, 0, 1, 1))
+        {
+            DebugErrorCode(ENG_FUNC, 'IERR');
+            break;
+        }
+        tab->RemoveCard(0, 1);
+        moved++;
+    }
+    CheckOk();
+    if (moved == 0)
+    {
+        // Nothing to bring round: no pile holds two cards.
+        MissMilliganAutoplay(0, 0, 0);
+        return false;
+    }
+    CresentFinishRotation(0, 0, 0);
+    return false;
+}
+
+char GenClass::CresentFinishRotation(int, int, char)
+{
+    CardGroup *deck = &gen.deck;
+    const int tableaus = gen.vars.numTableaus;
+    if (deck->num_cards <= 0)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return false;
+    }
+    for (int i = 0; i < deck->num_cards; i++)
+    {
+        const int tag = deck->card[i].user_data_1;
+        if (tag < crescent_tag_base || tag >= crescent_tag_base + tableaus)
+        {
+            DebugError(ENG_FUNC, "Bad UD2 in card %d: %d", i, tag);
+            return false;
+        }
+    }
+    while (deck->num_cards > 0)
+    {
+        Card card = deck->card[deck->num_cards - 1];
+        const int t = card.user_data_1 - crescent_tag_base;
+        if (t < 0 || t >= tableaus || t >= GEN_MAX_TABLEAUS)
+        {
+            DebugErrorCode(ENG_FUNC, 'IER2');
+            return false;
+        }
+        card.user_data_1 = 0;
+        if (!gen.tableaus[t].AddCard(&card, 0, 1, 1))
+        {
+            DebugErrorCode(ENG_FUNC, 'IER2');
+            return false;
+        }
+        deck->RemoveCardFromEnd();
+    }
+    CheckOk();
+    MissMilliganAutoplay(0, 0, 0);
+    return true;
+}
