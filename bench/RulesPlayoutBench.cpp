@@ -1,13 +1,15 @@
 // Random playouts of every game that is set up: presses and releases as the pointer code
-// delivers them, of cards the rules let go onto piles that take them, and stock clicks. Reports
-// the moves per second (steps that changed the board) for each game. The components around the
-// rules engine are the stand-ins of the rules tests.
+// delivers them, of cards the rules let go onto piles that take them, clicks on piles, and stock
+// clicks. Reports the moves per second (steps that changed the board) for each game. The
+// components around the rules engine are the stand-ins of the rules tests (with those of the
+// saved-game tests for the calls that cut a running move short).
 
 #include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "tests/rules/GenClassSaveDoubles.cpp"
 #include "tests/rules/RulesTestDoubles.cpp"
 
 namespace
@@ -58,10 +60,26 @@ int PlaceOf(const _GenPointerEntry &e)
 bool Step(RulesWorld &world, GenClass *g, std::mt19937 &rng)
 {
     const unsigned before = BoardPrint(g->gen);
-    if (rng() % 5 == 0)
+    const unsigned kind = rng() % 10;
+    if (kind < 2)
     {
         Click(world, g, GEN_SET_DECK, -1, 1);
         Click(world, g, GEN_SET_DECK, -1, 0);
+    }
+    else if (kind < 4 && g->gen.vars.numTableaus + g->gen.vars.numFoundations > 0)
+    {
+        // A click on the top card of a tableau or a foundation (turning games, click-to-move
+        // games).
+        const int n = (int)(rng() % (g->gen.vars.numTableaus + g->gen.vars.numFoundations));
+        const int place = n < g->gen.vars.numTableaus ? GEN_SET_TABLEAU + n
+                                                      : GEN_SET_FOUNDATION + n - g->gen.vars.numTableaus;
+        CardGroup *p = g->GetCardGroupFromSetAndNum(g->GetGroupSetFromPlace(place),
+                                                    place - g->GetGroupSetFromPlace(place));
+        const int top = p && p->num_cards > 0 ? p->num_cards - 1 : -1;
+        Click(world, g, place, top, 1);
+        Click(world, g, place, top, 0);
+        if (g->gen.selection.group.num_cards > 0)
+            g->RestoreTrialState();
     }
     else
     {
