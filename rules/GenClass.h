@@ -499,6 +499,41 @@ public:
     char CresentFinishRotation(int, int, char);
     // --- end of Spider Trap ... Crescent ---
 
+    // --- Flower Garden family, Twenty, Gaps and Poker (rules/variants/FlowerGarden.cpp,
+    // Twenty.cpp, Gaps.cpp, Poker.cpp) ---
+    char InitFlowerGarden();
+    char FlowerGardenDealSetup(int, int, char);
+    char BrigadeDealSetup(int, int, char);
+    char FlowerGardenSelection(int event, int pressed, char checkOnly);
+    // Closes the gaps of the reserve row first, then the standard autoplay.
+    char FlowerGardenAutoplay(int, int, char);
+    char InitTwenty();
+    char TwentySetupDeal(int, int, char);
+    char TwentySelection(int event, int pressed, char checkOnly);
+    char TwentyAutoplay(int, int, char);
+    // A drop on a reserve only while that reserve is empty.
+    char ReserveEmptyConfirmDrop(int target, char checkOnly);
+    char InitGaps();
+    char GapsDealSetup(int, int, char);
+    char GapsSelection(int event, int pressed, char checkOnly);
+    // Whether the card may go from position origin into the gap at position target.
+    char GapsCanMoveTo(int origin, Card *card, int target, char avoidFutileMoves);
+    char GapsReshuffle(int, int, char);
+    char GapsCheckWin(int, int, char);
+    char InitPoker();
+    char PokerSelection(int event, int pressed, char checkOnly);
+    char PokerAutoplay(int, int, char);
+    // The points of the hand on the five reserves (an empty reserve counts as absent).
+    int PokerScoreHand(const int reserves[5]);
+    // Scores the rows and columns into their label texts; the total.
+    int PokerScoreAll();
+    void PokerRenderScores();
+    // The labels beside the grid: rows 0..4, columns 5..9, the total 10 (table positions).
+    float pokerLabelX[11] = {}, pokerLabelY[11] = {};
+    char pokerLabelText[11][12] = {};
+    EngInt32 pokerScoreTotal = 0;
+    // --- end of the Flower Garden family, Twenty, Gaps and Poker ---
+
     // --- The record ---
     Game *game;
     MWin *mwin;

@@ -84,7 +84,9 @@ void GenClass::RenderCardGroups()
         sel->MoveTo(at.x, at.y, at.z);
         cards->RenderCardGroup(sel);
     }
-    // The score labels of the Poker Square games come with that family.
+    // The score labels of the Poker Square games.
+    if (IsCurrentGameCode("POSQ") || IsCurrentGameCode("POSH"))
+        PokerRenderScores();
 }
 
 void GenClass::SetupLights()

@@ -45,6 +45,10 @@
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 #define GEN_INIT_GRANDFATHERS_CLOCK &GenClass::InitGrandfathersClock
 #define GEN_INIT_CLOCK &GenClass::InitClock
+#define GEN_INIT_FLOWER_GARDEN &GenClass::InitFlowerGarden
+#define GEN_INIT_TWENTY &GenClass::InitTwenty
+#define GEN_INIT_GAPS &GenClass::InitGaps
+#define GEN_INIT_POKER &GenClass::InitPoker
 #define GEN_INIT_CRESENT &GenClass::InitCresent
 
 const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
@@ -60,7 +64,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"BlackHole", "BLHO", nullptr /* InitBlackHole */, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlindAlleys", "BLAL", GEN_INIT_KLONDIKE, 33, 66, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlondesAndBrunettes", "BLBR", GEN_INIT_BLONDES_AND_BRUNETTES, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Brigade", "BRIG", nullptr /* InitFlowerGarden */, 70, 66, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Brigade", "BRIG", GEN_INIT_FLOWER_GARDEN, 70, 66, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Bristol", "BRIS", nullptr /* InitBristol */, 50, 70, 1, 1, {0, 0, 1}, 0, {1, 4, 7, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BuffaloBill", "BUBI", GEN_INIT_BUFFALO_BILL, 85, 75, 2, 1, {0, 0, 1}, 1, {1, 4, 2, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Calculation", "CALC", GEN_INIT_CALCULATION, 30, 50, 1, 0, {0, 0, 0}, 0, {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -84,13 +88,13 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Easthaven", "EHVN", GEN_INIT_KLONDIKE, 30, 20, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"EightOff", "EIOF", GEN_INIT_FREE_CELL, 90, 95, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Fan", "FANN", GEN_INIT_LA_BELLE_LUCIE, 80, 20, 1, 1, {0, 0, 1}, 1, {1, 4, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"FlowerGarden", "FLGA", nullptr /* InitFlowerGarden */, 60, 80, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"FlowerGarden", "FLGA", GEN_INIT_FLOWER_GARDEN, 60, 80, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyAndEight", "FOR8", GEN_INIT_FORTY_THIEVES, 80, 30, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyThieves", "FOTH", GEN_INIT_FORTY_THIEVES, 80, 10, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FortyThieves2", "FOTE", GEN_INIT_FORTY_THIEVES, 70, 25, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FourteenOut", "FRTO", GEN_INIT_FOURTEEN_OUT, 60, 30, 1, 0, {0, 0, 0}, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"FreeCell", "FRCE", GEN_INIT_FREE_CELL, 80, 95, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Gaps", "GAPS", nullptr /* InitGaps */, 40, 20, 1, 0, {0, 0, 0}, 1, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Gaps", "GAPS", GEN_INIT_GAPS, 40, 20, 1, 0, {0, 0, 0}, 1, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Gargantua", "GARG", GEN_INIT_HARP, 50, 95, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Giant", "GIAN", nullptr /* InitGiant */, 75, 27, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Giza", "GIZA", GEN_INIT_PYRAMID, 70, 35, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -119,8 +123,8 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Peek", "PEEK", GEN_INIT_OSMOSIS, 60, 20, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Penguin", "PENG", nullptr /* InitPenguin */, 80, 70, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Perseverance", "PERS", GEN_INIT_BAKERS_DOZEN, 35, 70, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"PokerShuffle", "POSH", nullptr /* InitPoker */, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"PokerSquare", "POSQ", nullptr /* InitPoker */, 50, 40, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"PokerShuffle", "POSH", GEN_INIT_POKER, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"PokerSquare", "POSQ", GEN_INIT_POKER, 50, 40, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Pyramid", "PYRA", GEN_INIT_PYRAMID, 20, 20, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"QueenOfItaly", "QOIT", GEN_INIT_BLONDES_AND_BRUNETTES, 60, 20, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"RougeEtNoir", "RENO", GEN_INIT_ROUGE_ET_NOIR, 80, 25, 2, 0, {0, 0, 0}, 0, {3, 5, 9, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -148,7 +152,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"SpidersCrossingTD", "SCTD", GEN_INIT_SPIDERS_CROSSING, 65, 25, 3, 0, {0, 0, 0}, 1, {3, 5, 2, 12, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Spiral", "SPIR", GEN_INIT_ACCORDION, 70, 15, 1, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Steps", "STEP", GEN_INIT_HARP, 50, 80, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Stonewall", "STON", nullptr /* InitFlowerGarden */, 25, 8, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Stonewall", "STON", GEN_INIT_FLOWER_GARDEN, 25, 8, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Strategy", "STRA", GEN_INIT_CALCULATION, 98, 85, 1, 0, {0, 0, 0}, 1, {1, 3, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Streets", "STRE", GEN_INIT_FORTY_THIEVES, 65, 10, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"ThreeBlindMice", "TBMI", GEN_INIT_SCORPION, 50, 45, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -158,7 +162,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Tournament", "TOUR", GEN_INIT_TOURNAMENT, 40, 30, 2, 0, {0, 0, 0}, 1, {1, 3, 2, 5, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"TriPeaks", "TRPE", GEN_INIT_PYRAMID, 20, 70, 1, 0, {0, 0, 0}, 0, {1, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"TutsTomb", "TUTO", GEN_INIT_PYRAMID, 25, 20, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Twenty", "TWEN", nullptr /* InitTwenty */, 40, 75, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Twenty", "TWEN", GEN_INIT_TWENTY, 40, 75, 2, 0, {0, 0, 0}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Unlimited", "UNLI", GEN_INIT_ALTERNATIONS, 30, 35, 2, 1, {1, 0, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"WaningMoon", "WAMO", GEN_INIT_WANING_MOON, 80, 70, 2, 1, {1, 1, 1}, 1, {1, 3, 5, 6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Wasp", "WASP", GEN_INIT_SCORPION, 60, 50, 1, 0, {0, 0, 0}, 1, {3, 7, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
