@@ -455,6 +455,31 @@ public:
     char QueenOfItalyAutoplay(int, int, char);
     // --- end of the Calculation and Queen of Italy families ---
 
+    // --- Giant, New York, Penguin, Black Hole, Curds and Whey and Bristol (rules/variants/Giant.cpp,
+    // NewYork.cpp, Penguin.cpp, BlackHole.cpp, CurdsAndWhey.cpp, Bristol.cpp) ---
+    char InitGiant();
+    char GiantSelection(int event, int pressed, char checkOnly);
+    // A foundation's top card may be taken back once the stock is empty.
+    char GiantFoundationPickupCustomCB(int place, int origin, char isDrop, int suit, int rank, char checkOnly);
+    char InitNewYork();
+    char NewYorkSelection(int event, int pressed, char checkOnly);
+    char NewYorkPickupAndDropRule(int place, char isDrop, int suitA, int rankA, int suitB, int rankB, char checkOnly);
+    char NewYorkConfirmDrop(int target, char checkOnly);
+    // An empty tableau takes a single card from the stock or a reserve.
+    char NewYorkTableauSpaceCustomCB(int target, int origin, char isDrop, int suit, int rank, char checkOnly);
+    char InitPenguin();
+    char PenguinDealSetup(int, int, char);
+    char InitBlackHole();
+    char BlackHoleDealSetup(int, int, char);
+    char BlackHoleSelection(int event, int pressed, char checkOnly);
+    char InitCurdsAndWhey();
+    char CurdsAndWheySelection(int event, int pressed, char checkOnly);
+    // Won when every column holds thirteen cards or none.
+    char CurdsAndWheyCheckWin(int, int, char);
+    char InitBristol();
+    char BristolSelection(int event, int pressed, char checkOnly);
+    // --- end of Giant, New York, Penguin, Black Hole, Curds and Whey and Bristol ---
+
     // --- Spider Trap, Spiders Crossing, Clock games and Crescent (rules/variants/SpiderTrap.cpp,
     // SpidersCrossing.cpp ...) ---
     char InitSpiderTrap();

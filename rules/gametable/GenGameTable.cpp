@@ -41,6 +41,12 @@
 #define GEN_INIT_BARONESS &GenClass::InitBaroness
 #define GEN_INIT_CALCULATION &GenClass::InitCalculation
 #define GEN_INIT_BLONDES_AND_BRUNETTES &GenClass::InitBlondesAndBrunettes
+#define GEN_INIT_GIANT &GenClass::InitGiant
+#define GEN_INIT_NEW_YORK &GenClass::InitNewYork
+#define GEN_INIT_PENGUIN &GenClass::InitPenguin
+#define GEN_INIT_BLACK_HOLE &GenClass::InitBlackHole
+#define GEN_INIT_CURDS_AND_WHEY &GenClass::InitCurdsAndWhey
+#define GEN_INIT_BRISTOL &GenClass::InitBristol
 #define GEN_INIT_SPIDER_TRAP &GenClass::InitSpiderTrap
 #define GEN_INIT_SPIDERS_CROSSING &GenClass::InitSpidersCrossing
 #define GEN_INIT_GRANDFATHERS_CLOCK &GenClass::InitGrandfathersClock
@@ -61,11 +67,11 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"BakersGame", "BAGA", GEN_INIT_FREE_CELL, 100, 50, 1, 1, {1, 1, 1}, 1, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Baroness", "BARO", GEN_INIT_BARONESS, 30, 20, 1, 0, {0, 0, 0}, 0, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BeleagueredCastle", "BECA", GEN_INIT_BELEAGUERED_CASTLE, 80, 35, 1, 1, {1, 0, 1}, 1, {1, 4, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"BlackHole", "BLHO", nullptr /* InitBlackHole */, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"BlackHole", "BLHO", GEN_INIT_BLACK_HOLE, 70, 60, 1, 0, {0, 0, 0}, 0, {4, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlindAlleys", "BLAL", GEN_INIT_KLONDIKE, 33, 66, 1, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BlondesAndBrunettes", "BLBR", GEN_INIT_BLONDES_AND_BRUNETTES, 50, 30, 2, 1, {0, 0, 1}, 0, {1, 3, 10, 11, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Brigade", "BRIG", GEN_INIT_FLOWER_GARDEN, 70, 66, 1, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Bristol", "BRIS", nullptr /* InitBristol */, 50, 70, 1, 1, {0, 0, 1}, 0, {1, 4, 7, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Bristol", "BRIS", GEN_INIT_BRISTOL, 50, 70, 1, 1, {0, 0, 1}, 0, {1, 4, 7, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"BuffaloBill", "BUBI", GEN_INIT_BUFFALO_BILL, 85, 75, 2, 1, {0, 0, 1}, 1, {1, 4, 2, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Calculation", "CALC", GEN_INIT_CALCULATION, 30, 50, 1, 0, {0, 0, 0}, 0, {1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Canfield", "CANF", GEN_INIT_CANFIELD, 40, 40, 1, 1, {1, 1, 1}, 0, {1, 5, 6, 7, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -79,7 +85,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"CrazyQuilt", "CRQU", GEN_INIT_CRAZY_QUILT, 65, 15, 2, 0, {0, 0, 0}, 1, {1, 5, 6, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cresent", "CRES", GEN_INIT_CRESENT, 50, 5, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Cruel", "CRUL", GEN_INIT_BAKERS_DOZEN, 35, 35, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"CurdsAndWhey", "CUWH", nullptr /* InitCurdsAndWhey */, 75, 30, 1, 0, {0, 0, 0}, 1, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"CurdsAndWhey", "CUWH", GEN_INIT_CURDS_AND_WHEY, 75, 30, 1, 0, {0, 0, 0}, 1, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"DoubleEasthaven", "DEHN", GEN_INIT_KLONDIKE, 30, 15, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"DoubleKlondike", "DOKL", GEN_INIT_KLONDIKE, 50, 90, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"DoubleScorpion", "DSCR", GEN_INIT_SCORPION, 40, 70, 2, 0, {0, 0, 0}, 1, {3, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -96,7 +102,7 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"FreeCell", "FRCE", GEN_INIT_FREE_CELL, 80, 95, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Gaps", "GAPS", GEN_INIT_GAPS, 40, 20, 1, 0, {0, 0, 0}, 1, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Gargantua", "GARG", GEN_INIT_HARP, 50, 95, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Giant", "GIAN", nullptr /* InitGiant */, 75, 27, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Giant", "GIAN", GEN_INIT_GIANT, 75, 27, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Giza", "GIZA", GEN_INIT_PYRAMID, 70, 35, 1, 0, {0, 0, 0}, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Golf", "GOLF", GEN_INIT_GOLF, 50, 5, 1, 0, {0, 0, 0}, 0, {1, 3, 5, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"GoodMeasure", "GDMS", GEN_INIT_BAKERS_DOZEN, 75, 30, 1, 1, {1, 0, 1}, 0, {1, 3, 8, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -117,11 +123,11 @@ const _FullGameListEntry FullGameList[GEN_NUM_GAMES] = {
     {"Memory2", "MEM2", GEN_INIT_MEMORY, 66, 50, 2, 0, {0, 0, 0}, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"MissMilligan", "MIMI", GEN_INIT_MISS_MILLIGAN, 50, 30, 2, 1, {1, 0, 1}, 0, {1, 3, 5, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"MonteCarlo", "MOCA", GEN_INIT_MONTE_CARLO, 15, 20, 1, 0, {0, 0, 0}, 0, {5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"NewYork", "NEYO", nullptr /* InitNewYork */, 60, 10, 2, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"NewYork", "NEYO", GEN_INIT_NEW_YORK, 60, 10, 2, 1, {0, 0, 1}, 0, {1, 3, 7, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NumberTen", "NUTE", GEN_INIT_FORTY_THIEVES, 55, 30, 2, 1, {1, 1, 1}, 0, {1, 3, 5, 6, 8, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Osmosis", "OSMO", GEN_INIT_OSMOSIS, 50, 10, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Peek", "PEEK", GEN_INIT_OSMOSIS, 60, 20, 1, 0, {0, 0, 0}, 1, {1, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Penguin", "PENG", nullptr /* InitPenguin */, 80, 70, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"Penguin", "PENG", GEN_INIT_PENGUIN, 80, 70, 1, 1, {1, 1, 1}, 0, {1, 2, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"Perseverance", "PERS", GEN_INIT_BAKERS_DOZEN, 35, 70, 1, 1, {0, 0, 1}, 1, {1, 3, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"PokerShuffle", "POSH", GEN_INIT_POKER, 20, 60, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"PokerSquare", "POSQ", GEN_INIT_POKER, 50, 40, 1, 0, {0, 0, 0}, 0, {3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
