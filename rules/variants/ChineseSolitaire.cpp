@@ -32,11 +32,16 @@ char GenClass::InitChineseSolitaire()
 
     // X0 the gap between tableaus (card widths).
     const float w = cards ? cards->GetCardWidth() : 0;
+    // The foundations at the top left (the standard top-right row mirrored, the first nearest the
+    // middle), the stock at the mirror image of the first foundation and the waste further out.
     StdSetFourFoundationsPosition(-1, 1);
+    for (int i = 0; i < 4; i++)
+        gen.foundations[i].MoveTo(-gen.foundations[i].position.x, gen.foundations[i].position.y,
+                                  gen.foundations[i].position.z);
     StdSetNTableausPosition(7, 0, stdTopY2Low, GameLayoutsGetCurGameXVar(0, 0) * w, 1);
     const float deckX = -gen.foundations[0].position.x;
     StdSetDeckPosition(deckX, gen.foundations[0].position.y, 1, 0);
-    StdSetWastePosition(deckX - (w + stdGapX), gen.foundations[0].position.y, 1, 1);
+    StdSetWastePosition(deckX + (w + stdGapX), gen.foundations[0].position.y, 1, 1);
     gen.deck.turn_direction = 1;
     for (int i = 0; i < 7; i++)
         gen.tableaus[i].turn_direction = 1;
