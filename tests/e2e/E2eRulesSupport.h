@@ -1,0 +1,512 @@
+#pragma once
+// Shared parts of the whole-program tests of the rules engine: the plain-colour faces, the card
+// set's file names, the game and its components as far as the rules engine and the animations
+// reach them (the stand-ins of the parts these programs leave out), the program that draws the
+// table and its start-up.
+//
+// The stand-ins are the program's own definitions of those members: include this header from one
+// source file of each program only.
+
+#include "cards/Cards.h"
+#include "cards/CardsDecks.h"
+#include "cards/LoadCards.h"
+#include "engine/core/EngMain.h"
+#include "engine/core/EngProgram.h"
+#include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngTga.h"
+#include "game/Anim.h"
+#include "game/AnimGameOver.h"
+#include "game/AnimPlayer.h"
+#include "game/Cameras.h"
+#include "game/Effects.h"
+#include "game/Game.h"
+#include "game/GameMenu.h"
+#include "game/GameTime.h"
+#include "game/ResolutionSettings.h"
+#include "game/Sound.h"
+#include "game/Tutorials.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinScreens.h"
+#include "rules/GenClass.h"
+#include "rules/GenClassKivCards.h"
+#include "screens/main/GameCC.h"
+#include "screens/main/InGameCC.h"
+#include "screens/main/MainCC.h"
+#include "screens/options/Modules.h"
+#include "screens/players/Score.h"
+#include "screens/players/Stats.h"
+#include "screens/players/UserClass.h"
+#include "screens/players/UserInfo.h"
+#include "screens/players/UserOptions.h"
+#include "screens/players/UserSingleGameOptions.h"
+#include "tests/e2e/E2eSupport.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+// --- The output, the window and the table colour ---
+
+inline std::string e2e_out = "."; // screenshots, faces and the log
+inline const int kE2eWidth = 640, kE2eHeight = 480;
+inline const int kE2eClear[3] = {25, 102, 51}; // the table colour
+
+inline bool E2eNear(unsigned c, const int rgb[3], int tolerance)
+{
+    return abs(E2eChannel(c, 16) - rgb[0]) <= tolerance && abs(E2eChannel(c, 8) - rgb[1]) <= tolerance &&
+           abs(E2eChannel(c, 0) - rgb[2]) <= tolerance;
+}
+
+// --- The faces ---
+
+// The face colour of a card: suits apart in red and blue, ranks apart in green.
+inline void E2eFaceColour(int suit, int rank, int rgb[3])
+{
+    rgb[0] = 30 + suit * 64;
+    rgb[1] = 20 + rank * 17;
+    rgb[2] = 230 - suit * 64;
+}
+
+inline bool E2eWriteFaces(const std::string &folder, Cards *cards)
+{
+    mkdir(folder.c_str(), 0755);
+    for (int suit = 0; suit < 4; suit++)
+        for (int rank = 1; rank <= 13; rank++)
+        {
+            int rgb[3];
+            E2eFaceColour(suit, rank, rgb);
+            EngTga tga;
+            if (!tga.CreateWithColour(128, 178, 32, 1, 1, 1, 1))
+                return false;
+            tga.SetDataPartColour(6, 6, 116, 166, rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1);
+            const std::string file = folder + "/" + cards->GetCardFilenameLetters(suit, rank) + ".tga";
+            if (!tga.SaveToFile(file.c_str()))
+                return false;
+        }
+    return true;
+}
+
+// The back, the shadow and the deck side from the Data folder.
+inline const char *E2eRulesTextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char,
+                                     void *)
+{
+    if (half)
+        *half = 0;
+    switch (type)
+    {
+        case CARDS_TEXTURE_BACK:
+        case CARDS_TEXTURE_BACK_FALLBACK:
+            return "Data\\CardBacks\\Back Blue.jpg";
+        case CARDS_TEXTURE_SHADOW:
+            return "Data\\Main\\0157.dat";
+        case CARDS_TEXTURE_DECK_SIDE:
+            return "Data\\CardBacks\\Side Dark Blue 2.png";
+        default:
+            return nullptr;
+    }
+}
+
+// --- The game and its components, as far as the rules engine and the animations reach them ---
+
+inline Cards *e2e_cards = nullptr;
+inline GenClass *e2e_gen = nullptr;
+inline Anim *e2e_anim = nullptr;
+inline std::unique_ptr<_UserOptions> e2e_options;
+inline _UserSingleGameOptions e2e_game_options = {};
+inline _ResolutionSettings e2e_resolution;
+inline DecksLoadedState e2e_deck_state;
+inline _UserInfo e2e_user_info;
+inline AnimPlayer e2e_player;
+inline AnimGameOver e2e_celebration;
+inline GameTime e2e_clock;
+inline GameMenu e2e_menu;
+inline Stats e2e_stats;
+inline Sound e2e_sound;
+inline Effects e2e_effects;
+inline Tutorials e2e_tutorials;
+inline TutPlay e2e_tutplay;
+inline MWin e2e_mwin;
+inline MWinScreens e2e_screens;
+inline MainCC e2e_main;
+inline InGameCC e2e_in_game;
+inline GameCC e2e_game_cc;
+inline Score e2e_score;
+inline UserClass e2e_user;
+inline Cameras e2e_cameras;
+inline int e2e_game_over_screens = 0; // how often the game-over screen was asked for
+
+Cards *Game::GetCards()
+{
+    return e2e_cards;
+}
+GenClass *Game::GetGenClass()
+{
+    return e2e_gen;
+}
+KivCards *Game::GetKivCards()
+{
+    return nullptr;
+}
+_UserOptions *Game::GetUserOptions()
+{
+    return e2e_options.get();
+}
+_ResolutionSettings *Game::GetResolutionSettings()
+{
+    return &e2e_resolution;
+}
+DecksLoadedState *Game::GetDecksLoadedState()
+{
+    return &e2e_deck_state;
+}
+Anim *Game::GetAnim()
+{
+    return e2e_anim;
+}
+AnimPlayer *Game::GetAnimPlayer()
+{
+    return &e2e_player;
+}
+AnimGameOver *Game::GetAnimGameOver()
+{
+    return &e2e_celebration;
+}
+GameTime *Game::GetGameTime()
+{
+    return &e2e_clock;
+}
+GameMenu *Game::GetGameMenu()
+{
+    return &e2e_menu;
+}
+Stats *Game::GetStats()
+{
+    return &e2e_stats;
+}
+Sound *Game::GetSound()
+{
+    return &e2e_sound;
+}
+Effects *Game::GetEffects()
+{
+    return &e2e_effects;
+}
+Tutorials *Game::GetTutorials()
+{
+    return &e2e_tutorials;
+}
+TutPlay *Game::GetTutPlay()
+{
+    return &e2e_tutplay;
+}
+MWin *Game::GetMWin()
+{
+    return &e2e_mwin;
+}
+MainCC *Game::GetMainCC()
+{
+    return &e2e_main;
+}
+InGameCC *Game::GetInGameCC()
+{
+    return &e2e_in_game;
+}
+GameCC *Game::GetGameCC()
+{
+    return &e2e_game_cc;
+}
+Score *Game::GetScore()
+{
+    return &e2e_score;
+}
+UserClass *Game::GetUserClass()
+{
+    return &e2e_user;
+}
+_UserInfo *Game::GetUserInfo()
+{
+    return &e2e_user_info;
+}
+Cameras *Game::GetCameras()
+{
+    return &e2e_cameras;
+}
+int Game::GetGameState()
+{
+    return 3;
+}
+EngFont *Game::GetFont()
+{
+    return nullptr;
+}
+_UserSingleGameOptions *UserClass::GetGameOptionsForCurrentGame()
+{
+    return &e2e_game_options;
+}
+// Cards fly three times as fast as at the default game speed, to keep the run short.
+void UserClass::UpdateCardSpeed()
+{
+    e2e_options->cardSpeed = 21;
+}
+const char *MainGetProgramName()
+{
+    return "Corvella";
+}
+void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout)
+{
+    *sx = 1;
+    *sy = 1;
+}
+char DecksGetPlayerDeckMark(Game *)
+{
+    return 0;
+}
+void AnimPlayer::Tick(char) {}
+void AnimPlayer::Render() {}
+char AnimPlayer::IsPlaying()
+{
+    return false;
+}
+void AnimGameOver::Start(float) {}
+char AnimGameOver::IsOn()
+{
+    return false;
+}
+void AnimGameOver::Stop() {}
+void AnimGameOver::Tick() {}
+void GameTime::GameOver() {}
+void GameTime::StartAfterDeal() {}
+void GameMenu::ReturnToMainMenu(int) {}
+void Stats::AddCurrentGame(char, char, char) {}
+void Sound::Play(int) {}
+void Sound::PlayFoundationSound(int) {}
+void Sound::PlayEndGameMusic() {}
+void Effects::StopAll() {}
+void Effects::DoFoundation(const _Vector3d *, const _Vector3d *) {}
+void Cameras::SetView(int) {}
+char Tutorials::AllowsGameInput()
+{
+    return true;
+}
+void Tutorials::CheckFirstGame() {}
+char Tutorials::OnGameWon()
+{
+    return false;
+}
+void TutPlay::UpdatePointersOnGenCurrentChange() {}
+void TutPlay::UpdateArrows() {}
+void MainCC::EndGame() {}
+void InGameCC::UpdateUndoRedoButtons() {}
+void GameCC::WriteSnapshotToSavedGame() {}
+void Score::CalculateCurrentScore() {}
+char MWin::IsOn()
+{
+    return false;
+}
+MWinScreens *MWin::GetScreens()
+{
+    return &e2e_screens;
+}
+char MWin::PopupMessage(const char *, const char *, MWinPopupCB, void *)
+{
+    return true;
+}
+char MWinScreens::StartScreen(unsigned id, char)
+{
+    if (id == 16)
+        e2e_game_over_screens++;
+    return true;
+}
+char MWinScreens::GotoScreen(unsigned id, void *)
+{
+    if (id == 16)
+        e2e_game_over_screens++;
+    return true;
+}
+char MWin::Startup()
+{
+    return true;
+}
+char MWin::Shutdown()
+{
+    return true;
+}
+char MWin::IsPopupOn()
+{
+    return false;
+}
+char MWin::PopupMessageForTime(const char *, const char *, float, char)
+{
+    return true;
+}
+// This program's step after the last card animation: the pickable cards and the highlights
+// follow the piles (the game's autoplay hook already runs as the animations' finish callback).
+void GenClass::AfterAnimationStep()
+{
+    UpdatePickableCardsList();
+    ClearAllCardHighlights();
+}
+unsigned MWinScreens::GetCurrentScreenID()
+{
+    return 0;
+}
+
+// The card set-up glue: card and board measures of the desktop; the empty spaces stay blank.
+void GenKivSetupDimensions(GenClass *g, float scaleX, float scaleY)
+{
+    if (!e2e_cards || !g)
+        return;
+    e2e_cards->SetCardDimensions(5.8f * scaleX, 8.12f * scaleY, 0.05f, 1, 1, 1);
+    g->boardWidth = 75;
+    g->boardHeight = 60;
+    g->boardHalfWidth = 37.5f;
+    g->boardHalfHeight = 30;
+}
+void GenKivSetFoundationBaseRank(GenClass *, int) {}
+void GenKivSetDeckCardSpace(GenClass *g, char kind)
+{
+    if (g)
+        g->gen.vars.deckSpaceKind = kind;
+}
+void GenKivSetupCardGroupModelsAndTextures(GenClass *, CardGroup *group, char setOwner)
+{
+    if (group && setOwner)
+        group->SetCardsOwner(e2e_cards);
+}
+void GenKivSetTableauAndFanSpaceRanks(GenClass *, int) {}
+
+// --- The program: the card set and the rules engine on the main device, the table drawn ---
+
+class E2eRulesProgram : public EngProgram
+{
+public:
+    Game game;
+    const char *shotRequested = nullptr; // read back, checked and saved after the next frame
+
+    char InitCB(char *) override
+    {
+        SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
+        SetMainLoopType(0);
+        return true;
+    }
+
+    char CreateGraphicsObjectsCB() override
+    {
+        if (!e2e_cards)
+        {
+            e2e_cards = new Cards(&game);
+            e2e_cards->SetTextureDefaults();
+            e2e_cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
+            e2e_cards->SetPathFilenameCB(LoadCardsGetPath);
+            e2e_cards->SetXfileFilenameCB(LoadCardsGetXfileName);
+            e2e_cards->SetTextureFilenameCB(E2eRulesTextureCB, nullptr);
+            const std::string faces = e2e_out + "/faces";
+            if (!E2eWriteFaces(faces, e2e_cards))
+            {
+                E2eLog("FAIL could not write the faces");
+                return false;
+            }
+            e2e_cards->SetGeneratedCardsFolder(faces.c_str());
+        }
+        bool ok = true;
+        for (int suit = 0; suit < 4; suit++)
+            for (int rank = 1; rank <= 13; rank++)
+                ok = e2e_cards->LoadCardFace((_CardsSuit)suit, (_CardsRank)rank) && ok;
+        E2eCheck(ok, "all 52 faces loaded");
+        E2eCheck(e2e_cards->LoadCardBack(&game), "back loaded");
+        E2eCheck(e2e_cards->LoadCardShadow(&game), "shadow loaded");
+        if (!e2e_gen)
+        {
+            e2e_gen = new GenClass(&game);
+            e2e_anim = new Anim(&game);
+            e2e_anim->Reset();
+            e2e_gen->GamesSetupCurrentGames();
+            GamesReady();
+        }
+        return true;
+    }
+
+    void DestroyGraphicsObjectsCB() override
+    {
+        if (e2e_cards)
+            e2e_cards->DestroyGraphics();
+    }
+
+    void ExitCB() override
+    {
+        delete e2e_anim;
+        e2e_anim = nullptr;
+        delete e2e_gen;
+        e2e_gen = nullptr;
+        delete e2e_cards;
+        e2e_cards = nullptr;
+    }
+
+    void SetCamera()
+    {
+        EngDevice *device = eng_current_device;
+        const _Vector3d eye = {0, -1, 100}, target = {0, 0, 0};
+        device->SetPerspectiveFieldOfView(45, false);
+        device->SetPerspectiveAspect((float)kE2eWidth / kE2eHeight, false);
+        device->SetPerspectiveNearAndFarPlanes(1, 500, true);
+        device->SetViewMatrixLookAt(&eye, &target);
+    }
+
+    void RenderCB() override
+    {
+        if (!e2e_gen || !e2e_cards || !TableShown())
+        {
+            EngProgram::RenderCB();
+            return;
+        }
+        EngDevice *device = eng_current_device;
+        device->SetClearColour(kE2eClear[0] / 255.0f, kE2eClear[1] / 255.0f, kE2eClear[2] / 255.0f);
+        device->ClearScreenAndZBuffer();
+        SetCamera();
+        device->TurnOffLighting();
+        device->TurnOffZBuffer();
+        e2e_cards->EnableCardBlending();
+        e2e_gen->RenderCardGroups();
+        e2e_cards->AnimRenderAll();
+        e2e_cards->DisableCardBlending();
+        if (shotRequested)
+        {
+            CheckShot(shotRequested);
+            shotRequested = nullptr;
+        }
+    }
+
+protected:
+    // Called once the games list is set up.
+    virtual void GamesReady() {}
+    // Whether the table is drawn yet.
+    virtual bool TableShown() { return true; }
+    // Checks and saves the frame just drawn.
+    virtual void CheckShot(const char *name) = 0;
+};
+
+// --- The start-up ---
+
+// The output folder from the arguments, the log opened in it and the options of these runs:
+// no end-of-game cards, no card sounds, no autoplay, the default card speed and texture quality.
+inline void E2eRulesSetup(int argc, char **argv, const char *log_name)
+{
+    if (argc > 1)
+        e2e_out = argv[1];
+    mkdir(e2e_out.c_str(), 0755);
+    e2e_log = fopen((e2e_out + "/" + log_name).c_str(), "w");
+    e2e_options = std::make_unique<_UserOptions>();
+    UserOptionsSetFieldDefaults(e2e_options.get());
+    e2e_options->endGameCards = 0;
+    e2e_options->cardSounds = 0;
+    e2e_options->cardSpeed = 7;
+    e2e_game_options.autoplayLevel = 0;
+    memset(&e2e_resolution, 0, sizeof(e2e_resolution));
+    e2e_resolution.card_texture_quality = 1;
+    memset(&e2e_user_info, 0, sizeof(e2e_user_info));
+    E2eSetWindowParms(kE2eWidth, kE2eHeight);
+}
