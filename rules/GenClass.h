@@ -481,7 +481,7 @@ public:
     // --- end of Giant, New York, Penguin, Black Hole, Curds and Whey and Bristol ---
 
     // --- Spider Trap, Spiders Crossing, Clock games and Crescent (rules/variants/SpiderTrap.cpp,
-    // SpidersCrossing.cpp ...) ---
+    // SpidersCrossing.cpp, Clock.cpp) ---
     char InitSpiderTrap();
     char SpiderTrapSelection(int event, int pressed, char checkOnly);
     // A drop on the reserve only while it would then hold at most three cards.
