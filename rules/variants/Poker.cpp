@@ -34,6 +34,9 @@ char GenClass::InitPoker()
     v.dropReserve = GEN_RULE_ANY;
 
     SetDealSetupCB(&GenClass::StdDealSetupCB);
+    // Nothing is dealt, so no deal animation ends to run autoplay: the pre-deal step scores the
+    // empty grid and shows the first card of the stock.
+    SetPreDealCB(&GenClass::PokerAutoplay);
     SetSelectionCB(&GenClass::PokerSelection);
     SetAutoplayCB(&GenClass::PokerAutoplay);
     SetConfirmDropSelectionCB(&GenClass::ReserveEmptyConfirmDrop);

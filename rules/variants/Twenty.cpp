@@ -33,6 +33,9 @@ void TwentySwap(Card &a, Card &b)
     b.suit = suit;
     b.rank = rank;
     b.second_deck = second;
+    // The picture each card draws follows its new suit and rank.
+    a.SetSuitAndRank(a.suit, a.rank);
+    b.SetSuitAndRank(b.suit, b.rank);
 }
 } // namespace
 

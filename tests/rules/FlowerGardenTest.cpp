@@ -105,6 +105,8 @@ TEST_F(FlowerGardenTest, TwentyStartsWithAcesAndKingsAndRefillsReserves)
             ASSERT_EQ(Count(10 + f), 1) << "foundation " << f;
             EXPECT_EQ(Top(10 + f)->rank, f < 4 ? 1 : 13);
             EXPECT_EQ(Top(10 + f)->suit, f % 4);
+            // The card draws the picture of the card it now is.
+            EXPECT_EQ(Top(10 + f)->render_num, CardsGetNumberFromSuitAndRank(f % 4, f < 4 ? 1 : 13));
         }
         EXPECT_EQ(TotalOn(this, g, GEN_SET_RESERVE, 20), 20);
         EXPECT_EQ(Count(400), 104 - 28);
@@ -276,6 +278,7 @@ TEST_F(FlowerGardenTest, PokerPlacesTheStockCardsUntilTheGridIsFull)
 {
     Start("POSQ", 4);
     ASSERT_EQ(Count(400), 52);
+    EXPECT_EQ(Top(400)->face_up, 1) << "the next card to place shows its face";
     for (int i = 0; i < 25; i++)
     {
         SCOPED_TRACE(i);
