@@ -91,11 +91,10 @@ char GenClass::GapsDealSetup(int, int, char)
     {
         for (int tries = 0; tries < 5 && occupied[p]; tries++)
         {
-            while (p < gaps_positions && occupied[p])
-                p++;
-            p++;
-            if (p >= gaps_positions)
-                p = 0;
+            // Past the run of occupied positions and one further, wrapping after the last.
+            for (int steps = 0; steps < gaps_positions && occupied[p]; steps++)
+                p = (p + 1) % gaps_positions;
+            p = (p + 1) % gaps_positions;
         }
         if (gen.vars.familyCounter < 2 && p % gaps_columns == 0 && !occupied[p])
             p = (p + 1) % gaps_positions;

@@ -301,3 +301,38 @@ TEST_F(FlowerGardenTest, PokerPlacesTheStockCardsUntilTheGridIsFull)
     EXPECT_EQ(Count(600), 0);
     EXPECT_EQ(Count(612), 1);
 }
+
+TEST_F(FlowerGardenTest, GapsLaterDealsLeaveTheRowStartsEmpty)
+{
+    struct Case
+    {
+        int redealsLeft;
+        char rowStartsDealt;
+    } cases[] = {{3, 1}, {2, 1}, {1, 0}, {0, 0}};
+    for (auto &c : cases)
+    {
+        SCOPED_TRACE(c.redealsLeft);
+        Start("GAPS", 6);
+        ClearBoard();
+        // Forty-eight cards without aces on the stock, nothing on the table.
+        for (int suit = 0; suit < 4; suit++)
+            for (int rank = 2; rank <= 13; rank++)
+                Pile(400)->AddNewCard(0, suit, rank, 0, 1);
+        g->gen.vars.familyCounter = (EngInt8)c.redealsLeft;
+        ASSERT_TRUE(g->ResetDealGroup(48));
+        g->gen.deal.group.SetNumCards(48);
+        ASSERT_TRUE(g->GapsDealSetup(0, 0, 0));
+        char rowStartDealt = 0, twice = 0;
+        char used[52] = {};
+        for (int i = 0; i < 48; i++)
+        {
+            const int p = g->gen.deal.place[i] - GEN_SET_TABLEAU;
+            ASSERT_TRUE(p >= 0 && p < 52) << i;
+            twice |= used[p];
+            used[p] = 1;
+            rowStartDealt |= p % 13 == 0;
+        }
+        EXPECT_FALSE(twice);
+        EXPECT_EQ(rowStartDealt, c.rowStartsDealt);
+    }
+}
