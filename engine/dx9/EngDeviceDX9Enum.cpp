@@ -420,7 +420,7 @@ HRESULT DxutEnumerationDoEnumerate(IDirect3D9 *d3d, DxutIsDeviceAcceptableCB acc
     {
         _DxutEnumAdapterInfo *a = DxutEnumAdapterAt(&g_enum->adapters, i);
         if (unique)
-            std::snprintf(a->szUniqueDescription, sizeof(a->szUniqueDescription), "%s",
+            std::snprintf(a->szUniqueDescription, sizeof(a->szUniqueDescription), "%.255s",
                           a->AdapterIdentifier.Description);
         else
             std::snprintf(a->szUniqueDescription, sizeof(a->szUniqueDescription), "%.240s (#%d)",

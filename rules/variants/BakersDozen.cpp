@@ -124,7 +124,7 @@ char GenClass::BakersDozenDealSetup(int, int, char)
         deal.group.card[k].face_up = 1;
         if (c.rank == 1 && (allAces || (twoAces && acesOut < 2)))
         {
-            deal.place[k] = GEN_SET_FOUNDATION + c.suit;
+            deal.place[k] = GEN_SET_FOUNDATION + static_cast<int>(c.suit);
             acesOut++;
             continue;
         }

@@ -74,7 +74,7 @@ char GenClass::BeleagueredCastleDealSetup(int, int, char)
         const Card &c = deck.card[deck.num_cards - 1 - k];
         deal.group.card[k].face_up = 1;
         if (c.rank == 1)
-            deal.place[k] = GEN_SET_FOUNDATION + c.suit;
+            deal.place[k] = GEN_SET_FOUNDATION + static_cast<int>(c.suit);
         else
         {
             deal.place[k] = GEN_SET_FAN + fan;

@@ -64,7 +64,7 @@ char GenClass::MarthaSetupDeal(int, int, char)
         Card &c = gen.deck.card[count - 1 - i];
         if (c.rank == 1 || c.rank == 14)
         {
-            deal.place[i] = GEN_SET_FOUNDATION + c.suit;
+            deal.place[i] = GEN_SET_FOUNDATION + static_cast<int>(c.suit);
             deal.group.card[i].face_up = 1;
             continue;
         }

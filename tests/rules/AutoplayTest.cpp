@@ -196,7 +196,9 @@ TEST_F(AutoplayTest, TheLevelRule)
         EXPECT_EQ(StepAndLand() == 0, c.moves);
         EXPECT_EQ(world.gameOptions.autoplayLevel, c.rewritten);
         if (c.report)
+        {
             EXPECT_TRUE(LogHas(c.report));
+        }
     }
 }
 

@@ -286,10 +286,14 @@ TEST_F(FlowerGardenTest, PokerPlacesTheStockCardsUntilTheGridIsFull)
         EXPECT_EQ(Top(600 + i)->face_up, 1);
         // An occupied square takes no other card.
         if (i < 24)
+        {
             EXPECT_FALSE(Move(400, Count(400) - 1, 600 + i));
+        }
         // Placed cards stay in Poker Square.
         if (i < 24)
+        {
             EXPECT_FALSE(Move(600 + i, 0, 624));
+        }
     }
     EXPECT_EQ(Count(400), 27);
     EXPECT_TRUE(g->gen.gameOver || g->gameOverPending);

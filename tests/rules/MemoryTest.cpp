@@ -86,7 +86,9 @@ TEST_F(MemoryTest, AMismatchStaysInViewThroughAPauseThenTurnsBackCardByCard)
     EXPECT_TRUE(Shown(a));
     EXPECT_FALSE(Turn(a)) << "the one shown card again";
     ASSERT_TRUE(Turn(b));
-    (g->*g->autoplayCB)(0, 0, 0);
+    GenClass *engine = g;
+    const GenCB autoplay = engine->autoplayCB;
+    (engine->*autoplay)(0, 0, 0);
     Anim *anim = g->game->GetAnim();
     EXPECT_TRUE(anim->IsOn()) << "the pause runs as an animation step";
     const int third = (a != 2 && b != 2) ? 2 : 3;

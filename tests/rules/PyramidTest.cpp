@@ -237,6 +237,8 @@ TEST_F(PyramidTest, AMoveToAFullReserveTableIsRefusedAndChangesNothing)
         EXPECT_TRUE(log.Has("Internal Error"));
         EXPECT_EQ(g->gen.vars.numReserves, c.inUse);
         if (c.fan >= 0 && c.fan < 28)
+        {
             EXPECT_EQ(Count(300 + c.fan), fanCards);
+        }
     }
 }

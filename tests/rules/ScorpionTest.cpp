@@ -115,7 +115,9 @@ TEST_F(ScorpionTest, RougeEtNoirDealsItsStaircase)
     {
         EXPECT_EQ(Count(200 + t), counts[t]) << t;
         if (counts[t])
+        {
             EXPECT_EQ(FaceDown(200 + t), counts[t] - 1) << t;
+        }
     }
     EXPECT_EQ(Count(400), 104 - 37);
     EXPECT_EQ(g->gen.vars.dropFoundation, GEN_RULE_CUSTOM);

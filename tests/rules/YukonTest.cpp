@@ -71,7 +71,9 @@ TEST_F(YukonTest, AnyFaceUpCardMovesWithTheCardsOnIt)
         EXPECT_EQ(Count(201), c.moves ? 4 : 1);
         // The uncovered card is turned over by autoplay.
         if (c.moves)
+        {
             EXPECT_TRUE(Top(200)->face_up);
+        }
     }
     // An empty tableau takes a king only.
     Start("YUKO", 41);
@@ -131,7 +133,9 @@ TEST_F(YukonTest, HarpRedealsThreeTimes)
                 ASSERT_TRUE(ClickStock());
             EXPECT_TRUE(ClickStock());
             if (pass < c.redeals)
+            {
                 EXPECT_EQ(Count(500), 0) << pass;
+            }
         }
         // No redeal left: the click changes nothing and the picture says so.
         EXPECT_GT(Count(500), 0);

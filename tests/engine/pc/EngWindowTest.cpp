@@ -87,7 +87,9 @@ TEST_F(EngWindowLife, FailingCallbacksStopTheCreation)
         parms.windowed = true;
         EXPECT_EQ(program->CreateMainWindowAndDevice("t", "CorvellaTestWindow", &parms), c.expected);
         if (c.report)
+        {
             EXPECT_TRUE(LogHas(c.report));
+        }
         EXPECT_FALSE(program->IsDeviceInitialised());
         program->Close();
     }
