@@ -198,6 +198,11 @@ int Game::GetGameState()
 {
     return 3; // playing
 }
+// No font: the stock count and score labels of the table are not drawn.
+EngFont *Game::GetFont()
+{
+    return nullptr;
+}
 
 const char *MainGetProgramName()
 {
