@@ -312,6 +312,7 @@ public:
     // callback; true when one started (the standard autoplay step, answered the other way).
     char FamilyTurnOverTableauTop(GenCB callback);
     // --- end of the FreeCell ... Coleopter families ---
+
     // --- Buffalo Bill, Martha, Alternations, Chinese Solitaire, Accordion, Memory, Monte Carlo,
     // Fourteen Out, Crazy Quilt, Osmosis and Colorado families (rules/variants/BuffaloBill.cpp
     // ... Colorado.cpp) ---
