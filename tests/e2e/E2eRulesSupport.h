@@ -510,3 +510,139 @@ inline void E2eRulesSetup(int argc, char **argv, const char *log_name)
     memset(&e2e_user_info, 0, sizeof(e2e_user_info));
     E2eSetWindowParms(kE2eWidth, kE2eHeight);
 }
+
+// --- The deals: each game of a list dealt and its table checked just after the deal ---
+
+// Deals each game of a list from a fixed seed with the card animations running frame by frame.
+// Once the deal and the autoplay after it have ended, the table is read back, saved as a TGA
+// picture named after the game's code and checked by pixels: the top card of every pile in use
+// is drawn inside the window, a face-up card in its own face colour (so that no other pile covers
+// it), a face-down card not in the table colour.
+class E2eDealsProgram : public E2eRulesProgram
+{
+public:
+    // codes: the games' codes, in the order they are dealt. crossCardsInMiddle: a pile lying
+    // across is looked at in its middle rather than in its upper part.
+    E2eDealsProgram(const char *const *codes, int numCodes, bool crossCardsInMiddle = false)
+        : codes(codes), numCodes(numCodes), crossCardsInMiddle(crossCardsInMiddle)
+    {
+    }
+
+    char TickCB() override
+    {
+        frames++;
+        if (frames > 60 * 300)
+        {
+            E2eCheck(false, "every game was dealt within five minutes of frames");
+            RequestQuit();
+            return true;
+        }
+        if (!e2e_gen || shotRequested)
+            return true;
+        SetCamera();
+        if (current < 0)
+        {
+            StartGame(current = 0);
+            return true;
+        }
+        e2e_gen->Tick();
+        if (e2e_anim->IsOn())
+            return true;
+        if (dealing)
+        {
+            // The deal and the autoplay after it have ended.
+            dealing = false;
+            shotRequested = codes[current];
+            return true;
+        }
+        if (++current >= numCodes)
+        {
+            RequestQuit();
+            return true;
+        }
+        StartGame(current);
+        return true;
+    }
+
+protected:
+    static const int kSeed = 7;
+
+    const char *const *codes;
+    int numCodes;
+    bool crossCardsInMiddle;
+    int frames = 0;
+    int current = -1;
+    bool dealing = false;
+    E2eFrame frame{kE2eWidth, kE2eHeight}; // the frame read back for the checks
+
+    void StartGame(int i)
+    {
+        const int num = e2e_gen->GamesGetGameNumFromNameCode(codes[i], 1);
+        E2eCheck(num >= 0, "%s is in the games list", codes[i]);
+        e2e_gen->currentGameNum = num;
+        e2e_gen->StartNewGameWithSeed(kSeed, 1);
+        dealing = true;
+    }
+
+    // The table is drawn from the first deal on.
+    bool TableShown() override { return current >= 0; }
+
+    // The top card of a pile: drawn inside the window, its face colour when face up, not the
+    // table when face down. The point looked at lies in the card's upper part, which the next
+    // row of a pyramid leaves uncovered.
+    void CheckTopCard(const char *code, CardGroup *pile)
+    {
+        const Card *top = pile->GetTopCard();
+        if (!top)
+            return;
+        const float hw = e2e_cards->GetHalfCardWidth(), hh = e2e_cards->GetHalfCardHeight();
+        const float x = pile->position.x + top->position.x, y = pile->position.y + top->position.y;
+        int left, bottom, right, topEdge, px, py;
+        frame.Project(x - hw, y - hh, 0, &left, &bottom);
+        frame.Project(x + hw, y + hh, 0, &right, &topEdge);
+        E2eCheck(left >= 0 && right < kE2eWidth && topEdge >= 0 && bottom < kE2eHeight,
+                 "%s: %s %d lies inside the window (%d..%d, %d..%d)", code, pile->name, pile->place_id, left,
+                 right, topEdge, bottom);
+        // Where asked, a card lying across is looked at in its middle, which its neighbours leave
+        // uncovered.
+        frame.Project(x, crossCardsInMiddle && pile->angle != 0 ? y : y + 0.3f * 2 * hh, 0, &px, &py);
+        const unsigned c = frame.At(px, py);
+        if (top->face_up)
+        {
+            int rgb[3];
+            E2eFaceColour(top->suit, top->rank, rgb);
+            E2eCheck(E2eNear(c, rgb, 12), "%s: %s %d shows its top card (%06x)", code, pile->name,
+                     pile->place_id, c & 0xFFFFFF);
+        }
+        else
+            E2eCheck(!E2eNear(c, kE2eClear, 8), "%s: %s %d shows a card back", code, pile->name,
+                     pile->place_id);
+    }
+
+    void CheckShot(const char *code) override
+    {
+        if (!frame.Read())
+        {
+            E2eCheck(false, "%s: frame read back", code);
+            return;
+        }
+        E2eCheck(frame.Save(e2e_out, code), "%s saved", code);
+        E2eCheck(e2e_gen->CardsDoIntegrityCheck("dealt"), "%s: every card once after the deal", code);
+        _Gen &live = e2e_gen->gen;
+        const _GenVars &v = live.vars;
+        if (v.deckInPlay || live.deck.num_cards)
+            CheckTopCard(code, &live.deck);
+        if (v.wasteInPlay)
+            CheckTopCard(code, &live.waste);
+        for (int i = 0; i < v.numFoundations; i++)
+            CheckTopCard(code, &live.foundations[i]);
+        for (int i = 0; i < v.numCells; i++)
+            CheckTopCard(code, &live.cells[i]);
+        for (int i = 0; i < v.numTableaus; i++)
+            CheckTopCard(code, &live.tableaus[i]);
+        for (int i = 0; i < v.numReserves; i++)
+            CheckTopCard(code, &live.reserves[i]);
+        for (int i = 0; i < v.numFans; i++)
+            CheckTopCard(code, &live.fans[i]);
+    }
+};
