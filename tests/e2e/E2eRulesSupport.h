@@ -587,6 +587,10 @@ protected:
     // The table is drawn from the first deal on.
     bool TableShown() override { return current >= 0; }
 
+    // Across the top card of a pile whose middle is at x and half width hw, where it is looked at:
+    // its middle, unless a program knows that another card covers that.
+    virtual float LookX(const CardGroup * /*pile*/, float x, float /*hw*/) { return x; }
+
     // The top card of a pile: drawn inside the window, its face colour when face up, not the
     // table when face down. The point looked at lies in the card's upper part, which the next
     // row of a pyramid leaves uncovered.
@@ -605,7 +609,8 @@ protected:
                  right, topEdge, bottom);
         // Where asked, a card lying across is looked at in its middle, which its neighbours leave
         // uncovered.
-        frame.Project(x, crossCardsInMiddle && pile->angle != 0 ? y : y + 0.3f * 2 * hh, 0, &px, &py);
+        frame.Project(LookX(pile, x, hw), crossCardsInMiddle && pile->angle != 0 ? y : y + 0.3f * 2 * hh, 0,
+                      &px, &py);
         const unsigned c = frame.At(px, py);
         if (top->face_up)
         {
