@@ -43,6 +43,6 @@ _EngCreateWindowParms *MainGetCreateWindowParms()
 
 int main(int argc, char **argv)
 {
-    E2eRulesSetup(argc, argv, "family_deals.log");
+    E2eRulesSetup(argc, argv, "fan_column_deals.log");
     return E2eRunAndReport(argv, 100);
 }

@@ -39,6 +39,6 @@ _EngCreateWindowParms *MainGetCreateWindowParms()
 
 int main(int argc, char **argv)
 {
-    E2eRulesSetup(argc, argv, "family_deals.log");
+    E2eRulesSetup(argc, argv, "small_family_deals.log");
     return E2eRunAndReport(argv, 100);
 }
