@@ -13,7 +13,7 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTga.h"
 #include "engine/pc/EngWindow.h"
-#include "game/Game.h"
+#include "tests/support/FakeCardsHost.h"
 #include "platform/win32/Win32Window.h"
 
 #include <GL/gl.h>
@@ -39,7 +39,7 @@ struct Table
     BenchDevice bench;
     EngDeviceDX9 *dx9 = nullptr;
     EngDevice *front = nullptr;
-    Game game;
+    FakeCardsHost game;
     Cards *cards = nullptr;
     CardGroup *piles[kPiles] = {};
     CardGroup *target = nullptr;

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/rules/GenClassSaveDoubles.cpp"
 #include "tests/rules/RulesTestDoubles.cpp"
 
 static void BM_KlondikeDeal(benchmark::State &state)

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/rules/GenClassSaveDoubles.cpp"
 #include "tests/rules/RulesTestDoubles.cpp"
 
 namespace

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 // The rules tests' stand-ins are compiled in, as in the deal benchmark.
-#include "tests/rules/GenClassSaveDoubles.cpp"
 #include "tests/rules/RulesTestDoubles.cpp"
 
 namespace

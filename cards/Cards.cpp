@@ -13,7 +13,7 @@
 
 #define CARDS_DEG_TO_RAD 0.017453292f
 
-Cards::Cards(Game *game)
+Cards::Cards(CardsHost *game)
 {
     DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game");
     m_game = game;

@@ -10,7 +10,7 @@
 #include "cards/CardsAnim.h"
 #include "cards/Decks.h"
 
-class Game;
+class CardsHost;
 class EngTexture;
 class EngXfile;
 
@@ -45,7 +45,7 @@ enum _CardsXfileType : EngInt32
 typedef void (*CardsGroupSetupCB)(CardGroup *group, void *value);
 typedef const char *(*CardsPathFilenameCB)(_CardsPathType type);
 typedef const char *(*CardsXfileFilenameCB)(_CardsXfileType type);
-typedef const char *(*CardsTextureFilenameCB)(Game *game, Cards *cards, _CardsTextureFilenameType type,
+typedef const char *(*CardsTextureFilenameCB)(CardsHost *game, Cards *cards, _CardsTextureFilenameType type,
                                               char *flag_out, char custom, void *value);
 typedef void (*CardsCustomDrawCB)(Card *card, void *value);
 
@@ -61,14 +61,14 @@ class Cards : public CardsDecks
 {
 public:
     // A null game is fatal.
-    explicit Cards(Game *game);
+    explicit Cards(CardsHost *game);
     ~Cards();
     Cards(const Cards &) = delete;
     Cards &operator=(const Cards &) = delete;
 
     // --- Settings ---
     void SetDefaults();
-    Game *GetGame() const { return m_game; }
+    CardsHost *GetGame() const { return m_game; }
     // Each value above 0 is stored; the picture quads follow.
     void SetCardDimensions(float width, float height, float thickness, float side_x, float side_y,
                            float side_z);
@@ -126,18 +126,18 @@ public:
 
     // --- Loading pictures ---
     char LoadCardFace(_CardsSuit suit, _CardsRank rank);
-    char LoadCardBack(Game *game);
-    char LoadCardShadow(Game *game);
+    char LoadCardBack(CardsHost *game);
+    char LoadCardShadow(CardsHost *game);
     char LoadCardSpaces();
     char LoadLettersTexture();
     char SetCardSpaceRank(int unused, EngTexture *space, int rank, char no_letter);
     char LoadCardSpace(int unused, EngTexture *space);
     char SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space, const char *file);
-    char LoadModel(Game *game, _CardsXfileType type, EngXfile *model);
+    char LoadModel(CardsHost *game, _CardsXfileType type, EngXfile *model);
     // The texture a model material gets instead of its own: "DeckSide.bmp" the deck side,
     // "Back.bmp" the back, "Blank.png"/"Blank.bmp" the blank letters picture; null keeps it.
     char *MaterialOverwrite(EngXfile *model, int material, char *folder, char *name);
-    char LoadDeckSide(Game *game, float x, float y, float z);
+    char LoadDeckSide(CardsHost *game, float x, float y, float z);
     void DestroyGraphics();
     // Sets a picture up as a card quad centred on the origin; faces and spaces reversed.
     void SetupCardQuad(EngTexture *texture, char reversed);
@@ -245,7 +245,7 @@ private:
     char LoadTextureAsQuad(EngTexture *texture, const char *file, char reversed);
     void RenderStackBlock(CardGroup *group, int cards_below);
 
-    Game *m_game;
+    CardsHost *m_game;
     char m_models = 0;
     char m_aces_high = 0;
     float m_card_width, m_card_height, m_card_thickness;

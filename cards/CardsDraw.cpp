@@ -177,7 +177,7 @@ char Cards::LoadCardFace(_CardsSuit suit, _CardsRank rank)
     return true;
 }
 
-char Cards::LoadCardBack(Game *game)
+char Cards::LoadCardBack(CardsHost *game)
 {
     DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game");
     if (m_models)
@@ -237,7 +237,7 @@ char Cards::LoadCardBack(Game *game)
     return false;
 }
 
-char Cards::LoadCardShadow(Game *game)
+char Cards::LoadCardShadow(CardsHost *game)
 {
     if (m_models)
         return true;
@@ -468,7 +468,7 @@ char *Cards::MaterialOverwrite(EngXfile *model, int material, char *folder, char
     return m_material_file;
 }
 
-char Cards::LoadModel(Game *game, _CardsXfileType type, EngXfile *model)
+char Cards::LoadModel(CardsHost *game, _CardsXfileType type, EngXfile *model)
 {
     if (!m_path_cb || !m_xfile_cb)
     {
@@ -497,7 +497,7 @@ char Cards::LoadModel(Game *game, _CardsXfileType type, EngXfile *model)
                                CardsMaterialOverwrite, this, nullptr);
 }
 
-char Cards::LoadDeckSide(Game *game, float x, float y, float z)
+char Cards::LoadDeckSide(CardsHost *game, float x, float y, float z)
 {
     const float keep_x = m_model_x, keep_y = m_model_y, keep_z = m_model_z;
     if (x >= 0)

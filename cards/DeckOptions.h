@@ -6,7 +6,7 @@
 #include "engine/core/EngTypes.h"
 
 class CardsDecks;
-class Game;
+class CardsHost;
 
 #define DECKS_NUM_CUSTOM_BACKS 12
 #define DECKS_CUSTOM_BACK_PATH_SIZE 512
@@ -94,14 +94,14 @@ const char *DecksGetWaitToken(char reason);
 // --- On the running game (DecksGame.cpp) ---
 
 // The records inside the player's options; null ('IERR') without a player.
-_DeckOptionsOld *DecksGetPlayerDeckOptions(Game *game);
-_DeckGenOptions *DeckGenGetPlayerOptions(Game *game);
+_DeckOptionsOld *DecksGetPlayerDeckOptions(CardsHost *game);
+_DeckGenOptions *DeckGenGetPlayerOptions(CardsHost *game);
 // The check above for the player's current deck and the card-texture quality of the display
 // settings, made and reloaded through the card loader.
-char DecksCheckIfDeckChanged(Game *game, char reason, char show_wait);
+char DecksCheckIfDeckChanged(CardsHost *game, char reason, char show_wait);
 // The card loader's generation of the current deck if needed (not only checking, not for print,
 // with the colour decision).
-signed char DecksEnsureUsingCorrectDeck(Game *game);
+signed char DecksEnsureUsingCorrectDeck(CardsHost *game);
 
 // --- The player's current deck ---
 

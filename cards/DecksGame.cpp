@@ -7,9 +7,9 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Game.h"
-#include "game/ResolutionSettings.h"
-#include "screens/players/UserOptions.h"
+#include "cards/CardsHost.h"
+#include "records/ResolutionSettings.h"
+#include "records/UserOptions.h"
 
 static_assert(sizeof(_DeckOptionsOld) == sizeof(((_UserOptions *)nullptr)->deckOptions));
 static_assert(sizeof(_DeckGenOptions) == sizeof(((_UserOptions *)nullptr)->deckGenOptions));
@@ -19,13 +19,13 @@ namespace
 
 signed char GenerateThroughLoader(void *value)
 {
-    LoadCards *loader = static_cast<Game *>(value)->GetLoadCards();
+    LoadCards *loader = static_cast<CardsHost *>(value)->GetLoadCards();
     return loader ? loader->GenerateDeckIfNeeded(0, 0, 1) : -1;
 }
 
 char ReloadThroughLoader(void *value)
 {
-    Game *game = static_cast<Game *>(value);
+    CardsHost *game = static_cast<CardsHost *>(value);
     LoadCards *loader = game->GetLoadCards();
     Cards *cards = game->GetCards();
     if (!loader || !cards)
@@ -38,7 +38,7 @@ char ReloadThroughLoader(void *value)
 
 } // namespace
 
-_DeckOptionsOld *DecksGetPlayerDeckOptions(Game *game)
+_DeckOptionsOld *DecksGetPlayerDeckOptions(CardsHost *game)
 {
     _UserOptions *options = game ? game->GetUserOptions() : nullptr;
     if (!options)
@@ -49,7 +49,7 @@ _DeckOptionsOld *DecksGetPlayerDeckOptions(Game *game)
     return reinterpret_cast<_DeckOptionsOld *>(options->deckOptions);
 }
 
-_DeckGenOptions *DeckGenGetPlayerOptions(Game *game)
+_DeckGenOptions *DeckGenGetPlayerOptions(CardsHost *game)
 {
     _UserOptions *options = game ? game->GetUserOptions() : nullptr;
     if (!options)
@@ -60,7 +60,7 @@ _DeckGenOptions *DeckGenGetPlayerOptions(Game *game)
     return reinterpret_cast<_DeckGenOptions *>(options->deckGenOptions);
 }
 
-char DecksCheckIfDeckChanged(Game *game, char reason, char show_wait)
+char DecksCheckIfDeckChanged(CardsHost *game, char reason, char show_wait)
 {
     _DeckOptionsOld *options = DecksGetPlayerDeckOptions(game);
     DecksLoadedState *state = game ? game->GetDecksLoadedState() : nullptr;
@@ -81,7 +81,7 @@ char DecksCheckIfDeckChanged(Game *game, char reason, char show_wait)
                                    0, &hooks);
 }
 
-signed char DecksEnsureUsingCorrectDeck(Game *game)
+signed char DecksEnsureUsingCorrectDeck(CardsHost *game)
 {
     LoadCards *loader = game ? game->GetLoadCards() : nullptr;
     if (!loader)

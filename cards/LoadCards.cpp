@@ -3,14 +3,13 @@
 
 #include "cards/LoadCards.h"
 
-#include "cards/CardsDecks.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngPrefFolder.h"
-#include "game/Game.h"
-#include "game/ResolutionSettings.h"
-#include "screens/options/Modules.h"
-#include "screens/players/UserOptions.h"
+#include "cards/CardsHost.h"
+#include "cards/DeckOptions.h"
+#include "records/ResolutionSettings.h"
+#include "records/UserOptions.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -43,7 +42,7 @@ void PrintCardsSetDefaultOptions(_PrintCardsOptions *options)
 
 // --- LoadCards ---
 
-LoadCards::LoadCards(Game *game)
+LoadCards::LoadCards(CardsHost *game)
 {
     DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game");
     m_game = game;
@@ -96,7 +95,7 @@ void LoadCards::SetupDimensions(float x_scale, float y_scale, int layout)
     float height = LOAD_CARDS_BASE_HEIGHT * d.y_scale;
     d.card_thickness = d.mean_scale * LOAD_CARDS_BASE_THICKNESS;
     float sx = 1, sy = 1;
-    Modules_GetTableAspectRatioScales(&sx, &sy, EngLayoutGetLayout(layout));
+    m_game->GetTableAspectRatioScales(&sx, &sy, EngLayoutGetLayout(layout));
     width *= sx;
     height *= sy;
     d.card_width = width;
@@ -255,7 +254,7 @@ signed char LoadCards::CreateGraphics()
     SetupDimensions(0, 0, -1);
     SetFaceModelDimensions();
     if (DecksLoadedState *state = m_game->GetDecksLoadedState())
-        state->deck_mark = (EngUInt8)DecksGetPlayerDeckMark(m_game);
+        state->deck_mark = (EngUInt8)m_game->GetPlayerDeckMark();
     m_cards->LoadLettersTexture();
     GenerateDeckIfNeeded(1, 0, 1);
     if (!LoadCardFaces(-1))

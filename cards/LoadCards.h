@@ -7,7 +7,7 @@
 #include "cards/Cards.h"
 #include "engine/core/EngLayout.h"
 
-class Game;
+class CardsHost;
 
 typedef char (*LoadCardsFourColourCB)(void *value);
 
@@ -37,14 +37,14 @@ void PrintCardsSetDefaultOptions(_PrintCardsOptions *options);
 // The naming callbacks installed into the card set.
 const char *LoadCardsGetPath(_CardsPathType type);
 const char *LoadCardsGetXfileName(_CardsXfileType type);
-const char *LoadCardsGetMcTextureFilenameCB(Game *game, Cards *cards, _CardsTextureFilenameType type,
+const char *LoadCardsGetMcTextureFilenameCB(CardsHost *game, Cards *cards, _CardsTextureFilenameType type,
                                             char *half_size, char custom, void *value);
 
 class LoadCards
 {
 public:
     // A game without a card set is fatal.
-    explicit LoadCards(Game *game);
+    explicit LoadCards(CardsHost *game);
 
     void SetupCallbacks(LoadCardsFourColourCB four_colour_cb, void *value, _EngLayout layout);
     void SetupDimensions(float x_scale, float y_scale, int layout);
@@ -68,7 +68,7 @@ private:
     void SetFaceModelDimensions();
     void SetCurrentDeck(short deck);
 
-    Game *m_game;
+    CardsHost *m_game;
     Cards *m_cards;
     LoadCardsFourColourCB m_four_colour_cb;
     void *m_four_colour_value;

@@ -40,7 +40,7 @@ static const char *GeneratedFile(Cards *cards, const char *name)
     return file;
 }
 
-const char *LoadCardsGetMcTextureFilenameCB(Game *game, Cards *cards, _CardsTextureFilenameType type,
+const char *LoadCardsGetMcTextureFilenameCB(CardsHost *game, Cards *cards, _CardsTextureFilenameType type,
                                             char *half_size, char custom, void *value)
 {
     DebugExitIfFalse(value != nullptr, ENG_FUNC, "No load cards");

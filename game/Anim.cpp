@@ -10,16 +10,9 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMain.h"
-#include "game/AnimGameOver.h"
-#include "game/AnimPlayer.h"
-#include "game/Cameras.h"
-#include "game/Effects.h"
-#include "game/Game.h"
-#include "game/Sound.h"
 #include "rules/GenClass.h"
-#include "screens/players/Score.h"
-#include "screens/players/UserClass.h"
-#include "screens/players/UserOptions.h"
+#include "rules/GenServices.h"
+#include "records/UserOptions.h"
 
 #define ANIM_KEEP_FACE 255
 #define ANIM_DEAL_SPEED 0.35f
@@ -33,7 +26,7 @@
 
 // --- Construction and state ---
 
-Anim::Anim(Game *game_p)
+Anim::Anim(GenServices *game_p)
 {
     DebugExitIfFalse(game_p != nullptr, ENG_FUNC, "No game_p.");
     game = game_p;
@@ -61,7 +54,7 @@ void Anim::Reset()
 
 void Anim::UpdateSpeedFromOptions()
 {
-    UserClass *user = game ? game->GetUserClass() : nullptr;
+    GenUserClass *user = game ? game->GetUserClass() : nullptr;
     _UserOptions *options = game ? game->GetUserOptions() : nullptr;
     if (!user || !options || !cards)
         return;
@@ -71,7 +64,7 @@ void Anim::UpdateSpeedFromOptions()
 
 void Anim::Tick()
 {
-    AnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
+    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
     if (player)
         player->Tick(1);
     if (delaySteps > 0)
@@ -85,7 +78,7 @@ void Anim::Tick()
     delayUntil = 0;
     if (cards)
         cards->AnimTickAll();
-    AnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
+    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
     if (celebration)
         celebration->Tick();
 }
@@ -97,10 +90,10 @@ void Anim::StartDelay()
 
 void Anim::Render()
 {
-    AnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
+    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
     if (player)
         player->Render();
-    Cameras *cameras = game ? game->GetCameras() : nullptr;
+    GenCameras *cameras = game ? game->GetCameras() : nullptr;
     if (celebrationView && cameras)
         cameras->SetView(ANIM_CELEBRATION_VIEW);
     if (cards)
@@ -155,7 +148,7 @@ void Anim::EndAnimation(char skipCallbacks)
         if (cards->AnimIsOn(0))
             cards->AnimEnd(0, !skipCallbacks);
     }
-    Score *score = game->GetScore();
+    GenScore *score = game->GetScore();
     if (score)
         score->CalculateCurrentScore();
     genClass->UpdatePickableCardsList();
@@ -223,14 +216,15 @@ void Anim::DoFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
-    Score *score = anim->game->GetScore();
+    GenScore *score = anim->game->GetScore();
     if (score)
         score->CalculateCurrentScore();
+    GenClass *gen = anim->genClass;
     const GenCB cb = anim->finishCB;
     // The callback may start the next move and register its own continuation.
     anim->finishCB = nullptr;
     if (cb)
-        (anim->genClass->*cb)(0, 0, 0);
+        (gen->*cb)(0, 0, 0);
     if (score)
         score->CalculateCurrentScore();
 }
@@ -240,10 +234,11 @@ void Anim::DoPostFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
+    GenClass *gen = anim->genClass;
     const GenCB cb = anim->postFinishCB;
     anim->postFinishCB = nullptr;
     if (cb)
-        (anim->genClass->*cb)(0, 0, 0);
+        (gen->*cb)(0, 0, 0);
 }
 
 void Anim::OnAnimEnded(int, void *value)
@@ -255,7 +250,7 @@ void Anim::OnAnimEnded(int, void *value)
     anim->postFinishCB = nullptr;
     anim->genClass->AfterAnimationStep();
     anim->celebrationView = 0;
-    Score *score = anim->game->GetScore();
+    GenScore *score = anim->game->GetScore();
     if (score)
         score->CalculateCurrentScore();
     anim->genClass->UpdatePickableCardsList();
@@ -280,13 +275,13 @@ int Anim::GetRandomDealSound()
 
 namespace
 {
-int AnimDropSoundCB(_CardsAnimCard *, int, void *)
+int AnimDropSoundCB(_CardsAnimCard *, int, void *value)
 {
-    return Anim::GetRandomDropSound();
+    return static_cast<Anim *>(value)->GetRandomDropSound();
 }
-int AnimPickupSoundCB(_CardsAnimCard *, int, void *)
+int AnimPickupSoundCB(_CardsAnimCard *, int, void *value)
 {
-    return Anim::GetRandomPickupSound();
+    return static_cast<Anim *>(value)->GetRandomPickupSound();
 }
 int AnimDealSoundCB(_CardsAnimCard *, int, void *)
 {
@@ -331,7 +326,7 @@ void Anim::SoundPlay(int sound, _CardsAnimType, _CardsAnimCard *card, char atSta
         DebugError(ENG_FUNC, "Invalid groups or cards. [%d,%d]", card->from_index, card->to_index);
         return;
     }
-    Sound *player = game ? game->GetSound() : nullptr;
+    GenSound *player = game ? game->GetSound() : nullptr;
     const auto play = [&](int n)
     {
         if (player)
@@ -368,7 +363,7 @@ void Anim::SoundPlay(int sound, _CardsAnimType, _CardsAnimCard *card, char atSta
             }
             else
                 play(sound);
-            Effects *fx = game ? game->GetEffects() : nullptr;
+            GenEffects *fx = game ? game->GetEffects() : nullptr;
             if ((effects == 1 || effects == 3) && fx && cards)
             {
                 const _Vector3d position = {card->to->position.x + card->target_card.position.x,

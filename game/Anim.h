@@ -11,50 +11,50 @@
 // runs the engine's after-animation step once no slot is active any more.
 
 #include "cards/CardsAnim.h"
+#include "rules/GenAnim.h"
 #include "rules/GenTypes.h"
 
-class Game;
+class GenServices;
 class Cards;
 class CardGroup;
 
-class Anim
+class Anim : public GenAnim
 {
 public:
     // A bridge attached to nothing; only the attached form below moves cards.
     Anim() {}
     // A null game, or a game without its rules engine or card set, ends the program.
-    explicit Anim(Game *game);
+    explicit Anim(GenServices *game);
 
     // --- Per-frame work and state ---
     // Animation speed from the options, the end handler registered, callbacks cleared.
-    void Reset();
+    void Reset() override;
     void UpdateSpeedFromOptions();
     // Advances the card animations by one frame (after the hold-back of StartDelay).
-    void Tick();
+    void Tick() override;
     // The animations of a new game wait three ticks and then 0.2 s.
     void StartDelay();
     void Render();
     // True while a card animation runs.
-    char IsOn();
+    char IsOn() override;
     // True while the deal animation runs.
-    char IsNewDealAnimOn();
+    char IsNewDealAnimOn() override;
     void CancelAll();
     // Lands the running move at once (callbacks only without skipCallbacks), then checks the
     // live game and refreshes the score and the pickable cards.
-    void EndAnimation(char skipCallbacks);
-    void StopNow(char skipCallbacks) { EndAnimation(skipCallbacks); }
-    void SetSoundsToSkip(int n);
-    char IsSkippingSound(char consume);
+    void EndAnimation(char skipCallbacks) override;
+    void SetSoundsToSkip(int n) override;
+    char IsSkippingSound(char consume) override;
     void SetSoundsOn(char on) { soundsOn = on; }
     void SetCelebrationView(char on) { celebrationView = on; }
 
     // --- Callbacks ---
     // The engine callback run once when the running animation ends (and the one run after
     // it); a null pointer clears it.
-    void SetFinishCB(GenCB cb);
-    void SetPostFinishCB(GenCB cb);
-    char IsFinishCBSet();
-    char IsPostFinishCBSet();
+    void SetFinishCB(GenCB cb) override;
+    void SetPostFinishCB(GenCB cb) override;
+    char IsFinishCBSet() override;
+    char IsPostFinishCBSet() override;
     char IsFinishCBSetup() { return IsFinishCBSet(); }
     char IsPostFinishCBSetup() { return IsPostFinishCBSet(); }
     static void DoFinishCB(int slot, void *value);
@@ -64,8 +64,8 @@ public:
     // --- Card sounds ---
     void SetupCardSounds(char deal);
     void SetupPickupAndDropSounds(char pickup, char drop);
-    static int GetRandomDropSound();
-    static int GetRandomPickupSound();
+    int GetRandomDropSound() override;
+    int GetRandomPickupSound() override;
     static int GetRandomDealSound();
     // Called by Cards at the start and the end of each card's flight.
     void SoundPlay(int sound, _CardsAnimType type, _CardsAnimCard *card, char atStart);
@@ -73,55 +73,55 @@ public:
 
     // --- Set-ups (indexes into the live game's piles; "Parameter Error" for a bad one) ---
     // Moves the i-th card from the top of the deck to entry i of the deal's places.
-    void SetupFromDeal(char newDeal);
+    void SetupFromDeal(char newDeal) override;
     // A pause of the given length with no card moving; its finish callback runs at its end.
-    void SetupPause(float seconds);
-    void SetupMoveNCardsFromDeckToWaste(int n, float speed);
-    void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed);
+    void SetupPause(float seconds) override;
+    void SetupMoveNCardsFromDeckToWaste(int n, float speed) override;
+    void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override;
     // Cards from the top of the deck onto the tableaus from first on: spread 0 all on one,
     // 1 round-robin, k > 1 k cards a tableau before moving on.
-    void SetupMoveNCardsFromDeckToTableau(int n, int first, char spread, float speed);
-    void SetupMoveNCardsFromDeckToReserve(int n, int first, char spread, float speed);
-    void SetupMoveNCardsFromDeckToFan(int n, int first, char next, float speed);
-    void SetupMoveNCardsFromDeckToCells(int n, int first, char next, float speed);
-    void SetupMoveNCardsFromDeckToFoundation(int n, int foundation, float speed);
-    void SetupMoveNCardsFromTableauToFoundation(int n, int tableau, int foundation, float speed);
-    void SetupMoveCardFromTableauToCell(int tableau, int cell, float speed);
-    void SetupMoveCardFromTableauToWaste(int tableau, float speed);
-    void SetupMoveNCardsFromTableauToReserve(int n, int tableau, int reserve, float speed, char block);
-    void SetupMoveNCardsFromTableauToTableau(int n, int from, int to, float speed);
-    void SetupMoveNCardsFromFanToFoundation(int n, int fan, int foundation, float speed, char face);
-    void SetupMoveACardFromFanToCell(int fan, int cell, float speed);
-    void SetupMoveACardFromFanToWaste(int fan, float speed);
-    void SetupMoveNCardsFromFanToFan(int n, int from, int to, float speed);
-    void SetupMoveNCardsFromCellToFoundation(int n, int cell, int foundation, float speed);
-    void SetupMoveNCardsFromCellToTableau(int n, int cell, int tableau, float speed);
-    void SetupMoveNCardsFromCellToReserve(int n, int cell, int reserve, float speed);
+    void SetupMoveNCardsFromDeckToTableau(int n, int first, char spread, float speed) override;
+    void SetupMoveNCardsFromDeckToReserve(int n, int first, char spread, float speed) override;
+    void SetupMoveNCardsFromDeckToFan(int n, int first, char next, float speed) override;
+    void SetupMoveNCardsFromDeckToCells(int n, int first, char next, float speed) override;
+    void SetupMoveNCardsFromDeckToFoundation(int n, int foundation, float speed) override;
+    void SetupMoveNCardsFromTableauToFoundation(int n, int tableau, int foundation, float speed) override;
+    void SetupMoveCardFromTableauToCell(int tableau, int cell, float speed) override;
+    void SetupMoveCardFromTableauToWaste(int tableau, float speed) override;
+    void SetupMoveNCardsFromTableauToReserve(int n, int tableau, int reserve, float speed, char block) override;
+    void SetupMoveNCardsFromTableauToTableau(int n, int from, int to, float speed) override;
+    void SetupMoveNCardsFromFanToFoundation(int n, int fan, int foundation, float speed, char face) override;
+    void SetupMoveACardFromFanToCell(int fan, int cell, float speed) override;
+    void SetupMoveACardFromFanToWaste(int fan, float speed) override;
+    void SetupMoveNCardsFromFanToFan(int n, int from, int to, float speed) override;
+    void SetupMoveNCardsFromCellToFoundation(int n, int cell, int foundation, float speed) override;
+    void SetupMoveNCardsFromCellToTableau(int n, int cell, int tableau, float speed) override;
+    void SetupMoveNCardsFromCellToReserve(int n, int cell, int reserve, float speed) override;
     void SetupMoveNCardsFromCellsToTableaus(int n, int cell, int tableau, char nextCell, char nextTableau,
                                             char sameIndex, float speed);
-    void SetupMoveNCardsFromFoundationToTableau(int n, int foundation, int target, float speed);
-    void SetupMoveNCardsFromFoundationToFan(int n, int foundation, int target, float speed);
-    void SetupMoveNCardsFromFoundationToReserve(int n, int foundation, int target, float speed);
-    void SetupMoveNCardsFromFoundationToFoundation(int n, int foundation, int target, float speed);
-    void SetupMoveNCardsFromWasteToFoundation(int n, int foundation, float speed);
-    void SetupMoveNCardsFromWasteToReserve(int n, int reserve, float speed);
-    void SetupMoveNCardsFromWasteToTableau(int n, int tableau, float speed);
-    void SetupMoveNCardsFromWasteToFan(int n, int fan, float speed);
-    void SetupMoveNCardsFromReserveToFoundation(int n, int reserve, int foundation, float speed);
-    void SetupMoveNCardsFromReserveToTableau(int n, int reserve, int tableau, float speed, char block);
-    void SetupMoveNCardsFromReserveToFan(int n, int reserve, int fan, float speed);
-    void SetupMoveNCardsFromReserveToCell(int n, int reserve, int cell, float speed);
-    void SetupMoveNCardsFromReserveToWaste(int n, int reserve, float speed);
-    void SetupMoveNCardsFromReserveToReserve(int n, int from, int to, float speed);
-    void SetupTurnOverCardInTableau(int index, float speed, char faceDown);
-    void SetupTurnOverCardInFan(int index, float speed, char faceDown);
-    void SetupTurnOverCardInReserve(int index, float speed, char faceDown);
-    void SetupSwapTwoCardsInAGroup(CardGroup *group, int a, int b, float speed);
+    void SetupMoveNCardsFromFoundationToTableau(int n, int foundation, int target, float speed) override;
+    void SetupMoveNCardsFromFoundationToFan(int n, int foundation, int target, float speed) override;
+    void SetupMoveNCardsFromFoundationToReserve(int n, int foundation, int target, float speed) override;
+    void SetupMoveNCardsFromFoundationToFoundation(int n, int foundation, int target, float speed) override;
+    void SetupMoveNCardsFromWasteToFoundation(int n, int foundation, float speed) override;
+    void SetupMoveNCardsFromWasteToReserve(int n, int reserve, float speed) override;
+    void SetupMoveNCardsFromWasteToTableau(int n, int tableau, float speed) override;
+    void SetupMoveNCardsFromWasteToFan(int n, int fan, float speed) override;
+    void SetupMoveNCardsFromReserveToFoundation(int n, int reserve, int foundation, float speed) override;
+    void SetupMoveNCardsFromReserveToTableau(int n, int reserve, int tableau, float speed, char block) override;
+    void SetupMoveNCardsFromReserveToFan(int n, int reserve, int fan, float speed) override;
+    void SetupMoveNCardsFromReserveToCell(int n, int reserve, int cell, float speed) override;
+    void SetupMoveNCardsFromReserveToWaste(int n, int reserve, float speed) override;
+    void SetupMoveNCardsFromReserveToReserve(int n, int from, int to, float speed) override;
+    void SetupTurnOverCardInTableau(int index, float speed, char faceDown) override;
+    void SetupTurnOverCardInFan(int index, float speed, char faceDown) override;
+    void SetupTurnOverCardInReserve(int index, float speed, char faceDown) override;
+    void SetupSwapTwoCardsInAGroup(CardGroup *group, int a, int b, float speed) override;
     void SetupMoveAllCardsFromReserveToDeck(int reserve, float speed);
     void SetupMoveAllCardsFromWasteToDeck(float speed);
     void SetupMoveAllCardsFromFoundationsToDeck(float speed);
     void SetupMoveAllCardsFromTableausToDeck(float speed);
-    void SetupMoveAllCardsFromFansToDeck(float speed);
+    void SetupMoveAllCardsFromFansToDeck(float speed) override;
     // The end-of-game collection of the game in play.
     void SetupEndOfGameCollect(int, float speed);
     void SetupGatherCards(int kind, float speed) { SetupEndOfGameCollect(kind, speed); }
@@ -141,7 +141,7 @@ private:
     void TurnOver(int base, int index, float speed, char faceDown);
     static void PauseTickCB(int slot, void *value);
 
-    Game *game = nullptr;
+    GenServices *game = nullptr;
     GenClass *genClass = nullptr;
     Cards *cards = nullptr;
     char soundsOn = 1;

@@ -12,14 +12,13 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngString.h"
-#include "game/Anim.h"
-#include "game/Game.h"
-#include "game/Tutorials.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClassKivCards.h"
 
 // --- Construction ---
 
-GenClass::GenClass(Game *game_p)
+GenClass::GenClass(GenServices *game_p)
 {
     DebugExitIfFalse(game_p != nullptr, ENG_FUNC, "No game_p.");
     game = game_p;

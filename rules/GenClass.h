@@ -20,9 +20,9 @@
 #include "rules/GenClassSave.h"
 #include "rules/GenClassUndo.h"
 #include "engine/core/EngLayout.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 
-class Game;
-class MWin;
 class Cards;
 class EngFile;
 class EngIndexedList;
@@ -55,7 +55,7 @@ class GenClass
 {
 public:
     // A null game, or a game without its toolkit, ends the program.
-    explicit GenClass(Game *game);
+    explicit GenClass(GenServices *game);
     ~GenClass();
     GenClass(const GenClass &) = delete;
     GenClass &operator=(const GenClass &) = delete;
@@ -447,7 +447,8 @@ public:
     char CalculationConfirmDrop(int target, char checkOnly);
     char CalculationSelection(int event, int pressed, char checkOnly);
     char StrategySelection(int event, int pressed, char checkOnly);
-    static void StrategyHintClosedCB(MWin *win, char result, void *context);
+    // The toolkit to shut down again comes as the context.
+    static void StrategyHintClosedCB(char result, void *context);
     char StrategyAutoplay(int, int, char);
     char InitBlondesAndBrunettes();
     char QueenOfItalyDealSetup(int, int, char);
@@ -561,8 +562,8 @@ public:
     // --- end of the Flower Garden family, Twenty, Gaps and Poker ---
 
     // --- The record ---
-    Game *game;
-    MWin *mwin;
+    GenServices *game;
+    GenToolkit *mwin;
     Cards *cards;
 
     EngUInt8 autoplayEnabled;

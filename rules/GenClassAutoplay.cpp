@@ -3,23 +3,22 @@
 // as its finish callback, so the next step runs when the card has landed; a step that finds
 // nothing to do ends the chain. How far it goes is the player's level for the game: 0 off,
 // 1 tableaus and fans within the foundation limit, 2 every source within the limit, 3 every
-// source without a limit. The standard hook itself is in GenClassAutoplayHook.cpp.
+// source without a limit.
 
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/players/UserClass.h"
-#include "screens/players/UserSingleGameOptions.h"
+#include "records/UserSingleGameOptions.h"
 
 static const float gen_autoplay_move_seconds = 0.3f;
 static const float gen_autoplay_turn_seconds = 0.5f;
 
-static _UserSingleGameOptions *GenAutoplayOptions(Game *game)
+static _UserSingleGameOptions *GenAutoplayOptions(GenServices *game)
 {
-    UserClass *user = game ? game->GetUserClass() : nullptr;
+    GenUserClass *user = game ? game->GetUserClass() : nullptr;
     return user ? user->GetGameOptionsForCurrentGame() : nullptr;
 }
 
@@ -103,7 +102,7 @@ int GenClass::StdAutoplayGetFoundationLimit()
 
 char GenClass::StdAutoplayTurnOverTableauCards(GenCB callback)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     for (int i = 0; i < gen.vars.numTableaus && i < GEN_MAX_TABLEAUS; i++)
     {
         Card *top = gen.tableaus[i].GetTopCard();
@@ -119,7 +118,7 @@ char GenClass::StdAutoplayTurnOverTableauCards(GenCB callback)
 
 char GenClass::StdAutoplayTurnOverFanCards(GenCB callback)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     for (int i = 0; i < gen.vars.numFans && i < GEN_MAX_FANS; i++)
     {
         Card *top = gen.fans[i].GetTopCard();
@@ -136,7 +135,7 @@ char GenClass::StdAutoplayTurnOverFanCards(GenCB callback)
 char GenClass::StdAutoplayCheckMove(int set, int suit, int rank, int limit, int num, char checkOnly,
                                     GenCB callback)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     // 1: a card already moving: the step only hooks itself onto that animation.
     if ((cards && cards->AnimIsRunning()) || (anim && anim->IsOn()))
     {
@@ -307,4 +306,101 @@ char GenClass::StdAutoplayWaste(int limit, char checkOnly, GenCB callback)
         return false;
     return StdAutoplayCheckMove(GEN_SET_WASTE, top->suit, GetCardRank(top, gen.vars.acesHigh), limit, 0,
                                 checkOnly, callback);
+}
+
+// --- The standard autoplay hook: one step of the chain (turn-overs first, the win, the player's level for the game, then the candidates in their order) ---
+
+static const int gen_autoplay_no_limit = -2;
+
+char GenClass::StdAutoplay(int, int, char)
+{
+    if (gen.gameOver)
+        return false;
+    const GenCB callback = autoplayCB ? autoplayCB : &GenClass::StdAutoplay;
+    if (!StdAutoplayTurnOverTableauCards(callback) || !StdAutoplayTurnOverFanCards(callback))
+        return false;
+    if (AreAllFoundationsFull())
+    {
+        SetGameOver();
+        return false;
+    }
+
+    // The level rule.
+    GenUserClass *user = game ? game->GetUserClass() : nullptr;
+    _UserSingleGameOptions *options = user ? user->GetGameOptionsForCurrentGame() : nullptr;
+    if (!options)
+        return false;
+    int level = options->autoplayLevel;
+    const _FullGameListEntry *entry =
+        currentGameNum >= 0 && currentGameNum < numCurrentGames ? &currentGames[currentGameNum] : nullptr;
+    char fallBack = false;
+    if (level < 0 || level > 3)
+    {
+        DebugError(ENG_FUNC, "Bad autoplay level %d.", level);
+        fallBack = true;
+    }
+    else if (level == 0)
+        return false;
+    else if (!entry || !entry->autoplayLevelAllowed[level - 1])
+    {
+        DebugError(ENG_FUNC, "Bad autoplay setting %d.", level);
+        fallBack = true;
+    }
+    if (fallBack)
+    {
+        level = 0;
+        for (int l = 1; l <= 3 && entry; l++)
+            if (entry->autoplayLevelAllowed[l - 1])
+            {
+                level = l;
+                break;
+            }
+        options->autoplayLevel = (EngUInt8)level;
+        if (level == 0)
+            return false;
+    }
+    const int limit = level == 3 ? gen_autoplay_no_limit : StdAutoplayGetFoundationLimit();
+
+    // The candidates; the first that starts a move ends the step.
+    const _GenVars &v = gen.vars;
+    if (level >= 2)
+        for (int i = 0; i < v.numCells && i < GEN_MAX_CELLS; i++)
+        {
+            Card *c = gen.cells[i].num_cards > 0 ? gen.cells[i].GetTopCard() : nullptr;
+            if (c && StdAutoplayCheckMove(GEN_SET_CELL, c->suit, GetCardRank(c, v.acesHigh), limit, i, 0,
+                                          callback))
+                return false;
+        }
+    if (StdAutoplayTableaus(limit, 0, callback))
+        return false;
+    for (int i = 0; i < v.numFans && i < GEN_MAX_FANS; i++)
+    {
+        Card *c = gen.fans[i].num_cards > 0 ? gen.fans[i].GetTopCard() : nullptr;
+        if (c &&
+            StdAutoplayCheckMove(GEN_SET_FAN, c->suit, GetCardRank(c, v.acesHigh), limit, i, 0, callback))
+            return false;
+    }
+    if (level >= 2)
+    {
+        if (v.wasteInPlay && StdAutoplayWaste(limit, 0, callback))
+            return false;
+        Card *d = gen.deck.num_cards > 0 ? gen.deck.GetTopCard() : nullptr;
+        if (v.deckInPlay && d && d->face_up &&
+            StdAutoplayCheckMove(GEN_SET_DECK, d->suit, GetCardRank(d, v.acesHigh), limit, 0, 0, callback))
+            return false;
+        if (v.reservesInPlay && StdAutoplayReserves(limit, 0, callback))
+            return false;
+    }
+    return false;
+}
+
+// --- The step after the last card animation of a move has ended ---
+
+void GenClass::AfterAnimationStep()
+{
+    // The game's automatic moves come first; when one starts, this step runs again after it.
+    if (autoplayCB)
+        (this->*autoplayCB)(0, 0, 0);
+    ClearAllCardHighlights();
+    UpdatePickableCardsList();
 }

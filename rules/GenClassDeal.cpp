@@ -7,21 +7,10 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngRandom.h"
-#include "game/Anim.h"
-#include "game/AnimGameOver.h"
-#include "game/AnimPlayer.h"
-#include "game/Effects.h"
-#include "game/Game.h"
-#include "game/GameMenu.h"
-#include "game/GameTime.h"
-#include "game/Sound.h"
-#include "game/Tutorials.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinScreens.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/main/MainCC.h"
-#include "screens/players/Stats.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 #define GEN_SHUFFLE_SWAPS 70000
 #define GEN_SCREEN_GAME_OVER 16
@@ -217,7 +206,7 @@ void GenClass::NewDeal(char setSeed, char useGivenSeed, int seed)
         (this->*preDealCB)(0, 0, 0);
         CheckCardsAfter("After pre do deal func", 0);
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return;
     anim->SetupFromDeal(setSeed);
@@ -258,7 +247,7 @@ void GenClass::Tick()
         DoGameOver();
         return;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim)
         anim->Tick();
     gen.selection.group.TickPositions();
@@ -273,7 +262,7 @@ void GenClass::Tick()
     ProcessQueuedClicks();
 }
 
-static char GenIsPlayingBack(Game *game)
+static char GenIsPlayingBack(GenServices *game)
 {
     return game && game->GetAnimPlayer() && game->GetAnimPlayer()->IsPlaying();
 }
@@ -314,7 +303,7 @@ void GenClass::DoGameOver()
     if (game->GetSound())
         game->GetSound()->PlayEndGameMusic();
     _UserOptions *options = game->GetUserOptions();
-    Anim *anim = game->GetAnim();
+    GenAnim *anim = game->GetAnim();
     if (options && options->endGameCards && anim)
     {
         anim->SetupPause(0.75f);
@@ -338,7 +327,7 @@ char GenClass::ShowGameOver(int, int, char)
         game->GetAnim()->SetFinishCB(nullptr);
         game->GetAnim()->SetPostFinishCB(nullptr);
     }
-    MWinScreens *screens = mwin ? mwin->GetScreens() : nullptr;
+    GenScreens *screens = mwin ? mwin->GetScreens() : nullptr;
     if (screens)
     {
         if (!mwin->IsOn())
@@ -447,7 +436,7 @@ char GenClass::CardsDoIntegrityCheck(const char *stage)
     return ok;
 }
 
-static void GenSorryPopupClosedCB(MWin *, char, void *) {}
+static void GenSorryPopupClosedCB(char, void *) {}
 
 char GenClass::CheckCardsAfter(const char *stage, char quitOnFailure)
 {

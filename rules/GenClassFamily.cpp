@@ -4,8 +4,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 #include "rules/GenClassKivCards.h"
 
@@ -90,7 +90,7 @@ char GenClass::IsDeckClickWithEmptySelection(int, int pressed, char fromCheckedR
 char GenClass::DealNCardsFromDeckToWaste(int n, GenCB callback, float seconds)
 {
     const int count = gen.deck.num_cards;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (count <= 0 || !anim)
     {
         if (callback)
@@ -104,7 +104,7 @@ char GenClass::DealNCardsFromDeckToWaste(int n, GenCB callback, float seconds)
 
 char GenClass::AnimateWasteToDeck()
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');

@@ -7,8 +7,6 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngList.h"
 #include "engine/core/EngString.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinScreens.h"
 #include "rules/GenClass.h"
 
 // The engine being sorted for; set only while a sort runs.
@@ -213,7 +211,7 @@ const char *GenClass::GetGameString(char kind, int num, int section)
 
 void GenClass::GotoScreen(int screen, int data)
 {
-    MWinScreens *screens = mwin ? mwin->GetScreens() : nullptr;
+    GenScreens *screens = mwin ? mwin->GetScreens() : nullptr;
     if (!screens)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');

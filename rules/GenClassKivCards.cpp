@@ -1,7 +1,7 @@
 // The engine's calls into the card set-up glue.
 
-#include "cards/KivCards.h"
-#include "game/Game.h"
+#include "rules/KivCards.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 #include "rules/GenClassKivCards.h"
 

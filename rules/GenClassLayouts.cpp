@@ -32,7 +32,7 @@ void GenClass::SetCurrentGame(int num)
     if (window)
     {
         char title[128];
-        snprintf(title, sizeof(title), "%s - %s", MainGetProgramName(), GetGameName(num));
+        snprintf(title, sizeof(title), "%s - %s", game->GetProgramName(), GetGameName(num));
         window->SetTitle(title);
     }
     LoadGameLayout(nullptr, 1);

@@ -10,13 +10,10 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMain.h"
 #include "engine/graphics/EngDevice.h"
-#include "game/Anim.h"
-#include "game/AnimPlayer.h"
-#include "game/Game.h"
-#include "game/Sound.h"
-#include "game/Tutorials.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 // A press and release count as a click when the pointer stayed within this many units on each
 // axis and no longer than this many seconds passed.
@@ -48,7 +45,7 @@ char GenClass::IsCurrentGameCode(const char *code)
     return entry >= 0 && IsCurrentGame(entry);
 }
 
-static char GenPlayingBack(Game *game)
+static char GenPlayingBack(GenServices *game)
 {
     return game && game->GetAnimPlayer() && game->GetAnimPlayer()->IsPlaying();
 }
@@ -58,17 +55,18 @@ static double GenNow(GenClass *g)
     return g->pointerClock ? g->pointerClock() : EngMainUpdateCurrentTime();
 }
 
-static char GenSoundOn(Game *game)
+static char GenSoundOn(GenServices *game)
 {
     _UserOptions *o = game ? game->GetUserOptions() : nullptr;
     return o && o->cardSounds;
 }
 
-static void GenPlayCardSound(Game *game, char pickup)
+static void GenPlayCardSound(GenServices *game, char pickup)
 {
-    Sound *sound = game ? game->GetSound() : nullptr;
-    if (sound)
-        sound->Play(pickup ? Anim::GetRandomPickupSound() : Anim::GetRandomDropSound());
+    GenSound *sound = game ? game->GetSound() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
+    if (sound && anim)
+        sound->Play(pickup ? anim->GetRandomPickupSound() : anim->GetRandomDropSound());
 }
 
 // --- Projection and hit tests ---
@@ -595,7 +593,7 @@ char GenClass::CurrentUpdateSelectionFromMousePress(char button, char pressed, c
         {
             RunAutoplayNow();
             const int held = gen.selection.group.num_cards;
-            Anim *anim = game ? game->GetAnim() : nullptr;
+            GenAnim *anim = game ? game->GetAnim() : nullptr;
             if (GenSoundOn(game) && held != heldBefore && !(anim && anim->IsSkippingSound(1)))
                 GenPlayCardSound(game, held > 0);
         }
@@ -719,7 +717,7 @@ char GenClass::MouseButtonEvent(char button, char pressed, char simulated, char,
 {
     const char playingBack = GenPlayingBack(game);
     const char clickGame = ClickMovesCards();
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
 
     // 1, 2: click tracking; a pick-up let go on the spot is a quick move.
     if (!playingBack && clickGame)
@@ -852,7 +850,7 @@ char GenClass::MouseButtonEvent(char button, char pressed, char simulated, char,
 
 char GenClass::ProcessQueuedClicks()
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (queuedClickCount == 0 || (anim && anim->IsOn()))
         return false;
     if ((game && game->GetGameState() != gen_game_state_playing) || gen.gameOver ||

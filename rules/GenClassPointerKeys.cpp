@@ -4,11 +4,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/AnimPlayer.h"
-#include "game/Game.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinScreens.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 static const int gen_game_state_playing_keys = 3;
@@ -17,14 +14,14 @@ static const unsigned gen_screen_in_game = 17;
 // The conditions both keys share: a game in play with nothing moving, held or searched.
 static char GenKeysAllowed(GenClass *g, char inGameScreenAllowed)
 {
-    Game *game = g->game;
+    GenServices *game = g->game;
     if (!game || game->GetGameState() != gen_game_state_playing_keys)
         return false;
-    MWinScreens *screens = g->mwin ? g->mwin->GetScreens() : nullptr;
+    GenScreens *screens = g->mwin ? g->mwin->GetScreens() : nullptr;
     const unsigned screen = screens ? screens->GetCurrentScreenID() : 0;
     if (screen != 0 && !(inGameScreenAllowed && screen == gen_screen_in_game))
         return false;
-    Anim *anim = game->GetAnim();
+    GenAnim *anim = game->GetAnim();
     if ((anim && anim->IsOn()) || !g->gen.inited || g->gen.gameOver)
         return false;
     if (g->gen.selection.group.num_cards > 0 || g->quickMoveActive)
@@ -65,7 +62,7 @@ char GenClass::SendToFoundationByKey()
         return false;
     if (!GenCopy(&savedGen, &gen, 0, 0))
         return false;
-    Anim *anim = game->GetAnim();
+    GenAnim *anim = game->GetAnim();
     for (int f = 0; f < gen.vars.numFoundations && f < GEN_MAX_FOUNDATIONS; f++)
     {
         const int before = gen.foundations[f].num_cards;

@@ -6,9 +6,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/AnimPlayer.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 // A quick move lasts half a second.
@@ -285,7 +284,7 @@ void GenClass::AnimateQuickMove(int destination, char fromDetails)
         source = quickMoveSource;
         n = scratchSelection.group.num_cards;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim || anim->IsOn())
         return;
     if (n <= 0)

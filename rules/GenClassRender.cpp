@@ -8,9 +8,9 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngDeviceLights.h"
 #include "engine/graphics/EngFont.h"
-#include "game/Game.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 // Where the point light stands for each of the nine position presets.
 static const float gen_light_presets[9][2] = {{0, 25},    {0, 0},   {0, -20}, {-20, 25}, {-20, 0},
@@ -22,7 +22,7 @@ static const float gen_held_shadow_dx = 1.0f, gen_held_shadow_dy = -1.5f;
 static void GenRenderStockCount(GenClass *g)
 {
     CardGroup *deck = &g->gen.deck;
-    Game *game = g->game;
+    GenServices *game = g->game;
     _UserOptions *options = game ? game->GetUserOptions() : nullptr;
     if (!options || !options->showStockCount || deck->num_cards <= 0 || !deck->card || deck->card[0].face_up)
         return;

@@ -17,14 +17,11 @@
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngMiscValues.h"
 #include "engine/core/EngPrefFolder.h"
-#include "game/Anim.h"
-#include "game/AnimGameOver.h"
-#include "game/Game.h"
-#include "game/Tutorials.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/EngMemTraverse.h"
 #include "rules/GenClassKivCards.h"
-#include "screens/main/GameCC.h"
-#include "screens/players/UserInfo.h"
+#include "records/UserInfo.h"
 
 #define GEN_SAVE_ANIM_WAIT_SECONDS 10.0
 
@@ -588,8 +585,8 @@ bool GenClass::SaveCurrentGame()
         return false;
     }
     RestoreTrialState();
-    Anim *anim = game ? game->GetAnim() : nullptr;
-    AnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
+    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
     savingInProgress = 1;
     if (anim)
     {
@@ -608,7 +605,7 @@ bool GenClass::SaveCurrentGame()
     }
     savingInProgress = 0;
 
-    Tutorials *tutorials = game ? game->GetTutorials() : nullptr;
+    GenTutorials *tutorials = game ? game->GetTutorials() : nullptr;
     if ((anim && anim->IsNewDealAnimOn()) || gen.gameOver || (celebration && celebration->IsOn()) ||
         (tutorials && !tutorials->AllowsGameInput()) || gen.vars.undoPointCount < 1)
     {
@@ -620,7 +617,7 @@ bool GenClass::SaveCurrentGame()
         DebugError(ENG_FUNC, "Could not save game");
         return false;
     }
-    GameCC *screen = game ? game->GetGameCC() : nullptr;
+    GenGameCC *screen = game ? game->GetGameCC() : nullptr;
     if (screen)
         screen->WriteSnapshotToSavedGame();
     return true;
@@ -645,7 +642,7 @@ bool GenClass::DoResumeGame(char)
     }
     if (!SetupSavedGameFilename(GEN_SAVED_GAME, 0) || !ReadGenFromSavedGameFile(savedGamePath, &layoutGen, 0))
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim)
         anim->Reset();
     ResetSelectionState();
@@ -721,4 +718,23 @@ void GenClass::UpdateAllTextures(_Gen *g)
     GenKivSetupCardGroupModelsAndTextures(this, &gen.deck, 0);
     GenKivSetupCardGroupModelsAndTextures(this, &gen.waste, 0);
     GenKivSetupCardGroupModelsAndTextures(this, &gen.selection.group, 0);
+}
+
+// --- Deleting the saved files of the current game (the game in progress and its preview copy) ---
+
+char GenClass::DeleteSavedGame()
+{
+    const char kinds[] = {GEN_SAVED_GAME, GEN_SAVED_GAME_PREVIEW};
+    char ok = true;
+    for (char kind : kinds)
+    {
+        if (!SetupSavedGameFilename(kind, 0))
+        {
+            ok = false;
+            continue;
+        }
+        if (EngFileExists(savedGamePath, 0) && !EngFileDelete(savedGamePath, 1))
+            ok = false;
+    }
+    return ok;
 }

@@ -6,8 +6,7 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/AnimPlayer.h"
-#include "game/Game.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 CardGroup *GenClass::GetPileOfKind(int kind, int num)

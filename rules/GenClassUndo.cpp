@@ -11,12 +11,9 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMemory.h"
-#include "game/Anim.h"
-#include "game/AnimGameOver.h"
-#include "game/Game.h"
-#include "screens/main/InGameCC.h"
-#include "screens/players/Score.h"
-#include "screens/players/UserOptions.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
+#include "records/UserOptions.h"
 
 namespace
 {
@@ -154,7 +151,7 @@ char GenClass::UndoAddPoint(int, int, char)
 {
     if (gen.selection.group.num_cards > 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim && anim->IsOn())
     {
         // The point is taken when the cards have landed.
@@ -430,8 +427,8 @@ bool GenClass::CanUndo(char *marked)
 {
     if (marked)
         *marked = 0;
-    Anim *anim = game ? game->GetAnim() : nullptr;
-    AnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
+    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
     if ((anim && anim->IsOn()) || (celebration && celebration->IsOn()))
         return false;
     if (gen.gameOver || (currentGameNum >= 0 && currentGameNum == GamesGetGameNumFromNameCode("CLOC", 0)))
@@ -452,8 +449,8 @@ bool GenClass::CanUndo(char *marked)
 
 bool GenClass::CanRedo()
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
-    AnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
+    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
     if ((anim && anim->IsOn()) || (celebration && celebration->IsOn()))
         return false;
     if (gen.gameOver)
@@ -505,9 +502,29 @@ void GenClass::UndoOrRedo(char undo)
     UpdateCardsRandomRotations();
     UpdateCardsRandomOffsets(0);
     UpdateDeckSpacePicture(0);
-    Score *score = game ? game->GetScore() : nullptr;
+    GenScore *score = game ? game->GetScore() : nullptr;
     if (score)
         score->CalculateCurrentScore();
     UndoUpdateButtons();
     UpdatePickableCardsList();
+}
+
+// --- The entry points the rest of the engine calls: reset, a point with the buttons refreshed, the buttons alone ---
+
+void GenClass::UndoReset()
+{
+    undoCount = 0;
+    undoIndex = -1;
+}
+
+void GenClass::UndoAddPoint(char)
+{
+    UndoAddPointAndUpdateButtons();
+}
+
+void GenClass::UndoUpdateButtons()
+{
+    GenInGameCC *screen = game ? game->GetInGameCC() : nullptr;
+    if (screen)
+        screen->UpdateUndoRedoButtons();
 }

@@ -7,8 +7,8 @@
 // swept onto the discard pile as well.
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -47,7 +47,7 @@ char GenClass::AcesUpSelection(int event, int pressed, char checkOnly)
 {
     if (StdSelectionPickup(event, pressed, checkOnly, GEN_SET_TABLEAU))
         return true;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (IsDeckClickWithEmptySelection(event, pressed, 0))
     {
         if (!checkOnly && gen.deck.num_cards > 0 && anim)
@@ -114,7 +114,7 @@ char GenClass::AcesUpSweepCB(int, int, char)
         for (int c = 0; c < gen.tableaus[t].num_cards; c++)
             if (gen.tableaus[t].card[c].rank != 1)
                 return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     for (int t = 0; t < gen.vars.numTableaus && anim; t++)
         if (gen.tableaus[t].num_cards > 0)
         {

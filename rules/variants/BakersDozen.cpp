@@ -10,8 +10,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -148,7 +148,7 @@ char GenClass::BakersDozenPostDeal(int a, int b, char checkOnly)
         StdAutoplay(a, b, 0);
         return false;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     for (int t = 0; t < gen.vars.numTableaus; t++)
     {
         CardGroup *col = &gen.tableaus[t];
@@ -195,7 +195,7 @@ char GenClass::GatherTableausAndRedeal()
 {
     if (IsCurrentGame(BAKERS_CODE_PERS) && gen.vars.familyCounter <= 0)
         return true;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     int total = 0;
     for (int t = 0; t < gen.vars.numTableaus; t++)
         total += gen.tableaus[t].num_cards;
@@ -239,7 +239,7 @@ char GenClass::PerseveranceRedeal(int, int, char)
         return false;
     if (!BakersDozenDealSetup(0, 0, 0))
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     anim->SetupFromDeal(0);

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -59,7 +59,7 @@ char GenClass::BaronessKingCheck()
     const int from = GetSelFromPlace(0);
     if (sel->num_cards != 1 || sel->card[0].rank != 13 || GetGroupSetFromPlace(from) != GEN_SET_TABLEAU)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     RestoreTrialState();
@@ -76,7 +76,7 @@ char GenClass::BaronessSelection(int event, int pressed, char checkOnly)
             BaronessKingCheck();
         return true;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (IsDeckClickWithEmptySelection(event, pressed, 0))
     {
         const int left = gen.deck.num_cards;
@@ -104,7 +104,7 @@ char GenClass::BaronessSelection(int event, int pressed, char checkOnly)
 
 char GenClass::BaronessAutoplay(int, int, char)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards == 2 && gen.vars.numTableaus == baroness_first_piles && anim)
     {
         // Two more piles for the last two cards, three card heights below the discard row, at

@@ -6,8 +6,8 @@
 // of the three reserves beside it, whose top cards may be played.
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -72,7 +72,7 @@ char GenClass::BristolSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards > 0 && anim)
     {
         const int n = gen.deck.num_cards < bristol_num_reserves ? gen.deck.num_cards : bristol_num_reserves;

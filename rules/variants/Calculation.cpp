@@ -10,9 +10,8 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
-#include "game/Anim.h"
-#include "game/Game.h"
-#include "mwin/MWin.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -152,9 +151,9 @@ char GenClass::CalculationSelection(int event, int pressed, char checkOnly)
     return StdSelectionDrop(event, pressed, checkOnly, GEN_SET_TABLEAU, 0) != 0;
 }
 
-void GenClass::StrategyHintClosedCB(MWin *win, char, void *)
+void GenClass::StrategyHintClosedCB(char, void *context)
 {
-    if (win)
+    if (GenToolkit *win = static_cast<GenToolkit *>(context))
         win->Shutdown();
 }
 
@@ -170,7 +169,7 @@ char GenClass::StrategySelection(int event, int pressed, char checkOnly)
         return false;
     if (currentPlace == GEN_SET_WASTE)
     {
-        MWin *win = mwin ? mwin : (game ? game->GetMWin() : nullptr);
+        GenToolkit *win = mwin ? mwin : (game ? game->GetMWin() : nullptr);
         const char *text = EngLanguagesGetText("Game_ClickOnTableausToMoveStockCards");
         if (!win)
             return false;
@@ -182,12 +181,12 @@ char GenClass::StrategySelection(int event, int pressed, char checkOnly)
         else
         {
             win->Startup();
-            win->PopupMessage(nullptr, text, &GenClass::StrategyHintClosedCB, nullptr);
+            win->PopupMessage(nullptr, text, &GenClass::StrategyHintClosedCB, win);
         }
         return false;
     }
     const int t = currentPlace - GEN_SET_TABLEAU;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (t >= 0 && t < gen.vars.numTableaus && anim)
     {
         anim->SetupMoveNCardsFromWasteToTableau(1, t, 0.8f);
@@ -198,7 +197,7 @@ char GenClass::StrategySelection(int event, int pressed, char checkOnly)
 
 char GenClass::StrategyAutoplay(int a, int b, char c)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     if (gen.waste.num_cards > 0)

@@ -14,8 +14,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -293,7 +293,7 @@ char GenClass::ClockMoveTopCardToBottom()
         return false;
     }
     CardGroup *f = &gen.fans[fan];
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     for (;;)
@@ -359,7 +359,7 @@ char GenClass::ClockAutoplay(int, int, char)
     }
     if (kingsUp == 4 && kingFan >= 0)
     {
-        Anim *anim = game ? game->GetAnim() : nullptr;
+        GenAnim *anim = game ? game->GetAnim() : nullptr;
         if (anim)
             anim->SetupMoveNCardsFromFanToFan(1, kingFan, clock_centre_fan, 0.2f);
     }

@@ -8,8 +8,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -103,7 +103,7 @@ char GenClass::ColoradoPickupAndDropCustomRuleCB(int place, char isDrop, int, in
 
 char GenClass::ColoradoAutoplay(int, int, char)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards > 0 && gen.waste.num_cards == 0 && anim)
     {
         anim->SetupMoveNCardsFromDeckToWaste(1, 0.4f);
@@ -129,7 +129,7 @@ char GenClass::ColoradoSelection(int event, int pressed, char checkOnly)
         return true;
     if (pressed || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim || gen.waste.num_cards <= 0)
         return false;
     const int set = GetGroupSetFromPlace(currentPlace);

@@ -10,8 +10,8 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngRandom.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -148,7 +148,7 @@ char GenClass::CrazyQuiltSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0))
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');

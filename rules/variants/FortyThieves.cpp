@@ -10,8 +10,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -240,7 +240,7 @@ char GenClass::CanfieldSelection(int event, int pressed, char checkOnly)
 
 char GenClass::CanfieldAutoplay(int a, int b, char c)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim && gen.vars.numReserves > 0 && gen.reserves[0].num_cards > 0)
         for (int t = 0; t < gen.vars.numTableaus && t < GEN_MAX_TABLEAUS; t++)
             if (gen.tableaus[t].num_cards == 0)

@@ -7,8 +7,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 char GenClass::InitFourteenOut()
@@ -95,7 +95,7 @@ char GenClass::FourteenOutSelection(int event, int pressed, char checkOnly)
         DebugError(ENG_FUNC, "Selection not a fan (%d).", currentPlace);
         return false;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');

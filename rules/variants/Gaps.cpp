@@ -9,8 +9,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -136,7 +136,7 @@ char GenClass::GapsSelection(int event, int pressed, char checkOnly)
 {
     if (pressed || checkOnly || gen.selection.group.num_cards > 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     const int set = GetGroupSetFromPlace(currentPlace);
     if (set == GEN_SET_TABLEAU)
     {
@@ -204,7 +204,7 @@ char GenClass::GapsReshuffle(int, int, char)
     gen.deal.group.SetNumCards((short)gen.deck.num_cards);
     if (!GapsDealSetup(0, 0, 0))
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim)
     {
         anim->SetupFromDeal(0);

@@ -6,8 +6,8 @@
 // stock turns its top card onto the pile. The game is won when every card is on the pile.
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 char GenClass::InitGolf()
@@ -60,7 +60,7 @@ char GenClass::GolfSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards > 0 && anim)
     {
         anim->SetupMoveNCardsFromDeckToFoundation(1, 0, 0.5f);

@@ -7,8 +7,8 @@
 // the tableau codes, the empty-tableau rule, how many cards a stock click turns and redeals.
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -112,7 +112,7 @@ char GenClass::KlondikeSelection(int event, int pressed, char checkOnly)
     if (!IsDeckClickWithEmptySelection(event, pressed, 0))
         return false;
 
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     const int deckCount = gen.deck.num_cards;
     if (IsCurrentGame(GEN_CODE_EHVN) || IsCurrentGame(GEN_CODE_DEHN))
     {

@@ -12,9 +12,8 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngRandom.h"
-#include "game/Anim.h"
-#include "game/Game.h"
-#include "mwin/MWin.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -188,7 +187,7 @@ char GenClass::LaBelleLucieSelection(int event, int pressed, char checkOnly)
     // After both reshuffles the next stock click offers the draw.
     if (tsad && v.familyCounter == 2 && deckClick && !checkOnly)
     {
-        MWin *win = mwin ? mwin : (game ? game->GetMWin() : nullptr);
+        GenToolkit *win = mwin ? mwin : (game ? game->GetMWin() : nullptr);
         if (!(win && win->IsOn() && win->IsPopupOn()))
         {
             if (win)
@@ -256,7 +255,7 @@ char GenClass::LaBelleLucieSelection(int event, int pressed, char checkOnly)
         return false;
     if (v.familyCounter <= 0)
         return true;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     anim->SetupMoveAllCardsFromFansToDeck(4);
@@ -292,7 +291,7 @@ char GenClass::LaBelleLucieRedealCB(int, int, char)
 char GenClass::IntelligenceAutoplay(int a, int b, char c)
 {
     StdAutoplay(a, b, c);
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (IsGameOver() || !anim || anim->IsOn() || gen.deck.num_cards <= 0)
         return false;
     for (int i = 0; i < gen.vars.numFans; i++)

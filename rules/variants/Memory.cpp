@@ -9,8 +9,8 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngRandom.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -177,7 +177,7 @@ char GenClass::MemorySelection(int, int pressed, char checkOnly)
         return false;
     if (checkOnly)
         return true;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');
@@ -194,7 +194,7 @@ char GenClass::MemoryAutoplay(int, int, char)
     int a, b;
     if (MemoryCountShown(&a, &b) != 2)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');
@@ -215,7 +215,7 @@ char GenClass::MemoryTurnBackCB(int, int, char)
     int a;
     if (MemoryCountShown(&a, nullptr) == 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     anim->SetupTurnOverCardInTableau(a, 0.3f, 1);
@@ -236,7 +236,7 @@ char GenClass::MemoryRemovePairCB(int, int, char)
     int a;
     if (MemoryCountShown(&a, nullptr) == 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     anim->SetupMoveNCardsFromTableauToReserve(1, a, 0, 0.3f, 0);

@@ -6,8 +6,8 @@
 // one card or run may be set aside on the empty reserve and played back later.
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 char GenClass::InitMissMilligan()
@@ -55,7 +55,7 @@ char GenClass::MissMilliganSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards > 0 && anim)
     {
         const int n = gen.deck.num_cards < gen.vars.numTableaus ? gen.deck.num_cards : gen.vars.numTableaus;

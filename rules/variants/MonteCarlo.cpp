@@ -8,8 +8,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 char GenClass::InitMonteCarlo()
@@ -80,7 +80,7 @@ char GenClass::MonteCarloSelection(int event, int pressed, char checkOnly)
             return true;
         gen.vars.familyCounter = 1;
         UpdateDeckSpacePicture(0);
-        Anim *anim = game ? game->GetAnim() : nullptr;
+        GenAnim *anim = game ? game->GetAnim() : nullptr;
         if (!anim)
         {
             DebugErrorCode(ENG_FUNC, 'NSTP');
@@ -98,7 +98,7 @@ char GenClass::MonteCarloSelection(int event, int pressed, char checkOnly)
 char GenClass::MonteCarloConsolidate(int, int, char)
 {
     const int n = gen.vars.numTableaus;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');

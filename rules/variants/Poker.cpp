@@ -10,10 +10,8 @@
 #include "cards/Cards.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngFont.h"
-#include "game/AnimPlayer.h"
-#include "game/Game.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/players/Score.h"
 
 namespace
 {
@@ -177,7 +175,7 @@ char GenClass::PokerAutoplay(int, int, char)
     const char playingBack = game && game->GetAnimPlayer() && game->GetAnimPlayer()->IsPlaying();
     if (gen.deck.num_cards == 52 - poker_size * poker_size && !playingBack && !gen.gameOver)
     {
-        Score *score = game ? game->GetScore() : nullptr;
+        GenScore *score = game ? game->GetScore() : nullptr;
         if (score)
             score->CalculateCurrentScore();
         SetGameOver();
@@ -187,7 +185,7 @@ char GenClass::PokerAutoplay(int, int, char)
 
 void GenClass::PokerRenderScores()
 {
-    Game *g = game;
+    GenServices *g = game;
     EngFont *font = g ? g->GetFont() : nullptr;
     if (!eng_current_device || !font || !cards || !gen.inited)
         return;

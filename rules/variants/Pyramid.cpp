@@ -12,8 +12,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -269,7 +269,7 @@ char GenClass::IsPyramidPositionFree(int position)
 char GenClass::PyramidAutoplay(int, int, char)
 {
     // A pair or a king still on its way to the foundation: this runs again when it lands.
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim && anim->IsOn())
         return false;
     const char triPeaks = IsCurrentGame(CODE_TRPE);
@@ -353,7 +353,7 @@ char GenClass::PyramidKingCheck(char checkOnly)
     const int from = gen.selection.block.sourcePlace;
     if (IsCurrentGame(CODE_TUTO) && from == GEN_SET_DECK)
         return true;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return true;
     RestoreTrialState();
@@ -390,7 +390,7 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
     if (pressed && sel->num_cards > 0)
         return PyramidKingCheck(checkOnly);
 
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     const int place = currentPlace;
     if (!pressed && sel->num_cards == 1 && anim)
     {

@@ -11,11 +11,10 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
-#include "screens/players/UserClass.h"
-#include "screens/players/UserSingleGameOptions.h"
+#include "records/UserSingleGameOptions.h"
 
 namespace
 {
@@ -126,7 +125,7 @@ char GenClass::BlondesAndBrunettesPostDeal(int a, int b, char c)
             empty[n++] = t;
     if (n > gen.deck.num_cards)
         n = gen.deck.num_cards;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (n <= 0 || !anim)
         return false;
     if (!ResetDealGroup(gen.vars.numCards) || !gen.deal.group.SetNumCards((short)n))
@@ -154,7 +153,7 @@ char GenClass::QueenOfItalySelection(int event, int pressed, char checkOnly)
             DebugError(ENG_FUNC, "Should only be one card in tableau");
             return false;
         }
-        Anim *anim = game ? game->GetAnim() : nullptr;
+        GenAnim *anim = game ? game->GetAnim() : nullptr;
         if (!anim)
             return false;
         SetBaseRank(gen.tableaus[t].card[0].rank);
@@ -180,7 +179,7 @@ char GenClass::QueenOfItalyAutoplay(int, int, char)
 {
     if (gen.vars.familyCounter != QUEEN_PHASE_PLAYING)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     const char queen = IsCurrentGame(QUEEN_CODE_QOIT);
@@ -203,7 +202,7 @@ char GenClass::QueenOfItalyAutoplay(int, int, char)
         SetGameOver();
         return true;
     }
-    UserClass *user = game ? game->GetUserClass() : nullptr;
+    GenUserClass *user = game ? game->GetUserClass() : nullptr;
     _UserSingleGameOptions *options = user ? user->GetGameOptionsForCurrentGame() : nullptr;
     if (options && options->autoplayLevel != 0)
     {

@@ -11,8 +11,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -146,7 +146,7 @@ char GenClass::SpiderSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || gen.deck.num_cards <= 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     // The Spider games and Rouge et Noir deal a card onto every tableau; the Scorpion games
@@ -229,7 +229,7 @@ char GenClass::SpiderAutoplay(int, int, char)
                 DebugErrorCode(ENG_FUNC, 'IERR');
                 return false;
             }
-            Anim *anim = game ? game->GetAnim() : nullptr;
+            GenAnim *anim = game ? game->GetAnim() : nullptr;
             if (!anim)
                 return false;
             anim->SetupMoveNCardsFromTableauToFoundation(13, t, target, 0.6f);

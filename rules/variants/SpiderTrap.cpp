@@ -8,8 +8,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -71,7 +71,7 @@ char GenClass::SpiderTrapSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || gen.deck.num_cards <= 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     int n = gen.vars.numTableaus;

@@ -8,8 +8,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -126,7 +126,7 @@ char GenClass::SpidersCrossingSelection(int event, int pressed, char checkOnly)
         }
     if (occupied > 0)
     {
-        Anim *anim = game ? game->GetAnim() : nullptr;
+        GenAnim *anim = game ? game->GetAnim() : nullptr;
         if (!anim)
             return false;
         // Every card goes to the tableau below its cell.
@@ -146,7 +146,7 @@ char GenClass::SpidersCrossingRefillCells(int, int, char)
         SpidersCrossingAutoplay(0, 0, 0);
         return true;
     }
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     int n = gen.vars.numCells;
@@ -186,7 +186,7 @@ char GenClass::SpidersCrossingAutoplay(int, int, char)
             DebugErrorCode(ENG_FUNC, 'IERR');
             return false;
         }
-        Anim *anim = game ? game->GetAnim() : nullptr;
+        GenAnim *anim = game ? game->GetAnim() : nullptr;
         if (!anim)
             return false;
         anim->SetupMoveNCardsFromTableauToFoundation(13, t, target, 0.6f);

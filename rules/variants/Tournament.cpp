@@ -12,8 +12,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -179,7 +179,7 @@ char GenClass::TournamentSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     const int deckCount = gen.deck.num_cards;
     if (deckCount > 0)
     {
@@ -197,7 +197,7 @@ char GenClass::TournamentSelection(int event, int pressed, char checkOnly)
 
 char GenClass::TournamentAutoplay(int a, int b, char c)
 {
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (gen.deck.num_cards > 0 && anim)
         for (int t = 0; t < gen.vars.numTableaus; t++)
             if (gen.tableaus[t].num_cards == 0)
@@ -277,7 +277,7 @@ char GenClass::KingsdownEightsSelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     const int deckCount = gen.deck.num_cards;
     if (deckCount <= 0 || !anim)
         return false;

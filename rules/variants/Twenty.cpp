@@ -9,8 +9,8 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -156,7 +156,7 @@ char GenClass::TwentySelection(int event, int pressed, char checkOnly)
         return true;
     if (!IsDeckClickWithEmptySelection(event, pressed, 0) || checkOnly || gen.deck.num_cards <= 0)
         return false;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim)
         return false;
     const int count = gen.vars.numReserves;
@@ -177,7 +177,7 @@ char GenClass::ReserveEmptyConfirmDrop(int target, char)
 char GenClass::TwentyAutoplay(int a, int b, char c)
 {
     const char result = StdAutoplay(a, b, c);
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (!anim || anim->IsOn() || gen.gameOver || gen.deck.num_cards <= 0)
         return result;
     for (int i = 0; i < gen.vars.numReserves && i < GEN_MAX_RESERVES; i++)

@@ -7,8 +7,8 @@
 // stock deals a row onto the reserves (Agnes Bernauer) or the tableaus (Agnes Sorel).
 
 #include "cards/Cards.h"
-#include "game/Anim.h"
-#include "game/Game.h"
+#include "rules/GenAnim.h"
+#include "rules/GenServices.h"
 #include "rules/GenClass.h"
 
 namespace
@@ -267,7 +267,7 @@ char GenClass::AgnesSelection(int event, int pressed, char checkOnly)
     if (!IsDeckClickWithEmptySelection(event, pressed, 0))
         return false;
     const int n = gen.deck.num_cards < 7 ? gen.deck.num_cards : 7;
-    Anim *anim = game ? game->GetAnim() : nullptr;
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (n > 0 && anim)
     {
         if (bernauer)

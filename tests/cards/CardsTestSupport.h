@@ -1,10 +1,10 @@
 #pragma once
-// Test helpers of the card tests: the shared log capture, a stand-in game object and a card set with
+// Test helpers of the card tests: the shared log capture, the card host and a card set with
 // the desktop card size (5.8 x 8.12 x 0.05), no randomness.
 
 #include "cards/Cards.h"
+#include "tests/cards/CardsTestHost.h"
 #include "engine/core/EngDebug.h"
-#include "game/Game.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstring>
@@ -12,11 +12,11 @@
 
 using CardsLog = LogCapture;
 
-// The game as the card set sees it; the card set only keeps the pointer.
-inline Game *CardsTestGame()
+// The program as the card set sees it; the card set only keeps the pointer.
+inline CardsHost *CardsTestGame()
 {
-    static Game game;
-    return &game;
+    static CardsTestHost host;
+    return &host;
 }
 
 struct CardsFixtureSet

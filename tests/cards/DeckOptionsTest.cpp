@@ -4,10 +4,9 @@
 #include "cards/DeckOptions.h"
 #include "cards/Decks.h"
 
-#include "CardsTestDoubles.h"
+#include "CardsTestHost.h"
 #include "DecksTestSupport.h"
 #include "cards/LoadCards.h"
-#include "game/Game.h"
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
 
@@ -192,7 +191,7 @@ namespace
 
 struct GameDecksWorld
 {
-    Game game;
+    CardsTestHost game;
     _UserOptions options = {};
     _ResolutionSettings resolution = {};
     DecksLoadedState state;

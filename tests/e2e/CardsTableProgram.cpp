@@ -14,7 +14,6 @@
 // code 0 when every check passed.
 
 #include "cards/Cards.h"
-#include "cards/CardsDecks.h"
 #include "cards/LoadCards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
@@ -25,10 +24,11 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
-#include "game/Game.h"
-#include "game/ResolutionSettings.h"
+#include "cards/CardsHost.h"
+#include "cards/DeckOptions.h"
+#include "records/ResolutionSettings.h"
 #include "screens/options/Modules.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 #include "tests/e2e/E2eSupport.h"
 
 #include <stdio.h>
@@ -76,7 +76,7 @@ bool WriteFaces(const std::string &folder, Cards *cards)
     return true;
 }
 
-const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char custom, void *)
+const char *TextureCB(CardsHost *, Cards *, _CardsTextureFilenameType type, char *half, char custom, void *)
 {
     if (half)
         *half = 0;
@@ -162,31 +162,21 @@ char NoFourColours(void *)
 // --- The application's answers to the card loader ---
 } // namespace
 
-Cards *Game::GetCards()
+class CardsTableHost : public CardsHost
 {
-    return g_cards;
-}
-_UserOptions *Game::GetUserOptions()
-{
-    return g_options.get();
-}
-_ResolutionSettings *Game::GetResolutionSettings()
-{
-    return &g_resolution;
-}
-DecksLoadedState *Game::GetDecksLoadedState()
-{
-    return &g_deck_state;
-}
-void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout layout)
-{
-    *sx = 1;
-    *sy = 1;
-}
-char DecksGetPlayerDeckMark(Game *game)
-{
-    return 0;
-}
+public:
+    Cards *GetCards() override { return g_cards; }
+    LoadCards *GetLoadCards() override { return nullptr; }
+    _UserOptions *GetUserOptions() override { return g_options.get(); }
+    _ResolutionSettings *GetResolutionSettings() override { return &g_resolution; }
+    DecksLoadedState *GetDecksLoadedState() override { return &g_deck_state; }
+    void GetTableAspectRatioScales(float *sx, float *sy, _EngLayout) override
+    {
+        *sx = 1;
+        *sy = 1;
+    }
+    char GetPlayerDeckMark() override { return 0; }
+};
 
 namespace
 {
@@ -209,7 +199,7 @@ enum Step
 class CardsTableProgram : public EngProgram
 {
 public:
-    Game game;
+    CardsTableHost game;
     Cards *cards = nullptr;
     LoadCards *loader = nullptr;
     CardGroup deck{nullptr, "Deck"};

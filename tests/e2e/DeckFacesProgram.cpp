@@ -17,7 +17,7 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
-#include "game/Game.h"
+#include "tests/support/FakeCardsHost.h"
 #include "tests/e2e/E2eSupport.h"
 
 #include <stdio.h>
@@ -37,7 +37,7 @@ std::string g_back_file;
 const int kWidth = 960, kHeight = 720;
 const int kClear[3] = {25, 102, 51}; // the table colour
 
-const char *TextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char, void *)
+const char *TextureCB(CardsHost *, Cards *, _CardsTextureFilenameType type, char *half, char, void *)
 {
     if (half)
         *half = 0;
@@ -93,7 +93,7 @@ const Shown kShown[] = {{1, 1, 14, 17}, {0, 10, 21, 17}, {3, 7, 28, 17}, {2, 12,
 class DeckFacesProgram : public EngProgram
 {
 public:
-    Game game;
+    FakeCardsHost game;
     Cards *cards = nullptr;
     std::vector<std::unique_ptr<CardGroup>> groups;
     int frames = 0;

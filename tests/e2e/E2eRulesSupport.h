@@ -1,44 +1,23 @@
 #pragma once
 // Shared parts of the whole-program tests of the rules engine: the plain-colour faces, the card
-// set's file names, the game and its components as far as the rules engine and the animations
-// reach them (the stand-ins of the parts these programs leave out), the program that draws the
-// table and its start-up.
-//
-// The stand-ins are the program's own definitions of those members: include this header from one
+// set's file names, the game around the rules engine (fakes for the components these programs
+// leave out), the program that draws the table and its start-up. Include this header from one
 // source file of each program only.
 
 #include "cards/Cards.h"
-#include "cards/CardsDecks.h"
+#include "cards/DeckOptions.h"
 #include "cards/LoadCards.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTga.h"
 #include "game/Anim.h"
-#include "game/AnimGameOver.h"
-#include "game/AnimPlayer.h"
-#include "game/Cameras.h"
-#include "game/Effects.h"
-#include "game/Game.h"
-#include "game/GameMenu.h"
-#include "game/GameTime.h"
-#include "game/ResolutionSettings.h"
-#include "game/Sound.h"
-#include "game/Tutorials.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinScreens.h"
+#include "records/ResolutionSettings.h"
 #include "rules/GenClass.h"
-#include "rules/GenClassKivCards.h"
-#include "screens/main/GameCC.h"
-#include "screens/main/InGameCC.h"
-#include "screens/main/MainCC.h"
-#include "screens/options/Modules.h"
-#include "screens/players/Score.h"
-#include "screens/players/Stats.h"
-#include "screens/players/UserClass.h"
-#include "screens/players/UserInfo.h"
-#include "screens/players/UserOptions.h"
-#include "screens/players/UserSingleGameOptions.h"
+#include "rules/KivCards.h"
+#include "records/UserInfo.h"
+#include "records/UserOptions.h"
+#include "records/UserSingleGameOptions.h"
 #include "tests/e2e/E2eSupport.h"
 
 #include <stdio.h>
@@ -91,7 +70,7 @@ inline bool E2eWriteFaces(const std::string &folder, Cards *cards)
 }
 
 // The back, the shadow and the deck side from the Data folder.
-inline const char *E2eRulesTextureCB(Game *, Cards *, _CardsTextureFilenameType type, char *half, char,
+inline const char *E2eRulesTextureCB(CardsHost *, Cards *, _CardsTextureFilenameType type, char *half, char,
                                      void *)
 {
     if (half)
@@ -110,9 +89,12 @@ inline const char *E2eRulesTextureCB(Game *, Cards *, _CardsTextureFilenameType 
     }
 }
 
-// --- The game and its components, as far as the rules engine and the animations reach them ---
+// --- The game around the rules engine: the real card set, card loader, card set-up glue, rules
+// engine and card animations, with fakes for the components these programs leave out ---
 
 inline Cards *e2e_cards = nullptr;
+inline LoadCards *e2e_loader = nullptr;
+inline KivCards *e2e_kiv = nullptr;
 inline GenClass *e2e_gen = nullptr;
 inline Anim *e2e_anim = nullptr;
 inline std::unique_ptr<_UserOptions> e2e_options;
@@ -120,271 +102,121 @@ inline _UserSingleGameOptions e2e_game_options = {};
 inline _ResolutionSettings e2e_resolution;
 inline DecksLoadedState e2e_deck_state;
 inline _UserInfo e2e_user_info;
-inline AnimPlayer e2e_player;
-inline AnimGameOver e2e_celebration;
-inline GameTime e2e_clock;
-inline GameMenu e2e_menu;
-inline Stats e2e_stats;
-inline Sound e2e_sound;
-inline Effects e2e_effects;
-inline Tutorials e2e_tutorials;
-inline TutPlay e2e_tutplay;
-inline MWin e2e_mwin;
-inline MWinScreens e2e_screens;
-inline MainCC e2e_main;
-inline InGameCC e2e_in_game;
-inline GameCC e2e_game_cc;
-inline Score e2e_score;
-inline UserClass e2e_user;
-inline Cameras e2e_cameras;
 inline int e2e_game_over_screens = 0; // how often the game-over screen was asked for
 
-Cards *Game::GetCards()
+struct E2eQuietParts : GenSound, GenStats, GenScore, GenAnimPlayer, GenAnimGameOver, GenGameTime, GenGameMenu,
+                       GenEffects, GenTutorials, GenTutPlay, GenMainCC, GenInGameCC, GenGameCC, GenUserClass,
+                       GenCameras, GenBoards, GenScreens, GenToolkit
 {
-    return e2e_cards;
-}
-GenClass *Game::GetGenClass()
+    void Play(int) override {}
+    void PlayEndGameMusic() override {}
+    void PlayFoundationSound(int) override {}
+    void AddCurrentGame(char, char, char) override {}
+    void CalculateCurrentScore() override {}
+    char IsPlaying() override { return false; }
+    void Tick(char) override {}
+    void Render() override {}
+    void Start(float) override {}
+    char IsOn() override { return false; } // the celebration and the toolkit
+    void Stop() override {}
+    void Tick() override {}
+    void GameOver() override {}
+    void StartAfterDeal() override {}
+    void ReturnToMainMenu(int) override {}
+    void StopAll() override {}
+    void DoFoundation(const _Vector3d *, const _Vector3d *) override {}
+    char AllowsGameInput() override { return true; }
+    void CheckFirstGame() override {}
+    char OnGameWon() override { return false; }
+    void UpdatePointersOnGenCurrentChange() override {}
+    void UpdateArrows() override {}
+    void EndGame() override {}
+    void UpdateUndoRedoButtons() override {}
+    void WriteSnapshotToSavedGame() override {}
+    _UserSingleGameOptions *GetGameOptionsForCurrentGame() override { return &e2e_game_options; }
+    // Cards fly three times as fast as at the default game speed, to keep the run short.
+    void UpdateCardSpeed() override { e2e_options->cardSpeed = 21; }
+    void SetView(int) override {}
+    void SetCardCellRect(_EngLayout, float, float, float, float, char, char) override {}
+    void SetTableTextureQuality(EngUInt8) override {}
+    char UpdateSetsListDesktop() override { return true; }
+    char BoardLoadTable() override { return true; }
+    char StartScreen(unsigned id, char) override
+    {
+        if (id == 16)
+            e2e_game_over_screens++;
+        return true;
+    }
+    char GotoScreen(unsigned id, void *) override
+    {
+        if (id == 16)
+            e2e_game_over_screens++;
+        return true;
+    }
+    unsigned GetCurrentScreenID() override { return 0; }
+    char Startup() override { return true; }
+    char Shutdown() override { return true; }
+    GenScreens *GetScreens() override { return this; }
+    char PopupMessage(const char *, const char *, GenPopupCB, void *) override { return true; }
+    char IsPopupOn() override { return false; }
+    char PopupMessageForTime(const char *, const char *, float, char) override { return true; }
+};
+
+class E2eGame : public GenServices
 {
-    return e2e_gen;
-}
-KivCards *Game::GetKivCards()
-{
-    return nullptr;
-}
-_UserOptions *Game::GetUserOptions()
-{
-    return e2e_options.get();
-}
-_ResolutionSettings *Game::GetResolutionSettings()
-{
-    return &e2e_resolution;
-}
-DecksLoadedState *Game::GetDecksLoadedState()
-{
-    return &e2e_deck_state;
-}
-Anim *Game::GetAnim()
-{
-    return e2e_anim;
-}
-AnimPlayer *Game::GetAnimPlayer()
-{
-    return &e2e_player;
-}
-AnimGameOver *Game::GetAnimGameOver()
-{
-    return &e2e_celebration;
-}
-GameTime *Game::GetGameTime()
-{
-    return &e2e_clock;
-}
-GameMenu *Game::GetGameMenu()
-{
-    return &e2e_menu;
-}
-Stats *Game::GetStats()
-{
-    return &e2e_stats;
-}
-Sound *Game::GetSound()
-{
-    return &e2e_sound;
-}
-Effects *Game::GetEffects()
-{
-    return &e2e_effects;
-}
-Tutorials *Game::GetTutorials()
-{
-    return &e2e_tutorials;
-}
-TutPlay *Game::GetTutPlay()
-{
-    return &e2e_tutplay;
-}
-MWin *Game::GetMWin()
-{
-    return &e2e_mwin;
-}
-MainCC *Game::GetMainCC()
-{
-    return &e2e_main;
-}
-InGameCC *Game::GetInGameCC()
-{
-    return &e2e_in_game;
-}
-GameCC *Game::GetGameCC()
-{
-    return &e2e_game_cc;
-}
-Score *Game::GetScore()
-{
-    return &e2e_score;
-}
-UserClass *Game::GetUserClass()
-{
-    return &e2e_user;
-}
-_UserInfo *Game::GetUserInfo()
-{
-    return &e2e_user_info;
-}
-Cameras *Game::GetCameras()
-{
-    return &e2e_cameras;
-}
-int Game::GetGameState()
-{
-    return 3;
-}
-EngFont *Game::GetFont()
-{
-    return nullptr;
-}
-_UserSingleGameOptions *UserClass::GetGameOptionsForCurrentGame()
-{
-    return &e2e_game_options;
-}
-// Cards fly three times as fast as at the default game speed, to keep the run short.
-void UserClass::UpdateCardSpeed()
-{
-    e2e_options->cardSpeed = 21;
-}
+public:
+    Cards *GetCards() override { return e2e_cards; }
+    LoadCards *GetLoadCards() override { return e2e_loader; }
+    DecksLoadedState *GetDecksLoadedState() override { return &e2e_deck_state; }
+    _UserOptions *GetUserOptions() override { return e2e_options.get(); }
+    _ResolutionSettings *GetResolutionSettings() override { return &e2e_resolution; }
+    void GetTableAspectRatioScales(float *sx, float *sy, _EngLayout) override
+    {
+        *sx = 1;
+        *sy = 1;
+    }
+    char GetPlayerDeckMark() override { return 0; }
+    GenClass *GetGenClass() override { return e2e_gen; }
+    GenAnim *GetAnim() override { return e2e_anim; }
+    KivCards *GetKivCards() override { return e2e_kiv; }
+    GenAnimPlayer *GetAnimPlayer() override { return &parts; }
+    GenAnimGameOver *GetAnimGameOver() override { return &parts; }
+    GenGameTime *GetGameTime() override { return &parts; }
+    GenGameMenu *GetGameMenu() override { return &parts; }
+    GenStats *GetStats() override { return &parts; }
+    GenScore *GetScore() override { return &parts; }
+    GenSound *GetSound() override { return &parts; }
+    GenEffects *GetEffects() override { return &parts; }
+    GenTutorials *GetTutorials() override { return &parts; }
+    GenTutPlay *GetTutPlay() override { return &parts; }
+    GenToolkit *GetMWin() override { return &parts; }
+    GenMainCC *GetMainCC() override { return &parts; }
+    GenInGameCC *GetInGameCC() override { return &parts; }
+    GenGameCC *GetGameCC() override { return &parts; }
+    GenUserClass *GetUserClass() override { return &parts; }
+    GenCameras *GetCameras() override { return &parts; }
+    GenBoards *GetSets() override { return &parts; }
+    _UserInfo *GetUserInfo() override { return &e2e_user_info; }
+    int GetGameState() override { return 3; }
+    EngFont *GetFont() override { return nullptr; }
+    const char *GetProgramName() override { return "Corvella"; }
+
+private:
+    E2eQuietParts parts;
+};
+
+// The program's name, for its window.
 const char *MainGetProgramName()
 {
     return "Corvella";
 }
-void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout)
-{
-    *sx = 1;
-    *sy = 1;
-}
-char DecksGetPlayerDeckMark(Game *)
-{
-    return 0;
-}
-void AnimPlayer::Tick(char) {}
-void AnimPlayer::Render() {}
-char AnimPlayer::IsPlaying()
-{
-    return false;
-}
-void AnimGameOver::Start(float) {}
-char AnimGameOver::IsOn()
-{
-    return false;
-}
-void AnimGameOver::Stop() {}
-void AnimGameOver::Tick() {}
-void GameTime::GameOver() {}
-void GameTime::StartAfterDeal() {}
-void GameMenu::ReturnToMainMenu(int) {}
-void Stats::AddCurrentGame(char, char, char) {}
-void Sound::Play(int) {}
-void Sound::PlayFoundationSound(int) {}
-void Sound::PlayEndGameMusic() {}
-void Effects::StopAll() {}
-void Effects::DoFoundation(const _Vector3d *, const _Vector3d *) {}
-void Cameras::SetView(int) {}
-char Tutorials::AllowsGameInput()
-{
-    return true;
-}
-void Tutorials::CheckFirstGame() {}
-char Tutorials::OnGameWon()
-{
-    return false;
-}
-void TutPlay::UpdatePointersOnGenCurrentChange() {}
-void TutPlay::UpdateArrows() {}
-void MainCC::EndGame() {}
-void InGameCC::UpdateUndoRedoButtons() {}
-void GameCC::WriteSnapshotToSavedGame() {}
-void Score::CalculateCurrentScore() {}
-char MWin::IsOn()
-{
-    return false;
-}
-MWinScreens *MWin::GetScreens()
-{
-    return &e2e_screens;
-}
-char MWin::PopupMessage(const char *, const char *, MWinPopupCB, void *)
-{
-    return true;
-}
-char MWinScreens::StartScreen(unsigned id, char)
-{
-    if (id == 16)
-        e2e_game_over_screens++;
-    return true;
-}
-char MWinScreens::GotoScreen(unsigned id, void *)
-{
-    if (id == 16)
-        e2e_game_over_screens++;
-    return true;
-}
-char MWin::Startup()
-{
-    return true;
-}
-char MWin::Shutdown()
-{
-    return true;
-}
-char MWin::IsPopupOn()
-{
-    return false;
-}
-char MWin::PopupMessageForTime(const char *, const char *, float, char)
-{
-    return true;
-}
-// This program's step after the last card animation: the pickable cards and the highlights
-// follow the piles (the game's autoplay hook already runs as the animations' finish callback).
-void GenClass::AfterAnimationStep()
-{
-    UpdatePickableCardsList();
-    ClearAllCardHighlights();
-}
-unsigned MWinScreens::GetCurrentScreenID()
-{
-    return 0;
-}
-
-// The card set-up glue: card and board measures of the desktop; the empty spaces stay blank.
-void GenKivSetupDimensions(GenClass *g, float scaleX, float scaleY)
-{
-    if (!e2e_cards || !g)
-        return;
-    e2e_cards->SetCardDimensions(5.8f * scaleX, 8.12f * scaleY, 0.05f, 1, 1, 1);
-    g->boardWidth = 75;
-    g->boardHeight = 60;
-    g->boardHalfWidth = 37.5f;
-    g->boardHalfHeight = 30;
-}
-void GenKivSetFoundationBaseRank(GenClass *, int) {}
-void GenKivSetDeckCardSpace(GenClass *g, char kind)
-{
-    if (g)
-        g->gen.vars.deckSpaceKind = kind;
-}
-void GenKivSetupCardGroupModelsAndTextures(GenClass *, CardGroup *group, char setOwner)
-{
-    if (group && setOwner)
-        group->SetCardsOwner(e2e_cards);
-}
-void GenKivSetTableauAndFanSpaceRanks(GenClass *, int) {}
 
 // --- The program: the card set and the rules engine on the main device, the table drawn ---
 
 class E2eRulesProgram : public EngProgram
 {
 public:
-    Game game;
+    E2eGame game;
     const char *shotRequested = nullptr; // read back, checked and saved after the next frame
 
     char InitCB(char *) override
@@ -399,6 +231,7 @@ public:
         if (!e2e_cards)
         {
             e2e_cards = new Cards(&game);
+            e2e_loader = new LoadCards(&game);
             e2e_cards->SetTextureDefaults();
             e2e_cards->SetCardDimensions(5.8f, 8.12f, 0.05f, 1, 1, 1);
             e2e_cards->SetPathFilenameCB(LoadCardsGetPath);
@@ -422,6 +255,7 @@ public:
         if (!e2e_gen)
         {
             e2e_gen = new GenClass(&game);
+            e2e_kiv = new KivCards(&game);
             e2e_anim = new Anim(&game);
             e2e_anim->Reset();
             e2e_gen->GamesSetupCurrentGames();
@@ -440,8 +274,12 @@ public:
     {
         delete e2e_anim;
         e2e_anim = nullptr;
+        delete e2e_kiv;
+        e2e_kiv = nullptr;
         delete e2e_gen;
         e2e_gen = nullptr;
+        delete e2e_loader;
+        e2e_loader = nullptr;
         delete e2e_cards;
         e2e_cards = nullptr;
     }

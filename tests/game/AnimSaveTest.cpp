@@ -11,7 +11,7 @@
 
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngPrefFolder.h"
-#include "tests/game/AnimTestDoubles.h"
+#include "tests/game/AnimWorld.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
-#include "tests/game/AnimTestDoubles.h"
+#include "tests/game/AnimWorld.h"
 
 namespace
 {
@@ -262,6 +262,9 @@ TEST_F(AnimTest, WasteBackToTheStockTurnsThePacketWhenFacesDiffer)
 
 // --- The callback protocol ---
 
+// The steps: "after deal" is the deal callback, "autoplay" the autoplay hook asking the player's
+// level, and the after-animation step shows as the pickable cards refreshed twice (the engine's
+// step, then the bridge's own refresh).
 TEST_F(AnimTest, FinishThenPostFinishThenTheAfterAnimationStep)
 {
     anim->SetupMoveNCardsFromDeckToWaste(1, 0.5f);
@@ -270,7 +273,7 @@ TEST_F(AnimTest, FinishThenPostFinishThenTheAfterAnimationStep)
     EXPECT_TRUE(anim->IsFinishCBSet());
     EXPECT_TRUE(anim->IsPostFinishCBSet());
     world.TickUntilDone();
-    const std::vector<std::string> expected = {"after deal", "autoplay", "after animation"};
+    const std::vector<std::string> expected = {"after deal", "autoplay", "arrows", "arrows"};
     EXPECT_EQ(world.log.steps, expected);
     EXPECT_FALSE(anim->IsFinishCBSet());
     EXPECT_FALSE(anim->IsPostFinishCBSet());
@@ -290,7 +293,7 @@ TEST_F(AnimTest, ASecondCallbackOverwritesTheFirstWithAWarning)
     EXPECT_FALSE(LogHas("Callback already specified"));
     EXPECT_FALSE(anim->IsPostFinishCBSet());
     world.TickUntilDone();
-    const std::vector<std::string> expected = {"after deal", "after animation"};
+    const std::vector<std::string> expected = {"after deal", "arrows", "arrows"};
     EXPECT_EQ(world.log.steps, expected);
 }
 
@@ -300,7 +303,7 @@ TEST_F(AnimTest, ACallbackSetBeforeTheSetUpIsCleared)
     anim->SetupMoveNCardsFromDeckToWaste(1, 0.5f);
     EXPECT_FALSE(anim->IsFinishCBSet());
     world.TickUntilDone();
-    const std::vector<std::string> expected = {"after animation"};
+    const std::vector<std::string> expected = {"arrows", "arrows"};
     EXPECT_EQ(world.log.steps, expected);
 }
 
@@ -414,7 +417,7 @@ TEST_F(AnimTest, ACardArrivingOnAFoundationFollowsTheEffectsOption)
         SCOPED_TRACE(std::string(c.game) + " " + std::to_string(c.option));
         world.options.foundationEffects = static_cast<EngUInt8>(c.option);
         g->currentGameNum = g->GamesGetGameNumFromNameCode(c.game, 1);
-        world.log = AnimDoublesLog();
+        world.log = FakeGameLog();
         anim->SetupMoveNCardsFromDeckToFoundation(1, 2, 0.5f);
         anim->SetSoundsToSkip(c.skip);
         world.TickUntilDone();

@@ -14,7 +14,6 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngPrefFolder.h"
-#include "tests/rules/GenClassSaveDoubles.h"
 #include "tests/rules/RulesTestDoubles.h"
 #include "tests/support/TestFolders.h"
 
@@ -89,9 +88,9 @@ protected:
     {
         entry = &FullGameList[GetParam()];
         if (!entry->initFunc)
-            GTEST_SKIP() << entry->code << " (" << entry->filename << ") is not set up yet";
-        memset(&gen_save_test_user, 0, sizeof(gen_save_test_user));
-        strcpy(gen_save_test_user.name, "Ann");
+            FAIL() << entry->code << " (" << entry->filename << ") has no set-up operation";
+        memset(&world.userInfo, 0, sizeof(world.userInfo));
+        strcpy(world.userInfo.name, "Ann");
         world.options.undoLevel = 1;
     }
     void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
@@ -217,9 +216,7 @@ bool AllGamesTest::texts = false;
 
 TEST(AllGamesSetUp, EveryGameOfTheTableIsSetUp)
 {
-    const std::string missing = NotSetUpList();
-    if (!missing.empty())
-        GTEST_SKIP() << "not set up yet: " << missing;
+    EXPECT_EQ(NotSetUpList(), "");
 }
 
 TEST_P(AllGamesTest, DealsEveryCardOnceFromSeveralSeeds)

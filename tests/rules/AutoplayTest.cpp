@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "game/Anim.h"
-#include "game/Game.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -57,7 +55,7 @@ protected:
     }
     CardGroup *F(int i) { return &g->gen.foundations[i]; }
     CardGroup *T(int i) { return &g->gen.tableaus[i]; }
-    Anim *TheAnim() { return g->game->GetAnim(); }
+    GenAnim *TheAnim() { return g->game->GetAnim(); }
     // One autoplay step and the move it started, landed; the foundation that grew, or -1.
     int StepAndLand()
     {

@@ -229,7 +229,7 @@ TEST_F(BakersDozenTest, PerseveranceGathersAndRedealsTwice)
     EXPECT_TRUE(ClickStock());
     FinishGather();
     EXPECT_EQ(g->gen.vars.familyCounter, 0);
-    EXPECT_EQ(world.log.deckSpaceKind, 2);
+    EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
     EXPECT_EQ(Count(204), 3);
     EXPECT_EQ(Count(400), 0);
 

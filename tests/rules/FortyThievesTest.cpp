@@ -108,7 +108,7 @@ TEST_F(FortyThievesTest, CanfieldStartsAtTheFirstCardAndRefillsFromTheReserve)
     ASSERT_EQ(Count(10), 1);
     const int base = Top(10)->rank;
     EXPECT_EQ(g->gen.vars.baseRank, base);
-    EXPECT_EQ(world.log.baseRankShown, base);
+    EXPECT_EQ(world.kivCards->GetFoundationBaseRank(), base);
     EXPECT_EQ(Count(600), 13);
     for (int t = 0; t < 4; t++)
         EXPECT_EQ(Count(200 + t), 1);

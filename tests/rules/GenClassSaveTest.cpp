@@ -17,7 +17,6 @@
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngPrefFolder.h"
-#include "tests/rules/GenClassSaveDoubles.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -75,9 +74,10 @@ protected:
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
         PrefFolderSetup("CorvellaSaveTest", 0, nullptr);
         ASSERT_TRUE(EngEncryptionInit("Test-Password-16"));
-        memset(&gen_save_test_user, 0, sizeof(gen_save_test_user));
-        strcpy(gen_save_test_user.name, "Ann");
-        gen_save_log = GenSaveDoublesLog();
+        memset(&world.userInfo, 0, sizeof(world.userInfo));
+        strcpy(world.userInfo.name, "Ann");
+        world.log.snapshots = 0;
+        world.log.scores = 0;
 
         g = world.MakeEngine("KLON");
         g->StartNewGameWithSeed(4321, 1);
@@ -135,7 +135,7 @@ TEST_F(GenClassSaveTest, ASevenTableauGameMakesA330726ByteBlockInA330750ByteFile
     EXPECT_EQ(g->CalcSizeofGenCompactFromVars(nullptr), 0u);
     ASSERT_TRUE(g->SaveCurrentGame());
     EXPECT_EQ(std::filesystem::file_size(path), 330750u);
-    EXPECT_EQ(gen_save_log.snapshots, 1);
+    EXPECT_EQ(world.log.snapshots, 1);
     EXPECT_EQ(g->compactState, nullptr);
     EXPECT_TRUE(GenClass_IsSavedGameFileVersionOk(g->savedGamePath));
     EXPECT_TRUE(g->CheckForSavedGame());
@@ -320,7 +320,7 @@ TEST_F(GenClassSaveTest, FileNamesByKindAndUnsafePlayerNames)
     for (const char *name : {"../Ann", "a/b", "a\\b", "..", ""})
     {
         SCOPED_TRACE(name);
-        strcpy(gen_save_test_user.name, name);
+        strcpy(world.userInfo.name, name);
         EXPECT_FALSE(g->SetupSavedGameFilename(0, 0));
         EXPECT_STREQ(g->savedGamePath, "");
     }

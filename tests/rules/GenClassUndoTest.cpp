@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "tests/rules/GenClassSaveDoubles.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace

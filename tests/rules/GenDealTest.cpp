@@ -206,10 +206,10 @@ TEST_F(GenDealTest, TheWinSequence)
     // While a recording plays back nothing happens.
     g->StartNewGameWithSeed(7, 1);
     world.FinishAllAnimations();
-    world.log.playingBack = 1;
+    world.playingBack = 1;
     EXPECT_TRUE(g->SetGameOver());
     EXPECT_FALSE(g->gameOverPending);
-    world.log.playingBack = 0;
+    world.playingBack = 0;
 
     // The pause before the celebration hands the screen to the pause's end.
     world.options.endGameCards = 1;

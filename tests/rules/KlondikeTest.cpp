@@ -162,7 +162,6 @@ TEST_F(KlondikeTest, MembersAreSetUpByTheirCodes)
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.code);
-        world.log.deckSpaceKind = -1;
         Start(c.code, 77);
         const _GenVars &v = g->gen.vars;
         EXPECT_EQ(v.numTableaus, c.tableaus);
@@ -175,7 +174,7 @@ TEST_F(KlondikeTest, MembersAreSetUpByTheirCodes)
         EXPECT_EQ(v.dropFoundation, GEN_RULE_UP_IN_SUIT);
         EXPECT_EQ(v.dropWaste, GEN_RULE_NEVER);
         EXPECT_EQ(v.pickupDeck, GEN_RULE_NEVER);
-        EXPECT_EQ(world.log.deckSpaceKind, c.deckSpace);
+        EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, c.deckSpace);
         EXPECT_EQ(g->gen.deck.num_cards, c.cards - c.dealt);
         EXPECT_TRUE(g->CardsDoIntegrityCheck("test"));
         // Every top card was turned up after the deal; the others stay face down.
@@ -245,7 +244,7 @@ TEST_F(KlondikeTest, StockClicks)
         ClickStock();
     ClickStock();
     EXPECT_EQ(Count(400), 34);
-    EXPECT_EQ(world.log.deckSpaceKind, 2);
+    EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
     while (Count(400) > 0)
         ClickStock();
     ClickStock();

@@ -116,7 +116,7 @@ TEST_F(LaBelleLucieTest, LaBelleLucieReshufflesTwiceReproducibly)
     ExpectSoundDeal();
     const std::string first = Fans();
     EXPECT_NE(first, dealt);
-    EXPECT_EQ(world.log.deckSpaceKind, 1);
+    EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 1);
 
     // The same game reshuffles the same way.
     Start("LBLU", 12);
@@ -127,7 +127,7 @@ TEST_F(LaBelleLucieTest, LaBelleLucieReshufflesTwiceReproducibly)
     EXPECT_EQ(g->gen.vars.familyCounter, 0);
     EXPECT_EQ(g->gen.vars.dealSeed, 12);
     ExpectSoundDeal();
-    EXPECT_EQ(world.log.deckSpaceKind, 2);
+    EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
     const std::string second = Fans();
     EXPECT_NE(second, first);
     EXPECT_TRUE(ClickStock());

@@ -4,8 +4,6 @@
 
 #include <map>
 
-#include "game/Anim.h"
-#include "game/Game.h"
 #include "tests/rules/FamilyBoard.h"
 
 namespace
@@ -89,7 +87,7 @@ TEST_F(MemoryTest, AMismatchStaysInViewThroughAPauseThenTurnsBackCardByCard)
     GenClass *engine = g;
     const GenCB autoplay = engine->autoplayCB;
     (engine->*autoplay)(0, 0, 0);
-    Anim *anim = g->game->GetAnim();
+    GenAnim *anim = g->game->GetAnim();
     EXPECT_TRUE(anim->IsOn()) << "the pause runs as an animation step";
     const int third = (a != 2 && b != 2) ? 2 : 3;
     EXPECT_FALSE(Turn(third)) << "a third card while two are shown";

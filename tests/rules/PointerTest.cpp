@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "game/Anim.h"
-#include "game/Game.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -97,7 +95,7 @@ protected:
         PointAt(x + moveX * 0.05f, y, 300 + moveX, 200);
         g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
     }
-    Anim *TheAnim() { return g->game->GetAnim(); }
+    GenAnim *TheAnim() { return g->game->GetAnim(); }
 
     RulesWorld world;
     GenClass *g = nullptr;
@@ -309,7 +307,7 @@ TEST_F(PointerTest, QueuedClicksAreDroppedOutsidePlay)
     TheAnim()->SetupPause(1);
     g->MouseButtonEvent(1, 1, 0, 0, 0, nullptr);
     world.FinishAnimation();
-    world.log.gameState = 2;
+    world.gameState = 2;
     EXPECT_TRUE(g->ProcessQueuedClicks());
     EXPECT_EQ(g->queuedClickCount, 0);
 }
@@ -347,9 +345,9 @@ TEST_F(PointerTest, TheFoundationKeyTakesOnlyAFaceUpTopCard)
 TEST_F(PointerTest, TheStockKeyDealsOnlyWhileNoScreenIsShown)
 {
     Fill(&g->gen.deck, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}});
-    world.log.screenShown = 17;
+    world.screenShown = 17;
     EXPECT_FALSE(g->DealFromStockByKey());
-    world.log.screenShown = 0;
+    world.screenShown = 0;
     g->DealFromStockByKey();
     world.FinishAllAnimations();
     EXPECT_EQ(g->gen.deck.num_cards, 1);

@@ -153,7 +153,7 @@ TEST_F(PyramidTest, PyramidTurnsItsStockOneByOneAndRedealsTwice)
         EXPECT_EQ(Count(500) == 0, redeal < 2) << redeal;
     }
     EXPECT_EQ(g->gen.vars.familyCounter, 0);
-    EXPECT_EQ(world.log.deckSpaceKind, 2);
+    EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
 }
 
 TEST_F(PyramidTest, TutsTombTurnsThreeAndRedealsWithoutEnd)

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "game/Anim.h"
-#include "game/Game.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -210,7 +208,7 @@ TEST_F(QuickMoveTest, AQuickMoveIsAnimatedAndRunsAutoplayWhenItLands)
     const int to = g->QuickMove(-1, -1, &fromDetails);
     ASSERT_EQ(to, 10);
     g->AnimateQuickMove(to, fromDetails);
-    Anim *anim = g->game->GetAnim();
+    GenAnim *anim = g->game->GetAnim();
     EXPECT_TRUE(anim->IsOn());
     EXPECT_TRUE(anim->IsFinishCBSet());
     // While the card moves a second quick move starts nothing.

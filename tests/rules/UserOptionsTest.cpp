@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 TEST(UserOptionsTest, DefaultsLieAtTheirOffsets)
 {

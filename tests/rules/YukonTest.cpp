@@ -124,9 +124,8 @@ TEST_F(YukonTest, HarpRedealsThreeTimes)
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.code);
-        world.log.deckSpaceKind = -1;
         Start(c.code, 41);
-        EXPECT_EQ(world.log.deckSpaceKind, 1);
+        EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 1);
         for (int pass = 0; pass <= c.redeals; pass++)
         {
             while (Count(400) > 0)
@@ -141,7 +140,7 @@ TEST_F(YukonTest, HarpRedealsThreeTimes)
         EXPECT_GT(Count(500), 0);
         EXPECT_EQ(Count(400), 0);
         EXPECT_EQ(g->gen.vars.familyCounter, 0);
-        EXPECT_EQ(world.log.deckSpaceKind, 2);
+        EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
     }
 }
 

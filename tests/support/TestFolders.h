@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 // A new, empty folder under /tmp named after prefix; removed with its contents on destruction.
 class TempFolder
@@ -67,4 +68,27 @@ public:
 private:
     std::string m_name, m_old;
     bool m_had = false;
+};
+
+// Makes an empty folder of its own the current one for its lifetime: the loader's deck folders
+// are missing there, and what the loader creates goes there.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        m_entered = !m_folder.Path().empty() && getcwd(m_previous, sizeof(m_previous)) &&
+                    chdir(m_folder.Path().c_str()) == 0;
+    }
+    ~ScratchFolder()
+    {
+        if (m_entered)
+            (void)!chdir(m_previous);
+    }
+    const char *Path() const { return m_entered ? m_folder.Path().c_str() : ""; }
+
+private:
+    TempFolder m_folder{"cards-scratch"};
+    char m_previous[1024] = "";
+    bool m_entered = false;
 };

@@ -9,7 +9,7 @@
 #include "engine/core/EngLayout.h"
 #include "engine/graphics/EngTexture.h"
 
-class Game;
+class GenServices;
 class GenClass;
 
 // The kinds of empty space, in the order of the pictures.
@@ -34,7 +34,7 @@ class KivCards
 {
 public:
     // A game without rules engine or card set is fatal.
-    explicit KivCards(Game *game);
+    explicit KivCards(GenServices *game);
 
     char IsOk() const;
     char Init(_EngLayout layout);
@@ -56,7 +56,7 @@ public:
 private:
     char LoadSpace(_KivCardsSpace kind, const char *failure_text);
 
-    Game *m_game;
+    GenServices *m_game;
     GenClass *m_gen;
     Cards *m_cards;
     EngInt32 m_space_ranks[KIV_NUM_SPACES];

@@ -1,13 +1,28 @@
 // KivCards: space pictures by place, rank letters by rule, card dimensions for the layout and
 // the steps of the graphics creation.
 
-#include "CardsWorldFixture.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-class KivCardsTest : public CardsWorldFixture
+#include "rules/GenClass.h"
+#include "tests/support/FakeGame.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
+
+using CardsLog = LogCapture;
+
+class KivCardsTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        memset(&world.options, 0, sizeof(world.options));
+        gen = world.MakeEngine("KLON");
+        kiv = world.kivCards.get();
+        cards = world.cards.get();
+        options = &world.options;
+    }
     void SetCounts(int foundations, int cells, int tableaus, int fans, int reserves, int reserves_for_save)
     {
         _GenVars &v = gen->gen.vars;
@@ -18,6 +33,12 @@ protected:
         v.numReserves = reserves;
         v.numReservesForSave = reserves_for_save;
     }
+
+    FakeGame world;
+    GenClass *gen = nullptr;
+    KivCards *kiv = nullptr;
+    Cards *cards = nullptr;
+    _UserOptions *options = nullptr;
 };
 
 TEST_F(KivCardsTest, SpacePictureByPlace)
@@ -52,8 +73,8 @@ TEST_F(KivCardsTest, SpacePictureByPlace)
     };
     for (auto &c : cases)
     {
-        CardGroup group(cards.get(), "G");
-        group.Setup(cards.get(), "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0,
+        CardGroup group(cards, "G");
+        group.Setup(cards, "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0,
                     (short)c.place, -1);
         EngTexture *want = c.space < 0 ? nullptr : kiv->GetSpaceTexture((_KivCardsSpace)c.space);
         kiv->SetupCardGroupModelsAndTextures(&group, 1);
@@ -64,8 +85,8 @@ TEST_F(KivCardsTest, SpacePictureByPlace)
 TEST_F(KivCardsTest, UnexpectedPlacesAreNoted)
 {
     SetCounts(4, 4, 7, 0, 0, 0);
-    CardGroup group(cards.get(), "G");
-    group.Setup(cards.get(), "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0, 650, -1);
+    CardGroup group(cards, "G");
+    group.Setup(cards, "G", 5, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_STACK, 0, 0, 0, 0, 0, 0, 650, -1);
     CardsLog log;
     kiv->SetupCardGroupModelsAndTextures(&group, 0);
     EXPECT_TRUE(log.Has("Unexpected group 650"));
@@ -84,8 +105,8 @@ TEST_F(KivCardsTest, PilesGetTheirSpaceWhenSetUp)
         ScratchFolder scratch;
         ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
     }
-    CardGroup group(cards.get(), "Tab");
-    group.Setup(cards.get(), "Tab", 20, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_DOWN, 0, 0.2f, 0, 0.1f, 0, 0, 203,
+    CardGroup group(cards, "Tab");
+    group.Setup(cards, "Tab", 20, 0, 1, 1, 0, 0, 0, 1, CARDS_ALIGN_DOWN, 0, 0.2f, 0, 0.1f, 0, 0, 203,
                 -1);
     EXPECT_EQ(group.space_texture, kiv->GetSpaceTexture(KIV_SPACE_TABLEAU));
     EXPECT_FLOAT_EQ(cards->GetTimedLaunchRate(), 2.5f);
@@ -119,8 +140,8 @@ TEST_F(KivCardsTest, FoundationBaseRankIsRemembered)
 
 TEST_F(KivCardsTest, DesktopDimensions)
 {
-    CardsWorld().aspect_x = 1.2f;
-    CardsWorld().aspect_y = 1.0f;
+    world.aspectX = 1.2f;
+    world.aspectY = 1.0f;
     kiv->SetupDimensions(1, 1, 0, ENG_LAYOUT_DESKTOP);
     EXPECT_FLOAT_EQ(gen->boardWidth, 75 * 1.2f);
     EXPECT_FLOAT_EQ(gen->boardHeight, 60);
@@ -129,8 +150,8 @@ TEST_F(KivCardsTest, DesktopDimensions)
     EXPECT_FLOAT_EQ(gen->cameraDepth, -23.5f);
     EXPECT_TRUE(cards->IsBottomLimitOn());
     EXPECT_FLOAT_EQ(cards->GetBottomLimit(), -23.5f - 8.12f);
-    ASSERT_FALSE(CardsWorld().calls.empty());
-    EXPECT_EQ(CardsWorld().calls.back(), "cell rect 0 0 0 61.8 77.25 1 1");
+    ASSERT_FALSE(world.log.calls.empty());
+    EXPECT_EQ(world.log.calls.back(), "cell rect 0 0 0 61.8 77.25 1 1");
 }
 
 TEST_F(KivCardsTest, GraphicsSteps)
@@ -139,7 +160,7 @@ TEST_F(KivCardsTest, GraphicsSteps)
         EXPECT_TRUE(kiv->CreateGraphics(step)) << step;
     CardsLog log;
     EXPECT_TRUE(kiv->CreateGraphics(0));
-    EXPECT_EQ(CardsWorld().calls.back(), "board table");
+    EXPECT_EQ(world.log.calls.back(), "board table");
     // Without a device the space pictures cannot load.
     EXPECT_FALSE(kiv->CreateGraphics(69));
     EXPECT_TRUE(log.Has("Could not load reserve space"));
@@ -156,7 +177,7 @@ TEST_F(KivCardsTest, FourColourDeckNeedsOptionAndGame)
     for (auto &c : cases)
     {
         options->deckOptions[8] = (EngUInt8)c.option;
-        CardsWorld().game_uses_4_colours = (char)c.game;
+        gen->currentGameNum = gen->GamesGetGameNumFromNameCode(c.game ? "ACCO" : "AGBE", 1);
         EXPECT_EQ(kiv->IsFourColorDeckNeeded() != 0, c.needed != 0) << c.option << c.game;
     }
 }

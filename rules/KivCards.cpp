@@ -1,7 +1,7 @@
 // KivCards: space pictures of the piles, rank letters in empty spaces, card dimensions for the
 // layout, the highlight over a card, and the numbered steps of the graphics creation.
 
-#include "cards/KivCards.h"
+#include "rules/KivCards.h"
 
 #include "cards/DeckOptions.h"
 #include "cards/LoadCards.h"
@@ -9,12 +9,10 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngProgram.h"
 #include "engine/graphics/EngDevice.h"
-#include "game/Game.h"
-#include "game/ResolutionSettings.h"
+#include "rules/GenServices.h"
+#include "records/ResolutionSettings.h"
 #include "rules/GenClass.h"
-#include "screens/options/Modules.h"
-#include "screens/options/Sets.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -63,7 +61,7 @@ static void KivRenderHighlightCB(Card *card, void *value)
 
 // --- KivCards ---
 
-KivCards::KivCards(Game *game)
+KivCards::KivCards(GenServices *game)
 {
     DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game_p.");
     m_game = game;
@@ -105,7 +103,7 @@ char KivCards::Init(_EngLayout layout)
     m_cards->SetTimedLaunchRate(EngLayoutIsMobile(EngLayoutGetLayout(layout)) ? 2.0f : 2.5f);
     SetupDimensions(0, 0, 0, layout);
     _ResolutionSettings *settings = m_game->GetResolutionSettings();
-    Sets *sets = m_game->GetSets();
+    GenBoards *sets = m_game->GetSets();
     if (settings && sets)
         sets->SetTableTextureQuality(settings->board_texture_quality);
     return true;
@@ -234,12 +232,12 @@ void KivCards::SetupDimensions(float x_scale, float y_scale, int unused, int lay
         default:
             break;
     }
-    Sets *sets = m_game->GetSets();
+    GenBoards *sets = m_game->GetSets();
     if (sets)
         sets->SetCardCellRect(kind, 0, 0, second * 1.03f, first * 1.03f, 1, 1);
     m_cards->SetBottomLimit(1, fan_bottom - m_cards->GetCardHeight());
     float sx = 1, sy = 1;
-    Modules_GetTableAspectRatioScales(&sx, &sy, kind);
+    m_game->GetTableAspectRatioScales(&sx, &sy, kind);
     m_gen->boardWidth = first * sx;
     m_gen->boardHeight = second * sy;
     m_gen->boardHalfWidth = m_gen->boardWidth / 2;
@@ -280,7 +278,7 @@ char KivCards::CreateGraphics(int step)
     switch (step)
     {
         case 0:
-            if (Sets *sets = m_game->GetSets())
+            if (GenBoards *sets = m_game->GetSets())
             {
                 sets->UpdateSetsListDesktop();
                 sets->BoardLoadTable();
