@@ -210,16 +210,20 @@ static char IsStoredPlaceNumberValid(EngInt32 value)
     return value >= -32768 && value <= 32767;
 }
 
-// A stored card: a suit and rank of the deck (or -1, an empty slot, when the slot is not in
-// use) and a picture number in range.
+// A stored card: a suit and rank of the deck, or no card at all (suit and rank -1, as a gap
+// holds), and a picture number in range. A slot beyond the pile's cards may also hold the
+// zeros of a fresh slot or a card's suit or rank alone.
 static char IsCompactCardSound(const EngUInt8 *b, char in_use)
 {
     const int suit = (EngInt8)b[0], rank = (EngInt8)b[1], render = GetI16(b + 124);
+    if (render < -1 || render >= CARDS_NUM_RENDER_NUMBERS)
+        return false;
+    const bool card = suit >= CARDS_SUIT_HEARTS && suit <= CARDS_SUIT_CLUBS && rank >= CARDS_RANK_ACE &&
+                      rank <= CARDS_RANK_ACE_HIGH;
     if (in_use)
-        return suit >= CARDS_SUIT_HEARTS && suit <= CARDS_SUIT_CLUBS && rank >= CARDS_RANK_ACE &&
-               rank <= CARDS_RANK_ACE_HIGH && render >= -1 && render < CARDS_NUM_RENDER_NUMBERS;
+        return card || (suit == CARDS_SUIT_NONE && rank == CARDS_RANK_NONE);
     return suit >= CARDS_SUIT_NONE && suit <= CARDS_SUIT_CLUBS && rank >= CARDS_RANK_NONE &&
-           rank <= CARDS_RANK_ACE_HIGH && render >= -1 && render < CARDS_NUM_RENDER_NUMBERS;
+           rank <= CARDS_RANK_ACE_HIGH;
 }
 
 char CardGroup::IsCompactCardGroupOldSound(const _CardGroupCompactOld *in)

@@ -83,8 +83,10 @@ bool GenSaveReadVarsOk(const _GenVars *v)
            GenSaveRankOk(v->fanSpaceRank) && v->familyCounter >= -1;
 }
 
-// A place number as a stored block holds it: none (0 or -1), or a pile the block's counts have.
-bool GenSavePlaceOk(const _GenVars *v, EngInt32 place)
+// A place number as a stored block holds it: none (0 or -1), or a pile within the engine's
+// limits. The block's own counts are not the bound: a deal's places stay as they were dealt
+// while some games take piles away later.
+bool GenSavePlaceOk(EngInt32 place)
 {
     if (place == 0 || place == -1 || place == GEN_SET_DECK || place == GEN_SET_WASTE ||
         place == GEN_SET_DEAL || place == GEN_PLACE_SELECTION)
@@ -92,26 +94,26 @@ bool GenSavePlaceOk(const _GenVars *v, EngInt32 place)
     const struct
     {
         int base, count;
-    } kinds[] = {{GEN_SET_FOUNDATION, v->numFoundations}, {GEN_SET_CELL, v->numCells},
-                 {GEN_SET_TABLEAU, v->numTableaus},       {GEN_SET_FAN, v->numFans},
-                 {GEN_SET_RESERVE, v->numReserves}};
+    } kinds[] = {{GEN_SET_FOUNDATION, GEN_MAX_FOUNDATIONS}, {GEN_SET_CELL, GEN_MAX_CELLS},
+                 {GEN_SET_TABLEAU, GEN_MAX_TABLEAUS},       {GEN_SET_FAN, GEN_MAX_FANS},
+                 {GEN_SET_RESERVE, GEN_MAX_RESERVES}};
     for (const auto &k : kinds)
         if (place >= k.base && place < k.base + k.count)
             return true;
     return false;
 }
 
-// The stored deal: every card's destination is a place of the block.
-bool GenSaveDealOk(const _GenVars *v, const EngUInt8 *deal)
+// The stored deal: every card's destination is a place.
+bool GenSaveDealOk(const EngUInt8 *deal)
 {
     for (int i = 0; i < GEN_MAX_CARDS; i++)
-        if (!GenSavePlaceOk(v, GenSaveReadInt32(deal + offsetof(_DealCompact, place) + 4 * i)))
+        if (!GenSavePlaceOk(GenSaveReadInt32(deal + offsetof(_DealCompact, place) + 4 * i)))
             return false;
     return true;
 }
 
 // The stored selection: its source and the run the pick-up rules recorded lie in the block.
-bool GenSaveSelectionOk(const _GenVars *v, const EngUInt8 *sel)
+bool GenSaveSelectionOk(const EngUInt8 *sel)
 {
     const EngUInt8 *d = sel + offsetof(_SelectionCompact, details);
     const EngInt32 set = GenSaveReadInt32(d + offsetof(_GenPickupDetails, groupSet));
@@ -119,12 +121,12 @@ bool GenSaveSelectionOk(const _GenVars *v, const EngUInt8 *sel)
     const EngInt32 indexes[] = {GenSaveReadInt32(d + offsetof(_GenPickupDetails, firstIndex)),
                                 GenSaveReadInt32(d + offsetof(_GenPickupDetails, endIndex)),
                                 GenSaveReadInt32(d + offsetof(_GenPickupDetails, numCards))};
-    if (!GenSavePlaceOk(v, GenSaveReadInt32(sel + offsetof(_SelectionCompact, sourcePlace))) ||
-        !GenSavePlaceOk(v, GenSaveReadInt32(d + offsetof(_GenPickupDetails, place))))
+    if (!GenSavePlaceOk(GenSaveReadInt32(sel + offsetof(_SelectionCompact, sourcePlace))) ||
+        !GenSavePlaceOk(GenSaveReadInt32(d + offsetof(_GenPickupDetails, place))))
         return false;
     const bool setKnown = set == 0 || set == GEN_SET_FOUNDATION || set == GEN_SET_CELL || set == GEN_SET_TABLEAU ||
                           set == GEN_SET_FAN || set == GEN_SET_DECK || set == GEN_SET_WASTE || set == GEN_SET_RESERVE;
-    if (!setKnown || num < 0 || num >= GEN_MAX_FANS || (set != 0 && !GenSavePlaceOk(v, set + num)))
+    if (!setKnown || num < 0 || num >= GEN_MAX_FANS || (set != 0 && !GenSavePlaceOk(set + num)))
         return false;
     for (EngInt32 i : indexes)
         if (i < 0 || i > GEN_MAX_CARDS)
@@ -392,7 +394,7 @@ bool GenClass::FillGenFromCompactedCardDetails(_Gen *target, char release)
     }
     // Every pile record, the deal and the selection are checked before the target is touched.
     const unsigned offsets[] = {138, 22102, 44066 + offsetof(_DealCompact, group), 66662};
-    bool pilesOk = !ok || (GenSaveDealOk(&vars, block + 44066) && GenSaveSelectionOk(&vars, block + 66662));
+    bool pilesOk = !ok || (GenSaveDealOk(block + 44066) && GenSaveSelectionOk(block + 66662));
     for (unsigned i = 0; ok && pilesOk && i < sizeof(offsets) / sizeof(offsets[0]); i++)
         if (!CardGroup::IsCompactCardGroupOldSound(reinterpret_cast<const _CardGroupCompactOld *>(block + offsets[i])))
             pilesOk = false;

@@ -91,6 +91,7 @@ TEST_F(SavedBlockChecksTest, ABlockWithAFieldOutOfRangeIsRefusedWholeAndTheFileK
         {"a placed card of rank 15", WithByte(good, square + 1, 15), "Invalid card 0 (suit"},
         {"a placed card of rank 127", WithByte(good, square + 1, 127), "Invalid card 0 (suit"},
         {"a placed card of rank 0", WithByte(good, square + 1, 0), "Invalid card 0 (suit"},
+        {"a placed card of no suit", WithByte(good, square, 0xFF), "Invalid card 0 (suit"},
         {"a stock card of suit 4", WithByte(good, deck_at + card_at + 5 * card_size, 4), "Invalid card 5"},
         {"an empty slot of rank 20", WithByte(good, piles_at + 21964 + card_at + 1, 20), "Invalid card 0"},
         {"a picture number beyond the faces", WithByte(good, square + 124, 56), "Invalid card 0"},
@@ -98,10 +99,11 @@ TEST_F(SavedBlockChecksTest, ABlockWithAFieldOutOfRangeIsRefusedWholeAndTheFileK
         {"a negative move count", WithInt32(good, vars_at + 116, -1), "Problem in data."},
         {"marked undos beyond any game", WithInt32(good, vars_at + 108, 1 << 30), "Problem in data."},
         {"a base rank of 200", WithInt32(good, vars_at + 80, 200), "Problem in data."},
-        {"a deal into a tableau the game lacks", WithInt32(good, deal_at + 4 * 3, 203), "Problem in data."},
-        {"a deal into a reserve beyond the grid", WithInt32(good, deal_at, 625), "Problem in data."},
-        {"a selection from a foundation the game lacks",
-         WithInt32(good, selection_at + offsetof(_SelectionCompact, sourcePlace), 10), "Problem in data."},
+        {"a deal into a tableau beyond the engine's", WithInt32(good, deal_at + 4 * 3, 252), "Problem in data."},
+        {"a deal into a reserve beyond the engine's", WithInt32(good, deal_at, 628), "Problem in data."},
+        {"a deal to no place at all", WithInt32(good, deal_at + 4 * 155, 12345), "Problem in data."},
+        {"a selection from a foundation beyond the engine's",
+         WithInt32(good, selection_at + offsetof(_SelectionCompact, sourcePlace), 22), "Problem in data."},
         {"a held run of a million cards",
          WithInt32(good, details + offsetof(_GenPickupDetails, numCards), 1000000), "Problem in data."},
         {"a held run starting before the pile",
@@ -127,6 +129,15 @@ TEST_F(SavedBlockChecksTest, ABlockWithAFieldOutOfRangeIsRefusedWholeAndTheFileK
         EXPECT_EQ(g->gen.vars.undoPointCount, 1);
         EXPECT_TRUE(std::filesystem::exists(path));
     }
+    // A square holding the mark of no card (as a gap holds) is a sound block: it resumes and
+    // scores nothing.
+    std::vector<unsigned char> gap = good;
+    for (size_t at : {square, square + 1, square + 124, square + 125}) // suit, rank, picture number
+        gap[at] = 0xFF;
+    SavedBlockWrite(path, gap);
+    DebugClearLogs(0);
+    ASSERT_TRUE(g->ResumeSavedGameIfAny(0));
+    EXPECT_EQ(g->PokerScoreAll(), 0);
     // The untouched block resumes and scores.
     SavedBlockWrite(path, good);
     DebugClearLogs(0);
