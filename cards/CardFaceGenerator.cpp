@@ -106,10 +106,27 @@ void RankCell(int rank, int *col, int *row)
         *col = rank - 10, *row = 2; // jack 1, queen 2, king 3
 }
 
+// The largest size or place a generated picture works with: far beyond any card picture, and
+// small enough that sums of a few stay within an int.
+constexpr int kGenLimit = 1000000;
+
+// A float as an int, toward zero as a cast does, for every input: not-a-number gives 0 and
+// values beyond kGenLimit either way are held at it.
+int ToInt(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= (float)kGenLimit)
+        return kGenLimit;
+    if (v <= -(float)kGenLimit)
+        return -kGenLimit;
+    return (int)v;
+}
+
 // To the nearest integer, halves toward zero.
 int RoundHalfToZero(float v)
 {
-    return v >= 0 ? (int)std::ceil(v - 0.5f) : (int)std::floor(v + 0.5f);
+    return v >= 0 ? ToInt(std::ceil(v - 0.5f)) : ToInt(std::floor(v + 0.5f));
 }
 
 // Keeps a w x h box at (x, y) inside the canvas: right and bottom edges first, then not below 0.
@@ -132,7 +149,7 @@ void ColourImage(EngTga *image, const float rgb[3])
     int target[3];
     for (int i = 0; i < 3; i++)
     {
-        int c = (int)(rgb[i] * 255);
+        int c = ToInt(rgb[i] * 255);
         target[i] = c > 255 ? 255 : c;
     }
     for (EngUInt32 i = 0; i + 3 < image->GetSize(); i += 4)
@@ -154,9 +171,9 @@ void TintImage(EngTga *image, const float rgb[3])
     {
         int mn = d[i] < d[i + 1] ? d[i] : d[i + 1];
         mn = mn < d[i + 2] ? mn : d[i + 2];
-        d[i + 2] = (unsigned char)((int)(mn * rgb[0]) % 256);
-        d[i + 1] = (unsigned char)((int)(mn * rgb[1]) % 256);
-        d[i + 0] = (unsigned char)((int)(mn * rgb[2]) % 256);
+        d[i + 2] = (unsigned char)(ToInt(mn * rgb[0]) % 256);
+        d[i + 1] = (unsigned char)(ToInt(mn * rgb[1]) % 256);
+        d[i + 0] = (unsigned char)(ToInt(mn * rgb[2]) % 256);
     }
 }
 
@@ -644,13 +661,13 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         int rank_part = 0, side_part = 0;
         if (g.ranks_on)
         {
-            const int a = (int)(g.rank_h * 36 * ih / 256);
-            rank_part = a + (int)(H * (g.rank_y + 0.12f) - a / 2) - a / 2;
+            const int a = ToInt(g.rank_h * 36 * ih / 256);
+            rank_part = a + ToInt(H * (g.rank_y + 0.12f) - a / 2) - a / 2;
         }
         if (g.side_pips_on)
         {
-            const int s = (int)((int)(ih * 36 / 256) * g.side_pips_h);
-            side_part = (int)(H * (g.side_pips_y + 0.27f) - s / 2);
+            const int s = ToInt(ToInt(ih * 36 / 256) * g.side_pips_h);
+            side_part = ToInt(H * (g.side_pips_y + 0.27f) - s / 2);
         }
         e0 = rank_part > side_part ? rank_part : side_part;
     }
@@ -703,14 +720,14 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         if (court && (g.add_pips_to_court_cards == 1 || g.add_pips_to_court_cards == 2))
         {
             const int count = g.side_pips_on == 1 ? 1 : 2;
-            const int pw = (int)(g.court_pips_w * iw * 48 / 256), ph = (int)(g.court_pips_h * ih * 42 / 256);
+            const int pw = ToInt(g.court_pips_w * iw * 48 / 256), ph = ToInt(g.court_pips_h * ih * 42 / 256);
             for (int i = 0; i < count && ok; i++)
             {
                 const float sign = i == 0 ? 1.0f : -1.0f;
                 const float x = kCourtPips[i].x + sign * g.court_pips_x / 2,
                             y = kCourtPips[i].y + sign * g.court_pips_y / 2;
-                const int px = (int)((W - mx) * x - pw / 2 + mx / 2),
-                          py = (int)((H - my) * y - ph / 2 + my / 2);
+                const int px = ToInt((W - mx) * x - pw / 2 + mx / 2),
+                          py = ToInt((H - my) * y - ph / 2 + my / 2);
                 ok = draw_pip(px, py, pw, ph, kCourtPips[i].turned);
             }
         }
@@ -735,7 +752,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                     sx = sy = 0;
                     sw = el.image.GetWidth();
                     sh = el.image.GetHeight();
-                    gh = (int)(ih * 150 / 256);
+                    gh = ToInt(ih * 150 / 256);
                 }
                 else
                 {
@@ -791,8 +808,8 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         // Main pips
         if (ok && g.main_pips_on != 0 && rank >= 1 && rank <= 10)
         {
-            const int bw = (int)(iw * 56 / 256), bh = (int)(ih * 44 / 256);
-            int w = (int)(g.main_pip_w * bw), h = (int)(g.main_pip_h * bh);
+            const int bw = ToInt(iw * 56 / 256), bh = ToInt(ih * 44 / 256);
+            int w = ToInt(g.main_pip_w * bw), h = ToInt(g.main_pip_h * bh);
             int shift = 0;
             bool draw = true;
             if (rank == 1)
@@ -802,17 +819,17 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                 h = big ? h * 5 / 2 : h * 3 / 2;
                 draw = g.add_aces_center_pip != 0 || (suit != 1 && g.num_aces_pics != 4);
                 if (g.aces_pip_shift[suit] != 0)
-                    shift = (int)(g.aces_pip_shift[suit] * ih);
+                    shift = ToInt(g.aces_pip_shift[suit] * ih);
             }
             for (size_t i = 0; draw && ok && i < kMainPips[rank].size(); i++)
             {
                 const Pip &p = kMainPips[rank][i];
-                const int x0 = (int)((W - mx) * p.x - w / 2 + mx / 2),
-                          y0 = (int)((H - my) * p.y - h / 2 + my / 2);
-                const int x = (int)(x0 * g.main_pips_w) - (int)(-0.5f * (1 - g.main_pips_w) * (W - w)) +
-                              (int)(g.main_pips_x * (W - w));
-                const int y = (int)(y0 * g.main_pips_h) - (int)(-0.5f * (1 - g.main_pips_h) * (H - h)) +
-                              (int)(g.main_pips_y * (W - w)) + e0 / 2 + shift;
+                const int x0 = ToInt((W - mx) * p.x - w / 2 + mx / 2),
+                          y0 = ToInt((H - my) * p.y - h / 2 + my / 2);
+                const int x = ToInt(x0 * g.main_pips_w) - ToInt(-0.5f * (1 - g.main_pips_w) * (W - w)) +
+                              ToInt(g.main_pips_x * (W - w));
+                const int y = ToInt(y0 * g.main_pips_h) - ToInt(-0.5f * (1 - g.main_pips_h) * (H - h)) +
+                              ToInt(g.main_pips_y * (W - w)) + e0 / 2 + shift;
                 ok = draw_pip(x, y, w, h, p.turned);
             }
         }
@@ -820,8 +837,8 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         // Side pips
         if (ok && g.side_pips_on != 0 && (!court || g.add_pips_to_court_cards < 2))
         {
-            const int bw = (int)(iw * 36 / 256), bh = (int)(ih * 36 / 256);
-            const int w = (int)(g.side_pips_w * bw), h = (int)(g.side_pips_h * bh);
+            const int bw = ToInt(iw * 36 / 256), bh = ToInt(ih * 36 / 256);
+            const int w = ToInt(g.side_pips_w * bw), h = ToInt(g.side_pips_h * bh);
             for (int i = 0; i < 2 && ok; i++)
             {
                 const Pip &p = kSidePips[i];
@@ -829,7 +846,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                     continue;
                 const int t = p.turned ? -1 : 1;
                 const float x = p.x + t * g.side_pips_x, y = p.y + t * g.side_pips_y;
-                int px = (int)(W * x - w / 2) - t * w, py = (int)(H * y - h / 2) - t * h;
+                int px = ToInt(W * x - w / 2) - t * w, py = ToInt(H * y - h / 2) - t * h;
                 LimitToCanvas(&px, &py, w, h, W, H);
                 ok = draw_pip(px, py, w, h, p.turned);
                 if (ok && g.side_pips_on == 3)
@@ -841,7 +858,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         const _CardsGenElementSlot &ranks = m_el[CARDS_GEN_RANKS];
         if (ok && g.ranks_on != 0 && ranks.loaded)
         {
-            const int w = (int)(g.rank_w * 42 * iw / 256), h = (int)(g.rank_h * 36 * ih / 256);
+            const int w = ToInt(g.rank_w * 42 * iw / 256), h = ToInt(g.rank_h * 36 * ih / 256);
             const _EngTgaAlphaType alpha =
                 IsTgaOrPng(ranks)
                     ? ETGA_ALPHA_BLEND_OR_REPLACE
@@ -853,7 +870,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                     continue;
                 const int t = p.turned ? -1 : 1;
                 const float x = p.x + t * g.rank_x, y = p.y + t * g.rank_y;
-                int px = (int)(W * x - w / 2) - t * (w / 2), py = (int)(H * y - h / 2) - t * (h / 2);
+                int px = ToInt(W * x - w / 2) - t * (w / 2), py = ToInt(H * y - h / 2) - t * (h / 2);
                 LimitToCanvas(&px, &py, w, h, W, H);
                 ok = canvas.FillFromOtherTga(m_rank_x[rank - 1], m_rank_y[rank - 1], ranks.cell_w,
                                              ranks.cell_h, &m_col_ranks[suit], px, py, w, h, p.turned,

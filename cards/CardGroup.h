@@ -140,6 +140,9 @@ public:
     // --- Copies and the compact form ---
     char CopyFromOtherCardGroup(CardGroup *source, char copy_name, char take_place, char take_rotation);
     char FillCompactCardGroupOld(_CardGroupCompactOld *out) const;
+    // Whether a stored record (outside input) can be set up: counts, capacity, place ids,
+    // alignment and every card's suit, rank and picture number; a failure is reported.
+    static char IsCompactCardGroupOldSound(const _CardGroupCompactOld *in);
     // Validates the whole record first; a bad record leaves the pile untouched.
     char SetupFromCompactCardGroupOld(Cards *cards, const _CardGroupCompactOld *in);
 

@@ -210,14 +210,29 @@ static char IsStoredPlaceNumberValid(EngInt32 value)
     return value >= -32768 && value <= 32767;
 }
 
-char CardGroup::SetupFromCompactCardGroupOld(Cards *cards, const _CardGroupCompactOld *in)
+// A stored card: a suit and rank of the deck, or no card at all (suit and rank -1, as a gap
+// holds), and a picture number in range. A slot beyond the pile's cards may also hold the
+// zeros of a fresh slot or a card's suit or rank alone.
+static char IsCompactCardSound(const EngUInt8 *b, char in_use)
+{
+    const int suit = (EngInt8)b[0], rank = (EngInt8)b[1], render = GetI16(b + 124);
+    if (render < -1 || render >= CARDS_NUM_RENDER_NUMBERS)
+        return false;
+    const bool card = suit >= CARDS_SUIT_HEARTS && suit <= CARDS_SUIT_CLUBS && rank >= CARDS_RANK_ACE &&
+                      rank <= CARDS_RANK_ACE_HIGH;
+    if (in_use)
+        return card || (suit == CARDS_SUIT_NONE && rank == CARDS_RANK_NONE);
+    return suit >= CARDS_SUIT_NONE && suit <= CARDS_SUIT_CLUBS && rank >= CARDS_RANK_NONE &&
+           rank <= CARDS_RANK_ACE_HIGH;
+}
+
+char CardGroup::IsCompactCardGroupOldSound(const _CardGroupCompactOld *in)
 {
     if (!in)
     {
         DebugError(ENG_FUNC, "No cgc.");
         return false;
     }
-    // The whole record is checked before anything of the pile changes.
     const EngUInt8 *h = in->header;
     const EngInt16 count = GetI16(h + 40), capacity = GetI16(h + 42);
     if (count < 0 || count > CARDS_GROUP_COMPACT_MAX_CARDS)
@@ -254,6 +269,25 @@ char CardGroup::SetupFromCompactCardGroupOld(Cards *cards, const _CardGroupCompa
         DebugError(ENG_FUNC, "Invalid alignment %d in compact card group", stored_alignment);
         return false;
     }
+    for (int i = 0; i < capacity; i++)
+        if (!IsCompactCardSound(in->cards[i].bytes, i < count))
+        {
+            DebugError(ENG_FUNC, "Invalid card %d (suit %d, rank %d) in compact card group", i,
+                       (EngInt8)in->cards[i].bytes[0], (EngInt8)in->cards[i].bytes[1]);
+            return false;
+        }
+    return true;
+}
+
+char CardGroup::SetupFromCompactCardGroupOld(Cards *cards, const _CardGroupCompactOld *in)
+{
+    // The whole record is checked before anything of the pile changes.
+    if (!IsCompactCardGroupOldSound(in))
+        return false;
+    const EngUInt8 *h = in->header;
+    const EngInt16 count = GetI16(h + 40), capacity = GetI16(h + 42);
+    const EngInt32 stored_place_id = GetI32(h + 92);
+    const EngInt32 stored_alignment = GetI32(h + 60);
     Card *fresh = nullptr;
     if (capacity >= 1)
     {

@@ -1,8 +1,11 @@
 #include "cards/DeckSettings.h"
 
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
 #include "engine/core/EngString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,9 @@ struct KeyDef
     bool dg;       // field of _CardsDgSettings, else of _CardsMcgSettings
     size_t offset; // of the field in its record
     int list;      // element-type list of a choice
+    // The values a number key allows (every component of a colour); a flag byte takes any
+    // value's low byte and a choice is bounded by its list.
+    float lo = 0, hi = 0;
 };
 
 #define MCG(field) false, offsetof(_CardsMcgSettings, field), -1
@@ -35,53 +41,53 @@ struct KeyDef
 // The order in which a line is tested: a key that is part of a longer one comes after it only
 // where the longer one must win ("MCG_RANKS_ON" before "MCG_RANK_X").
 const KeyDef kReadKeys[] = {
-    {"MCG_FADE_LEVEL", KEY_FLOAT, MCG(fade_level)},
+    {"MCG_FADE_LEVEL", KEY_FLOAT, MCG(fade_level), 0, 1},
     {"MCG_USE_BASE_COL", KEY_BYTE, MCG(use_base_col)},
-    {"MCG_BASE_COL", KEY_COLOUR, MCG(base_col)},
-    {"MCG_COURT_CARDS_WIDTH", KEY_FLOAT, MCG(court_cards_width)},
-    {"MCG_COURT_CARDS_HEIGHT", KEY_FLOAT, MCG(court_cards_height)},
-    {"MCG_COURT_CARDS_X", KEY_FLOAT, MCG(court_cards_x)},
-    {"MCG_COURT_CARDS_Y", KEY_FLOAT, MCG(court_cards_y)},
+    {"MCG_BASE_COL", KEY_COLOUR, MCG(base_col), 0, 1},
+    {"MCG_COURT_CARDS_WIDTH", KEY_FLOAT, MCG(court_cards_width), 0, 2},
+    {"MCG_COURT_CARDS_HEIGHT", KEY_FLOAT, MCG(court_cards_height), 0, 2},
+    {"MCG_COURT_CARDS_X", KEY_FLOAT, MCG(court_cards_x), -2, 2},
+    {"MCG_COURT_CARDS_Y", KEY_FLOAT, MCG(court_cards_y), -2, 2},
     {"MCG_COURT_CARDS_MIRRORED", KEY_BYTE, MCG(court_cards_mirrored)},
     {"MCG_COURT_CARDS_TRANS", KEY_BYTE, MCG(court_cards_trans)},
     {"MCG_ADD_PIPS_TO_COURT_CARDS", KEY_BYTE, MCG(add_pips_to_court_cards)},
-    {"MCG_COURT_PIPS_X", KEY_FLOAT, MCG(court_pips_x)},
-    {"MCG_COURT_PIPS_Y", KEY_FLOAT, MCG(court_pips_y)},
-    {"MCG_COURT_PIPS_W", KEY_FLOAT, MCG(court_pips_w)},
-    {"MCG_COURT_PIPS_H", KEY_FLOAT, MCG(court_pips_h)},
-    {"MCG_NUM_ACES_PICS", KEY_INT, MCG(num_aces_pics)},
+    {"MCG_COURT_PIPS_X", KEY_FLOAT, MCG(court_pips_x), -1, 1},
+    {"MCG_COURT_PIPS_Y", KEY_FLOAT, MCG(court_pips_y), -1, 1},
+    {"MCG_COURT_PIPS_W", KEY_FLOAT, MCG(court_pips_w), 0, 4},
+    {"MCG_COURT_PIPS_H", KEY_FLOAT, MCG(court_pips_h), 0, 4},
+    {"MCG_NUM_ACES_PICS", KEY_INT, MCG(num_aces_pics), 0, 4},
     {"MCG_ADD_ACES_CENTER_PIP", KEY_BYTE, MCG(add_aces_center_pip)},
-    {"MCG_HEARTS_COL", KEY_COLOUR, MCG(hearts_col)},
-    {"MCG_SPADES_COL", KEY_COLOUR, MCG(spades_col)},
-    {"MCG_DIAMONDS_COL", KEY_COLOUR, MCG(diamonds_col)},
-    {"MCG_CLUBS_COL", KEY_COLOUR, MCG(clubs_col)},
+    {"MCG_HEARTS_COL", KEY_COLOUR, MCG(hearts_col), 0, 1},
+    {"MCG_SPADES_COL", KEY_COLOUR, MCG(spades_col), 0, 1},
+    {"MCG_DIAMONDS_COL", KEY_COLOUR, MCG(diamonds_col), 0, 1},
+    {"MCG_CLUBS_COL", KEY_COLOUR, MCG(clubs_col), 0, 1},
     {"MCG_SUITS_TRANS", KEY_BYTE, MCG(suits_trans)},
     {"MCG_SUITS_NO_COLOURS", KEY_BYTE, MCG(suits_no_colours)},
-    {"MCG_RANKS_ON", KEY_INT, MCG(ranks_on)},
-    {"MCG_RANK_X", KEY_FLOAT, MCG(rank_x)},
-    {"MCG_RANK_Y", KEY_FLOAT, MCG(rank_y)},
-    {"MCG_RANK_W", KEY_FLOAT, MCG(rank_w)},
-    {"MCG_RANK_H", KEY_FLOAT, MCG(rank_h)},
+    {"MCG_RANKS_ON", KEY_INT, MCG(ranks_on), 0, 3},
+    {"MCG_RANK_X", KEY_FLOAT, MCG(rank_x), -1, 1},
+    {"MCG_RANK_Y", KEY_FLOAT, MCG(rank_y), -1, 1},
+    {"MCG_RANK_W", KEY_FLOAT, MCG(rank_w), 0, 4},
+    {"MCG_RANK_H", KEY_FLOAT, MCG(rank_h), 0, 4},
     {"MCG_RANK_TRANS", KEY_BYTE, MCG(rank_trans)},
-    {"MCG_MAIN_PIPS_ON", KEY_INT, MCG(main_pips_on)},
-    {"MCG_MAIN_PIP_W", KEY_FLOAT, MCG(main_pip_w)},
-    {"MCG_MAIN_PIP_H", KEY_FLOAT, MCG(main_pip_h)},
-    {"MCG_MAIN_PIPS_W", KEY_FLOAT, MCG(main_pips_w)},
-    {"MCG_MAIN_PIPS_H", KEY_FLOAT, MCG(main_pips_h)},
-    {"MCG_MAIN_PIPS_X", KEY_FLOAT, MCG(main_pips_x)},
-    {"MCG_MAIN_PIPS_Y", KEY_FLOAT, MCG(main_pips_y)},
-    {"MCG_SIDE_PIPS_ON", KEY_INT, MCG(side_pips_on)},
-    {"MCG_SIDE_PIPS_X", KEY_FLOAT, MCG(side_pips_x)},
-    {"MCG_SIDE_PIPS_Y", KEY_FLOAT, MCG(side_pips_y)},
-    {"MCG_SIDE_PIPS_W", KEY_FLOAT, MCG(side_pips_w)},
-    {"MCG_SIDE_PIPS_H", KEY_FLOAT, MCG(side_pips_h)},
-    {"DG_BASE_TYPE", KEY_INT, DG(base_type)},
-    {"DG_SUITS_TYPE", KEY_INT, DG(suits_type)},
-    {"DG_RANKS_TYPE", KEY_INT, DG(ranks_type)},
-    {"DG_ACES_TYPE", KEY_INT, DG(aces_type)},
-    {"DG_KINGS_TYPE", KEY_INT, DG(kings_type)},
-    {"DG_QUEENS_TYPE", KEY_INT, DG(queens_type)},
-    {"DG_JACKS_TYPE", KEY_INT, DG(jacks_type)},
+    {"MCG_MAIN_PIPS_ON", KEY_INT, MCG(main_pips_on), 0, 3},
+    {"MCG_MAIN_PIP_W", KEY_FLOAT, MCG(main_pip_w), 0, 4},
+    {"MCG_MAIN_PIP_H", KEY_FLOAT, MCG(main_pip_h), 0, 4},
+    {"MCG_MAIN_PIPS_W", KEY_FLOAT, MCG(main_pips_w), 0, 2},
+    {"MCG_MAIN_PIPS_H", KEY_FLOAT, MCG(main_pips_h), 0, 2},
+    {"MCG_MAIN_PIPS_X", KEY_FLOAT, MCG(main_pips_x), -1, 1},
+    {"MCG_MAIN_PIPS_Y", KEY_FLOAT, MCG(main_pips_y), -1, 1},
+    {"MCG_SIDE_PIPS_ON", KEY_INT, MCG(side_pips_on), 0, 3},
+    {"MCG_SIDE_PIPS_X", KEY_FLOAT, MCG(side_pips_x), -1, 1},
+    {"MCG_SIDE_PIPS_Y", KEY_FLOAT, MCG(side_pips_y), -1, 1},
+    {"MCG_SIDE_PIPS_W", KEY_FLOAT, MCG(side_pips_w), 0, 4},
+    {"MCG_SIDE_PIPS_H", KEY_FLOAT, MCG(side_pips_h), 0, 4},
+    {"DG_BASE_TYPE", KEY_INT, DG(base_type), 0, 255},
+    {"DG_SUITS_TYPE", KEY_INT, DG(suits_type), 0, 255},
+    {"DG_RANKS_TYPE", KEY_INT, DG(ranks_type), 0, 255},
+    {"DG_ACES_TYPE", KEY_INT, DG(aces_type), 0, 255},
+    {"DG_KINGS_TYPE", KEY_INT, DG(kings_type), 0, 255},
+    {"DG_QUEENS_TYPE", KEY_INT, DG(queens_type), 0, 255},
+    {"DG_JACKS_TYPE", KEY_INT, DG(jacks_type), 0, 255},
     {"DG_DEFAULT_SHAPE_STR", KEY_CHOICE, DGC(shape_choice, CARDS_ELEMENT_TYPE_SHAPES)},
     {"DG_DEFAULT_BASE_STR", KEY_CHOICE, DGC(base_choice, CARDS_ELEMENT_TYPE_BASES)},
     {"DG_DEFAULT_SUITS_STR", KEY_CHOICE, DGC(suits_choice, CARDS_ELEMENT_TYPE_SUITS)},
@@ -338,6 +344,23 @@ std::string DeckSettingsFormat(const _CardsMcgSettings *mcg, const _CardsDgSetti
     return out;
 }
 
+// A value read for the key is finite and within the key's range.
+static bool InRange(const KeyDef &k, double v)
+{
+    return std::isfinite(v) && v >= k.lo && v <= k.hi;
+}
+
+// The key's field takes its default, and the refused value is reported.
+static void UseDefault(const KeyDef &k, void *field, const char *line)
+{
+    _CardsMcgSettings mcg;
+    _CardsDgSettings dg;
+    DeckSettingsSetDefaults(&mcg, &dg);
+    const size_t size = k.kind == KEY_COLOUR ? 3 * sizeof(float) : (k.kind == KEY_BYTE ? 1 : 4);
+    memcpy(field, FieldOf(k, &mcg, &dg), size);
+    DebugError(ENG_FUNC, "Bad value in deck settings line <%.80s>: %s takes its default", line, k.key);
+}
+
 void DeckSettingsApplyLine(const char *line, _CardsMcgSettings *mcg, _CardsDgSettings *dg,
                            const _CardsElementTypeList lists[CARDS_NUM_ELEMENT_TYPES])
 {
@@ -356,7 +379,12 @@ void DeckSettingsApplyLine(const char *line, _CardsMcgSettings *mcg, _CardsDgSet
                 float v;
                 snprintf(fmt, sizeof(fmt), "%s: %%f", k.key);
                 if (sscanf(line, fmt, &v) == 1)
-                    *(float *)field = v;
+                {
+                    if (InRange(k, v))
+                        *(float *)field = v;
+                    else
+                        UseDefault(k, field, line);
+                }
                 break;
             }
             case KEY_BYTE:
@@ -366,8 +394,11 @@ void DeckSettingsApplyLine(const char *line, _CardsMcgSettings *mcg, _CardsDgSet
                 snprintf(fmt, sizeof(fmt), "%s: %%d", k.key);
                 if (sscanf(line, fmt, &v) == 1)
                 {
+                    // A flag byte keeps the value's low byte, which is always one it allows.
                     if (k.kind == KEY_BYTE)
                         *(EngUInt8 *)field = (EngUInt8)(v & 0xFF);
+                    else if (!InRange(k, v))
+                        UseDefault(k, field, line);
                     else
                         *(EngInt32 *)field = v;
                 }
@@ -378,7 +409,12 @@ void DeckSettingsApplyLine(const char *line, _CardsMcgSettings *mcg, _CardsDgSet
                 float c[3];
                 snprintf(fmt, sizeof(fmt), "%s: %%f %%f %%f", k.key);
                 if (sscanf(line, fmt, &c[0], &c[1], &c[2]) == 3)
-                    memcpy(field, c, sizeof(c));
+                {
+                    if (InRange(k, c[0]) && InRange(k, c[1]) && InRange(k, c[2]))
+                        memcpy(field, c, sizeof(c));
+                    else
+                        UseDefault(k, field, line);
+                }
                 break;
             }
             case KEY_CHOICE:

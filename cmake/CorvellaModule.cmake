@@ -34,10 +34,14 @@ function(corvella_module_tests module)
   # discovery (only its first entry arrives), and this way a test run by hand gets them too.
   # The software OpenGL driver is kept loaded until the process ends: the GL library unloads it
   # when its display closes, and the leak checker then cannot name (or suppress) what the
-  # driver still holds.
+  # driver still holds. The leak checker does not follow the dynamic thread-local blocks of
+  # loaded libraries (intercept_tls_get_addr=0): this compiler's runtime takes a block that
+  # happens to start 16 bytes into a page for one with an old glibc header and reads a made-up
+  # range from it, and the tracer that scans the threads at exit then crashes now and then on
+  # the driver's threads.
   set(sanitizer_defaults ${CMAKE_BINARY_DIR}/corvella_sanitizer_defaults.cpp)
   file(CONFIGURE OUTPUT ${sanitizer_defaults} CONTENT
-    "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
+    "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
   add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   if(ARG_OWN_DISPLAY)

@@ -51,17 +51,91 @@ int GenSaveGroupCount(const _GenVars *v)
     return GenSaveReservesStored(v) + v->numFans + v->numTableaus + v->numCells + v->numFoundations;
 }
 
-EngInt16 GenSaveReadInt16(const EngUInt8 *p)
+EngInt32 GenSaveReadInt32(const EngUInt8 *p)
 {
-    return static_cast<EngInt16>(p[0] | (p[1] << 8));
+    EngInt32 v;
+    memcpy(&v, p, 4);
+    return v;
 }
 
-// A compact pile holds no more cards than its capacity, and that no more than a record can.
-bool GenSaveCompactGroupOk(const _CardGroupCompactOld *g)
+// The most a stored counter of moves or undo points may hold: far beyond any game, and far
+// enough below the largest int that counting on from it cannot wrap.
+#define GEN_SAVE_MAX_COUNT 100000000
+
+bool GenSaveRankOk(EngInt32 rank)
 {
-    const int count = GenSaveReadInt16(g->header + CARDS_COMPACT_OFFSET_NUM_CARDS);
-    const int capacity = GenSaveReadInt16(g->header + CARDS_COMPACT_OFFSET_MAX_CARDS);
-    return count >= 0 && capacity >= 0 && capacity <= CARDS_GROUP_COMPACT_MAX_CARDS && count <= capacity;
+    return rank >= -1 && rank <= 14;
+}
+
+// The rules block read from a file: its counts (as for packing), and every counter and rank
+// the rules count on from or look up by.
+bool GenSaveReadVarsOk(const _GenVars *v)
+{
+    const EngInt32 counters[] = {v->undoPointCount, v->markedUndoCount, v->plainUndoCount, v->moveCount};
+    for (EngInt32 c : counters)
+        if (c < 0 || c > GEN_SAVE_MAX_COUNT)
+            return false;
+    return GenSaveVarsOk(v) && v->numDealCards >= 0 && v->numDealCards <= GEN_MAX_CARDS &&
+           GenSaveRankOk(v->baseRank) && GenSaveRankOk(v->tableauSpaceRank) &&
+           GenSaveRankOk(v->fanSpaceRank) && v->familyCounter >= -1;
+}
+
+// A place number as a stored block holds it: none (0 or -1), or a pile within the engine's
+// limits. The block's own counts are not the bound: a deal's places stay as they were dealt
+// while some games take piles away later.
+bool GenSavePlaceOk(EngInt32 place)
+{
+    if (place == 0 || place == -1 || place == GEN_SET_DECK || place == GEN_SET_WASTE ||
+        place == GEN_SET_DEAL || place == GEN_PLACE_SELECTION)
+        return true;
+    const struct
+    {
+        int base, count;
+    } kinds[] = {{GEN_SET_FOUNDATION, GEN_MAX_FOUNDATIONS}, {GEN_SET_CELL, GEN_MAX_CELLS},
+                 {GEN_SET_TABLEAU, GEN_MAX_TABLEAUS},       {GEN_SET_FAN, GEN_MAX_FANS},
+                 {GEN_SET_RESERVE, GEN_MAX_RESERVES}};
+    for (const auto &k : kinds)
+        if (place >= k.base && place < k.base + k.count)
+            return true;
+    return false;
+}
+
+// The stored deal: every card's destination is a place.
+bool GenSaveDealOk(const EngUInt8 *deal)
+{
+    for (int i = 0; i < GEN_MAX_CARDS; i++)
+        if (!GenSavePlaceOk(GenSaveReadInt32(deal + offsetof(_DealCompact, place) + 4 * i)))
+            return false;
+    return true;
+}
+
+// The stored selection: its source and the run the pick-up rules recorded lie in the block.
+bool GenSaveSelectionOk(const EngUInt8 *sel)
+{
+    const EngUInt8 *d = sel + offsetof(_SelectionCompact, details);
+    const EngInt32 set = GenSaveReadInt32(d + offsetof(_GenPickupDetails, groupSet));
+    const EngInt32 num = GenSaveReadInt32(d + offsetof(_GenPickupDetails, groupNum));
+    const EngInt32 indexes[] = {GenSaveReadInt32(d + offsetof(_GenPickupDetails, firstIndex)),
+                                GenSaveReadInt32(d + offsetof(_GenPickupDetails, endIndex)),
+                                GenSaveReadInt32(d + offsetof(_GenPickupDetails, numCards))};
+    if (!GenSavePlaceOk(GenSaveReadInt32(sel + offsetof(_SelectionCompact, sourcePlace))) ||
+        !GenSavePlaceOk(GenSaveReadInt32(d + offsetof(_GenPickupDetails, place))))
+        return false;
+    const bool setKnown = set == 0 || set == GEN_SET_FOUNDATION || set == GEN_SET_CELL || set == GEN_SET_TABLEAU ||
+                          set == GEN_SET_FAN || set == GEN_SET_DECK || set == GEN_SET_WASTE || set == GEN_SET_RESERVE;
+    if (!setKnown || num < 0 || num >= GEN_MAX_FANS || (set != 0 && !GenSavePlaceOk(set + num)))
+        return false;
+    for (EngInt32 i : indexes)
+        if (i < 0 || i > GEN_MAX_CARDS)
+            return false;
+    const EngUInt8 *tiny = d + offsetof(_GenPickupDetails, cards);
+    for (int i = 0; i < GEN_MAX_CARDS; i++)
+    {
+        const int suit = static_cast<EngInt8>(tiny[3 * i]), rank = static_cast<EngInt8>(tiny[3 * i + 1]);
+        if (suit < -1 || suit > 3 || !GenSaveRankOk(rank))
+            return false;
+    }
+    return true;
 }
 
 // The piles in file order after the header: reserves stored, foundations, tableaus, fans, cells.
@@ -307,7 +381,7 @@ bool GenClass::FillGenFromCompactedCardDetails(_Gen *target, char release)
         memcpy(&vars, block + 10, sizeof(vars));
         if (!EngMiscIsFloatAlmostEqual(version, GEN_SAVE_VERSION))
             DebugError(ENG_FUNC, "Bad version %.2f (not %.2f)", version, GEN_SAVE_VERSION);
-        else if (!GenSaveVarsOk(&vars) || groups != GenSaveGroupCount(&vars))
+        else if (!GenSaveReadVarsOk(&vars) || groups != GenSaveGroupCount(&vars))
             DebugError(ENG_FUNC, "Problem in data.");
         else if (CalcSizeofGenCompactFromVars(&vars) != size)
             DebugError(ENG_FUNC, "Size mismatch (%lu != %lu)", static_cast<unsigned long>(size),
@@ -315,14 +389,14 @@ bool GenClass::FillGenFromCompactedCardDetails(_Gen *target, char release)
         else
             ok = true;
     }
-    // Every pile record is checked before the target is touched.
+    // Every pile record, the deal and the selection are checked before the target is touched.
     const unsigned offsets[] = {138, 22102, 44066 + offsetof(_DealCompact, group), 66662};
-    bool pilesOk = true;
-    for (unsigned i = 0; ok && i < sizeof(offsets) / sizeof(offsets[0]); i++)
-        if (!GenSaveCompactGroupOk(reinterpret_cast<const _CardGroupCompactOld *>(block + offsets[i])))
+    bool pilesOk = !ok || (GenSaveDealOk(block + 44066) && GenSaveSelectionOk(block + 66662));
+    for (unsigned i = 0; ok && pilesOk && i < sizeof(offsets) / sizeof(offsets[0]); i++)
+        if (!CardGroup::IsCompactCardGroupOldSound(reinterpret_cast<const _CardGroupCompactOld *>(block + offsets[i])))
             pilesOk = false;
-    for (unsigned p = GEN_COMPACT_HEADER_SIZE; ok && p < size; p += GEN_COMPACT_GROUP_SIZE)
-        if (!GenSaveCompactGroupOk(reinterpret_cast<const _CardGroupCompactOld *>(block + p)))
+    for (unsigned p = GEN_COMPACT_HEADER_SIZE; ok && pilesOk && p < size; p += GEN_COMPACT_GROUP_SIZE)
+        if (!CardGroup::IsCompactCardGroupOldSound(reinterpret_cast<const _CardGroupCompactOld *>(block + p)))
             pilesOk = false;
     if (ok && !pilesOk)
     {

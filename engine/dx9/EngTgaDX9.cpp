@@ -71,8 +71,8 @@ bool EngTga::FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture
         DebugError(ENG_FUNC, "Invalid data");
         return false;
     }
-    if (x < 0 || y < 0 || tx < 0 || ty < 0 || x + w > t->GetWidth() || y + h > t->GetHeight() ||
-        tx + tw > m_width || ty + th > m_height)
+    if (x < 0 || y < 0 || tx < 0 || ty < 0 || (long long)x + w > t->GetWidth() ||
+        (long long)y + h > t->GetHeight() || (long long)tx + tw > m_width || (long long)ty + th > m_height)
     {
         DebugError(ENG_FUNC, "Invalid sizes");
         return false;

@@ -204,11 +204,12 @@ bool EngTga::LoadFromFile(const char *file, char create)
             DebugError(ENG_FUNC, "Problems [0] loading file <%s>", file);
             goto done;
         }
-        if ((unsigned long long)file_size < TGA_HEADER_SIZE + needed && bpp != 16)
+        if ((unsigned long long)file_size < TGA_HEADER_SIZE + needed)
         {
             DebugError(ENG_FUNC,
-                       bpp == 32 ? "Problems reading data [2] in file <%s>"
-                                 : "Problems reading data [3] in file <%s>",
+                       bpp == 32   ? "Problems reading data [2] in file <%s>"
+                       : bpp == 24 ? "Problems reading data [3] in file <%s>"
+                                   : "Problems reading data [1] in file <%s>",
                        file);
             goto done;
         }
@@ -363,8 +364,9 @@ bool EngTga::SetDataPartColour(int x, int y, int w, int h, float r, float g, flo
         if (h < 0)
             h = m_height;
     }
-    if (!m_data || x < 0 || x >= m_width || y < 0 || y >= m_height || w < 0 || x + w > m_width || h < 0 ||
-        y + h > m_height)
+    // Widened: a huge width or height cannot wrap the sums past the checks.
+    if (!m_data || x < 0 || x >= m_width || y < 0 || y >= m_height || w < 0 || (long long)x + w > m_width ||
+        h < 0 || (long long)y + h > m_height)
     {
         DebugError(ENG_FUNC, "Invalid parameters");
         return false;
@@ -533,7 +535,8 @@ bool EngTga::FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w
         DebugError(ENG_FUNC, "Invalid dest");
         return false;
     }
-    if (x < 0 || y < 0 || x + w > src_w || y + h > src_h)
+    // The sums are widened: huge sizes cannot wrap past the checks.
+    if (x < 0 || y < 0 || w < 0 || h < 0 || (long long)x + w > src_w || (long long)y + h > src_h)
     {
         DebugError(ENG_FUNC, "Invalid from sizes");
         return false;
@@ -547,7 +550,7 @@ bool EngTga::FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w
         DebugError(ENG_FUNC, "Invalid parameters");
         return false;
     }
-    if (tx < 0 || ty < 0 || tx + tw > m_width || ty + th > m_height)
+    if (tx < 0 || ty < 0 || (long long)tx + tw > m_width || (long long)ty + th > m_height)
     {
         DebugError(ENG_FUNC, "Invalid to sizes");
         return false;

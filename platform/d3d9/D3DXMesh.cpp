@@ -677,6 +677,9 @@ struct ParsedMesh
 
 // Numbers can be large in damaged files; these bound what a list may claim before it is read.
 constexpr DWORD kMaxListEntries = 4u * 1024 * 1024;
+// Frames nest by recursion: a file nesting them deeper than any real model is refused before
+// the stack runs out.
+constexpr int kMaxFrameDepth = 64;
 
 class XParser
 {
@@ -716,7 +719,14 @@ private:
         if (m_lex.Next().kind != TK_OPEN)
             return false;
         if (type == "Frame")
-            return ParseFrame(transform);
+        {
+            if (m_frame_depth >= kMaxFrameDepth)
+                return false;
+            m_frame_depth++;
+            const bool ok = ParseFrame(transform);
+            m_frame_depth--;
+            return ok;
+        }
         if (type == "Mesh")
             return ParseMesh(transform);
         if (type == "Material")
@@ -1076,6 +1086,7 @@ private:
 
     Lexer m_lex;
     std::map<std::string, ParsedMaterial> m_named_materials;
+    int m_frame_depth = 0;
 };
 
 ParsedMaterial DefaultMaterial()

@@ -8,9 +8,9 @@
 // joined into one; MeshNormals (with their own face indices), MeshTextureCoords, MeshVertexColors
 // and MeshMaterialList with Materials inside the list or referenced by name, each with its
 // optional TextureFilename. Polygons of more than three corners are split into fans. Templates
-// and data objects it does not know are skipped. Binary and compressed files, damaged text and
-// indices outside their lists fail with D3DXFERR_PARSEERROR or D3DXFERR_BADFILETYPE; nothing
-// of a failed load is handed out.
+// and data objects it does not know are skipped. Binary and compressed files, damaged text,
+// indices outside their lists and Frames nested more than 64 deep fail with D3DXFERR_PARSEERROR
+// or D3DXFERR_BADFILETYPE; nothing of a failed load is handed out.
 //
 // Buffers of meshes live in system memory (whatever pool the options name); DrawSubset draws a
 // subset's triangles from there with the device's DrawPrimitiveUP.

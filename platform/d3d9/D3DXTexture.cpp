@@ -125,7 +125,13 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
     // which may follow large metadata blocks.
     std::vector<unsigned char> d(256 * 1024);
     d.resize(fread(d.data(), 1, d.size(), f));
+    long length = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        length = ftell(f);
     fclose(f);
+    if (length < 0)
+        return IMAGE_NONE;
+    const unsigned long long file_length = (unsigned long long)length;
     const size_t n = d.size();
     *w = *h = 0;
     static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -153,6 +159,11 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
                 return IMAGE_NONE;
             *w = (unsigned)bw;
             *h = (unsigned)(bh < 0 ? -bh : bh);
+            // An uncompressed picture's rows (each padded to four bytes) follow the pixel offset.
+            const unsigned bits = n >= 34 ? Le16(&d[28]) : 0;
+            if (n >= 34 && Le32(&d[30]) == 0 && bits >= 1 && bits <= 32 &&
+                (unsigned)Le32(&d[10]) + ((unsigned long long)*w * bits + 31) / 32 * 4 * *h > file_length)
+                return IMAGE_NONE;
         }
         return IMAGE_BMP;
     }
@@ -166,6 +177,14 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
         {
             *w = Le16(&d[12]);
             *h = Le16(&d[14]);
+            // The file must hold what the header claims: the identifier, the colour map and the
+            // pixels, each run-length packet holding at most 128 pixels behind its count byte.
+            const unsigned long long pixel_bytes = (bpp + 7u) / 8u, pixels = (unsigned long long)*w * *h;
+            const unsigned long long map = d[1] ? (unsigned long long)Le16(&d[5]) * ((d[7] + 7u) / 8u) : 0;
+            const unsigned long long data =
+                type >= 9 ? (pixels + 127) / 128 * (1 + pixel_bytes) : pixels * pixel_bytes;
+            if (18ull + d[0] + map + data > file_length)
+                return IMAGE_NONE;
             return IMAGE_TGA;
         }
     }

@@ -38,6 +38,6 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
                                      IDirect3DTexture9 **texture);
 
 // The size that a picture file's header claims, without decoding its pixels. D3DXERR_INVALIDDATA
-// for a file that is no picture of the known kinds, is cut short within its header, or claims
-// a size of 0 or above D3DX_MAX_IMAGE_SIDE.
+// for a file that is no picture of the known kinds, is cut short within its header (or, for TGA
+// and uncompressed BMP, before its pixels), or claims a size of 0 or above D3DX_MAX_IMAGE_SIDE.
 HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);

@@ -2,8 +2,9 @@
 //
 // The first card dealt, the beak, lies at the bottom of the first column; the three other
 // cards of its rank start the foundations, which build up in suit from that rank, turning the
-// corner after the king. Seven columns built down in suit (runs move together as the seven
-// cells allow); an empty column takes only a card one rank below the beak.
+// corner after the king. Seven columns built down in suit, seven cells; an empty column takes
+// only a card one rank below the beak. Ranks do not wrap past the beak: the rank below it is
+// never played onto a card of its rank.
 
 #include "cards/Cards.h"
 #include "rules/GenClass.h"
@@ -30,7 +31,6 @@ char GenClass::InitPenguin()
     v.dropEmptyTableau = GEN_RULE_RANK_BELOW_BASE;
     v.tableauSpaceRank = -1;
     v.tableauSpaces = 1;
-    v.ranksWrap = 1;
 
     SetDealSetupCB(&GenClass::PenguinDealSetup);
     SetPreDealCB(&GenClass::SetBaseRankFromDeckTopCB);

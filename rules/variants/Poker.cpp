@@ -95,6 +95,9 @@ int GenClass::PokerScoreHand(const int reserves[5])
         if (r < 0 || r >= GEN_MAX_RESERVES || gen.reserves[r].num_cards <= 0)
             continue;
         const Card &c = gen.reserves[r].card[0];
+        // The rank counts index a table: a square holding no card of the deck scores nothing.
+        if (c.rank < 1 || c.rank > 14)
+            continue;
         hand[n++] = {c.rank == 1 ? 14 : (int)c.rank, (int)c.suit};
     }
     std::sort(hand, hand + n,

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -274,6 +275,34 @@ TEST_F(CardFaceGeneratorTest, IndicesOnlyAtTheTopLeftWhenAskedSo)
         corners(&tl, &br);
         EXPECT_GT(tl, 0) << c.ranks_on;
         EXPECT_EQ(br > 0, c.bottom_right) << c.ranks_on;
+    }
+}
+
+TEST_F(CardFaceGeneratorTest, SettingsNoPictureCanHoldStillMakeSoundPictures)
+{
+    // Settings handed to the generator directly, past the reader's checks: every size and place
+    // not a number, beyond any int, or hugely negative. Each card is still drawn inside its
+    // picture (the sanitizers watch every fill) or refused, never written outside it.
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f,
+                            std::numeric_limits<float>::infinity()};
+    for (float v : values)
+    {
+        SCOPED_TRACE(v);
+        _CardsMcgSettings *g = gen.GenerateGetSettings();
+        DeckSettingsSetDefaults(g, nullptr);
+        float *fields[] = {&g->rank_x,       &g->rank_y,       &g->rank_w,        &g->rank_h,
+                           &g->main_pip_w,   &g->main_pip_h,   &g->main_pips_w,   &g->main_pips_h,
+                           &g->main_pips_x,  &g->main_pips_y,  &g->side_pips_x,   &g->side_pips_y,
+                           &g->side_pips_w,  &g->side_pips_h,  &g->court_pips_x,  &g->court_pips_y,
+                           &g->court_pips_w, &g->court_pips_h, &g->court_cards_x, &g->court_cards_y,
+                           &g->hearts_col[0], &g->spades_col[1]};
+        for (float *f : fields)
+            *f = v;
+        ASSERT_GE(gen.GeneratePrepareForGenerating(), 0);
+        for (int rank : {1, 2, 10, 13})
+            gen.GenerateASingleCard(1, rank);
+        gen.GenerateFreeElementTextures();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngPrefFolder.h"
+#include "tests/rules/SavedBlockFiles.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -97,30 +98,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // The saved file's block, decrypted.
-    std::vector<unsigned char> Block()
-    {
-        std::vector<unsigned char> file = ReadAll(path);
-        std::vector<unsigned char> record(file.begin() + 8, file.end());
-        record.resize(record.size() + 1);
-        EXPECT_TRUE(EngEncryptionDecrypt(record.data(), static_cast<unsigned>(file.size() - 24)));
-        record.resize(file.size() - 24);
-        return record;
-    }
-    // Writes a file holding this block, with its size field and length matching it.
-    void WriteBlock(const std::vector<unsigned char> &block)
-    {
-        unsigned char *record = EngEncryptionEncrypt(block.data(), static_cast<unsigned>(block.size()));
-        ASSERT_NE(record, nullptr);
-        std::vector<unsigned char> file(8);
-        const float version = 6.5f;
-        const EngInt32 size = static_cast<EngInt32>(block.size());
-        memcpy(file.data(), &version, 4);
-        memcpy(file.data() + 4, &size, 4);
-        file.insert(file.end(), record, record + 16 + block.size());
-        EngFree(record, 1, "EngEncryptionEncrypt");
-        WriteAll(path, file);
-    }
+    std::vector<unsigned char> Block() { return SavedBlockRead(path); }
+    void WriteBlock(const std::vector<unsigned char> &block) { SavedBlockWrite(path, block); }
 
     RulesWorld world;
     GenClass *g = nullptr;

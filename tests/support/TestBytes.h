@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers for byte data: bytes written as hex digits, a text of a given size, and whole
-// files read and written as bytes.
+// Test helpers for byte data: bytes written as hex digits, a text of a given size, whole files
+// read and written as bytes, and the header of a TGA picture.
 
 #include <cstddef>
 #include <cstdio>
@@ -43,4 +43,18 @@ inline void TestWriteBytes(const std::string &path, const std::vector<unsigned c
 {
     std::ofstream out(path, std::ios::binary);
     out.write((const char *)bytes.data(), (std::streamsize)bytes.size());
+}
+
+// The 18-byte header of a TGA picture of this image type (2 uncompressed, 10 run-length), size
+// and bits per pixel, with no identifier and no colour map.
+inline std::vector<unsigned char> TestTgaHeader(int type, int width, int height, int bpp)
+{
+    std::vector<unsigned char> h(18, 0);
+    h[2] = (unsigned char)type;
+    h[12] = (unsigned char)(width & 255);
+    h[13] = (unsigned char)(width >> 8);
+    h[14] = (unsigned char)(height & 255);
+    h[15] = (unsigned char)(height >> 8);
+    h[16] = (unsigned char)bpp;
+    return h;
 }

@@ -38,14 +38,7 @@ unsigned G(EngUInt32 p)
 
 std::vector<unsigned char> TgaHeader(int w, int h, int bpp)
 {
-    std::vector<unsigned char> hd(18, 0);
-    hd[2] = 2;
-    hd[12] = (unsigned char)(w & 255);
-    hd[13] = (unsigned char)(w >> 8);
-    hd[14] = (unsigned char)(h & 255);
-    hd[15] = (unsigned char)(h >> 8);
-    hd[16] = (unsigned char)bpp;
-    return hd;
+    return TestTgaHeader(2, w, h, bpp);
 }
 
 class EngTgaFile : public ::testing::Test

@@ -1,0 +1,97 @@
+// Model and picture files that claim more than they hold: frames nested without end, and
+// pictures whose header promises more pixels than the file carries. Each is refused from what
+// the file itself shows, before anything is built for the claim.
+#include "platform/d3d9/D3DXMesh.h"
+#include "platform/d3d9/D3DXTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TestBytes.h"
+#include "tests/support/TestFolders.h"
+
+namespace
+{
+
+HRESULT LoadModel(const std::string &text, ID3DXMesh **mesh)
+{
+    *mesh = nullptr;
+    return D3DXLoadMeshFromXInMemory(text.data(), static_cast<DWORD>(text.size()), D3DXMESH_SYSTEMMEM, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, mesh);
+}
+
+// depth Frames, one inside the other, with a triangle in the innermost.
+std::string NestedFrames(int depth)
+{
+    std::string text = "xof 0303txt 0032\n";
+    for (int i = 0; i < depth; i++)
+        text += "Frame {\n";
+    text += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+    for (int i = 0; i < depth; i++)
+        text += "}\n";
+    return text;
+}
+
+std::vector<unsigned char> With(std::vector<unsigned char> bytes, size_t extra)
+{
+    bytes.resize(bytes.size() + extra, 0x40);
+    return bytes;
+}
+
+} // namespace
+
+TEST(D3DXOutsideInput, FramesNestedBeyondAnyModelAreRefused)
+{
+    ID3DXMesh *mesh = nullptr;
+    // Deep enough for any real model: read, with the mesh inside.
+    ASSERT_EQ(LoadModel(NestedFrames(64), &mesh), D3D_OK);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetNumFaces(), 1u);
+    mesh->Release();
+    // One more, and a 36 KB file of 6,000: refused, nothing handed out.
+    for (int depth : {65, 6000})
+    {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(LoadModel(NestedFrames(depth), &mesh), D3DXFERR_PARSEERROR);
+        EXPECT_EQ(mesh, nullptr);
+    }
+}
+
+TEST(D3DXOutsideInput, PicturesShorterThanTheirHeaderClaimsAreRefusedAtOnce)
+{
+    TempFolder dir("corvella-pictures");
+    const std::vector<unsigned char> bmp = TestHexBytes("424d" "46000000" "00000000" "36000000" // file header
+                                                  "28000000" "02000000" "02000000" "0100" "1800"
+                                                  "00000000" "10000000" "130b0000" "130b0000"
+                                                  "00000000" "00000000");
+    struct Case
+    {
+        const char *what;
+        std::vector<unsigned char> bytes;
+        bool whole;
+    } cases[] = {
+        {"8192 x 8192 x 32 with the header only", TestTgaHeader(2, 8192, 8192, 32), false},
+        {"8192 x 8192 x 16 in 31 bytes", With(TestTgaHeader(2, 8192, 8192, 16), 13), false},
+        {"run-length 8192 x 8192 with one packet", With(TestTgaHeader(10, 8192, 8192, 24), 4), false},
+        {"2 x 2 x 24 one byte short", With(TestTgaHeader(2, 2, 2, 24), 11), false},
+        {"2 x 2 x 24 whole", With(TestTgaHeader(2, 2, 2, 24), 12), true},
+        {"2 x 2 x 24 run-length in one packet", With(TestTgaHeader(10, 2, 2, 24), 4), true},
+        {"2 x 2 uncompressed bitmap one row short", With(bmp, 8), false},
+        {"2 x 2 uncompressed bitmap whole", With(bmp, 16), true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.File("picture.img");
+        TestWriteBytes(file, c.bytes);
+        UINT w = 0, h = 0;
+        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.whole ? D3D_OK : D3DXERR_INVALIDDATA);
+        if (c.whole)
+        {
+            EXPECT_EQ(w, 2u);
+            EXPECT_EQ(h, 2u);
+        }
+    }
+}
