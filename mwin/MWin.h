@@ -14,6 +14,7 @@
 
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngScreens.h"
+#include "mwin/MWinTextures.h" // the id size and helpers, the standard texture-button numbers
 
 class Game;
 class EngTexture;
@@ -26,7 +27,6 @@ class MWinButton;
 class MWinTextures;
 class MWinFonts;
 
-const int MWIN_ID_SIZE = 32;
 const int MWIN_NUM_LAYOUTS = 5; // Normal, IPhonePortrait, IPhoneLandscape, IPadPortrait, IPadLandscape
 const float MWIN_SCREEN_W = 640.0f;
 const float MWIN_SCREEN_H = 480.0f;
@@ -228,6 +228,9 @@ public:
     float GetMouseY() const { return m_mouse_y; }
     float GetScreenMouseX() const { return m_screen_mouse_x; }
     float GetScreenMouseY() const { return m_screen_mouse_y; }
+    // The toolkit's y of a virtual-screen y when a menu bar of menu_height units shows above
+    // it: the toolkit's 480 units fill the screen below the bar.
+    static float MapYBelowMenuBar(float screen_y, int menu_height);
     // Sets the pointer from a position in the virtual 640x480 screen (no routing).
     void SetScreenMousePosition(float vx, float vy);
 

@@ -296,7 +296,6 @@ protected:
     void RenderBack(_MWinTextureState state);
     void RenderContent(_MWinTextureState state);
     bool CallKeyCallback(int key, char used);
-    bool Revalidate(const char *collection_id, const char *window_id, const char *button_id, char by_ids);
     void ClearBinding();
 
     char m_alive = 0;

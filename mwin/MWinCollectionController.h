@@ -15,6 +15,8 @@
 class MWin;
 class MWinScreens;
 class MWinButton;
+class MWinDesktop;
+class MWinCollection;
 class Game;
 struct _MWinButtonCallbackInfo;
 
@@ -41,6 +43,15 @@ public:
     virtual void RenderCB(_MWinRenderStage) {}
     // A use of one of the screen's controls; false when the controller did not take it.
     virtual bool ButtonsCallback(MWinButton *, _MWinButtonCallbackInfo *) { return false; }
+
+    // Adds the screen's collection, named name, to the desktop (mwin's when null), sets its layout
+    // to mwin's and has BuildCollectionLayout fill it. When the build fails part-way the new
+    // collection is removed again and the collection that was active before is active again,
+    // so no half-built screen stays on the desktop; false then.
+    bool AddCollectionToDesktop(MWin *mwin, MWinDesktop *desktop, const char *name);
+    // Builds the windows and controls of the screen for a layout (0 Normal .. 4); the layout
+    // class implements it when it uses AddCollectionToDesktop.
+    virtual bool BuildCollectionLayout(MWinCollection *, int) { return false; }
 
     bool CreateCollection(EngScreensToolkit *toolkit) final;
     void RenderCB(int stage) final { RenderCB(static_cast<_MWinRenderStage>(stage)); }

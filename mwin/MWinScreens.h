@@ -61,6 +61,7 @@ private:
     EngScreens *m_eng_screens = nullptr;
     char m_fade;
     MWin *m_mwinp;
+    float m_fade_alpha = 0; // the dim Render (1) draws while a fade runs
 };
 
 void MWinScreens_PreChangingCB(EngScreensToolkit *mwin, void *user);
