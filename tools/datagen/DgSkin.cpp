@@ -512,10 +512,26 @@ void GoldBar(DgImage &img)
     PaintBevel(img, FromTex(0.879f, 0.752f, 0.997f, 0.87f).Inset(-1), s);
 }
 
+// Plain felt in the otherwise unused places that the wide "TitleBack" rectangle spans, so that
+// it draws as one opaque backdrop.
+void FeltFill(DgImage &img, const Box &b)
+{
+    DgPaint(img,
+            [&](float x, float y)
+            {
+                float v = (y - b.y0) / b.H();
+                DgColour c = DgMix(DgRgb(0.11f, 0.34f, 0.21f), DgRgb(0.06f, 0.22f, 0.13f), v);
+                return Scale(c, 1 + 0.10f * (Hash2(static_cast<int>(x), static_cast<int>(y)) - 0.5f));
+            },
+            static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1), static_cast<int>(b.y1));
+}
+
 DgImage PaintAtlas()
 {
     DgImage img(N, N);
     img.clear_colour = DgRgb(0, 0, 0, 0);
+    FeltFill(img, Box{258, 258, 510, 510});
+    FeltFill(img, Box{66, 382, 256, 446});
     Panel(img);
     FramedPanel(img);
     TitleBar(img);
