@@ -751,7 +751,15 @@ void MWin::RemoveAnyQueuedMessagesForButton(MWinButton *button, MWinWindow *wind
     }
     MWinButton *match = GetButtonFromIDs(collection->GetID(), window->GetID(), button->GetID(), 0);
     if (!match)
+    {
+        // A control already unlinked from its group is no longer found by its ids; a message
+        // queued under exactly its ids was meant for it.
+        if (m_num_queued_messages && MWinCompareID(m_queued_message.collection_id, collection->GetID()) &&
+            MWinCompareID(m_queued_message.window_id, window->GetID()) &&
+            MWinCompareID(m_queued_message.button_id, button->GetID()))
+            EmptyQueue();
         return;
+    }
     if (match != button)
     {
         for (MWinButton *b = window->GetFirstButton(); b; b = b->GetNext())

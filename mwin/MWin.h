@@ -14,6 +14,7 @@
 
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngScreens.h"
+#include "mwin/MWinFonts.h"    // the font ids
 #include "mwin/MWinTextures.h" // the id size and helpers, the standard texture-button numbers
 
 class Game;

@@ -12,6 +12,9 @@
 // callback that changed the screen must not touch its control again (the control dispatch
 // re-validates by ids for this reason).
 //
+// A registry that owns its controllers empties the list (RemoveAllScreens) before it deletes
+// them: the destructor here asks every registered controller to forget its control pointers.
+//
 // Fades: with the fade flag set, Start, StartScreen, End, GotoScreen and GoBack are each wrapped
 // in a 0.15-second fade to black and back, drawn by the manager frame by frame.
 
