@@ -173,6 +173,14 @@ _MWinTextureButton *MWinTextures::FindButton(const char *id)
     return n >= 0 ? &texture_buttons[n] : nullptr;
 }
 
+_MWinTextureButton *MWinTextures::FindButtonOrReport(const char *id, const char *caller)
+{
+    _MWinTextureButton *b = FindButton(id);
+    if (!b)
+        DebugError(caller, "Texture Button <%s> does not exist", EngStrOrNone(id));
+    return b;
+}
+
 _MWinTextureButton *MWinTextures::AddTextureButton(const char *id, const char *tex0, float l0, float t0, float r0,
                                                    float b0, const char *tex1, float l1, float t1, float r1,
                                                    float b1, const char *tex2, float l2, float t2, float r2,
@@ -292,12 +300,9 @@ char MWinTextures::RemoveStandardTextureButton(int num)
 char MWinTextures::SetTexButDrawStyle(const char *id, int style_h, float frac_h, float size_h, int style_v,
                                       float frac_v, float size_v)
 {
-    _MWinTextureButton *b = FindButton(id);
+    _MWinTextureButton *b = FindButtonOrReport(id, ENG_FUNC);
     if (!b)
-    {
-        DebugError(ENG_FUNC, "Texture Button <%s> does not exist", EngStrOrNone(id));
         return 0;
-    }
     b->draw_style_h = style_h;
     b->end_frac_h = frac_h;
     b->end_size_h = size_h;
@@ -309,12 +314,9 @@ char MWinTextures::SetTexButDrawStyle(const char *id, int style_h, float frac_h,
 
 char MWinTextures::SetTexButDrawExtra(const char *id, float extra_w, float extra_top, float extra_bottom)
 {
-    _MWinTextureButton *b = FindButton(id);
+    _MWinTextureButton *b = FindButtonOrReport(id, ENG_FUNC);
     if (!b)
-    {
-        DebugError(ENG_FUNC, "Texture Button <%s> does not exist", EngStrOrNone(id));
         return 0;
-    }
     b->extra_w = extra_w;
     b->extra_top = extra_top;
     b->extra_bottom = extra_bottom;

@@ -164,6 +164,8 @@ public:
 
 private:
     _MWinTextureButton *FindButton(const char *id);
+    // The same, reporting an unknown id under the caller's name.
+    _MWinTextureButton *FindButtonOrReport(const char *id, const char *caller);
     int FindTexture(const char *id) const;
     // The state to draw (falling back to normal) and its texture, or null when nothing can be drawn.
     const _MWinTextureButtonState *DrawableState(int num, int state, EngTexture **texture);

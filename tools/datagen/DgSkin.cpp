@@ -251,12 +251,11 @@ void CloseBox(DgImage &img)
     DgFill(img, cross, CREAM);
 }
 
-// A push button in one of its four states inside the box.
-void PushButton(DgImage &img, const Box &b, int state)
+// The lacquer of a raised button in one of its four states: normal, highlighted (brighter with
+// a warm rim), pressed (sunk in, lit from below) and disabled (greyed and flat).
+Bevel ButtonBevel(int state)
 {
     Bevel s;
-    s.radius = std::min(14.0f, b.H() / 2 - 1);
-    s.rim = 3;
     switch (state)
     {
     case 0:
@@ -264,21 +263,21 @@ void PushButton(DgImage &img, const Box &b, int state)
         s.body_bottom = DgRgb(0.06f, 0.24f, 0.13f);
         s.gloss = 0.22f;
         break;
-    case 1: // highlighted: brighter lacquer and a warm rim
+    case 1:
         s.rim_top = DgRgb(1, 0.97f, 0.78f);
         s.rim_bottom = GOLD;
         s.body_top = DgRgb(0.32f, 0.66f, 0.42f);
         s.body_bottom = DgRgb(0.10f, 0.36f, 0.20f);
         s.gloss = 0.28f;
         break;
-    case 2: // pressed: sunk in, lit from below
+    case 2:
         s.rim_top = GOLD_DK;
         s.rim_bottom = GOLD;
         s.body_top = DgRgb(0.03f, 0.15f, 0.08f);
         s.body_bottom = DgRgb(0.14f, 0.40f, 0.23f);
         s.inner_shadow = 0.45f;
         break;
-    default: // disabled: greyed and flat
+    default:
         s.rim_top = DgRgb(0.62f, 0.60f, 0.54f);
         s.rim_bottom = DgRgb(0.36f, 0.35f, 0.31f);
         s.body_top = Grey(DgRgb(0.24f, 0.34f, 0.27f), 0.6f);
@@ -286,6 +285,30 @@ void PushButton(DgImage &img, const Box &b, int state)
         s.gloss = 0.06f;
         break;
     }
+    return s;
+}
+
+// Polished gold (thumbs, level bars).
+Bevel GoldBevel(float radius, float gloss)
+{
+    Bevel s;
+    s.radius = radius;
+    s.rim = 2.5f;
+    s.rim_top = GOLD_HI;
+    s.rim_bottom = DgRgb(0.40f, 0.27f, 0.06f);
+    s.body_top = DgRgb(0.96f, 0.82f, 0.44f);
+    s.body_bottom = DgRgb(0.63f, 0.44f, 0.12f);
+    s.gloss = gloss;
+    s.inner_line = 0.2f;
+    return s;
+}
+
+// A push button in one of its four states inside the box.
+void PushButton(DgImage &img, const Box &b, int state)
+{
+    Bevel s = ButtonBevel(state);
+    s.radius = std::min(14.0f, b.H() / 2 - 1);
+    s.rim = 3;
     PaintBevel(img, b, s);
 }
 
@@ -352,16 +375,7 @@ void Groove(DgImage &img, const Box &b)
 // A gold thumb with grip lines across its length.
 void Thumb(DgImage &img, const Box &b, bool vertical)
 {
-    Bevel s;
-    s.radius = std::min(b.W(), b.H()) / 2 - 0.5f;
-    s.rim = 2.5f;
-    s.rim_top = GOLD_HI;
-    s.rim_bottom = DgRgb(0.40f, 0.27f, 0.06f);
-    s.body_top = DgRgb(0.95f, 0.80f, 0.42f);
-    s.body_bottom = DgRgb(0.60f, 0.42f, 0.12f);
-    s.gloss = 0.25f;
-    s.inner_line = 0.2f;
-    PaintBevel(img, b, s);
+    PaintBevel(img, b, GoldBevel(std::min(b.W(), b.H()) / 2 - 0.5f, 0.25f));
     const float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
     for (int i = -1; i <= 1; i++)
     {
@@ -401,59 +415,35 @@ void CheckBox(DgImage &img, const Box &b, bool ticked)
     DgFillShader(img, mark, [&](float, float py) { return DgMix(GOLD_HI, GOLD, (py - y) / h); });
 }
 
+// A triangle with a dark outline, filled with a gradient from its top to its bottom.
+void OutlinedTriangle(DgImage &img, const float tri[6], float outline_width, const DgColour &outline,
+                      const DgColour &top, const DgColour &bottom)
+{
+    const float y0 = std::min(tri[1], std::min(tri[3], tri[5])), y1 = std::max(tri[1], std::max(tri[3], tri[5]));
+    DgPath edge;
+    edge.Polygon(tri, 3);
+    edge.StrokePolyline(tri, 3, outline_width, true);
+    DgFill(img, edge, outline);
+    DgPath fill;
+    fill.Polygon(tri, 3);
+    DgFillShader(img, fill, [&](float, float y) { return DgMix(top, bottom, (y - y0) / (y1 - y0)); });
+}
+
 // A left-pointing arrow button in one of its four states; the right arrow is its mirror.
 void ArrowButton(DgImage &img, const Box &b, int state)
 {
-    Bevel s;
+    Bevel s = ButtonBevel(state);
     s.radius = 20;
     s.rim = 3.5f;
-    DgColour arrow_top = GOLD_HI, arrow_bottom = GOLD;
-    float dy = 0;
-    switch (state)
-    {
-    case 0:
-        s.body_top = DgRgb(0.20f, 0.48f, 0.30f);
-        s.body_bottom = DgRgb(0.05f, 0.22f, 0.12f);
-        s.gloss = 0.18f;
-        break;
-    case 1:
-        s.rim_top = DgRgb(1, 0.97f, 0.78f);
-        s.body_top = DgRgb(0.30f, 0.64f, 0.40f);
-        s.body_bottom = DgRgb(0.10f, 0.34f, 0.19f);
-        s.gloss = 0.26f;
-        arrow_top = DgRgb(1, 1, 0.88f);
-        arrow_bottom = GOLD_HI;
-        break;
-    case 2:
-        s.rim_top = GOLD_DK;
-        s.rim_bottom = GOLD;
-        s.body_top = DgRgb(0.03f, 0.15f, 0.08f);
-        s.body_bottom = DgRgb(0.14f, 0.40f, 0.23f);
-        s.inner_shadow = 0.45f;
-        arrow_top = GOLD;
-        arrow_bottom = GOLD_DK;
-        dy = 4;
-        break;
-    default:
-        s.rim_top = DgRgb(0.62f, 0.60f, 0.54f);
-        s.rim_bottom = DgRgb(0.36f, 0.35f, 0.31f);
-        s.body_top = Grey(DgRgb(0.24f, 0.34f, 0.27f), 0.6f);
-        s.body_bottom = Grey(DgRgb(0.12f, 0.18f, 0.14f), 0.6f);
-        arrow_top = DgRgb(0.62f, 0.62f, 0.58f);
-        arrow_bottom = DgRgb(0.45f, 0.45f, 0.42f);
-        break;
-    }
+    const DgColour tops[4] = {GOLD_HI, DgRgb(1, 1, 0.88f), GOLD, DgRgb(0.62f, 0.62f, 0.58f)};
+    const DgColour bottoms[4] = {GOLD, GOLD_HI, GOLD_DK, DgRgb(0.45f, 0.45f, 0.42f)};
+    const DgColour arrow_top = tops[state], arrow_bottom = bottoms[state];
+    const float dy = state == 2 ? 4.0f : 0.0f; // pressed: the arrow moves down
     PaintBevel(img, b, s);
     const float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2 + dy;
     const float hw = b.W() * 0.24f, hh = b.W() * 0.34f;
     const float tri[] = {cx - hw, cy, cx + hw, cy - hh, cx + hw, cy + hh};
-    DgPath outline;
-    outline.Polygon(tri, 3);
-    outline.StrokePolyline(tri, 3, 5, true);
-    DgFill(img, outline, DgRgb(0.02f, 0.08f, 0.04f, 0.85f));
-    DgPath fill;
-    fill.Polygon(tri, 3);
-    DgFillShader(img, fill, [&](float, float y) { return DgMix(arrow_top, arrow_bottom, (y - (cy - hh)) / (2 * hh)); });
+    OutlinedTriangle(img, tri, 5, DgRgb(0.02f, 0.08f, 0.04f, 0.85f), arrow_top, arrow_bottom);
 }
 
 // A small gold triangle on a clear ground, pointing up or down (the list arrows).
@@ -473,13 +463,7 @@ void ListArrow(DgImage &img, const Box &b, bool up)
         const float t[] = {cx - hw, top, cx + hw, top, cx, bottom};
         std::copy(t, t + 6, tri);
     }
-    DgPath outline;
-    outline.Polygon(tri, 3);
-    outline.StrokePolyline(tri, 3, 9, true);
-    DgFill(img, outline, DgRgb(0.04f, 0.12f, 0.07f, 0.95f));
-    DgPath fill;
-    fill.Polygon(tri, 3);
-    DgFillShader(img, fill, [&](float, float y) { return DgMix(GOLD_HI, GOLD_DK, (y - top) / (bottom - top)); });
+    OutlinedTriangle(img, tri, 9, DgRgb(0.04f, 0.12f, 0.07f, 0.95f), GOLD_HI, GOLD_DK);
 }
 
 // The plain pieces: a near-black box with a faint rim, and a white one (also the thin line).
@@ -500,16 +484,7 @@ void PlainBoxes(DgImage &img)
 // The "Start" bar: a gold bar for levels and blocks.
 void GoldBar(DgImage &img)
 {
-    Bevel s;
-    s.radius = 9;
-    s.rim = 2.5f;
-    s.rim_top = GOLD_HI;
-    s.rim_bottom = DgRgb(0.40f, 0.27f, 0.06f);
-    s.body_top = DgRgb(0.98f, 0.84f, 0.45f);
-    s.body_bottom = DgRgb(0.66f, 0.46f, 0.13f);
-    s.gloss = 0.3f;
-    s.inner_line = 0.15f;
-    PaintBevel(img, FromTex(0.879f, 0.752f, 0.997f, 0.87f).Inset(-1), s);
+    PaintBevel(img, FromTex(0.879f, 0.752f, 0.997f, 0.87f).Inset(-1), GoldBevel(9, 0.3f));
 }
 
 // Plain felt in the otherwise unused places that the wide "TitleBack" rectangle spans, so that
