@@ -143,8 +143,8 @@ int MWinFonts::AddFontPointer(const char *id, EngFont *font)
     if (id)
     {
         // The id must fit before an entry is taken for it.
-        if (!DebugErrorIfFalse(std::strlen(id) < (size_t)MWIN_ID_SIZE, "MWinCopyID", "Source string Too Long <%s>",
-                               id))
+        if (!DebugErrorIfFalse(std::strlen(id) < (size_t)MWIN_ID_SIZE, "MWinCopyID",
+                               "Source string Too Long <%s>", id))
             return MWIN_FONT_NUM_NONE;
         num = TakeEntry(id, ENG_FUNC);
         if (num < 0)
@@ -169,10 +169,12 @@ int MWinFonts::AddFontFile(const char *id, const _MWinFontDescription *desc)
         DebugErrorCode(ENG_FUNC, 'BAPA');
         return MWIN_FONT_NUM_NONE;
     }
-    if (!DebugErrorIfFalse(std::strlen(id) < (size_t)MWIN_ID_SIZE, "MWinCopyID", "Source string Too Long <%s>", id))
+    if (!DebugErrorIfFalse(std::strlen(id) < (size_t)MWIN_ID_SIZE, "MWinCopyID",
+                           "Source string Too Long <%s>", id))
         return MWIN_FONT_NUM_NONE;
     char *file = EngMallocStringFromString(desc->file, 1, "MWinFonts::AddFontFile");
-    char *wanted = desc->wanted ? EngMallocStringFromString(desc->wanted, 0, "MWinFonts::AddFontFile") : nullptr;
+    char *wanted =
+        desc->wanted ? EngMallocStringFromString(desc->wanted, 0, "MWinFonts::AddFontFile") : nullptr;
     if (!file || (desc->wanted && !wanted))
     {
         EngFree(file, 0, "MWinFonts::AddFontFile");

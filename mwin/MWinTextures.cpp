@@ -42,8 +42,8 @@ char MWinCopyID(char *dst, const char *src)
         return 0;
     if (!DebugErrorIfFalse(src != nullptr, "MWinCopyID", "No Source ID"))
         return 0;
-    if (!DebugErrorIfFalse(std::strlen(src) < (size_t)MWIN_ID_SIZE, "MWinCopyID", "Source string Too Long <%s>",
-                           src))
+    if (!DebugErrorIfFalse(std::strlen(src) < (size_t)MWIN_ID_SIZE, "MWinCopyID",
+                           "Source string Too Long <%s>", src))
         return 0;
     EngSafeStrcpy(dst, src, MWIN_ID_SIZE);
     return 1;
@@ -98,7 +98,8 @@ void MWinTexturesSliceAxis(float start, float length, int style, float end_frac,
 
 // [SECTION] Construction
 
-MWinTextures::MWinTextures(MWin *owner_mwin) : owner(owner_mwin), loaded(0), texture_count(0), texture_button_count(0)
+MWinTextures::MWinTextures(MWin *owner_mwin)
+    : owner(owner_mwin), loaded(0), texture_count(0), texture_button_count(0)
 {
     std::memset(textures, 0, sizeof(textures));
     std::memset(texture_buttons, 0, sizeof(texture_buttons));
@@ -181,11 +182,11 @@ _MWinTextureButton *MWinTextures::FindButtonOrReport(const char *id, const char 
     return b;
 }
 
-_MWinTextureButton *MWinTextures::AddTextureButton(const char *id, const char *tex0, float l0, float t0, float r0,
-                                                   float b0, const char *tex1, float l1, float t1, float r1,
-                                                   float b1, const char *tex2, float l2, float t2, float r2,
-                                                   float b2, const char *tex3, float l3, float t3, float r3,
-                                                   float b3)
+_MWinTextureButton *MWinTextures::AddTextureButton(const char *id, const char *tex0, float l0, float t0,
+                                                   float r0, float b0, const char *tex1, float l1, float t1,
+                                                   float r1, float b1, const char *tex2, float l2, float t2,
+                                                   float r2, float b2, const char *tex3, float l3, float t3,
+                                                   float r3, float b3)
 {
     if (MWinIsEmptyID(id))
     {
@@ -250,12 +251,13 @@ char MWinTextures::SetTextureButtonState(_MWinTextureButton *button, int state, 
 }
 
 char MWinTextures::AddStandardTextureButton(int num, const char *id, const char *tex0, float l0, float t0,
-                                            float r0, float b0, const char *tex1, float l1, float t1, float r1,
-                                            float b1, const char *tex2, float l2, float t2, float r2, float b2,
-                                            const char *tex3, float l3, float t3, float r3, float b3)
+                                            float r0, float b0, const char *tex1, float l1, float t1,
+                                            float r1, float b1, const char *tex2, float l2, float t2,
+                                            float r2, float b2, const char *tex3, float l3, float t3,
+                                            float r3, float b3)
 {
-    if (!AddTextureButton(id, tex0, l0, t0, r0, b0, tex1, l1, t1, r1, b1, tex2, l2, t2, r2, b2, tex3, l3, t3, r3,
-                          b3))
+    if (!AddTextureButton(id, tex0, l0, t0, r0, b0, tex1, l1, t1, r1, b1, tex2, l2, t2, r2, b2, tex3, l3, t3,
+                          r3, b3))
         return 0;
     return SetStandardTextureToTexBut(num, id);
 }
@@ -453,8 +455,8 @@ static _ColourRGBA MWinTexturesQuadColour(const _MWinTextureButtonState *s, cons
     return c;
 }
 
-static void MWinTexturesDrawQuad(EngTexture *t, const _MWinTextureButtonState *s, const _ColourRGBA &c, float x,
-                                 float y, float w, float h, float fl, float ft, float fr, float fb)
+static void MWinTexturesDrawQuad(EngTexture *t, const _MWinTextureButtonState *s, const _ColourRGBA &c,
+                                 float x, float y, float w, float h, float fl, float ft, float fr, float fb)
 {
     const float dx = s->right - s->left, dy = s->bottom - s->top;
     t->PositionRatioed(x, y, w, h);
@@ -484,27 +486,28 @@ char MWinTextures::RenderTextureButton(int num, int state, float x, float y, flo
         h += b.extra_bottom;
 
     _MWinTexSlices cols, rows;
-    MWinTexturesSliceAxis(x, w, b.draw_style_h, b.end_frac_h, b.end_size_h * eng_window_interface_scale_x, 1.0f,
-                          &cols);
+    MWinTexturesSliceAxis(x, w, b.draw_style_h, b.end_frac_h, b.end_size_h * eng_window_interface_scale_x,
+                          1.0f, &cols);
     MWinTexturesSliceAxis(y, h, b.draw_style_v, b.end_frac_v, b.end_size_v * eng_window_interface_scale_y,
                           MWIN_TEX_VERTICAL_END_BOOST, &rows);
     const _ColourRGBA c = MWinTexturesQuadColour(s, colour);
     for (int r = 0; r < rows.count; r++)
         for (int k = 0; k < cols.count; k++)
-            MWinTexturesDrawQuad(t, s, c, cols.pos[k], rows.pos[r], cols.size[k], rows.size[r], cols.frac_from[k],
-                                 rows.frac_from[r], cols.frac_to[k], rows.frac_to[r]);
+            MWinTexturesDrawQuad(t, s, c, cols.pos[k], rows.pos[r], cols.size[k], rows.size[r],
+                                 cols.frac_from[k], rows.frac_from[r], cols.frac_to[k], rows.frac_to[r]);
     return 1;
 }
 
-char MWinTextures::RenderTextureButtonInArea(int num, int state, const _Dimension *area, const _ColourRGBA *colour)
+char MWinTextures::RenderTextureButtonInArea(int num, int state, const _Dimension *area,
+                                             const _ColourRGBA *colour)
 {
     if (!area)
         return 0;
     return RenderTextureButton(num, state, area->x, area->y, area->width, area->height, colour);
 }
 
-char MWinTextures::RenderTextureButtonInAreaOffset(int num, int state, const _Dimension *area, const float *offset,
-                                                   const _ColourRGBA *colour)
+char MWinTextures::RenderTextureButtonInAreaOffset(int num, int state, const _Dimension *area,
+                                                   const float *offset, const _ColourRGBA *colour)
 {
     if (!area)
         return 0;

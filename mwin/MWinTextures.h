@@ -20,7 +20,8 @@ constexpr int MWIN_ID_SIZE = 32;
 constexpr int MWIN_TEXTURE_FILE_SIZE = 256;
 constexpr int MWIN_MAX_TEXTURES = 64;
 constexpr int MWIN_MAX_TEXTURE_BUTTONS = 256;
-constexpr int MWIN_NUM_TEXBUT_STATES = 4; // indexed by _MWinTextureState: normal, highlighted, pressed, disabled
+constexpr int MWIN_NUM_TEXBUT_STATES =
+    4; // indexed by _MWinTextureState: normal, highlighted, pressed, disabled
 constexpr int MWIN_NUM_COLOUR_TEXTURES = 3;
 
 // Reserved texture-button ids that the controls understand (the registry does not).
@@ -79,7 +80,7 @@ struct _MWinTexture
 // One state of a texture button: a rectangle of one texture.
 struct _MWinTextureButtonState
 {
-    int texture_num; // the texture's index in the registry; -1: the state has no picture
+    int texture_num;                // the texture's index in the registry; -1: the state has no picture
     float left, top, right, bottom; // texture coordinates (0..1); left > right mirrors
     char use_colour;                // the colour multiplier applies
     _ColourRGBA colour;
@@ -112,8 +113,8 @@ public:
     // --- Registration (before CreateTextures) ---
     char AddTexture(const char *id, const char *file, char load_opt1, char load_opt2);
     // For each of the four states in order a texture id (empty: no picture) and its rectangle.
-    _MWinTextureButton *AddTextureButton(const char *id, const char *tex0, float l0, float t0, float r0, float b0,
-                                         const char *tex1, float l1, float t1, float r1, float b1,
+    _MWinTextureButton *AddTextureButton(const char *id, const char *tex0, float l0, float t0, float r0,
+                                         float b0, const char *tex1, float l1, float t1, float r1, float b1,
                                          const char *tex2, float l2, float t2, float r2, float b2,
                                          const char *tex3, float l3, float t3, float r3, float b3);
     char SetTextureButtonState(_MWinTextureButton *button, int state, const char *texture_id, float left,
@@ -126,8 +127,8 @@ public:
     char SetStandardTextureToTexBut(int num, const char *id);
     // Clears the assigned button's id (its number stays taken) and unassigns the number.
     char RemoveStandardTextureButton(int num);
-    char SetTexButDrawStyle(const char *id, int style_h, float frac_h, float size_h, int style_v, float frac_v,
-                            float size_v);
+    char SetTexButDrawStyle(const char *id, int style_h, float frac_h, float size_h, int style_v,
+                            float frac_v, float size_v);
     char SetTexButDrawExtra(const char *id, float extra_w, float extra_top, float extra_bottom);
     // A colour with alpha above 0 is stored and switched on; null or alpha 0 or less switches it off.
     char SetTextureButtonStateColourMultiplier(const char *id, int state, const _ColourRGBA *colour);
@@ -146,11 +147,15 @@ public:
     int GetTextureCount() const { return texture_count; }
     int GetTextureButtonCount() const { return texture_button_count; }
     // The colour control's three gradient textures.
-    EngTexture *GetColourTexture(int i) { return i >= 0 && i < MWIN_NUM_COLOUR_TEXTURES ? &colour_textures[i] : nullptr; }
+    EngTexture *GetColourTexture(int i)
+    {
+        return i >= 0 && i < MWIN_NUM_COLOUR_TEXTURES ? &colour_textures[i] : nullptr;
+    }
 
     // --- Drawing (in the device's 2D mode; true when something was drawn) ---
     // state is a _MWinTextureState (0 normal, 1 highlighted, 2 pressed, 3 disabled); colour may be null.
-    char RenderTextureButton(int num, int state, float x, float y, float w, float h, const _ColourRGBA *colour);
+    char RenderTextureButton(int num, int state, float x, float y, float w, float h,
+                             const _ColourRGBA *colour);
     char RenderTextureButtonInArea(int num, int state, const _Dimension *area, const _ColourRGBA *colour);
     char RenderTextureButtonInAreaOffset(int num, int state, const _Dimension *area, const float *offset,
                                          const _ColourRGBA *colour);

@@ -31,7 +31,7 @@ struct _KivSkinTexBut
 {
     int slot; // the standard slot it fills, -1 for the program's own buttons
     const char *id;
-    const char *slot_name; // the toolkit's name of the slot (standard buttons)
+    const char *slot_name;  // the toolkit's name of the slot (standard buttons)
     _KivSkinRect states[4]; // normal, highlighted, pressed, disabled
     int style_h;
     float frac_h, size_h;
@@ -41,10 +41,10 @@ struct _KivSkinTexBut
     _KivSkinColour colours[4];
 };
 
+// clang-format off
 #define KIV_NO_COLOURS {{-1, 0, 0, 0, 0}}
 #define KIV_GREY(state, v) {state, v, v, v, 1}
 
-// clang-format off
 inline constexpr _KivSkinTexBut kiv_skin_texbuts[] = {
     {-1, "ArrowL", "", {{0.007f, 0.124f, 0.635f, 0.875f}, {0.127f, 0.249f, 0.627f, 0.874f}, {0.251f, 0.374f, 0.628f, 0.875f}, {0.376f, 0.498f, 0.627f, 0.874f}},
      0, 0, 0, 0, 0, 0, 0, 0, 0, KIV_NO_COLOURS},

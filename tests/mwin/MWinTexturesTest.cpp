@@ -26,10 +26,7 @@ namespace
 class TexturesTest : public ::testing::Test
 {
 protected:
-    TexturesTest()
-    {
-        std::ofstream(m_file) << "x";
-    }
+    TexturesTest() { std::ofstream(m_file) << "x"; }
     MWin m_mwin{nullptr};
     MWinTextures m_tex{&m_mwin};
     TempFolder m_folder{"mwintex"};
@@ -125,8 +122,8 @@ TEST_F(TexturesTest, TextureButtonsAreCheckedAndLimitedToTwoHundredFiftySix)
     EXPECT_EQ(m_tex.GetTextureButtonCount(), 0) << "a too long id registers nothing";
 
     // Defaults, and a state naming an unknown texture stays empty.
-    _MWinTextureButton *b =
-        m_tex.AddTextureButton("B", "T", 0.1f, 0.2f, 0.3f, 0.4f, "Nope", 0, 0, 1, 1, "", 0, 0, 0, 0, "", 0, 0, 0, 0);
+    _MWinTextureButton *b = m_tex.AddTextureButton("B", "T", 0.1f, 0.2f, 0.3f, 0.4f, "Nope", 0, 0, 1, 1, "",
+                                                   0, 0, 0, 0, "", 0, 0, 0, 0);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(m_log.Has("Texture <Nope> does not exist"));
     EXPECT_EQ(b->states[0].texture_num, 0);
@@ -156,8 +153,8 @@ TEST_F(TexturesTest, StandardSlotsAssignRemoveAndColour)
     ASSERT_TRUE(m_tex.AddTexture("T", m_file.c_str(), 1, 2));
     EXPECT_EQ(m_tex.GetStandardTexButNum(MWIN_STD_TEX_PUSH_BUTTON), -1);
     EXPECT_EQ(m_tex.GetStandardTexButID(MWIN_STD_TEX_PUSH_BUTTON), nullptr);
-    ASSERT_TRUE(m_tex.AddStandardTextureButton(MWIN_STD_TEX_PUSH_BUTTON, "Push", "T", 0, 0, 1, 1, "", 0, 0, 0, 0,
-                                               "", 0, 0, 0, 0, "", 0, 0, 0, 0));
+    ASSERT_TRUE(m_tex.AddStandardTextureButton(MWIN_STD_TEX_PUSH_BUTTON, "Push", "T", 0, 0, 1, 1, "", 0, 0, 0,
+                                               0, "", 0, 0, 0, 0, "", 0, 0, 0, 0));
     EXPECT_EQ(m_tex.GetStandardTexButNum(MWIN_STD_TEX_PUSH_BUTTON), 0);
     EXPECT_STREQ(m_tex.GetStandardTexButID(MWIN_STD_TEX_PUSH_BUTTON), "Push");
     EXPECT_TRUE(m_tex.SetStandardTexButStateColour(MWIN_STD_TEX_PUSH_BUTTON, 2, 0.5f, 0.5f, 0.5f, 1));
@@ -255,7 +252,7 @@ TEST(MWinTexturesSliceTest, EndsKeepTheirSizeOnlyWhenBothFit)
         {32, 2, 16, 1, 1, {32}},        // twice the end is not less than the width: one stretched column
         {40, 1, 16, 1, 1, {40}},        // styles below 2 stretch
         {40, 0, 16, 1, 1, {40}},
-        {40, 2, 0, 1, 1, {40}},         // no end size
+        {40, 2, 0, 1, 1, {40}},                 // no end size
         {40, 2, 12, 1.333333f, 3, {16, 8, 16}}, // the vertical end grows by a third ...
         {30, 2, 12, 1.333333f, 1, {30}},        // ... and the axis stops slicing when it no longer fits
     };
@@ -368,7 +365,8 @@ TEST_F(TexturesDrawTest, ThreeSlicesAtFortyOneStretchedColumnAtThirtyTwo)
     // 32 wide: the whole picture stretched once: red 8, green 16, blue 8.
     for (int x : {101, 106, 110, 116, 122, 126, 130})
         stretched += Channel(f, x, 210);
-    EXPECT_EQ(stretched, "rrggg" "bb");
+    EXPECT_EQ(stretched, "rrggg"
+                         "bb");
 }
 
 TEST_F(TexturesDrawTest, MissingStatesFallBackAndColoursMultiply)

@@ -93,9 +93,9 @@ struct Bevel
     float rim = 3;
     DgColour rim_top = GOLD_HI, rim_bottom = GOLD_DK;
     DgColour body_top = FELT_HI, body_bottom = FELT_DK;
-    float gloss = 0;        // white sheen over the upper half (raised pieces)
-    float inner_shadow = 0; // darkening along the top and sides inside the rim (recessed pieces)
-    float felt = 0;         // grain of the felt
+    float gloss = 0;         // white sheen over the upper half (raised pieces)
+    float inner_shadow = 0;  // darkening along the top and sides inside the rim (recessed pieces)
+    float felt = 0;          // grain of the felt
     float inner_line = 0.5f; // dark hairline between rim and body
     float alpha = 1;
 };
@@ -230,7 +230,8 @@ void CloseBox(DgImage &img)
     const float cx = 32.3f, cy = 415.2f, r = 28.5f;
     DgPath disc;
     disc.Circle(cx, cy, r);
-    DgFillShader(img, disc, [&](float, float y) { return DgMix(GOLD_HI, GOLD_DK, (y - (cy - r)) / (2 * r)); });
+    DgFillShader(img, disc,
+                 [&](float, float y) { return DgMix(GOLD_HI, GOLD_DK, (y - (cy - r)) / (2 * r)); });
     DgPath body;
     body.Circle(cx, cy, r - 3.5f);
     DgFillShader(img, body,
@@ -258,32 +259,32 @@ Bevel ButtonBevel(int state)
     Bevel s;
     switch (state)
     {
-    case 0:
-        s.body_top = DgRgb(0.22f, 0.52f, 0.32f);
-        s.body_bottom = DgRgb(0.06f, 0.24f, 0.13f);
-        s.gloss = 0.22f;
-        break;
-    case 1:
-        s.rim_top = DgRgb(1, 0.97f, 0.78f);
-        s.rim_bottom = GOLD;
-        s.body_top = DgRgb(0.32f, 0.66f, 0.42f);
-        s.body_bottom = DgRgb(0.10f, 0.36f, 0.20f);
-        s.gloss = 0.28f;
-        break;
-    case 2:
-        s.rim_top = GOLD_DK;
-        s.rim_bottom = GOLD;
-        s.body_top = DgRgb(0.03f, 0.15f, 0.08f);
-        s.body_bottom = DgRgb(0.14f, 0.40f, 0.23f);
-        s.inner_shadow = 0.45f;
-        break;
-    default:
-        s.rim_top = DgRgb(0.62f, 0.60f, 0.54f);
-        s.rim_bottom = DgRgb(0.36f, 0.35f, 0.31f);
-        s.body_top = Grey(DgRgb(0.24f, 0.34f, 0.27f), 0.6f);
-        s.body_bottom = Grey(DgRgb(0.12f, 0.18f, 0.14f), 0.6f);
-        s.gloss = 0.06f;
-        break;
+        case 0:
+            s.body_top = DgRgb(0.22f, 0.52f, 0.32f);
+            s.body_bottom = DgRgb(0.06f, 0.24f, 0.13f);
+            s.gloss = 0.22f;
+            break;
+        case 1:
+            s.rim_top = DgRgb(1, 0.97f, 0.78f);
+            s.rim_bottom = GOLD;
+            s.body_top = DgRgb(0.32f, 0.66f, 0.42f);
+            s.body_bottom = DgRgb(0.10f, 0.36f, 0.20f);
+            s.gloss = 0.28f;
+            break;
+        case 2:
+            s.rim_top = GOLD_DK;
+            s.rim_bottom = GOLD;
+            s.body_top = DgRgb(0.03f, 0.15f, 0.08f);
+            s.body_bottom = DgRgb(0.14f, 0.40f, 0.23f);
+            s.inner_shadow = 0.45f;
+            break;
+        default:
+            s.rim_top = DgRgb(0.62f, 0.60f, 0.54f);
+            s.rim_bottom = DgRgb(0.36f, 0.35f, 0.31f);
+            s.body_top = Grey(DgRgb(0.24f, 0.34f, 0.27f), 0.6f);
+            s.body_bottom = Grey(DgRgb(0.12f, 0.18f, 0.14f), 0.6f);
+            s.gloss = 0.06f;
+            break;
     }
     return s;
 }
@@ -328,32 +329,32 @@ void FieldBar(DgImage &img, const Box &b, FieldKind kind)
     s.rim = 2.5f;
     switch (kind)
     {
-    case FIELD_NORMAL:
-        s.rim_top = GOLD_DK;
-        s.rim_bottom = GOLD;
-        s.body_top = DgRgb(0.05f, 0.17f, 0.10f);
-        s.body_bottom = DgRgb(0.12f, 0.30f, 0.19f);
-        s.inner_shadow = 0.40f;
-        break;
-    case FIELD_ACTIVE:
-        s.rim_top = GOLD;
-        s.rim_bottom = GOLD_HI;
-        s.body_top = DgRgb(0.16f, 0.40f, 0.25f);
-        s.body_bottom = DgRgb(0.26f, 0.54f, 0.34f);
-        s.inner_shadow = 0.25f;
-        break;
-    case FIELD_RAISED:
-        s.body_top = DgRgb(0.19f, 0.46f, 0.29f);
-        s.body_bottom = DgRgb(0.07f, 0.25f, 0.14f);
-        s.gloss = 0.15f;
-        break;
-    case FIELD_SELECTED:
-        s.rim_top = DgRgb(1, 0.97f, 0.80f);
-        s.rim_bottom = GOLD;
-        s.body_top = DgRgb(0.72f, 0.52f, 0.16f);
-        s.body_bottom = DgRgb(0.42f, 0.27f, 0.05f);
-        s.gloss = 0.18f;
-        break;
+        case FIELD_NORMAL:
+            s.rim_top = GOLD_DK;
+            s.rim_bottom = GOLD;
+            s.body_top = DgRgb(0.05f, 0.17f, 0.10f);
+            s.body_bottom = DgRgb(0.12f, 0.30f, 0.19f);
+            s.inner_shadow = 0.40f;
+            break;
+        case FIELD_ACTIVE:
+            s.rim_top = GOLD;
+            s.rim_bottom = GOLD_HI;
+            s.body_top = DgRgb(0.16f, 0.40f, 0.25f);
+            s.body_bottom = DgRgb(0.26f, 0.54f, 0.34f);
+            s.inner_shadow = 0.25f;
+            break;
+        case FIELD_RAISED:
+            s.body_top = DgRgb(0.19f, 0.46f, 0.29f);
+            s.body_bottom = DgRgb(0.07f, 0.25f, 0.14f);
+            s.gloss = 0.15f;
+            break;
+        case FIELD_SELECTED:
+            s.rim_top = DgRgb(1, 0.97f, 0.80f);
+            s.rim_bottom = GOLD;
+            s.body_top = DgRgb(0.72f, 0.52f, 0.16f);
+            s.body_bottom = DgRgb(0.42f, 0.27f, 0.05f);
+            s.gloss = 0.18f;
+            break;
     }
     PaintBevel(img, b, s);
 }
@@ -403,7 +404,8 @@ void CheckBox(DgImage &img, const Box &b, bool ticked)
     if (!ticked)
         return;
     const float x = b.x0, y = b.y0, w = b.W(), h = b.H();
-    const float tick[] = {x + w * 0.22f, y + h * 0.52f, x + w * 0.42f, y + h * 0.72f, x + w * 0.80f, y + h * 0.26f};
+    const float tick[] = {x + w * 0.22f, y + h * 0.52f, x + w * 0.42f,
+                          y + h * 0.72f, x + w * 0.80f, y + h * 0.26f};
     float shadow_xy[6];
     for (int i = 0; i < 6; i++)
         shadow_xy[i] = tick[i] + (i % 2 ? 2.0f : 1.5f);
@@ -419,7 +421,8 @@ void CheckBox(DgImage &img, const Box &b, bool ticked)
 void OutlinedTriangle(DgImage &img, const float tri[6], float outline_width, const DgColour &outline,
                       const DgColour &top, const DgColour &bottom)
 {
-    const float y0 = std::min(tri[1], std::min(tri[3], tri[5])), y1 = std::max(tri[1], std::max(tri[3], tri[5]));
+    const float y0 = std::min(tri[1], std::min(tri[3], tri[5])),
+                y1 = std::max(tri[1], std::max(tri[3], tri[5]));
     DgPath edge;
     edge.Polygon(tri, 3);
     edge.StrokePolyline(tri, 3, outline_width, true);
@@ -491,14 +494,15 @@ void GoldBar(DgImage &img)
 // it draws as one opaque backdrop.
 void FeltFill(DgImage &img, const Box &b)
 {
-    DgPaint(img,
-            [&](float x, float y)
-            {
-                float v = (y - b.y0) / b.H();
-                DgColour c = DgMix(DgRgb(0.11f, 0.34f, 0.21f), DgRgb(0.06f, 0.22f, 0.13f), v);
-                return Scale(c, 1 + 0.10f * (Hash2(static_cast<int>(x), static_cast<int>(y)) - 0.5f));
-            },
-            static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1), static_cast<int>(b.y1));
+    DgPaint(
+        img,
+        [&](float x, float y)
+        {
+            float v = (y - b.y0) / b.H();
+            DgColour c = DgMix(DgRgb(0.11f, 0.34f, 0.21f), DgRgb(0.06f, 0.22f, 0.13f), v);
+            return Scale(c, 1 + 0.10f * (Hash2(static_cast<int>(x), static_cast<int>(y)) - 0.5f));
+        },
+        static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1), static_cast<int>(b.y1));
 }
 
 DgImage PaintAtlas()
@@ -557,7 +561,8 @@ bool DgInterfaceAtlas(const DgContext &ctx)
         for (int x = 0; x < N; x++)
         {
             const uint8_t *p = &rgba[(static_cast<size_t>(y) * N + x) * 4];
-            tga.SetPixel(x, y, (EngUInt32(p[3]) << 24) | (EngUInt32(p[0]) << 16) | (EngUInt32(p[1]) << 8) | p[2]);
+            tga.SetPixel(x, y,
+                         (EngUInt32(p[3]) << 24) | (EngUInt32(p[0]) << 16) | (EngUInt32(p[1]) << 8) | p[2]);
         }
     if (!DgMakeDirs(ctx.out + "/Main"))
         return false;

@@ -166,7 +166,8 @@ TEST(KivMWinTest, TheSkinFillsTheRegistry)
 
     // "Main" and the standard push button are one picture with one look.
     const _MWinTextureButton *main = tex->GetTextureButton(tex->GetTextureButtonNum("Main"));
-    const _MWinTextureButton *push = tex->GetTextureButton(tex->GetStandardTexButNum(MWIN_STD_TEX_PUSH_BUTTON));
+    const _MWinTextureButton *push =
+        tex->GetTextureButton(tex->GetStandardTexButNum(MWIN_STD_TEX_PUSH_BUTTON));
     EXPECT_EQ(std::memcmp(main->states, push->states, sizeof(main->states)), 0);
     EXPECT_EQ(main->draw_style_h, push->draw_style_h);
     EXPECT_EQ(main->end_frac_v, push->end_frac_v);
@@ -272,7 +273,8 @@ bool SameLook(const _KivSkinTexBut &b, int s, int t)
     s = b.states[s].IsNormal() ? 0 : s;
     t = b.states[t].IsNormal() ? 0 : t;
     _ColourRGBA cs = StateColour(b, s), ct = StateColour(b, t);
-    return !std::memcmp(&b.states[s], &b.states[t], sizeof(b.states[s])) && !std::memcmp(&cs, &ct, sizeof(cs));
+    return !std::memcmp(&b.states[s], &b.states[t], sizeof(b.states[s])) &&
+           !std::memcmp(&cs, &ct, sizeof(cs));
 }
 
 } // namespace

@@ -45,16 +45,18 @@ std::string AtlasPath()
 
 struct Stats
 {
-    double covered = 0;      // share of the pixels at least half opaque
+    double covered = 0;         // share of the pixels at least half opaque
     double mean[3] = {0, 0, 0}; // mean colour of those pixels
-    double spread = 0;       // mean distance from that mean (0 for a flat fill)
+    double spread = 0;          // mean distance from that mean (0 for a flat fill)
 };
 
 Stats Measure(const EngTga &tga, const _KivSkinRect &r)
 {
     const int n = KIV_SKIN_ATLAS_SIZE;
-    int x0 = (int)std::lround(std::min(r.left, r.right) * n), x1 = (int)std::lround(std::max(r.left, r.right) * n);
-    int y0 = (int)std::lround(std::min(r.top, r.bottom) * n), y1 = (int)std::lround(std::max(r.top, r.bottom) * n);
+    int x0 = (int)std::lround(std::min(r.left, r.right) * n),
+        x1 = (int)std::lround(std::max(r.left, r.right) * n);
+    int y0 = (int)std::lround(std::min(r.top, r.bottom) * n),
+        y1 = (int)std::lround(std::max(r.top, r.bottom) * n);
     Stats s;
     int total = 0, solid = 0;
     for (int y = y0; y < y1; y++)
@@ -78,8 +80,8 @@ Stats Measure(const EngTga &tga, const _KivSkinRect &r)
         {
             EngUInt32 p = tga.GetPixel(x, y);
             if ((p >> 24) >= 128)
-                s.spread += std::fabs(((p >> 16) & 255) - s.mean[0]) + std::fabs(((p >> 8) & 255) - s.mean[1]) +
-                            std::fabs((p & 255) - s.mean[2]);
+                s.spread += std::fabs(((p >> 16) & 255) - s.mean[0]) +
+                            std::fabs(((p >> 8) & 255) - s.mean[1]) + std::fabs((p & 255) - s.mean[2]);
         }
     s.spread /= solid;
     return s;
@@ -87,7 +89,8 @@ Stats Measure(const EngTga &tga, const _KivSkinRect &r)
 
 double Distance(const Stats &a, const Stats &b)
 {
-    return std::fabs(a.mean[0] - b.mean[0]) + std::fabs(a.mean[1] - b.mean[1]) + std::fabs(a.mean[2] - b.mean[2]);
+    return std::fabs(a.mean[0] - b.mean[0]) + std::fabs(a.mean[1] - b.mean[1]) +
+           std::fabs(a.mean[2] - b.mean[2]);
 }
 
 } // namespace
@@ -137,11 +140,12 @@ TEST(DgSkinTest, TheStatesOfTheStatefulPiecesLookDifferent)
                 const _KivSkinRect &a = b.states[s], &c = b.states[t];
                 if (a.IsNormal() || c.IsNormal())
                     continue;
-                bool same = std::fabs(a.top - c.top) < 0.01f && std::fabs(std::min(a.left, a.right) -
-                                                                           std::min(c.left, c.right)) < 0.01f;
+                bool same = std::fabs(a.top - c.top) < 0.01f &&
+                            std::fabs(std::min(a.left, a.right) - std::min(c.left, c.right)) < 0.01f;
                 if (same)
                     continue;
-                EXPECT_GT(Distance(Measure(tga, a), Measure(tga, c)), 12) << b.id << " states " << s << " and " << t;
+                EXPECT_GT(Distance(Measure(tga, a), Measure(tga, c)), 12)
+                    << b.id << " states " << s << " and " << t;
             }
     // The highlighted push button is brighter than the normal one, the disabled one greyer.
     const _KivSkinTexBut &main = kiv_skin_texbuts[13];
