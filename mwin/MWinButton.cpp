@@ -480,44 +480,47 @@ void MWinButton::SetPosition()
     CalcScreenArea();
 }
 
-void MWinButton::GetArea(float *x, float *y, float *w, float *h)
+namespace
+{
+void CopyOut(const _Dimension &d, float *x, float *y, float *w, float *h)
 {
     if (x)
-        *x = m_area.x;
+        *x = d.x;
     if (y)
-        *y = m_area.y;
+        *y = d.y;
     if (w)
-        *w = m_area.width;
+        *w = d.width;
     if (h)
-        *h = m_area.height;
+        *h = d.height;
+}
+
+bool CopyOut(const _Dimension &d, _Dimension *out)
+{
+    if (!out)
+        return false;
+    *out = d;
+    return true;
+}
+} // namespace
+
+void MWinButton::GetArea(float *x, float *y, float *w, float *h)
+{
+    CopyOut(m_area, x, y, w, h);
 }
 
 bool MWinButton::GetArea(_Dimension *out)
 {
-    if (!out)
-        return false;
-    *out = m_area;
-    return true;
+    return CopyOut(m_area, out);
 }
 
 void MWinButton::GetScreenArea(float *x, float *y, float *w, float *h)
 {
-    if (x)
-        *x = m_screen_area.x;
-    if (y)
-        *y = m_screen_area.y;
-    if (w)
-        *w = m_screen_area.width;
-    if (h)
-        *h = m_screen_area.height;
+    CopyOut(m_screen_area, x, y, w, h);
 }
 
 bool MWinButton::GetScreenArea(_Dimension *out)
 {
-    if (!out)
-        return false;
-    *out = m_screen_area;
-    return true;
+    return CopyOut(m_screen_area, out);
 }
 
 void MWinButton::GetScreenAreaInt(int *x, int *y, int *w, int *h)

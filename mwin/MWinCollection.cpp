@@ -464,6 +464,20 @@ bool MWinCollection::HandleButtonPressed(int button, char pressed, char c)
     return false;
 }
 
+// Gives a key event to the first active window; the walk stops when a window belongs to another
+// toolkit or the toolkit went off (a handler changed the screen).
+template <typename F> bool MWinCollection::WalkToActiveWindow(F handle)
+{
+    for (MWinWindow *w = Head(); w; w = w->m_next)
+    {
+        if (w->GetMWin() != m_mwin || !m_mwin->IsOn())
+            return false;
+        if (w->m_active)
+            return handle(w);
+    }
+    return false;
+}
+
 bool MWinCollection::HandleKeyDown(int key)
 {
     if (!m_mwin)
@@ -485,42 +499,21 @@ bool MWinCollection::HandleKeyDown(int key)
             return true;
         }
     }
-    for (MWinWindow *w = Head(); w; w = w->m_next)
-    {
-        if (w->GetMWin() != m_mwin || !m_mwin->IsOn())
-            return false;
-        if (w->m_active)
-            return w->HandleKeyDown(key);
-    }
-    return false;
+    return WalkToActiveWindow([key](MWinWindow *w) { return w->HandleKeyDown(key); });
 }
 
 bool MWinCollection::HandleKeyDownChar(int character)
 {
     if (!m_input_on)
         return false;
-    for (MWinWindow *w = Head(); w; w = w->m_next)
-    {
-        if (w->GetMWin() != m_mwin || !m_mwin->IsOn())
-            return false;
-        if (w->m_active)
-            return w->HandleKeyDownChar(character);
-    }
-    return false;
+    return WalkToActiveWindow([character](MWinWindow *w) { return w->HandleKeyDownChar(character); });
 }
 
 bool MWinCollection::HandleKeyUp(int key)
 {
     if (!m_input_on)
         return false;
-    for (MWinWindow *w = Head(); w; w = w->m_next)
-    {
-        if (w->GetMWin() != m_mwin || !m_mwin->IsOn())
-            return false;
-        if (w->m_active)
-            return w->HandleKeyUp(key);
-    }
-    return false;
+    return WalkToActiveWindow([key](MWinWindow *w) { return w->HandleKeyUp(key); });
 }
 
 bool MWinCollection::HandleMouseWheel(int lines)

@@ -74,6 +74,7 @@ private:
     MWinWindow *Head() { return m_windows[GetScreenLayout()]; }
     void RenderWindows(bool modal, bool active);
     void ClearPressedAndHighlights(MWinWindow *window);
+    template <typename F> bool WalkToActiveWindow(F handle);
 
     char m_active = 0;
     char m_bg_texture_file[256];

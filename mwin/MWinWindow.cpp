@@ -538,7 +538,8 @@ bool MWinWindow::SetExtraButtonTexBut(const char *id)
 
 // [SECTION] Title-bar buttons
 
-MWinButton *MWinWindow::CreateTitleButton(const char *id, const char *texbut_id)
+MWinButton *MWinWindow::CreateTitleButton(const char *id, const char *texbut_id, const char *font, const char *token,
+                                          const char *text)
 {
     // Title-bar buttons live outside the group's list: the window owns them. Without an id of
     // their own they take the standard push-button piece.
@@ -550,7 +551,15 @@ MWinButton *MWinWindow::CreateTitleButton(const char *id, const char *texbut_id)
                                    : nullptr;
         tex = MWinIsEmptyID(standard) ? MWIN_TEXBUT_NONE : standard;
     }
-    return new MWinButton(m_mwin, id, m_group, MWIN_BUTTON_PLAIN, tex, nullptr, 0, 0, 2, 2);
+    MWinButton *b = new MWinButton(m_mwin, id, m_group, MWIN_BUTTON_PLAIN, tex, nullptr, 0, 0, 2, 2);
+    if (!b)
+        return nullptr;
+    b->SetFont(font);
+    if (token[0])
+        b->SetLanguageToken(token);
+    else
+        b->SetText(text);
+    return b;
 }
 
 void MWinWindow::DeleteTitleButton(MWinButton **button)
@@ -590,18 +599,10 @@ void MWinWindow::UpdateHideAndExtraButtons(char recreate_hide, char recreate_ext
             DeleteTitleButton(&m_hide_button);
         if (!m_hide_button)
         {
-            m_hide_button = CreateTitleButton("STD_HIDE", m_info.hide_button_texbut_id);
+            m_hide_button = CreateTitleButton("STD_HIDE", m_info.hide_button_texbut_id, font, m_info.hide_button_token,
+                                              m_info.hide_button_text);
             if (!m_hide_button)
                 DebugError(ENG_FUNC, "Could not create hide button");
-            else
-            {
-                // Set once: the font, colour and texts follow the record.
-                m_hide_button->SetFont(font);
-                if (m_info.hide_button_token[0])
-                    m_hide_button->SetLanguageToken(m_info.hide_button_token);
-                else
-                    m_hide_button->SetText(m_info.hide_button_text);
-            }
         }
         if (m_hide_button)
         {
@@ -616,17 +617,10 @@ void MWinWindow::UpdateHideAndExtraButtons(char recreate_hide, char recreate_ext
             DeleteTitleButton(&m_extra_button);
         if (!m_extra_button)
         {
-            m_extra_button = CreateTitleButton("STD_EXTRA", m_info.extra_button_texbut_id);
+            m_extra_button = CreateTitleButton("STD_EXTRA", m_info.extra_button_texbut_id, font,
+                                               m_info.extra_button_token, m_info.extra_button_text);
             if (!m_extra_button)
                 DebugError(ENG_FUNC, "Could not create extra button");
-            else
-            {
-                m_extra_button->SetFont(font);
-                if (m_info.extra_button_token[0])
-                    m_extra_button->SetLanguageToken(m_info.extra_button_token);
-                else
-                    m_extra_button->SetText(m_info.extra_button_text);
-            }
         }
         if (m_extra_button)
         {
@@ -1228,7 +1222,9 @@ bool MWinWindow::HandleMouseWheel(int lines)
     return false;
 }
 
-bool MWinWindow::HandleKeyDownChar(int character)
+// Gives a key event to the first highlighted control, searched from the last; the walk stops when
+// a control belongs to another toolkit or the toolkit went off.
+template <typename F> bool MWinWindow::WalkToHighlighted(F handle)
 {
     if (!m_shown)
         return false;
@@ -1238,24 +1234,19 @@ bool MWinWindow::HandleKeyDownChar(int character)
         if (b->GetMWin() != mwin || !mwin->IsOn())
             return false;
         if (b->IsHighlighted())
-            return b->HandleKeyChar(character);
+            return handle(b);
     }
     return false;
 }
 
+bool MWinWindow::HandleKeyDownChar(int character)
+{
+    return WalkToHighlighted([character](MWinButton *b) { return b->HandleKeyChar(character) != 0; });
+}
+
 bool MWinWindow::HandleKeyUp(int key)
 {
-    if (!m_shown)
-        return false;
-    MWin *mwin = m_mwin;
-    for (MWinButton *b = GetLastButton(); b; b = b->GetPrev())
-    {
-        if (b->GetMWin() != mwin || !mwin->IsOn())
-            return false;
-        if (b->IsHighlighted())
-            return b->HandleKeyUp(key);
-    }
-    return false;
+    return WalkToHighlighted([key](MWinButton *b) { return b->HandleKeyUp(key) != 0; });
 }
 
 bool MWinWindow::ActiveButtonHoldsInput()

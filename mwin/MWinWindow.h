@@ -197,7 +197,9 @@ private:
     void ButtonsPositionUpdated();
     bool PressKeyButton(MWinButton *button, int key);
     bool TabWalk(char backward);
-    MWinButton *CreateTitleButton(const char *id, const char *texbut_id);
+    MWinButton *CreateTitleButton(const char *id, const char *texbut_id, const char *font, const char *token,
+                                  const char *text);
+    template <typename F> bool WalkToHighlighted(F handle);
     void DeleteTitleButton(MWinButton **button);
     void LoseAllHighlights();
     int ResolveTexBut(const char *id, int standard, bool *ok);

@@ -147,3 +147,37 @@ TEST_F(MWinTest, LookupsByIdsReportWhatIsMissing)
     EXPECT_EQ(mwin->GetCollectionFromID("X", 1), nullptr);
     EXPECT_TRUE(LogLastHas("ID <X> not found"));
 }
+
+TEST_F(MWinTest, TextInAnAreaEndsAtTheRightEdgeAndSqueezesWithoutChangingTheScale)
+{
+    EngFont font;
+    ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32, 126, nullptr,
+                                        0, 0.5f, 0.5f, 0, 10, 0, 0, 0, 0, 1));
+    font.SetColour(1, 1, 1, 1);
+    const int num = mwin->GetFonts()->AddUserFontPointer("Main", &font);
+    ASSERT_GE(num, 0);
+
+    ASSERT_TRUE(BeginFrame());
+    mwin->DrawTextInArea(num, MWIN_ALIGN_RIGHT, 0, 100, 100, 200, 40, "IIII", 1, 0);
+    images_test::Frame right = EndFrame();
+    int l, t, r, b;
+    ASSERT_TRUE(right.LitBox(100, &l, &t, &r, &b));
+    EXPECT_NEAR(r, 299, 2) << "right-aligned text ends at the area's right edge";
+    EXPECT_NEAR((t + b) / 2.0, 120, 3) << "vertically centred";
+
+    float sx = 0, sy = 0;
+    font.GetScaleXY(&sx, &sy);
+    const char *wide = "A text far wider than its area";
+    ASSERT_GT(font.GetStringWidth(wide), 100);
+    ASSERT_TRUE(BeginFrame());
+    mwin->DrawTextInArea(num, MWIN_ALIGN_CENTRE, 3, 100, 200, 100, 40, wide, 1, 1);
+    images_test::Frame squeezed = EndFrame();
+    ASSERT_TRUE(squeezed.LitBox(100, &l, &t, &r, &b));
+    EXPECT_GE(l, 100);
+    EXPECT_LE(r, 200) << "squeezed into the area";
+    float sx2 = 0, sy2 = 0;
+    font.GetScaleXY(&sx2, &sy2);
+    EXPECT_FLOAT_EQ(sx2, sx) << "the font's scale is restored after the draw";
+    EXPECT_FLOAT_EQ(sy2, sy);
+    mwin->GetFonts()->RemoveAllFonts();
+}

@@ -1,7 +1,8 @@
 #pragma once
-// A toolkit on a real main window (640 x 480, so window pixels are virtual units), made once
-// per test suite, with helpers that build collections, windows and controls and move the
-// pointer, press and type through the toolkit's own input entry.
+// A toolkit on a real main window and device (640 x 480, so window pixels are virtual units),
+// made once per test suite by the device suite of the texture tests, with helpers that build
+// collections, windows and controls and move the pointer, press and type through the toolkit's
+// own input entry.
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
@@ -12,7 +13,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
 #include "mwin/MWinScreens.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,6 @@
 
 namespace mwin_test
 {
-
-class QuietProgram : public EngProgram
-{
-public:
-    void RenderCB() override {}
-};
-
-inline int NoMessageBox(const char *, const char *, unsigned)
-{
-    return 1;
-}
 
 // Every callback and controller report of a test is written here.
 inline std::vector<std::string> events;
@@ -84,34 +74,13 @@ inline _MWinWindowCreateInfo WindowInfo(float x, float y, float w, float h, char
     return info;
 }
 
-class ToolkitSuite : public ::testing::Test
+class ToolkitSuite : public images_test::DeviceSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        EngTimerInit();
-        Win32SetMessageBoxHandler(NoMessageBox);
-        program = new QuietProgram;
-        program->SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
-        _EngCreateWindowParms parms = {};
-        parms.x = parms.y = -1;
-        parms.width = 640;
-        parms.height = 480;
-        parms.bits_per_pixel = 32;
-        parms.windowed = 1;
-        created = program->CreateMainWindowAndDevice("Toolkit test", "CorvellaToolkitTest", &parms) == 1;
-    }
-    static void TearDownTestSuite()
-    {
-        if (program)
-            program->Close();
-        delete program;
-        program = nullptr;
-        Win32SetMessageBoxHandler(nullptr);
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(created && eng_main_program && eng_main_window) << "no main window";
+        DeviceSuite::SetUp();
+        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
         events.clear();
         mwin = new MWin(nullptr);
         mwin->Startup();
@@ -150,8 +119,6 @@ protected:
     }
     bool Key(int key) { return mwin->HandleInputEvent(ENG_INPUT_KEY_DOWN, key, 0); }
 
-    static inline QuietProgram *program = nullptr;
-    static inline bool created = false;
     MWin *mwin = nullptr;
 };
 
