@@ -1312,30 +1312,29 @@ bool MWinButton::RegisterCharVariable(char *var)
     return true;
 }
 
-bool MWinButton::RegisterIntVariable(int *var, int mult)
+// An int or int16 binding: a multiplier of 0 is refused and leaves the binding as it was.
+template <typename T>
+bool MWinButton::RegisterScaledVariable(T *var, T mult, T **slot, T *mult_slot, _MWinVariableType type)
 {
     if (mult == 0)
     {
         DebugError(ENG_FUNC, "ID: %s - 0 val passed as mult", m_id);
         return false;
     }
-    m_var_int = var;
-    m_var_int_mult = mult;
-    m_var_type = var ? MWIN_VAR_INT : MWIN_VAR_NONE;
+    *slot = var;
+    *mult_slot = mult;
+    m_var_type = var ? type : MWIN_VAR_NONE;
     return true;
+}
+
+bool MWinButton::RegisterIntVariable(int *var, int mult)
+{
+    return RegisterScaledVariable(var, mult, &m_var_int, &m_var_int_mult, MWIN_VAR_INT);
 }
 
 bool MWinButton::RegisterInt16Variable(short *var, short mult)
 {
-    if (mult == 0)
-    {
-        DebugError(ENG_FUNC, "ID: %s - 0 val passed as mult", m_id);
-        return false;
-    }
-    m_var_int16 = var;
-    m_var_int16_mult = mult;
-    m_var_type = var ? MWIN_VAR_INT16 : MWIN_VAR_NONE;
-    return true;
+    return RegisterScaledVariable(var, mult, &m_var_int16, &m_var_int16_mult, MWIN_VAR_INT16);
 }
 
 bool MWinButton::RegisterFloatVariable(float *var, float mult)

@@ -297,6 +297,8 @@ protected:
     void RenderContent(_MWinTextureState state);
     bool CallKeyCallback(int key, char used);
     void ClearBinding();
+    template <typename T>
+    bool RegisterScaledVariable(T *var, T mult, T **slot, T *mult_slot, _MWinVariableType type);
 
     char m_alive = 0;
     EngUInt16 m_serial = 0;

@@ -488,52 +488,40 @@ int MWinWindow::ResolveTexBut(const char *id, int standard, bool *ok)
     return num;
 }
 
-bool MWinWindow::SetTitleBarTexBut(const char *id)
+// Stores the texture button of one of the window's slots and its id in the record; the title-bar
+// button given gets it too. False (nothing changed) for an unknown id.
+bool MWinWindow::SetTexButSlot(const char *id, int standard, int *num, char *record_id, MWinButton *button)
 {
     bool ok;
-    const int num = ResolveTexBut(id, MWIN_STD_TEX_WIN_TITLE, &ok);
+    const int resolved = ResolveTexBut(id, standard, &ok);
     if (!ok)
         return false;
-    m_title_bar_texbut = num;
-    EngSafeStrcpy(m_info.title_bar_texbut_id, id, sizeof(m_info.title_bar_texbut_id));
+    *num = resolved;
+    EngSafeStrcpy(record_id, id, MWIN_ID_SIZE);
+    if (button)
+        button->SetBackTexButToTexBut(MWinIsEmptyID(id) ? MWIN_TEXBUT_DEFAULT : id);
     return true;
+}
+
+bool MWinWindow::SetTitleBarTexBut(const char *id)
+{
+    return SetTexButSlot(id, MWIN_STD_TEX_WIN_TITLE, &m_title_bar_texbut, m_info.title_bar_texbut_id, nullptr);
 }
 
 bool MWinWindow::SetBackgroundTexBut(const char *id)
 {
-    bool ok;
-    const int num = ResolveTexBut(id, MWIN_STD_TEX_WIN_BACK, &ok);
-    if (!ok)
-        return false;
-    m_background_texbut = num;
-    EngSafeStrcpy(m_info.background_texbut_id, id, sizeof(m_info.background_texbut_id));
-    return true;
+    return SetTexButSlot(id, MWIN_STD_TEX_WIN_BACK, &m_background_texbut, m_info.background_texbut_id, nullptr);
 }
 
 bool MWinWindow::SetHideButtonTexBut(const char *id)
 {
-    bool ok;
-    const int num = ResolveTexBut(id, MWIN_STD_TEX_PUSH_BUTTON, &ok);
-    if (!ok)
-        return false;
-    m_hide_texbut = num;
-    EngSafeStrcpy(m_info.hide_button_texbut_id, id, sizeof(m_info.hide_button_texbut_id));
-    if (m_hide_button)
-        m_hide_button->SetBackTexButToTexBut(MWinIsEmptyID(id) ? MWIN_TEXBUT_DEFAULT : id);
-    return true;
+    return SetTexButSlot(id, MWIN_STD_TEX_PUSH_BUTTON, &m_hide_texbut, m_info.hide_button_texbut_id, m_hide_button);
 }
 
 bool MWinWindow::SetExtraButtonTexBut(const char *id)
 {
-    bool ok;
-    const int num = ResolveTexBut(id, MWIN_STD_TEX_PUSH_BUTTON, &ok);
-    if (!ok)
-        return false;
-    m_extra_texbut = num;
-    EngSafeStrcpy(m_info.extra_button_texbut_id, id, sizeof(m_info.extra_button_texbut_id));
-    if (m_extra_button)
-        m_extra_button->SetBackTexButToTexBut(MWinIsEmptyID(id) ? MWIN_TEXBUT_DEFAULT : id);
-    return true;
+    return SetTexButSlot(id, MWIN_STD_TEX_PUSH_BUTTON, &m_extra_texbut, m_info.extra_button_texbut_id,
+                         m_extra_button);
 }
 
 // [SECTION] Title-bar buttons

@@ -203,6 +203,7 @@ private:
     void DeleteTitleButton(MWinButton **button);
     void LoseAllHighlights();
     int ResolveTexBut(const char *id, int standard, bool *ok);
+    bool SetTexButSlot(const char *id, int standard, int *num, char *record_id, MWinButton *button);
 
     MWin *m_mwin;
     int m_type = 0;
