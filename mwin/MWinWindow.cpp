@@ -1073,7 +1073,7 @@ bool MWinWindow::HandleMouseMove()
     {
         if (!tb || !tb->IsShown() || !tb->IsEnabled())
             continue;
-        if (m_active && m_mwin->IsMouseInArea(tb->GetScreenAreaP(), nullptr))
+        if (m_mwin->IsMouseInArea(tb->GetScreenAreaP(), nullptr))
             tb->SetHighlight();
         else
             tb->LoseHighlight();
