@@ -567,6 +567,7 @@ bool MWin::KeyDownChar(int character)
 
 char MWin::Tick()
 {
+    PopupTick();
     if (ProcessQueueMessages())
         return true;
     if (!m_desktop)
@@ -646,7 +647,7 @@ bool MWin::RenderMain()
 
 bool MWin::RenderPopups()
 {
-    if (!HasDevice() || !IsOn() || !m_desktop || !m_popup_collection)
+    if (!HasDevice() || !IsOn() || !m_desktop || !mwp_collection)
         return false;
     RenderBracket bracket;
     bracket.Open();

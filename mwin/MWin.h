@@ -152,6 +152,19 @@ struct _MWinQueuedMessage
     _MWinMessageNum message;
 };
 
+// --- Popups ---
+// What a popup reports to its completion callback after it closed.
+enum _MWinPopupResult
+{
+    MWIN_POPUP_RESULT_CANCEL = 0, // the cancel-slot button: Cancel, or No in a yes/no popup
+    MWIN_POPUP_RESULT_OK = 1,     // the first button: OK or Yes
+    MWIN_POPUP_RESULT_NO = 2,     // the separate No button of a yes/no/cancel popup
+    MWIN_POPUP_RESULT_EXTRA = 3,
+};
+class MWin;
+typedef void (*MWinPopupDoneCB)(MWin *mwin, char result, void *context);
+// --- End of popups ---
+
 class MWin : public EngScreensToolkit
 {
 public:
@@ -207,9 +220,7 @@ public:
     MWinWindow *GetWindowFromIDs(const char *collection_id, const char *window_id, char report);
     MWinButton *GetButtonFromIDs(const char *collection_id, const char *window_id, const char *button_id,
                                  char report);
-    // The collection that popups of a later part build; none exists yet, so null.
-    MWinCollection *GetPopupCollection() { return m_popup_collection; }
-    bool IsPopupOn() { return m_popup_collection != nullptr; }
+    MWinCollection *GetPopupCollection() { return mwp_collection; }
 
     // --- Input (true when the toolkit used the event) ---
     // kind is an _EngDesktopInputType; a and b are its two values (for a pointer move the
@@ -279,7 +290,6 @@ private:
     char m_keys_on = 1;
     int m_screen_layout = 0;
     MWinScreens *m_screens = nullptr;
-    MWinCollection *m_popup_collection = nullptr;
     _MWinSettings m_settings;
     _MWinLayoutSettings m_scaled_layout_settings[MWIN_NUM_LAYOUTS];
     char m_is_on = 0;
@@ -295,4 +305,101 @@ private:
     char m_scale_compensation = 1;
 
     static int s_live_buttons;
+
+    // --- Popups ---
+    // The modal message box (defined in MWinPopup.cpp): at most one at a time, in its own
+    // collection "MWIN_POPUP" with the window "MWIN_POPUP_WIN", drawn above every screen.
+    // Results given to the completion callback: MWIN_POPUP_RESULT_*.
+public:
+    bool IsPopupOn() { return mwp_on == 1; }
+    bool PopupMessage(const char *title, const char *message, MWinPopupDoneCB cb, void *context);
+    bool PopupMessage(const char *title, const char *message) { return PopupMessage(title, message, nullptr, nullptr); }
+    bool PopupMessage(const char *message) { return PopupMessage(nullptr, message, nullptr, nullptr); }
+    bool PopupError(const char *title, const char *message, MWinPopupDoneCB cb, void *context);
+    bool PopupError(const char *message) { return PopupError(nullptr, message, nullptr, nullptr); }
+    bool PopupOkCancel(const char *title, const char *message, MWinPopupDoneCB cb, void *context);
+    bool PopupYesNo(const char *title, const char *message, MWinPopupDoneCB cb, void *context);
+    bool PopupYesNoCancel(const char *title, const char *message, MWinPopupDoneCB cb, void *context);
+    bool PopupMessageNoButtons(const char *title, const char *message);
+    bool PopupMessageForTime(const char *title, const char *message, double seconds, char fade);
+    bool PopupRenderWaitMessage(const char *title, const char *message);
+
+    bool PopupCreateCollection();
+    // first_kind 0 none, 1 OK, 2 Yes; cancel_kind 0 none, 1 Cancel, 2 No.
+    bool PopupSetupDefaultButtons(const char *title, const char *message, int first_kind, int cancel_kind, char no,
+                                  char extra, float extra_w, float extra_h);
+    bool PopupCompleteSetup(MWinPopupDoneCB cb, void *context);
+    bool PopupCloseCollection();
+    bool ClosePopupIfOn();
+    // Called by the popup's buttons: closes the popup, then reports result to the callback.
+    void PopupButtonPressed(char result);
+    // The automatic close, run every frame from Tick.
+    void PopupTick();
+
+    void PopupSetStyle(const char *back_texbut, const char *title_texbut, const char *title_font,
+                       const char *button_texbut, const char *button_font, float r, float g, float b, float a,
+                       float sx, float sy, float title_r, float title_g, float title_b, float title_a,
+                       float title_sx, float title_sy, int title_align);
+    void PopupSetSizes(float min_box_w, float max_box_w, float button_w, float line_h);
+    void PopupSetButtonWidthForPlatform(float desktop_w, float, float);
+    void PopupSetButtonWidth150() { mwp_button_w = 1.5f * mwp_button_w_default; }
+    void PopupSetButtonWidth200() { mwp_button_w = 2.0f * mwp_button_w_default; }
+    void PopupResetButtonWidth() { mwp_button_w = mwp_button_w_default; }
+    void PopupSetFixedBoxSize(float w, float h);
+    void PopupSetErrorColour() { mwp_error_colour = 1; }
+    void PopupDontDimBackground() { mwp_dont_dim = 1; }
+    void PopupSetYesNoTexts(const char *first, const char *second);
+    void PopupSetYesNoCancelTexts(const char *yes, const char *no, const char *cancel);
+    void PopupSetAutoCloseTime(double seconds);
+    void PopupSetAlpha(float alpha);
+    void PopupApplyPlatformSizes();
+    void PopupResetSettings();
+
+    MWinWindow *GetPopupWindow() const { return mwp_window; }
+    MWinButton *GetPopupMessageButton() const { return mwp_message; }
+    MWinButton *GetPopupOkButton() const { return mwp_ok; }
+    MWinButton *GetPopupCancelButton() const { return mwp_cancel; }
+    MWinButton *GetPopupNoButton() const { return mwp_no; }
+    MWinButton *GetPopupExtraButton() const { return mwp_extra; }
+    float GetPopupButtonWidth() const { return mwp_button_w; }
+    float GetPopupLineHeight() const { return mwp_line_h; }
+
+private:
+    bool PopupMeasureText(const char *text, float w, char multi_line, char title_scale, float *tw, float *th);
+    void PopupApplyButtonStyle(MWinButton *button);
+    MWinButton *PopupAddButton(const char *id, const char *text, char result, float y, float w, float h);
+    bool PopupBasic(const char *title, const char *message, int first_kind, int cancel_kind, char no,
+                    MWinPopupDoneCB cb, void *context);
+    void PopupRemoveCollection();
+    void PopupDrawFrames(int count);
+
+    char mwp_on = 0;
+    signed char mwp_save_mouse_over_collections = -1;
+    signed char mwp_menu_was_active = -1;
+    char mwp_back_texbut[MWIN_ID_SIZE] = MWIN_TEXBUT_DEFAULT;
+    char mwp_title_texbut[MWIN_ID_SIZE] = MWIN_TEXBUT_DEFAULT;
+    char mwp_title_font[MWIN_ID_SIZE] = MWIN_FONT_DEFAULT;
+    char mwp_button_texbut[MWIN_ID_SIZE] = MWIN_TEXBUT_DEFAULT;
+    char mwp_button_font[MWIN_ID_SIZE] = MWIN_FONT_DEFAULT;
+    _ColourRGBA mwp_button_colour = {0, 0, 0, 1};
+    float mwp_button_scale[2] = {1, 1};
+    _ColourRGBA mwp_title_colour = {0, 0, 0, 1};
+    float mwp_title_scale[2] = {1, 1};
+    float mwp_min_box_w = 50, mwp_max_box_w = 600, mwp_button_w = 60, mwp_button_w_default = 60, mwp_line_h = 30;
+    float mwp_fixed_w = 0, mwp_fixed_h = 0;
+    signed char mwp_error_colour = 0;
+    char mwp_dont_dim = 0;
+    double mwp_close_time = 0;
+    int mwp_title_align = 0;
+    char mwp_text1[64] = {}, mwp_text2[64] = {}, mwp_text3[64] = {};
+    MWinPopupDoneCB mwp_done_cb = nullptr;
+    void *mwp_context = nullptr;
+    MWinCollection *mwp_collection = nullptr;
+    MWinWindow *mwp_window = nullptr;
+    MWinButton *mwp_message = nullptr;
+    MWinButton *mwp_ok = nullptr;
+    MWinButton *mwp_cancel = nullptr;
+    MWinButton *mwp_no = nullptr;
+    MWinButton *mwp_extra = nullptr;
+    // --- End of popups ---
 };

@@ -89,7 +89,10 @@ bool MWinDesktop::RemoveCollection(const char *id)
 void MWinDesktop::RemoveAllCollections()
 {
     if (m_mwin && m_mwin->IsPopupOn())
+    {
         DebugError(ENG_FUNC, "Popup was on - turning it off");
+        m_mwin->ClosePopupIfOn();
+    }
     while (m_first_collection)
     {
         MWinCollection *last = m_first_collection;

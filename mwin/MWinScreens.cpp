@@ -141,7 +141,10 @@ void MWinScreens::GotoScreen(unsigned id, void *data)
         return;
     }
     if (m_mwinp->IsPopupOn())
+    {
         DebugError(ENG_FUNC, "Called when a popup was on. Turning popup off...");
+        m_mwinp->ClosePopupIfOn();
+    }
     Fade(1);
     m_eng_screens->GotoScreen(id, data);
     Fade(0);
