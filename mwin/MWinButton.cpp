@@ -68,7 +68,8 @@ bool HasDevice()
 
 bool MWinButton::IsTypeAvailable(int type)
 {
-    return type == MWIN_BUTTON_PLAIN || type == MWIN_BUTTON_PUSH || type == MWIN_BUTTON_LABEL;
+    return type == MWIN_BUTTON_PLAIN || type == MWIN_BUTTON_PUSH || type == MWIN_BUTTON_LABEL ||
+           type == MWIN_BUTTON_CHECKBOX || type == MWIN_BUTTON_CHOICE || type == MWIN_BUTTON_LIST;
 }
 
 // [SECTION] Construction and destruction

@@ -9,11 +9,9 @@
 // shown, highlighted, pressed, holding), a bound program variable, and the callback dispatch.
 //
 // Windows drive controls only through the seventeen virtual slots below (destructor first),
-// so the kinds built later (scrollbars, colour, frame, graph, script text, table as
-// subclasses; checkbox, choice, list, text edit, panel and pie inside this class by type)
-// slot in without changes to windows and groups. The types this class handles today are
-// 0 (plain), 1 (push button) and 2 (label); a group refuses the others until their kinds exist
-// (IsTypeAvailable).
+// so the other kinds are subclasses that slot in without changes to windows and groups
+// (Create makes the class a type needs). This class itself handles 0 (plain), 1 (push button)
+// and 2 (label); a group refuses the types whose kinds do not exist yet (IsTypeAvailable).
 //
 // Callbacks: a use of the control is first offered to the window's controller
 // (MWinCollectionController::ButtonsCallback); only without a controller do the control's own
@@ -171,9 +169,14 @@ public:
     void SetForcedState(int state) { m_forced_state = state; }
     void *GetContext(char) { return m_context; }
     void SetContext(void *context) { m_context = context; }
-    // Part of the kinds of later parts; always false for the kinds built here.
-    bool ListIsOpen() const { return false; }
-    bool IsTextEditEditing() const { return false; }
+    // Set by the drop-down list and the text edit kinds (MWinList, MWinTextEdit).
+    bool ListIsOpen() const { return m_type == MWIN_BUTTON_LIST && m_ready && m_list_open; }
+    bool IsTextEditEditing() const { return m_type == MWIN_BUTTON_TEXT_EDIT && m_text_editing; }
+    // The drop-down list draws its open list here, after every control of its window.
+    virtual void RenderOpenList() {}
+    // The control of the class its type needs (MWinControls.cpp).
+    static MWinButton *Create(MWin *mwin, const char *id, MWinGroup *group, _MWinButtonType type,
+                              const char *texbut_id, const char *text, float x, float y, float w, float h);
 
     // --- Area ---
     void SetArea(float x, float y, float w, float h);
@@ -366,4 +369,6 @@ protected:
     int m_lang_token_num = -1;
     int m_lang_num_subs = 0;
     MWinButton *m_owner_control = nullptr;
+    char m_list_open = 0;
+    char m_text_editing = 0;
 };

@@ -88,7 +88,7 @@ MWinButton *MWinGroup::AddButton(const char *id, _MWinButtonType type, const cha
         return nullptr;
     }
     PreAddButton(id, type, nullptr);
-    MWinButton *b = new MWinButton(m_mwin, id, this, type, texbut_id, text, x, y, w, h);
+    MWinButton *b = MWinButton::Create(m_mwin, id, this, type, texbut_id, text, x, y, w, h);
     if (!b)
     {
         DebugErrorCode(ENG_FUNC, 'OMEM');
@@ -174,7 +174,10 @@ bool MWinGroup::Render()
         }
         b->Render();
     }
-    // Open drop-down lists are drawn over everything else; no kind of this toolkit opens one yet.
+    // Open drop-down lists are drawn over everything else.
+    for (MWinButton *b = m_first; b; b = b->m_next)
+        if (b->ListIsOpen())
+            b->RenderOpenList();
     return true;
 }
 
