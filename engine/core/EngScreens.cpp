@@ -4,10 +4,8 @@
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngString.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinCollectionController.h"
 
-EngScreens::EngScreens(MWin *mwin, void *user) : m_mwin(mwin), m_user(user), m_screens(0)
+EngScreens::EngScreens(EngScreensToolkit *mwin, void *user) : m_mwin(mwin), m_user(user), m_screens(0)
 {
     if (!mwin)
         DebugError(ENG_FUNC, "No mwinp");
@@ -18,7 +16,7 @@ EngScreens::~EngScreens()
     Reset();
 }
 
-char EngScreens::Add(unsigned id, MWinCollectionController *controller)
+char EngScreens::Add(unsigned id, EngScreenController *controller)
 {
     for (int i = 0; i < m_screens.GetNumEntries(); i++)
     {
@@ -203,13 +201,12 @@ char EngScreens::Tick()
     if (current && current->controller)
         current->controller->TickCB();
     // The controller's tick may have ended the program or switched the screens off.
-    if (eng_main_program && !eng_main_program->IsQuitting() && m_on)
-    {
-        if (m_tick_callback)
-            m_tick_callback(m_mwin, m_user);
-        if (m_on && m_mwin)
-            m_mwin->Tick();
-    }
+    if (!eng_main_program || eng_main_program->IsQuitting() || !m_on)
+        return false;
+    if (m_tick_callback)
+        m_tick_callback(m_mwin, m_user);
+    if (m_on && m_mwin)
+        m_mwin->Tick();
     return true;
 }
 
@@ -219,7 +216,7 @@ void EngScreens::Render(int stage)
         return;
     _EngScreen *current = GetCurrentScreen();
     if (current && current->controller)
-        current->controller->RenderCB(static_cast<_MWinRenderStage>(stage));
+        current->controller->RenderCB(stage);
 }
 
 void EngScreens::TurnOn(char start_graphics)
@@ -278,7 +275,7 @@ void EngScreens::RemoveScreen(int index)
     _EngScreen *s = static_cast<_EngScreen *>(m_screens.GetEntryData(index, nullptr));
     if (!s)
         return;
-    if (s->controller && s->controller->m_screens)
+    if (s->controller && s->controller->HasScreenManager())
         s->controller->ClearButtonPointers();
     else
         DebugError(ENG_FUNC, "Bad controller_p");

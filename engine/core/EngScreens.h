@@ -3,35 +3,69 @@
 // controllers, knows the current screen, starts, ends and switches screens with a back and
 // a previous id, and forwards the frame's tick and render to the current controller.
 // The toolkit's screen manager owns one and wraps every operation.
+//
+// The registry knows the toolkit and the screens only through the two narrow interfaces
+// below; the toolkit object and the screen controllers implement them.
 
 #include "engine/core/EngList.h"
 
-class MWin;
-class MWinCollectionController;
+// What the registry needs of a toolkit.
+class EngScreensToolkit
+{
+public:
+    virtual char IsOn() = 0;
+    virtual char Startup() = 0;
+    virtual char Shutdown() = 0;
+    virtual char Tick() = 0;
+    // Re-evaluates the pointer over the controls of a newly started screen.
+    virtual void ButtonsChanged() = 0;
+
+protected:
+    ~EngScreensToolkit() = default;
+};
+
+// What the registry needs of a screen's controller, in slot order.
+class EngScreenController
+{
+public:
+    // Builds the screen's windows and controls in the toolkit.
+    virtual bool CreateCollection(EngScreensToolkit *toolkit) = 0;
+    // Forgets every stored control pointer (the controls go with the screen).
+    virtual void ClearButtonPointers() = 0;
+    virtual void StartingCB(void *data) = 0;
+    virtual void TickCB() = 0;
+    // stage 0 before the toolkit's windows are drawn, 1 after them.
+    virtual void RenderCB(int stage) = 0;
+    // True when the controller has been given its screen manager.
+    virtual bool HasScreenManager() const = 0;
+
+protected:
+    ~EngScreenController() = default;
+};
 
 struct _EngScreen
 {
     unsigned id;
-    MWinCollectionController *controller; // not owned
-    unsigned back_id;                     // 0 = none
-    unsigned previous_id;                 // 0 = none
+    EngScreenController *controller; // not owned
+    unsigned back_id;                // 0 = none
+    unsigned previous_id;            // 0 = none
     int reserved_a;
     int reserved_b;
 };
 
-typedef void (*EngScreensCB)(MWin *mwin, void *user);
+typedef void (*EngScreensCB)(EngScreensToolkit *toolkit, void *user);
 
 class EngScreens
 {
 public:
-    EngScreens(MWin *mwin, void *user);
+    EngScreens(EngScreensToolkit *toolkit, void *user);
     ~EngScreens();
 
     void SetBeforeSwitchCallback(EngScreensCB callback) { m_before_switch = callback; }
     void SetAfterSwitchCallback(EngScreensCB callback) { m_after_switch = callback; }
     void SetTickCallback(EngScreensCB callback) { m_tick_callback = callback; }
 
-    char Add(unsigned id, MWinCollectionController *controller);
+    char Add(unsigned id, EngScreenController *controller);
     // Null (reported) when the id is not registered.
     _EngScreen *GetScreenFromID(unsigned id, int *index);
     char SetCurrentScreenID(unsigned id);
@@ -65,7 +99,7 @@ private:
     void CallBeforeSwitch();
     void CallAfterSwitch();
 
-    MWin *m_mwin;
+    EngScreensToolkit *m_mwin;
     void *m_user;
     EngIndexedList m_screens;
     char m_on = false;

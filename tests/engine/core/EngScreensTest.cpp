@@ -2,8 +2,6 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngProgram.h"
-#include "mwin/MWin.h"
-#include "mwin/MWinCollectionController.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,54 +9,48 @@
 #include <string>
 #include <vector>
 
-// A stand-in toolkit: the registry only switches it on and off and ticks it.
 namespace
 {
-struct ToolkitState
+std::vector<std::string> events;
+
+// A fake toolkit: the registry only switches it on and off, ticks it and has it re-evaluate
+// the pointer.
+class FakeToolkit : public EngScreensToolkit
 {
+public:
+    char IsOn() override { return on; }
+    char Startup() override
+    {
+        if (startup_fails)
+            return false;
+        on = true;
+        events.push_back("mwin startup");
+        return true;
+    }
+    char Shutdown() override
+    {
+        on = false;
+        events.push_back("mwin shutdown");
+        return true;
+    }
+    char Tick() override
+    {
+        ticks++;
+        return true;
+    }
+    void ButtonsChanged() override { buttons_changed++; }
+
     bool on = false;
     bool startup_fails = false;
     int ticks = 0;
     int buttons_changed = 0;
-} toolkit;
-std::vector<std::string> events;
-} // namespace
+};
 
-char MWin::IsOn()
-{
-    return toolkit.on;
-}
-char MWin::Startup()
-{
-    if (toolkit.startup_fails)
-        return false;
-    toolkit.on = true;
-    events.push_back("mwin startup");
-    return true;
-}
-char MWin::Shutdown()
-{
-    toolkit.on = false;
-    events.push_back("mwin shutdown");
-    return true;
-}
-char MWin::Tick()
-{
-    toolkit.ticks++;
-    return true;
-}
-void MWin::ButtonsChanged()
-{
-    toolkit.buttons_changed++;
-}
-
-namespace
-{
-class TestScreen : public MWinCollectionController
+class TestScreen : public EngScreenController
 {
 public:
-    explicit TestScreen(const char *name) : m_name(name) { m_screens = reinterpret_cast<MWinScreens *>(1); }
-    bool CreateCollection(MWin *) override
+    explicit TestScreen(const char *name) : m_name(name) {}
+    bool CreateCollection(EngScreensToolkit *) override
     {
         events.push_back(m_name + " create");
         return true;
@@ -66,10 +58,10 @@ public:
     void ClearButtonPointers() override { events.push_back(m_name + " clear"); }
     void StartingCB(void *) override { events.push_back(m_name + " starting"); }
     void TickCB() override { events.push_back(m_name + " tick"); }
-    void RenderCB(_MWinRenderStage stage) override
-    {
-        events.push_back(m_name + " render " + std::to_string(stage));
-    }
+    void RenderCB(int stage) override { events.push_back(m_name + " render " + std::to_string(stage)); }
+    bool HasScreenManager() const override { return managed; }
+
+    bool managed = true;
 
 private:
     std::string m_name;
@@ -86,7 +78,6 @@ class EngScreensTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        toolkit = ToolkitState();
         events.clear();
         ASSERT_TRUE(screens.Add('AAAA', &a));
         ASSERT_TRUE(screens.Add('BBBB', &b));
@@ -94,9 +85,9 @@ protected:
     }
 
     // The controllers outlive the registry, as the screen manager's do.
-    MWin mwin;
+    FakeToolkit toolkit;
     TestScreen a{"A"}, b{"B"}, c{"C"};
-    EngScreens screens{&mwin, nullptr};
+    EngScreens screens{&toolkit, nullptr};
 };
 } // namespace
 
@@ -144,8 +135,8 @@ TEST_F(EngScreensTest, GotoThenBackReturnsWithPreviousAndBackIds)
 TEST_F(EngScreensTest, SwitchCallbacksSurroundTheStart)
 {
     static std::vector<std::string> *log = &events;
-    screens.SetBeforeSwitchCallback([](MWin *, void *) { log->push_back("before"); });
-    screens.SetAfterSwitchCallback([](MWin *, void *) { log->push_back("after"); });
+    screens.SetBeforeSwitchCallback([](EngScreensToolkit *, void *) { log->push_back("before"); });
+    screens.SetAfterSwitchCallback([](EngScreensToolkit *, void *) { log->push_back("after"); });
     screens.SetCurrentScreenID('AAAA');
     screens.TurnOn(1);
     events.clear();
@@ -178,7 +169,7 @@ TEST_F(EngScreensTest, TickWhileQuittingSkipsTheToolkit)
     screens.TurnOn(1);
     static int tick_callbacks = 0;
     tick_callbacks = 0;
-    screens.SetTickCallback([](MWin *, void *) { tick_callbacks++; });
+    screens.SetTickCallback([](EngScreensToolkit *, void *) { tick_callbacks++; });
 
     EXPECT_TRUE(screens.Tick());
     EXPECT_EQ(tick_callbacks, 1);
@@ -186,7 +177,7 @@ TEST_F(EngScreensTest, TickWhileQuittingSkipsTheToolkit)
 
     program.Quit();
     events.clear();
-    EXPECT_TRUE(screens.Tick());
+    EXPECT_FALSE(screens.Tick()) << "a quitting program is not ticked further";
     EXPECT_EQ(events, std::vector<std::string>{"A tick"});
     EXPECT_EQ(tick_callbacks, 1);
     EXPECT_EQ(toolkit.ticks, 1);
@@ -204,4 +195,16 @@ TEST_F(EngScreensTest, RenderGoesToTheCurrentScreenWhileOn)
     events.clear();
     screens.Render(1);
     EXPECT_EQ(events, std::vector<std::string>{"C render 1"});
+}
+
+TEST_F(EngScreensTest, RemovingAScreenWithoutAManagerIsReported)
+{
+    TestScreen lost("lost");
+    lost.managed = false;
+    ASSERT_TRUE(screens.Add('LOST', &lost));
+    events.clear();
+    screens.RemoveAllScreens();
+    EXPECT_TRUE(LogHas("Bad controller_p"));
+    EXPECT_EQ(events, (std::vector<std::string>{"A clear", "B clear", "C clear"}))
+        << "the lost controller is not asked to clear its pointers";
 }
