@@ -17,6 +17,8 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddSoundJobs(jobs);
     DgAddTextJobs(jobs);
     DgAddLayoutJobs(jobs);
+    DgAddFlagJobs(jobs);
+    DgAddTitleJobs(jobs);
 
     if (threads <= 0)
     {
