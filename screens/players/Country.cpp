@@ -320,18 +320,11 @@ const char *CountryGetCountryNameFromNum(int num)
     return c ? c->name : COUNTRY_UNKNOWN_NAME;
 }
 
-static int FindByName(const char *name)
+// The first entry whose name (or code) is text, -1 for none.
+static int Find(const char *text, bool byCode)
 {
     for (int i = 0; i < COUNTRY_NUM_COUNTRIES; i++)
-        if (strcmp(kCountries[i].name, name) == 0)
-            return i;
-    return -1;
-}
-
-static int FindByCode(const char *code)
-{
-    for (int i = 0; i < COUNTRY_NUM_COUNTRIES; i++)
-        if (strcmp(kCountries[i].code, code) == 0)
+        if (strcmp(byCode ? kCountries[i].code : kCountries[i].name, text) == 0)
             return i;
     return -1;
 }
@@ -344,9 +337,9 @@ static int LookUpName(const char *caller, const char *name)
         DebugErrorCode(caller, 'BAPA');
         return -1;
     }
-    int num = FindByName(name);
+    int num = Find(name, false);
     if (num < 0 && strcmp(name, "United Kingdom") == 0)
-        num = FindByName("England");
+        num = Find("England", false);
     if (num < 0)
         DebugNoteWithName(caller, "Name [%s] not found.", name);
     return num;
@@ -360,9 +353,9 @@ static int LookUpCode(const char *caller, const char *code)
         DebugErrorCode(caller, 'BAPA');
         return -1;
     }
-    int num = FindByCode(code);
+    int num = Find(code, true);
     if (num < 0 && strcmp(code, "UK") == 0)
-        return FindByCode("GB");
+        return Find("GB", true);
     if (num < 0)
         DebugNoteWithName(caller, "Code [%s] not found.", code);
     return num;
@@ -387,7 +380,7 @@ const char *CountryGetCountryNameFromCode(const char *code)
 
 int CountryGetCountryNumFromCode(const char *code, char asCountry)
 {
-    if (code && !asCountry && strcmp(code, "UK") == 0 && FindByCode(code) < 0)
+    if (code && !asCountry && strcmp(code, "UK") == 0 && Find(code, true) < 0)
         return COUNTRY_UK_FLAG_NUM;
     return LookUpCode(ENG_FUNC, code);
 }

@@ -3,6 +3,7 @@
 // iso-flags-png-320x240 pictures and scaled down by area averaging. The few flags the package
 // lacks are drawn here.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -102,21 +103,48 @@ static bool DgFlagOfCell(const DgContext &ctx, int cell, DgImage &flag, std::str
     return DgReadPng(ctx.flags_dir + "/" + file + ".png", flag, error);
 }
 
-// Puts the picture, averaged over the areas it covers, into the size x size square at (ox, oy).
+// The box of the picture's opaque pixels (the package's pictures have clear margins around
+// their flags), the whole picture when it has none.
+static void DgOpaqueBox(const DgImage &picture, int &x0, int &y0, int &x1, int &y1)
+{
+    x0 = picture.width;
+    y0 = picture.height;
+    x1 = y1 = 0;
+    for (int y = 0; y < picture.height; y++)
+        for (int x = 0; x < picture.width; x++)
+            if (picture.At(x, y)[3] > 0.5f)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+    if (x1 <= x0 || y1 <= y0)
+    {
+        x0 = y0 = 0;
+        x1 = picture.width;
+        y1 = picture.height;
+    }
+}
+
+// Puts the flag of the picture, averaged over the areas it covers, into the size x size square
+// at (ox, oy), so that the flag fills its cell.
 static void DgPutScaled(DgImage &sheet, const DgImage &picture, int ox, int oy, int size)
 {
-    const float sx = static_cast<float>(picture.width) / size, sy = static_cast<float>(picture.height) / size;
+    int bx0, by0, bx1, by1;
+    DgOpaqueBox(picture, bx0, by0, bx1, by1);
+    const float sx = static_cast<float>(bx1 - bx0) / size, sy = static_cast<float>(by1 - by0) / size;
     for (int j = 0; j < size; j++)
     {
-        const float y0 = j * sy, y1 = (j + 1) * sy;
+        const float y0 = by0 + j * sy, y1 = by0 + (j + 1) * sy;
         for (int i = 0; i < size; i++)
         {
-            const float x0 = i * sx, x1 = (i + 1) * sx;
+            const float x0 = bx0 + i * sx, x1 = bx0 + (i + 1) * sx;
             float sum[4] = {0, 0, 0, 0};
-            for (int y = static_cast<int>(y0); y < picture.height && y < y1; y++)
+            for (int y = static_cast<int>(y0); y < by1 && y < y1; y++)
             {
                 const float wy = std::min(y1, y + 1.0f) - std::max(y0, static_cast<float>(y));
-                for (int x = static_cast<int>(x0); x < picture.width && x < x1; x++)
+                for (int x = static_cast<int>(x0); x < bx1 && x < x1; x++)
                 {
                     const float w = wy * (std::min(x1, x + 1.0f) - std::max(x0, static_cast<float>(x)));
                     const float *p = picture.At(x, y);

@@ -18,7 +18,8 @@ static int Paeth(int a, int b, int c)
     return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
 }
 
-bool DgDecodePng(const std::vector<uint8_t> &bytes, DgImage &out, std::string &error)
+bool DgDecodePng(const std::vector<uint8_t> &bytes, int &width, int &height, std::vector<uint8_t> &rgba,
+                 std::string &error)
 {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || memcmp(bytes.data(), kSignature, 8) != 0)
@@ -26,7 +27,8 @@ bool DgDecodePng(const std::vector<uint8_t> &bytes, DgImage &out, std::string &e
         error = "no PNG signature";
         return false;
     }
-    int width = 0, height = 0, channels = 0;
+    int channels = 0;
+    width = height = 0;
     std::vector<uint8_t> compressed;
     bool ended = false;
     for (size_t pos = 8; pos + 12 <= bytes.size() && !ended;)
@@ -111,18 +113,15 @@ bool DgDecodePng(const std::vector<uint8_t> &bytes, DgImage &out, std::string &e
             row[i] = uint8_t(v);
         }
     }
-    out = DgImage(width, height);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-        {
-            const uint8_t *p = &rows[stride * y + size_t(x) * channels];
-            const float alpha = channels == 4 ? p[3] / 255.0f : 1.0f;
-            float *q = out.At(x, y);
-            q[0] = p[0] / 255.0f * alpha;
-            q[1] = p[1] / 255.0f * alpha;
-            q[2] = p[2] / 255.0f * alpha;
-            q[3] = alpha;
-        }
+    rgba.resize(size_t(width) * height * 4);
+    for (size_t i = 0, n = size_t(width) * height; i < n; i++)
+    {
+        const uint8_t *p = &rows[i * channels];
+        rgba[4 * i] = p[0];
+        rgba[4 * i + 1] = p[1];
+        rgba[4 * i + 2] = p[2];
+        rgba[4 * i + 3] = channels == 4 ? p[3] : 255;
+    }
     return true;
 }
 
@@ -135,10 +134,15 @@ bool DgReadPng(const std::string &path, DgImage &out, std::string &error)
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!DgDecodePng(bytes, out, error))
+    int width, height;
+    std::vector<uint8_t> rgba;
+    if (!DgDecodePng(bytes, width, height, rgba, error))
     {
         error += " in <" + path + ">";
         return false;
     }
+    out = DgImage(width, height);
+    for (size_t i = 0; i < rgba.size(); i++)
+        out.px[i] = (i % 4 == 3 ? 1.0f : rgba[i - i % 4 + 3] / 255.0f) * rgba[i] / 255.0f;
     return true;
 }

@@ -1,6 +1,8 @@
 // The pictures of the player screens: the title texture (0160.dat, the picture loader's
 // "MainKivTextFull.png"), the title picture that shows it (0131.dat), and the splash picture
-// shown behind the player screens (0130.dat) with its art (0161.dat).
+// shown behind the player screens (0130.dat) with its art (0132.dat). Picture descriptions name
+// their textures by the names the loader's file-name hook maps to numbered data files: the
+// splash's art is the settings module's picture "QuillfenRing.png".
 
 #include <cmath>
 #include <string>
@@ -107,7 +109,7 @@ static bool DgSplashArt(const DgContext &ctx)
     DgComposite(img, shadow, 0, 3);
     DgFill(img, title, kGold);
     DgFill(img, subtitle, DgRgb(0.93f, 0.90f, 0.80f));
-    return DgWritePng(ctx.out + "/Main/0161.dat", img);
+    return DgWritePng(ctx.out + "/Main/0132.dat", img);
 }
 
 void DgAddTitleJobs(std::vector<DgJob> &jobs)
@@ -116,7 +118,6 @@ void DgAddTitleJobs(std::vector<DgJob> &jobs)
     jobs.push_back({"title picture",
                     [](const DgContext &ctx)
                     {
-                        // The loader's file-name hook turns the name into Data\Main\0160.dat.
                         return DgWriteText(ctx.out + "/Main/0131.dat",
                                            DgStillPictureDescription("Data/Main", "MainKivTextFull.png", "Title"));
                     }});
@@ -124,7 +125,7 @@ void DgAddTitleJobs(std::vector<DgJob> &jobs)
                     [](const DgContext &ctx)
                     {
                         return DgWriteText(ctx.out + "/Main/0130.dat",
-                                           DgStillPictureDescription("Data/Main", "0161.dat", "Splash"));
+                                           DgStillPictureDescription("Data/Main", "QuillfenRing.png", "Splash"));
                     }});
     jobs.push_back({"splash art", DgSplashArt});
 }

@@ -1,5 +1,6 @@
-// The country flags sheets and the pictures of the player screens, generated into a folder of
-// their own: sizes, the cell of each country, and picture descriptions the engine reads.
+// The country flags sheets and the pictures of the player screens: sizes, the cell of each
+// country, and picture descriptions the engine reads. They are looked at in the Data folder the
+// build made; a tree built without it generates them into a folder of their own.
 
 #include "DgTestImages.h"
 #include "engine/graphics/EngPicture.h"
@@ -17,20 +18,24 @@ namespace fs = std::filesystem;
 class DgFlagsTest : public ::testing::Test
 {
 protected:
-    static std::string s_root;
+    static std::string s_root, s_data;
     static bool s_ok;
 
     static void SetUpTestSuite()
     {
         s_root = (fs::temp_directory_path() / ("dgflags-test-" + std::to_string(getpid()))).string();
+        s_data = std::string(CORVELLA_BIN_DIR) + "/Data";
+        s_ok = true;
+        if (fs::exists(s_data + "/Common/CountryFlags1024.png") && fs::exists(s_data + "/Main/0130.dat"))
+            return;
+        s_data = s_root + "/Data";
         DgContext ctx;
-        ctx.out = s_root + "/Data";
+        ctx.out = s_data;
         ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
         ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
         std::vector<DgJob> jobs;
         DgAddFlagJobs(jobs);
         DgAddTitleJobs(jobs);
-        s_ok = true;
         for (auto &job : jobs)
             s_ok = job.run(ctx) && s_ok;
     }
@@ -43,7 +48,7 @@ protected:
     {
         DgTestImage img;
         std::string error;
-        EXPECT_TRUE(DgTestLoadImage(s_root + "/Data/" + name, img, error)) << name << ": " << error;
+        EXPECT_TRUE(DgTestLoadImage(s_data + "/" + name, img, error)) << name << ": " << error;
         return img;
     }
     // The pixel at (u, v) of a cell, u and v in 0..1 across it.
@@ -54,7 +59,7 @@ protected:
     }
 };
 
-std::string DgFlagsTest::s_root;
+std::string DgFlagsTest::s_root, DgFlagsTest::s_data;
 bool DgFlagsTest::s_ok;
 
 TEST_F(DgFlagsTest, EveryCountryHasItsFlagInItsCell)
@@ -81,8 +86,15 @@ TEST_F(DgFlagsTest, EveryCountryHasItsFlagInItsCell)
         // England (code GB) is St George's cross; the union flag of cell 223 has blue.
         EXPECT_TRUE(near(CellPixel(sheet, 60, 0.5f, 0.5f), 207, 20, 43));
         EXPECT_TRUE(near(CellPixel(sheet, 60, 0.1f, 0.1f), 255, 255, 255));
-        EXPECT_LT(CellPixel(sheet, 223, 0.05f, 0.05f)[0], 120);
-        EXPECT_GT(CellPixel(sheet, 223, 0.05f, 0.05f)[2], 60);
+        int blue = 0;
+        for (float v = 0.02f; v < 1; v += 0.04f)
+            for (float u = 0.02f; u < 1; u += 0.04f)
+                blue += near(CellPixel(sheet, 223, u, v), 1, 33, 105);
+        EXPECT_GT(blue, 100) << width; // of 625 samples
+        // The flags fill their cells: no clear margin at the edges.
+        for (int cell : {0, 60, 67, 208, 223})
+            for (float v : {0.0f, 0.5f, 1.0f})
+                EXPECT_GT(CellPixel(sheet, cell, 0.5f, v)[3], 150) << width << " cell " << cell << " at " << v;
         // Japan: a red disc on white.
         const int japan = CountryGetCountryNumFromCode("JP", 1);
         EXPECT_TRUE(near(CellPixel(sheet, japan, 0.5f, 0.5f), 188, 0, 45));
@@ -116,7 +128,7 @@ TEST_F(DgFlagsTest, TitleAndSplashPictures)
         gold += p[3] > 200 && p[0] > 180 && p[2] < 150;
     }
     EXPECT_GT(gold, 50);
-    const DgTestImage art = Load("Main/0161.dat");
+    const DgTestImage art = Load("Main/0132.dat");
     EXPECT_EQ(art.width, 512);
     EXPECT_EQ(art.height, 512);
     EXPECT_EQ(art.At(256, 256)[3], 255);
@@ -124,12 +136,12 @@ TEST_F(DgFlagsTest, TitleAndSplashPictures)
     struct Case
     {
         const char *file, *texture, *set;
-    } cases[] = {{"0131.dat", "MainKivTextFull.png", "Title"}, {"0130.dat", "0161.dat", "Splash"}};
+    } cases[] = {{"0131.dat", "MainKivTextFull.png", "Title"}, {"0130.dat", "QuillfenRing.png", "Splash"}};
     for (const auto &c : cases)
     {
         LogCapture log;
         EngPicture picture;
-        ASSERT_TRUE(picture.LoadFromFile((s_root + "/Data/Main").c_str(), c.file, 0)) << c.file;
+        ASSERT_TRUE(picture.LoadFromFile((s_data + "/Main").c_str(), c.file, 0)) << c.file;
         ASSERT_EQ(picture.GetNumTextures(), 1);
         EXPECT_STREQ(picture.GetTexture(0)->file_name, c.texture);
         EXPECT_STREQ(picture.GetTexture(0)->folder, "Data/Main");
