@@ -329,52 +329,41 @@ static int Find(const char *text, bool byCode)
     return -1;
 }
 
-// The number of the name's entry, -1 after a note or a report.
-static int LookUpName(const char *caller, const char *name)
+// The number of the entry with that name (or code), -1 after a note or a report. "United
+// Kingdom" (the code "UK") stands for England.
+static int LookUp(const char *caller, const char *text, bool byCode)
 {
-    if (!name || !name[0])
+    if (!text || !text[0])
     {
         DebugErrorCode(caller, 'BAPA');
         return -1;
     }
-    int num = Find(name, false);
-    if (num < 0 && strcmp(name, "United Kingdom") == 0)
-        num = Find("England", false);
-    if (num < 0)
-        DebugNoteWithName(caller, "Name [%s] not found.", name);
-    return num;
-}
-
-// The number of the code's entry, "UK" standing for "GB"; -1 after a note or a report.
-static int LookUpCode(const char *caller, const char *code)
-{
-    if (!code || !code[0])
-    {
-        DebugErrorCode(caller, 'BAPA');
-        return -1;
-    }
-    int num = Find(code, true);
-    if (num < 0 && strcmp(code, "UK") == 0)
-        return Find("GB", true);
-    if (num < 0)
-        DebugNoteWithName(caller, "Code [%s] not found.", code);
-    return num;
+    const int num = Find(text, byCode);
+    if (num >= 0)
+        return num;
+    if (strcmp(text, byCode ? "UK" : "United Kingdom") == 0)
+        return Find(byCode ? "GB" : "England", byCode);
+    if (byCode)
+        DebugNoteWithName(caller, "Code [%s] not found.", text);
+    else
+        DebugNoteWithName(caller, "Name [%s] not found.", text);
+    return -1;
 }
 
 const char *CountryGetCountryCodeFromName(const char *name)
 {
-    const int num = LookUpName(ENG_FUNC, name);
+    const int num = LookUp(ENG_FUNC, name, false);
     return num >= 0 ? kCountries[num].code : COUNTRY_UNKNOWN_CODE;
 }
 
 int CountryGetCountryNumFromName(const char *name)
 {
-    return LookUpName(ENG_FUNC, name);
+    return LookUp(ENG_FUNC, name, false);
 }
 
 const char *CountryGetCountryNameFromCode(const char *code)
 {
-    const int num = LookUpCode(ENG_FUNC, code);
+    const int num = LookUp(ENG_FUNC, code, true);
     return num >= 0 ? kCountries[num].name : COUNTRY_UNKNOWN_NAME;
 }
 
@@ -382,7 +371,7 @@ int CountryGetCountryNumFromCode(const char *code, char asCountry)
 {
     if (code && !asCountry && strcmp(code, "UK") == 0 && Find(code, true) < 0)
         return COUNTRY_UK_FLAG_NUM;
-    return LookUpCode(ENG_FUNC, code);
+    return LookUp(ENG_FUNC, code, true);
 }
 
 // --- The user's own country ---
@@ -394,7 +383,7 @@ int CountryGetLocalCountryPos()
         DebugNote("Note: Geo ID not available.");
     else
     {
-        const int num = LookUpCode(ENG_FUNC, code);
+        const int num = LookUp(ENG_FUNC, code, true);
         if (num >= 0)
             return num;
     }
