@@ -242,3 +242,8 @@ char EngMiscGetDefaultUsersName(char *buffer, int size)
 {
     return EngMiscGetDefaultUsersName_PC(buffer, size);
 }
+
+char EngMiscGetUserCountryCode(char *buffer, int size)
+{
+    return EngMiscGetUserCountryCode_PC(buffer, size);
+}

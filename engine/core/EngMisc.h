@@ -60,3 +60,6 @@ char EngMisChangeCursorSpeed(_EngMiscCursorSpeed *speed, int steps);
 char EngMiscSetCursorSpeed(_EngMiscCursorSpeed speed);
 // The logged-in user's name; an empty buffer on failure.
 char EngMiscGetDefaultUsersName(char *buffer, int size);
+// The two-letter code of the user's own country as the system sets it (the territory of the
+// user's locale); false, quietly, with an empty buffer when the system names none.
+char EngMiscGetUserCountryCode(char *buffer, int size);

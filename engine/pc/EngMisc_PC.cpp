@@ -171,3 +171,18 @@ char EngMiscGetDefaultUsersName_PC(char *buffer, int size)
     }
     return true;
 }
+
+char EngMiscGetUserCountryCode_PC(char *buffer, int size)
+{
+    if (!buffer || size <= 0)
+    {
+        DebugErrorCode(ENG_FUNC, 'BAPA');
+        return false;
+    }
+    if (!Win32GetLocaleTerritory(buffer, size))
+    {
+        buffer[0] = 0;
+        return false;
+    }
+    return true;
+}

@@ -15,3 +15,4 @@ char EngMiscGetCursorSpeed_PC(_EngMiscCursorSpeed *speed);
 char EngMiscChangeCursorSpeed_PC(_EngMiscCursorSpeed *speed, int steps);
 char EngMiscSetCursorSpeed_PC(_EngMiscCursorSpeed speed);
 char EngMiscGetDefaultUsersName_PC(char *buffer, int size);
+char EngMiscGetUserCountryCode_PC(char *buffer, int size);

@@ -141,6 +141,42 @@ bool Win32GetUserName(char *buffer, int size)
     return CopyOut(found->pw_name, buffer, size);
 }
 
+bool Win32GetLocaleTerritory(char *buffer, int size)
+{
+    if (!buffer || size < 3)
+        return false;
+    buffer[0] = 0;
+    const char *locale = nullptr;
+    for (const char *name : {"LC_ALL", "LC_ADDRESS", "LANG"})
+    {
+        const char *value = getenv(name);
+        if (value && value[0])
+        {
+            locale = value;
+            break;
+        }
+    }
+    // language[_territory][.codeset][@modifier]
+    const char *territory = locale ? strchr(locale, '_') : nullptr;
+    if (!territory)
+        return false;
+    territory++;
+    size_t length = strcspn(territory, ".@");
+    if (length != 2)
+        return false;
+    for (size_t i = 0; i < 2; i++)
+    {
+        char c = territory[i];
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
+            return false;
+        buffer[i] = c;
+    }
+    buffer[2] = 0;
+    return true;
+}
+
 bool Win32GetMouseSpeed(int *speed)
 {
     if (!speed)

@@ -21,6 +21,10 @@ bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size
 // --- User ---
 // The login name of the process's user. False when it is unknown or does not fit.
 bool Win32GetUserName(char *buffer, int size);
+// The territory of the user's locale as two capital letters ("GB" for "en_GB.UTF-8"): the first
+// of LC_ALL, LC_ADDRESS and LANG that is set decides. False when it names no territory of two
+// letters ("C", "POSIX", "es_419") or the buffer is smaller than 3.
+bool Win32GetLocaleTerritory(char *buffer, int size);
 
 // --- Mouse speed ---
 // The speed on the system's scale 1..20. The desktop's own setting is never changed: the value

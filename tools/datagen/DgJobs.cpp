@@ -18,6 +18,8 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddTextJobs(jobs);
     DgAddLayoutJobs(jobs);
     DgAddSkinJobs(jobs);
+    DgAddFlagJobs(jobs);
+    DgAddTitleJobs(jobs);
 
     if (threads <= 0)
     {

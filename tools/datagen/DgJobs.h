@@ -15,6 +15,7 @@ struct DgContext
     std::string out;      // the Data folder being written
     std::string source;   // the project's data/ folder
     std::string font_dir; // where the free TrueType fonts are installed
+    std::string flags_dir = "/usr/share/iso-flags-png-320x240"; // Debian's country flag pictures
 };
 
 struct DgJob
@@ -33,6 +34,8 @@ void DgAddSoundJobs(std::vector<DgJob> &jobs);   // sound effects and the end-of
 void DgAddTextJobs(std::vector<DgJob> &jobs);    // language files
 void DgAddLayoutJobs(std::vector<DgJob> &jobs);  // pile layouts
 void DgAddSkinJobs(std::vector<DgJob> &jobs);    // the interface atlas
+void DgAddFlagJobs(std::vector<DgJob> &jobs);    // country flags sheets
+void DgAddTitleJobs(std::vector<DgJob> &jobs);   // title and splash pictures of the player screens
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);
