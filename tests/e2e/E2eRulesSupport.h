@@ -124,7 +124,8 @@ inline AnimPlayer e2e_player;
 inline AnimGameOver e2e_celebration;
 inline GameTime e2e_clock;
 inline GameMenu e2e_menu;
-inline Stats e2e_stats;
+// Never constructed: the code under test calls only the stand-in members below, which touch no field.
+alignas(Stats) inline unsigned char e2e_stats[sizeof(Stats)];
 inline Sound e2e_sound;
 inline Effects e2e_effects;
 inline Tutorials e2e_tutorials;
@@ -134,7 +135,8 @@ inline MWinScreens e2e_screens;
 inline MainCC e2e_main;
 inline InGameCC e2e_in_game;
 inline GameCC e2e_game_cc;
-inline Score e2e_score;
+// Never constructed: the code under test calls only the stand-in members below, which touch no field.
+alignas(Score) inline unsigned char e2e_score[sizeof(Score)];
 inline UserClass e2e_user;
 inline Cameras e2e_cameras;
 inline int e2e_game_over_screens = 0; // how often the game-over screen was asked for
@@ -185,7 +187,7 @@ GameMenu *Game::GetGameMenu()
 }
 Stats *Game::GetStats()
 {
-    return &e2e_stats;
+    return reinterpret_cast<Stats *>(e2e_stats);
 }
 Sound *Game::GetSound()
 {
@@ -221,7 +223,7 @@ GameCC *Game::GetGameCC()
 }
 Score *Game::GetScore()
 {
-    return &e2e_score;
+    return reinterpret_cast<Score *>(e2e_score);
 }
 UserClass *Game::GetUserClass()
 {

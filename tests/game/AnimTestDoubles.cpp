@@ -35,7 +35,8 @@ AnimPlayer the_player;
 AnimGameOver the_celebration;
 GameTime the_clock;
 GameMenu the_menu;
-Stats the_stats;
+// Never constructed: the code under test calls only the stand-in members below, which touch no field.
+alignas(Stats) unsigned char the_stats[sizeof(Stats)];
 Sound the_sound;
 Effects the_effects;
 Tutorials the_tutorials;
@@ -45,7 +46,8 @@ MWinScreens the_screens;
 MainCC the_main;
 InGameCC the_in_game;
 GameCC the_game_panel;
-Score the_score;
+// Never constructed: the code under test calls only the stand-in members below, which touch no field.
+alignas(Score) unsigned char the_score[sizeof(Score)];
 UserClass the_user;
 Cameras the_cameras;
 
@@ -144,7 +146,7 @@ GameMenu *Game::GetGameMenu()
 }
 Stats *Game::GetStats()
 {
-    return &the_stats;
+    return reinterpret_cast<Stats *>(the_stats);
 }
 Sound *Game::GetSound()
 {
@@ -180,7 +182,7 @@ GameCC *Game::GetGameCC()
 }
 Score *Game::GetScore()
 {
-    return &the_score;
+    return reinterpret_cast<Score *>(the_score);
 }
 UserClass *Game::GetUserClass()
 {

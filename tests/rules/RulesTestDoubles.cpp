@@ -31,7 +31,8 @@ AnimPlayer the_player;
 AnimGameOver the_celebration;
 GameTime the_clock;
 GameMenu the_menu;
-Stats the_stats;
+// Never constructed: the code under test calls only the stand-in members below, which touch no field.
+alignas(Stats) unsigned char the_stats[sizeof(Stats)];
 Sound the_sound;
 Effects the_effects;
 Tutorials the_tutorials;
@@ -278,7 +279,7 @@ GameMenu *Game::GetGameMenu()
 }
 Stats *Game::GetStats()
 {
-    return &the_stats;
+    return reinterpret_cast<Stats *>(the_stats);
 }
 Sound *Game::GetSound()
 {
