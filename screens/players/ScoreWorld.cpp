@@ -64,12 +64,12 @@ char Score::WorldIsUpdateFinished()
         DebugError(ENG_FUNC, "Class not setup.");
         return 0;
     }
-    _EngInternetThreadReadResult result = ENG_INTERNET_THREAD_READ_IDLE;
+    int result = ENG_INTERNET_THREAD_READ_IDLE;
     char message[SCORES_MAIN_MESSAGE_SIZE];
     const char finished = m_main->IsUpdateFinished(&result, message, sizeof(message));
     if (message[0])
         m_host->SetScoresInfoText(message);
-    else if (result == -5)
+    else if (result == SCORES_MAIN_RESULT_OLD_VERSION)
         m_host->SetScoresInfoText(EngLanguagesGetText("Scores_OldVersionNormal"));
     if (finished == 1)
     {

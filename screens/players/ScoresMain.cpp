@@ -121,7 +121,7 @@ bool ScoresMainIsScoreValid(const _ScoresScore *entry, char check_platform)
     return true;
 }
 
-bool ScoresMainIsUpdateFailure(char finished, _EngInternetThreadReadResult result)
+bool ScoresMainIsUpdateFailure(char finished, int result)
 {
     const unsigned char f = (unsigned char)finished;
     return f >= 128 && f != 254 && result != ENG_INTERNET_THREAD_READ_DONE;
@@ -374,9 +374,9 @@ bool ScoresMain::Update()
     return true;
 }
 
-char ScoresMain::IsUpdateFinished(_EngInternetThreadReadResult *result, char *message, unsigned size)
+char ScoresMain::IsUpdateFinished(int *result, char *message, unsigned size)
 {
-    _EngInternetThreadReadResult dummy;
+    int dummy;
     if (!result)
         result = &dummy;
     if (message && size)
@@ -526,10 +526,10 @@ bool ScoresMain::ParseLine(const char *line, _ScoresScore *entry)
     return true;
 }
 
-char ScoresMain::InterpretReply(const char *reply, int size, _EngInternetThreadReadResult *result, char *message,
+char ScoresMain::InterpretReply(const char *reply, int size, int *result, char *message,
                                 unsigned message_size)
 {
-    _EngInternetThreadReadResult dummy;
+    int dummy;
     if (!result)
         result = &dummy;
     if (!reply || size < 3)
@@ -561,7 +561,7 @@ char ScoresMain::InterpretReply(const char *reply, int size, _EngInternetThreadR
     if (reply[0] == ' ' && reply[1] == 'X' && reply[2] == ' ')
     {
         DebugError(ENG_FUNC, "Error received: <%.64s>", reply + 3);
-        *result = (_EngInternetThreadReadResult)-4;
+        *result = SCORES_MAIN_RESULT_SERVICE_ERROR;
         return (char)255;
     }
     if (reply[0] == ' ' && reply[1] == 'M' && reply[2] == ' ')
@@ -578,16 +578,16 @@ char ScoresMain::InterpretReply(const char *reply, int size, _EngInternetThreadR
         int a = 0, b = 0, c = 0;
         sscanf(reply + 3, "%d %d %d", &a, &b, &c);
         if (a == m_game_version && a < b)
-            *result = (_EngInternetThreadReadResult)-5;
+            *result = SCORES_MAIN_RESULT_OLD_VERSION;
         else
         {
             DebugError(ENG_FUNC, "Version problem: <%.64s>  <%d,%d> <%d> <%d>", reply, a, m_game_version, b, c);
-            *result = (_EngInternetThreadReadResult)-4;
+            *result = SCORES_MAIN_RESULT_SERVICE_ERROR;
         }
         return (char)255;
     }
     DebugError(ENG_FUNC, "Invalid data received: <%.64s>", reply);
-    *result = (_EngInternetThreadReadResult)-4;
+    *result = SCORES_MAIN_RESULT_SERVICE_ERROR;
     return (char)255;
 }
 

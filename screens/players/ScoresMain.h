@@ -15,6 +15,10 @@
 #define SCORES_MAIN_REPLY_SIZE 8192
 #define SCORES_MAIN_MESSAGE_SIZE 256
 
+// Results of a poll beside the reader's own (_EngInternetThreadReadResult).
+#define SCORES_MAIN_RESULT_SERVICE_ERROR -4 // an error answer, a version problem or an invalid reply
+#define SCORES_MAIN_RESULT_OLD_VERSION -5   // this game is older than the service's
+
 typedef bool (*ScoresMainFilter)(const _ScoresScore *entry);
 
 class ScoresMain
@@ -32,9 +36,10 @@ public:
     // request fails at once.
     bool Update();
     // 0 still reading (result 1); 1 a new list was read (result 2); 254 no reader was active
-    // (result 0); 255 finished without a new list. A service message is copied into message
+    // (result 0); 255 finished without a new list (result the reader's failure or one of the
+    // SCORES_MAIN_RESULT values). A service message is copied into message
     // (size bytes, may be null) and comes with result 2.
-    char IsUpdateFinished(_EngInternetThreadReadResult *result, char *message, unsigned size);
+    char IsUpdateFinished(int *result, char *message, unsigned size);
     // 0 nothing done, 1 a download runs, 2 loaded from a fresh cache; else Update's result.
     char UpdateIfNeeded(char force);
     void StopUpdating();
@@ -50,7 +55,7 @@ public:
 
     // Interprets a reply of the service (size bytes, zero-terminated) as IsUpdateFinished
     // does once a reader is done: fills the list and writes the cache on success.
-    char InterpretReply(const char *reply, int size, _EngInternetThreadReadResult *result, char *message,
+    char InterpretReply(const char *reply, int size, int *result, char *message,
                         unsigned message_size);
     // Prints the list request into the URL buffer; false without a service address.
     bool BuildUrl();
@@ -100,7 +105,7 @@ bool ScoresMainIsScoreValid(const _ScoresScore *entry, char check_platform);
 // True when a poll of IsUpdateFinished (its return and result) is a real failure, which the
 // scores screen shows as "Failed": not while reading, not when no reader ran, not for a new
 // list or a service message.
-bool ScoresMainIsUpdateFailure(char finished, _EngInternetThreadReadResult result);
+bool ScoresMainIsUpdateFailure(char finished, int result);
 // The set number of a game code at a speed: sum of the code's character values times powers
 // of 36, then speed x 2000000 + 1 unless raw.
 EngUInt32 ScoresMainGetSetNum(const char *game_code, int speed, char raw);
