@@ -112,6 +112,12 @@ public:
 
 private:
     bool IsUsersEntry(const _ScoresScore &s);
+    // Reads the table for a query about the loaded player; false without one.
+    bool ReadTableForUsersQuery();
+    // The first (best) of the player's entries in the range, optionally not the last added one.
+    _ScoresScore *FirstUsersEntry(_ScoresScore *entries, int count, int range, bool skip_last_added);
+    // Sets the world list up for the current game unless it is; false when that fails.
+    bool WorldEnsureSetup();
     void RemoveMarked(char marker);
     void PruneUsersEntries(const _EngMiscDate &today);
     void Sort();

@@ -376,59 +376,53 @@ bool Score::GetSubsetForRange(int range, int speed, char, char)
     return true;
 }
 
-const _ScoresScore *Score::GetUsersBestScoreForCurrentGame()
+bool Score::ReadTableForUsersQuery()
 {
     if (!m_host->IsUserLoaded())
     {
         DebugError(ENG_FUNC, "User not loaded.");
-        return nullptr;
+        return false;
     }
     ReadCurrentGameScores();
-    for (int i = 0; i < m_count; i++)
-        if (IsUsersEntry(m_table[i]))
+    return true;
+}
+
+_ScoresScore *Score::FirstUsersEntry(_ScoresScore *entries, int count, int range, bool skip_last_added)
+{
+    _EngMiscDate today;
+    m_host->Today(&today);
+    for (int i = 0; i < count; i++)
+    {
+        _ScoresScore &s = entries[i];
+        if (IsUsersEntry(s) && !(skip_last_added && s.mark == 1) && ScoresMainIsDateInRange(&today, &s.date, range))
         {
-            SetSocialName(&m_table[i]);
-            return &m_table[i];
+            SetSocialName(&s);
+            return &s;
         }
+    }
     return nullptr;
+}
+
+const _ScoresScore *Score::GetUsersBestScoreForCurrentGame()
+{
+    if (!ReadTableForUsersQuery())
+        return nullptr;
+    return FirstUsersEntry(m_table, m_count, SCORES_RANGE_ALL, false);
 }
 
 const _ScoresScore *Score::GetUsersBestScoreForCurrentGameAndRange(int range)
 {
-    if (!m_host->IsUserLoaded())
-    {
-        DebugError(ENG_FUNC, "User not loaded.");
+    if (!ReadTableForUsersQuery())
         return nullptr;
-    }
-    ReadCurrentGameScores();
     GetSubsetForRange(range, m_host->GameSpeed());
-    for (int i = 0; i < m_subset_count; i++)
-        if (IsUsersEntry(m_subset[i]))
-        {
-            SetSocialName(&m_subset[i]);
-            return &m_subset[i];
-        }
-    return nullptr;
+    return FirstUsersEntry(m_subset, m_subset_count, SCORES_RANGE_ALL, false);
 }
 
 const _ScoresScore *Score::GetUsersBestScoreForCurrentGameNotLastScore(int range)
 {
-    if (!m_host->IsUserLoaded())
-    {
-        DebugError(ENG_FUNC, "User not loaded.");
+    if (!ReadTableForUsersQuery())
         return nullptr;
-    }
-    ReadCurrentGameScores();
-    _EngMiscDate today;
-    m_host->Today(&today);
-    for (int i = 0; i < m_count; i++)
-        if (IsUsersEntry(m_table[i]) && m_table[i].mark != 1 &&
-            ScoresMainIsDateInRange(&today, &m_table[i].date, range))
-        {
-            SetSocialName(&m_table[i]);
-            return &m_table[i];
-        }
-    return nullptr;
+    return FirstUsersEntry(m_table, m_count, range, true);
 }
 
 void Score::DeleteUsersScoresForCurrentGame()

@@ -32,28 +32,24 @@ bool Score::WorldSetupNew()
     return true;
 }
 
-char Score::WorldUpdateIfNeeded()
+bool Score::WorldEnsureSetup()
 {
     if (!m_main)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');
-        return 0;
+        return false;
     }
-    if (!m_main->IsSetup() && !WorldSetupNew())
-        return 0;
-    return m_main->UpdateIfNeeded(0);
+    return m_main->IsSetup() || WorldSetupNew();
+}
+
+char Score::WorldUpdateIfNeeded()
+{
+    return WorldEnsureSetup() ? m_main->UpdateIfNeeded(0) : 0;
 }
 
 char Score::WorldUpdate()
 {
-    if (!m_main)
-    {
-        DebugErrorCode(ENG_FUNC, 'NSTP');
-        return 0;
-    }
-    if (!m_main->IsSetup() && !WorldSetupNew())
-        return 0;
-    return m_main->Update() ? 1 : 0;
+    return WorldEnsureSetup() && m_main->Update() ? 1 : 0;
 }
 
 char Score::WorldIsUpdateFinished()
@@ -140,7 +136,7 @@ bool Score::SubmitScore(const _ScoresScore *entry)
     {
         DebugError(ENG_FUNC, entry ? "Internal Error (invalid ss)" : "Internal Error (no ss)");
         if (popups)
-            m_host->ShowPopup("", EngLanguagesGetText("Common_InternalError"), 0.0);
+            m_host->ShowPopup("", EngLanguagesGetStringOrDefault("Common_InternalError", "Internal Error"), 0.0);
         return false;
     }
     if (entry->chosen_deal)

@@ -25,23 +25,7 @@ const int kCacheHeaderSize = 22;
 
 int ScoresMainGetDatesYearDayNum(const _EngMiscDate *date)
 {
-    if (!date)
-    {
-        DebugError(ENG_FUNC, "No date.");
-        return 0;
-    }
-    if (date->month < 1 || date->month > 12)
-    {
-        DebugError(ENG_FUNC, "Invalid month %d.", date->month);
-        return 0;
-    }
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const unsigned y = date->year;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    int n = date->day;
-    for (int m = 1; m < date->month; m++)
-        n += days[m - 1] + (m == 2 && leap ? 1 : 0);
-    return n;
+    return EngMiscGetDayOfYearForDate(date);
 }
 
 int ScoresMainGetDatesWeekNumber(const _EngMiscDate *date)

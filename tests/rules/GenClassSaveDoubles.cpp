@@ -13,7 +13,8 @@ GenSaveDoublesLog gen_save_log;
 namespace
 {
 GameCC the_game_panel;
-Score the_score;
+// Never constructed: the code under test calls only the stand-in member below, which touches no field.
+alignas(Score) unsigned char the_score[sizeof(Score)];
 } // namespace
 
 GameCC *Game::GetGameCC()
@@ -22,7 +23,7 @@ GameCC *Game::GetGameCC()
 }
 Score *Game::GetScore()
 {
-    return &the_score;
+    return reinterpret_cast<Score *>(the_score);
 }
 _UserInfo *Game::GetUserInfo()
 {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "engine/core/EngFile.h"
+#include "engine/core/EngLanguages.h"
 #include "engine/core/EngMemory.h"
 #include "screens/players/ScoresRecords.h"
 #include "tests/screens/players/ScoresTestSupport.h"
@@ -428,4 +429,30 @@ TEST_F(ScoreTest, DeletingThePlayersScores)
     ASSERT_EQ(m_score.GetNumScores(), 2);
     EXPECT_STREQ(m_score.GetScores()[0].name, "Bob");
     EXPECT_EQ(m_rules.current, 0);
+}
+
+TEST_F(ScoreTest, TheScoringSystemIsDescribedInTheLanguageTexts)
+{
+    const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
+    ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
+                EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) &&
+                EngLanguagesInitAddExtraTextsPath((root + "CardsTexts").c_str()) && EngLanguagesInitFinished());
+    m_rules.SetGame("KLON");
+    m_rules.tableaus.resize(7);
+    EXPECT_STREQ(m_score.GetScoringSystemDescription(),
+                 "Every card on a foundation: +50\n\n"
+                 "For cards built down in alternate colours in the tableau: +25\n\n"
+                 "Every second of play: -1\n\n"
+                 "Every normal undo: -20\n\n"
+                 "Every undo that reveals a card: -100\n\n"
+                 "Every time no move is left: -2");
+    m_rules.SetGame("CLOC");
+    m_rules.tableaus.clear();
+    m_rules.fans.resize(13);
+    EXPECT_STREQ(m_score.GetScoringSystemDescription(),
+                 "\nEvery hour completed: +100\n\n"
+                 "Every second of play: -1\n\n"
+                 "Every time no move is left: -2");
+    EXPECT_STREQ(Score::GetRangeShortName(2), "This week");
+    EngLanguagesFreeAll();
 }
