@@ -2,6 +2,8 @@
 
 #include "CardsTestDoubles.h"
 
+#include "engine/graphics/EngTexture.h"
+#include "engine/graphics/EngTriangleList.h"
 #include "game/Game.h"
 #include "rules/GenClass.h"
 #include "screens/options/Modules.h"
@@ -62,19 +64,22 @@ char GenClass::CurrentGameUses4Colours()
 
 // --- Boards and settings modules ---
 
-void Sets::SetCardCellRect(_EngLayout layout, float x, float y, float width, float height, char centre_x,
-                           char centre_y)
+Sets::Sets(SetsHost *host) : m_host(host) {}
+Sets::~Sets() {}
+void Sets::SetTableArea(_EngLayout layout, float x, float y, float width, float height, char centre_x,
+                        char centre_y)
 {
     char text[128];
     snprintf(text, sizeof(text), "cell rect %d %g %g %g %g %d %d", layout, x, y, width, height, centre_x,
              centre_y);
     CardsWorld().calls.push_back(text);
 }
-void Sets::SetTableTextureQuality(EngUInt8 quality)
+char Sets::SetTextureQuality(EngUInt8 quality)
 {
     CardsWorld().calls.push_back("table quality " + std::to_string(quality));
+    return true;
 }
-char Sets::UpdateSetsListDesktop()
+int Sets::UpdateSetsListDesktop()
 {
     CardsWorld().calls.push_back("sets list");
     return true;

@@ -27,7 +27,7 @@ protected:
     _ResolutionSettings resolution{};
     DecksLoadedState deck_state;
     std::unique_ptr<GenClass> gen;
-    Sets sets;
+    Sets sets{nullptr};
     std::unique_ptr<LoadCards> loader;
     std::unique_ptr<KivCards> kiv;
 

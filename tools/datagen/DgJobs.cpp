@@ -17,6 +17,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddSoundJobs(jobs);
     DgAddTextJobs(jobs);
     DgAddLayoutJobs(jobs);
+    DgAddBoardJobs(jobs);
 
     if (threads <= 0)
     {
