@@ -1,5 +1,5 @@
 // The board pictures (Data/Boards): the 31 standard textures as JPEG files and the 12 table
-// shape masks as PNG files.
+// shape masks as PNG files; and the main-menu backdrop that shares their painting.
 //
 // Textures are tileable: every noise below repeats over the picture, so a board may repeat them
 // side by side. Textures that boards tint with a gradient (blinds, checks, metals, stones) stay
@@ -707,6 +707,99 @@ bool DgBoardShape(const DgContext &ctx, int n)
     return DgWritePng(ctx.out + "/Boards/BoardShape" + std::to_string(n + 1) + ".png", img);
 }
 
+// --- The main-menu backdrop ---
+
+// The picture description of the menu backdrop ("Data/Main/0139.dat"): one full-screen layer of
+// the backdrop picture, which the settings modules' picture hook maps from "MenuBg.jpg" to
+// "Data/Main/0140.dat".
+const char kMenuBackdropDescription[] = R"({
+  "Draw Area": [0, 0, 640, 480],
+  "Textures": [{"Path": "", "Filename": "MenuBg.jpg"}],
+  "Layers": [
+    {
+      "Name": "Backdrop",
+      "TexNum": 0,
+      "Main Area": [0, 0, 1, 1],
+      "Show": 1,
+      "Alpha Level": 1,
+      "Alpha Blend Type": 0,
+      "Alpha Throb On": 0,
+      "Alpha Throb Min Level": 1,
+      "Alpha Throb Speed": 0,
+      "Alpha Throb Mult": 0,
+      "TC Default": 1,
+      "TC Tile": [1, 1]
+    }
+  ]
+}
+)";
+
+// A card table seen from above: green baize under a soft light, in a polished wooden rim, with a
+// few cards fanned in a corner. Square, stretched over the 4 : 3 screen.
+DgImage MenuBackdrop()
+{
+    const int size = 1024;
+    const float aspect = 4.0f / 3.0f;
+    DgImage img(size, size);
+    DgPaint(img,
+            [&](float x, float y)
+            {
+                float u = x / size, v = y / size;
+                float px = u * aspect, py = v;
+                float d = std::min(std::min(px, aspect - px), std::min(py, 1 - py));
+                const float rim = 0.07f;
+                if (d < rim)
+                {
+                    bool along = std::min(px, aspect - px) < std::min(py, 1 - py);
+                    DgColour wood = along ? Wood(v, u, kWoods[1]) : Wood(u, v, kWoods[1]);
+                    return Scale(wood, 0.7f + 0.45f * std::sin(d / rim * kPi));
+                }
+                DgColour felt = Cloth(u, v, DgRgb(0.07f, 0.34f, 0.17f), 0.05f, 301);
+                float cx = px - aspect / 2, cy = py - 0.45f;
+                float light = 1.15f - 0.9f * (cx * cx + cy * cy);
+                float shadow = 1 - 0.5f * (1 - DgSmooth(rim, rim + 0.05f, d));
+                return Scale(felt, light * shadow);
+            });
+    // Three card backs fanned in the lower right corner, each with its soft shadow.
+    DgMatrix to_pixels = DgMatrix::Scale(size / aspect, size);
+    for (int i = 0; i < 3; i++)
+    {
+        float angle = -0.35f + 0.28f * i;
+        DgMatrix card = DgMatrix::Translate(-0.075f, -0.2f)
+                            .Then(DgMatrix::Rotate(angle))
+                            .Then(DgMatrix::Translate(1.12f, 0.86f))
+                            .Then(to_pixels);
+        DgPath shadow;
+        shadow.transform = card.Then(DgMatrix::Translate(6, 9));
+        shadow.RoundRect(0, 0, 0.15f, 0.21f, 0.012f, 0.012f);
+        DgImage shade(size, size);
+        DgFill(shade, shadow, DgRgb(0, 0, 0, 0.45f));
+        DgBlur(shade, 6);
+        DgComposite(img, shade, 0, 0);
+        DgPath face;
+        face.transform = card;
+        face.RoundRect(0, 0, 0.15f, 0.21f, 0.012f, 0.012f);
+        DgFill(img, face, DgRgb(0.97f, 0.96f, 0.93f));
+        DgPath back;
+        back.transform = card;
+        back.RoundRect(0.01f, 0.01f, 0.13f, 0.19f, 0.008f, 0.008f);
+        DgFillShader(img, back,
+                     [&](float x, float y)
+                     {
+                         float lattice = std::sin((x + y) * 0.12f) * std::sin((x - y) * 0.12f);
+                         return DgMix(DgRgb(0.62f, 0.08f, 0.10f), DgRgb(0.80f, 0.25f, 0.22f),
+                                      DgSmooth(-0.2f, 0.2f, lattice));
+                     });
+    }
+    return img;
+}
+
+bool DgMenuBackdrop(const DgContext &ctx)
+{
+    return DgWriteText(ctx.out + "/Main/0139.dat", kMenuBackdropDescription) &&
+           DgWriteJpeg(ctx.out + "/Main/0140.dat", MenuBackdrop(), 90);
+}
+
 } // namespace
 
 void DgAddBoardJobs(std::vector<DgJob> &jobs)
@@ -714,6 +807,7 @@ void DgAddBoardJobs(std::vector<DgJob> &jobs)
     for (int i = 0; i < 31; i++)
         jobs.push_back({std::string("board ") + kTextures[i].file_name,
                         [i](const DgContext &c) { return DgBoardTexture(c, i); }});
+    jobs.push_back({"menu backdrop", DgMenuBackdrop});
     jobs.push_back({"board shapes",
                     [](const DgContext &c)
                     {

@@ -32,7 +32,7 @@ void DgAddDeckJobs(std::vector<DgJob> &jobs);    // standard deck settings, squa
 void DgAddSoundJobs(std::vector<DgJob> &jobs);   // sound effects and the end-of-game tune
 void DgAddTextJobs(std::vector<DgJob> &jobs);    // language files
 void DgAddLayoutJobs(std::vector<DgJob> &jobs);  // pile layouts
-void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures and table shape masks
+void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures, table shape masks, menu backdrop
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);
