@@ -11,6 +11,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTriangleList.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -349,104 +350,106 @@ char Sets::LoadSelectedBoard()
 
 // --- Reading and writing ".brd" files ---
 
+namespace
+{
+// The kinds of value a board file line holds.
+enum SetsFieldKind
+{
+    SETS_FIELD_INT,    // "%d"
+    SETS_FIELD_TEXT,   // the rest of the line
+    SETS_FIELD_COLOUR, // "%.3f %.3f %.3f"
+    SETS_FIELD_PAIR,   // "%d %d"
+    SETS_FIELD_SIZE,   // "%.3f %.3f"
+    SETS_FIELD_LIT,    // "%d", its low byte; lit when no number follows
+};
+
+struct SetsBoardField
+{
+    const char *key;
+    SetsFieldKind kind;
+    size_t offset; // in _SetsBoard
+    size_t size;   // text fields: the buffer's size
+};
+
+#define SETS_FIELD(key, kind, member) {key, kind, offsetof(_SetsBoard, member), sizeof(_SetsBoard::member)}
+
+// The lines of a board file in the order they are written; a line's key is the first of these
+// that occurs in it.
+const SetsBoardField kBoardFields[] = {
+    SETS_FIELD("BG_TYPE", SETS_FIELD_INT, bgType),
+    SETS_FIELD("BG_FILENAME", SETS_FIELD_TEXT, bgFilename),
+    SETS_FIELD("BG_STD_TEX", SETS_FIELD_TEXT, bgStdTex),
+    SETS_FIELD("BG_COL_1", SETS_FIELD_COLOUR, bgColour1),
+    SETS_FIELD("BG_COL_2", SETS_FIELD_COLOUR, bgColour2),
+    SETS_FIELD("BG_GRADIENT_TYPE", SETS_FIELD_INT, bgGradientType),
+    SETS_FIELD("BG_TILING", SETS_FIELD_PAIR, bgTiling),
+    SETS_FIELD("TABLE_TYPE", SETS_FIELD_INT, tableType),
+    SETS_FIELD("TABLE_FILENAME", SETS_FIELD_TEXT, tableFilename),
+    SETS_FIELD("TABLE_STD_TEX", SETS_FIELD_TEXT, tableStdTex),
+    SETS_FIELD("TABLE_COL_1", SETS_FIELD_COLOUR, tableColour1),
+    SETS_FIELD("TABLE_COL_2", SETS_FIELD_COLOUR, tableColour2),
+    SETS_FIELD("TABLE_GRADIENT_TYPE", SETS_FIELD_INT, tableGradientType),
+    SETS_FIELD("TABLE_SHAPE", SETS_FIELD_INT, tableShape),
+    SETS_FIELD("TABLE_TILING", SETS_FIELD_PAIR, tableTiling),
+    SETS_FIELD("TABLE_EXTRA_SIZE", SETS_FIELD_SIZE, tableExtraSize),
+    SETS_FIELD("TABLE_LIT", SETS_FIELD_LIT, tableLit),
+};
+
+#undef SETS_FIELD
+} // namespace
+
 void Sets::ReadBoardLine(char *line, _SetsBoard *board)
 {
-    static const char *const kKeys[] = {"BG_TYPE",     "BG_FILENAME",         "BG_STD_TEX",   "BG_COL_1",
-                                        "BG_COL_2",    "BG_GRADIENT_TYPE",    "BG_TILING",    "TABLE_TYPE",
-                                        "TABLE_FILENAME", "TABLE_STD_TEX",    "TABLE_COL_1",  "TABLE_COL_2",
-                                        "TABLE_GRADIENT_TYPE", "TABLE_SHAPE", "TABLE_TILING", "TABLE_EXTRA_SIZE",
-                                        "TABLE_LIT"};
-    int key = -1;
-    for (int i = 0; i < (int)(sizeof(kKeys) / sizeof(kKeys[0])) && key < 0; i++)
-        if (strstr(line, kKeys[i]))
-            key = i;
-    // A text value starts after the key, the colon and one space.
-    auto text_value = [line](const char *name, char *field, unsigned size)
-    {
-        const size_t skip = strlen(name) + 2;
-        EngSafeStrcpy(field, strlen(line) >= skip ? line + skip : "", size);
-    };
-    auto three = [line](const char *format, float *rgb)
-    {
-        float r, g, b;
-        if (sscanf(line, format, &r, &g, &b) == 3)
-            rgb[0] = r, rgb[1] = g, rgb[2] = b;
-    };
-    auto one = [line](const char *format, EngInt32 *value)
-    {
-        int v;
-        if (sscanf(line, format, &v) == 1)
-            *value = v;
-    };
-    auto two = [line](const char *format, EngInt32 *value)
-    {
-        int a, b;
-        if (sscanf(line, format, &a, &b) == 2)
-            value[0] = a, value[1] = b;
-    };
-    switch (key)
-    {
-        case 0:
-            one("BG_TYPE: %d", &board->bgType);
-            break;
-        case 1:
-            text_value("BG_FILENAME", board->bgFilename, sizeof(board->bgFilename));
-            break;
-        case 2:
-            text_value("BG_STD_TEX", board->bgStdTex, sizeof(board->bgStdTex));
-            break;
-        case 3:
-            three("BG_COL_1: %f %f %f", board->bgColour1);
-            break;
-        case 4:
-            three("BG_COL_2: %f %f %f", board->bgColour2);
-            break;
-        case 5:
-            one("BG_GRADIENT_TYPE: %d", &board->bgGradientType);
-            break;
-        case 6:
-            two("BG_TILING: %d %d", board->bgTiling);
-            break;
-        case 7:
-            one("TABLE_TYPE: %d", &board->tableType);
-            break;
-        case 8:
-            text_value("TABLE_FILENAME", board->tableFilename, sizeof(board->tableFilename));
-            break;
-        case 9:
-            text_value("TABLE_STD_TEX", board->tableStdTex, sizeof(board->tableStdTex));
-            break;
-        case 10:
-            three("TABLE_COL_1: %f %f %f", board->tableColour1);
-            break;
-        case 11:
-            three("TABLE_COL_2: %f %f %f", board->tableColour2);
-            break;
-        case 12:
-            one("TABLE_GRADIENT_TYPE: %d", &board->tableGradientType);
-            break;
-        case 13:
-            one("TABLE_SHAPE: %d", &board->tableShape);
-            break;
-        case 14:
-            two("TABLE_TILING: %d %d", board->tableTiling);
-            break;
-        case 15:
+    const SetsBoardField *field = nullptr;
+    for (const SetsBoardField &f : kBoardFields)
+        if (strstr(line, f.key))
         {
-            float x, y;
-            if (sscanf(line, "TABLE_EXTRA_SIZE: %f %f", &x, &y) == 2)
-                board->tableExtraSize[0] = x, board->tableExtraSize[1] = y;
+            field = &f;
             break;
         }
-        case 16:
-        {
-            // "TABLE_LIT:" without a number reads as lit.
-            int lit = 1;
-            sscanf(line, "TABLE_LIT: %d", &lit);
-            board->tableLit = (EngUInt8)(lit & 0xFF);
+    if (!field)
+        return;
+    unsigned char *at = (unsigned char *)board + field->offset;
+    const size_t key_length = strlen(field->key);
+    if (field->kind == SETS_FIELD_TEXT)
+    {
+        // The text starts after the key, the colon and one space, wherever the key stands.
+        const size_t skip = key_length + 2;
+        EngSafeStrcpy((char *)at, strlen(line) >= skip ? line + skip : "", (unsigned)field->size);
+        return;
+    }
+    // Numbers are read only from a line that begins with the key and its colon.
+    int lit = 1;
+    if (strncmp(line, field->key, key_length) != 0 || line[key_length] != ':')
+    {
+        if (field->kind == SETS_FIELD_LIT)
+            board->tableLit = (EngUInt8)lit;
+        return;
+    }
+    const char *value = line + key_length + 1;
+    int i[2];
+    float f[3];
+    switch (field->kind)
+    {
+        case SETS_FIELD_INT:
+            if (sscanf(value, "%d", &i[0]) == 1)
+                memcpy(at, &i[0], sizeof(EngInt32));
             break;
-        }
-        default:
+        case SETS_FIELD_PAIR:
+            if (sscanf(value, "%d %d", &i[0], &i[1]) == 2)
+                memcpy(at, i, 2 * sizeof(EngInt32));
+            break;
+        case SETS_FIELD_COLOUR:
+            if (sscanf(value, "%f %f %f", &f[0], &f[1], &f[2]) == 3)
+                memcpy(at, f, 3 * sizeof(float));
+            break;
+        case SETS_FIELD_SIZE:
+            if (sscanf(value, "%f %f", &f[0], &f[1]) == 2)
+                memcpy(at, f, 2 * sizeof(float));
+            break;
+        default: // SETS_FIELD_LIT
+            sscanf(value, "%d", &lit);
+            *at = (EngUInt8)(lit & 0xFF);
             break;
     }
 }
@@ -474,35 +477,42 @@ char Sets::WriteBoardFile(const char *path, const _SetsBoard *board)
 {
     std::string text;
     char line[700];
-    auto add = [&](int written)
+    for (const SetsBoardField &field : kBoardFields)
     {
+        const unsigned char *at = (const unsigned char *)board + field.offset;
+        int i[2];
+        float f[3];
+        int written = 0;
+        switch (field.kind)
+        {
+            case SETS_FIELD_INT:
+                memcpy(&i[0], at, sizeof(EngInt32));
+                written = snprintf(line, sizeof(line), "%s: %d", field.key, i[0]);
+                break;
+            case SETS_FIELD_TEXT:
+                written = snprintf(line, sizeof(line), "%s: %.*s", field.key, (int)strnlen((const char *)at, field.size),
+                                   (const char *)at);
+                break;
+            case SETS_FIELD_COLOUR:
+                memcpy(f, at, 3 * sizeof(float));
+                written = snprintf(line, sizeof(line), "%s: %.3f %.3f %.3f", field.key, f[0], f[1], f[2]);
+                break;
+            case SETS_FIELD_PAIR:
+                memcpy(i, at, 2 * sizeof(EngInt32));
+                written = snprintf(line, sizeof(line), "%s: %d %d", field.key, i[0], i[1]);
+                break;
+            case SETS_FIELD_SIZE:
+                memcpy(f, at, 2 * sizeof(float));
+                written = snprintf(line, sizeof(line), "%s: %.3f %.3f", field.key, f[0], f[1]);
+                break;
+            default: // SETS_FIELD_LIT
+                written = snprintf(line, sizeof(line), "%s: %d", field.key, (int)*at);
+                break;
+        }
         if (written > 0)
             text.append(line, (size_t)written < sizeof(line) ? (size_t)written : sizeof(line) - 1);
         text += "\r\n";
-    };
-    auto add_colour = [&](const char *key, const float *c)
-    { add(snprintf(line, sizeof(line), "%s: %.3f %.3f %.3f", key, c[0], c[1], c[2])); };
-    auto add_text = [&](const char *key, const char *value, size_t size)
-    { add(snprintf(line, sizeof(line), "%s: %.*s", key, (int)strnlen(value, size), value)); };
-    add(snprintf(line, sizeof(line), "BG_TYPE: %d", (int)board->bgType));
-    add_text("BG_FILENAME", board->bgFilename, sizeof(board->bgFilename));
-    add_text("BG_STD_TEX", board->bgStdTex, sizeof(board->bgStdTex));
-    add_colour("BG_COL_1", board->bgColour1);
-    add_colour("BG_COL_2", board->bgColour2);
-    add(snprintf(line, sizeof(line), "BG_GRADIENT_TYPE: %d", (int)board->bgGradientType));
-    add(snprintf(line, sizeof(line), "BG_TILING: %d %d", (int)board->bgTiling[0], (int)board->bgTiling[1]));
-    add(snprintf(line, sizeof(line), "TABLE_TYPE: %d", (int)board->tableType));
-    add_text("TABLE_FILENAME", board->tableFilename, sizeof(board->tableFilename));
-    add_text("TABLE_STD_TEX", board->tableStdTex, sizeof(board->tableStdTex));
-    add_colour("TABLE_COL_1", board->tableColour1);
-    add_colour("TABLE_COL_2", board->tableColour2);
-    add(snprintf(line, sizeof(line), "TABLE_GRADIENT_TYPE: %d", (int)board->tableGradientType));
-    add(snprintf(line, sizeof(line), "TABLE_SHAPE: %d", (int)board->tableShape));
-    add(snprintf(line, sizeof(line), "TABLE_TILING: %d %d", (int)board->tableTiling[0],
-                 (int)board->tableTiling[1]));
-    add(snprintf(line, sizeof(line), "TABLE_EXTRA_SIZE: %.3f %.3f", board->tableExtraSize[0],
-                 board->tableExtraSize[1]));
-    add(snprintf(line, sizeof(line), "TABLE_LIT: %d", (int)board->tableLit));
+    }
     // Written whole to a temporary name and renamed: a failed write keeps the old file.
     if (!EngFileOpenWriteAndClose(path, false, text.data(), (unsigned)text.size()))
     {

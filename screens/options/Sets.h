@@ -64,7 +64,7 @@ protected:
 };
 
 // True when the name can stand as a board file name: 1 to 63 characters, no control
-// characters, no '/', '\\' or ':', no "..", and neither a leading dot nor a leading blank.
+// characters, no '/' or '\\', no "..", and neither a leading dot nor a leading blank.
 char SetsIsSafeBoardName(const char *name);
 
 // Board folders.

@@ -44,21 +44,8 @@ int Wrap(int i, int period)
     return m < 0 ? m + period : m;
 }
 
-// Value noise over a lattice of `cells` cells across the unit square, repeating at 1.
-float Noise(float u, float v, int cells, int seed)
-{
-    float x = u * cells, y = v * cells;
-    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    float fx = x - ix, fy = y - iy;
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    int x0 = Wrap(ix, cells), x1 = Wrap(ix + 1, cells), y0 = Wrap(iy, cells), y1 = Wrap(iy + 1, cells);
-    float a = BoardHash(x0, y0, seed), b = BoardHash(x1, y0, seed);
-    float c = BoardHash(x0, y1, seed), d = BoardHash(x1, y1, seed);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
-
-// Anisotropic value noise: cx cells across, cy cells down (streaks when they differ a lot).
+// Value noise over a lattice of cx cells across and cy cells down the unit square, repeating at
+// 1 (streaks when the two differ a lot).
 float Noise2(float u, float v, int cx, int cy, int seed)
 {
     float x = u * cx, y = v * cy;
@@ -71,6 +58,11 @@ float Noise2(float u, float v, int cx, int cy, int seed)
     float c = BoardHash(x0, y1, seed), d = BoardHash(x1, y1, seed);
     float top = a + (b - a) * fx, bottom = c + (d - c) * fx;
     return top + (bottom - top) * fy;
+}
+
+float Noise(float u, float v, int cells, int seed)
+{
+    return Noise2(u, v, cells, cells, seed);
 }
 
 // Fractal sum of octaves from `cells` upwards, 0..1 (about 0.5 on average).
