@@ -323,7 +323,7 @@ int Sets::FindBoardByName(const char *name) const
 
 char Sets::LoadSelectedBoard()
 {
-    m_board_read = false;
+    m_loaded_board = -1;
     const signed char *selected = GetSelectedBoardPtr();
     if (!selected)
     {
@@ -335,6 +335,7 @@ char Sets::LoadSelectedBoard()
     if (n >= 0 && n < NUM_BUILT_IN)
     {
         m_board = kBuiltInBoards[n];
+        m_loaded_board = n;
         return true;
     }
     CopyNewBoardTemplate(&m_board);
@@ -344,8 +345,10 @@ char Sets::LoadSelectedBoard()
     if (!path)
         return false;
     const std::string file = path;
-    m_board_read = ReadBoardFile(file.c_str(), &m_board);
-    return m_board_read;
+    if (!ReadBoardFile(file.c_str(), &m_board))
+        return false;
+    m_loaded_board = n;
+    return true;
 }
 
 // --- Reading and writing ".brd" files ---
@@ -554,9 +557,10 @@ char Sets::SaveSelectedBoard()
     if (!selected || *selected < NUM_BUILT_IN || *selected >= m_count)
         return false;
     const int n = *selected;
-    if (!m_board_read)
+    if (m_loaded_board != n)
     {
-        // Writing the template over a board that could not be read would destroy it.
+        // The current board is not this board's own (its file could not be read, or another
+        // board was loaded): writing it would destroy the board.
         DebugError(ENG_FUNC, "Board <%s> was not read; not saved", m_names[n]);
         return false;
     }

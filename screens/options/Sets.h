@@ -115,7 +115,8 @@ public:
     // preference boards folder; 1: the template was written under the name.
     EngUInt8 CreateBoardFile(const char *name);
     // Writes the current board over the selected user board's file, in the folder it was listed
-    // from. False for a built-in, for a board whose file was not read and for a failed write.
+    // from. False for a built-in, for a board that is not the one loaded (its file was not read,
+    // or the selection changed since) and for a failed write.
     char SaveSelectedBoard();
     // Deletes the selected user board's file and rebuilds the list (its count is returned); a
     // built-in selection returns the selection; 0 when no path can be made.
@@ -194,9 +195,9 @@ private:
     float m_table_x = 0, m_table_y = 0, m_table_w = 1, m_table_h = 1;
     EngUInt8 m_quality = 2;
     _SetsBoard m_board;
-    // Whether the current board's own file was read; a user board that was not read is
-    // never written back.
-    char m_board_read = false;
+    // The list index whose board the current board was loaded from, -1 when none (its file
+    // could not be read); only that board can be written back.
+    int m_loaded_board = -1;
     char m_names[MAX_BOARDS][NAME_SIZE];
     EngUInt8 m_folders[MAX_BOARDS];
     int m_count = NUM_BUILT_IN;

@@ -316,6 +316,15 @@ TEST_F(SetsFileTest, ABoardThatWasNotReadIsNotOverwritten)
     EXPECT_TRUE(LogHas("was not read"));
     EXPECT_FALSE(fs::exists(pref + "/Gone.brd"));
 
+    // A selection changed without loading the board does not take the loaded board's look.
+    WriteFile(pref + "/First.brd", "TABLE_SHAPE: 3\n");
+    WriteFile(pref + "/Second.brd", "TABLE_SHAPE: 8\n");
+    Select("First");
+    ASSERT_TRUE(m_sets->LoadSelectedBoard());
+    m_host.options.selectedBoard = (signed char)m_sets->FindBoardByName("Second");
+    EXPECT_FALSE(m_sets->SaveSelectedBoard());
+    EXPECT_EQ(ReadFile(pref + "/Second.brd"), "TABLE_SHAPE: 8\n");
+
     if (geteuid() != 0)
     {
         WriteFile(pref + "/Locked.brd", "TABLE_SHAPE: 2\n");
