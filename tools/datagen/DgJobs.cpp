@@ -20,6 +20,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddSkinJobs(jobs);
     DgAddFlagJobs(jobs);
     DgAddTitleJobs(jobs);
+    DgAddBoardJobs(jobs);
 
     if (threads <= 0)
     {
