@@ -204,11 +204,6 @@ EngFont *Game::GetFont()
     return nullptr;
 }
 
-const char *MainGetProgramName()
-{
-    return "Corvella";
-}
-
 void AnimPlayer::Tick(char) {}
 void AnimPlayer::Render() {}
 char AnimPlayer::IsPlaying()
