@@ -1,6 +1,6 @@
 #pragma once
 // _ResolutionSettings: the 392-byte display and start-up settings record of the game, stored as
-// "Resolution.dat". Declared here as a record; the game application reads, applies and writes it.
+// "Resolution.dat", and the functions that read, apply and write it.
 
 #include "engine/core/EngTypes.h"
 

@@ -32,7 +32,6 @@
 #include "screens/main/GameCC.h"
 #include "screens/main/InGameCC.h"
 #include "screens/main/MainCC.h"
-#include "screens/options/Modules.h"
 #include "screens/players/Score.h"
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
@@ -255,11 +254,6 @@ void UserClass::UpdateCardSpeed()
 const char *MainGetProgramName()
 {
     return "Corvella";
-}
-void Modules_GetTableAspectRatioScales(float *sx, float *sy, _EngLayout)
-{
-    *sx = 1;
-    *sy = 1;
 }
 char DecksGetPlayerDeckMark(Game *)
 {

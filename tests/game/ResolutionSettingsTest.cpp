@@ -78,6 +78,17 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::vector<EngUInt8>(std::istreambuf_iterator<char>(in), {});
     }
+    // Everything in the settings file's folder.
+    int EntriesBesideFile()
+    {
+        int entries = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        {
+            (void)entry;
+            entries++;
+        }
+        return entries;
+    }
     static EngInt32 Int32At(const std::vector<EngUInt8> &b, size_t at)
     {
         return (EngInt32)(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | ((EngUInt32)b[at + 3] << 24));
@@ -284,13 +295,7 @@ TEST_F(ResolutionFile, SavingReplacesTheFileWholeAndLeavesNothingBeside)
     ResolutionSetDefaults();
     EXPECT_TRUE(ResolutionSaveToFile());
     EXPECT_EQ(ReadFile().size(), (size_t)RESOLUTION_FILE_SIZE);
-    int entries = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-    {
-        (void)entry;
-        entries++;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntriesBesideFile(), 1);
 }
 
 TEST_F(ResolutionFile, AFailedWriteKeepsTheRecordAndSaysSo)
@@ -304,13 +309,7 @@ TEST_F(ResolutionFile, AFailedWriteKeepsTheRecordAndSaysSo)
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     ASSERT_EQ(boxes_shown.size(), 1u);
     EXPECT_EQ(boxes_shown[0].rfind("Problem Writing to Resolution File|Could not write to file  ", 0), 0u);
-    int entries = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-    {
-        (void)entry;
-        entries++;
-    }
-    EXPECT_EQ(entries, 1); // no temporary file left behind
+    EXPECT_EQ(EntriesBesideFile(), 1); // no temporary file left behind
 }
 
 TEST_F(ResolutionFile, AWindowLargerThanTheWorkAreaIsReducedToIt)
