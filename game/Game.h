@@ -1,6 +1,8 @@
 #pragma once
 // Game: the one object that owns the game components. Declared here with only what the card
-// subsystem calls of it; the game application implements it.
+// subsystem and the program's callbacks call of it; the game application implements it.
+
+#include "engine/core/EngProgram.h"
 
 class Cards;
 class LoadCards;
@@ -68,4 +70,19 @@ public:
     int GetGameState();
     // The game's main font (the stock count is written with it); may be null.
     EngFont *GetFont();
+
+    // --- What the program's callbacks forward ---
+    char Init();
+    char Post3dInit();
+    char CreateGraphics();
+    void DestroyGraphics();
+    void Tick();
+    void Render();
+    char Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2);
+    void WindowActivated(char active);
+    void WindowModeChanged();
+    // Saves the game in progress, the player and the settings before the device goes.
+    void WindowClosing();
+    // Frees what must go before the Game is deleted (texts, toolkit objects, font, sounds).
+    void PreDestroy();
 };

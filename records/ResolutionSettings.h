@@ -1,6 +1,6 @@
 #pragma once
 // _ResolutionSettings: the 392-byte display and start-up settings record of the game, stored as
-// "Resolution.dat". Declared here as a record; the game application reads, applies and writes it.
+// "Resolution.dat" (game/ResolutionSettings.h reads, applies and writes it).
 
 #include "engine/core/EngTypes.h"
 

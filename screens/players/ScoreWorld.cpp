@@ -4,7 +4,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
-#include "game/ResolutionSettings.h"
+#include "records/ResolutionSettings.h"
 #include "screens/players/Score.h"
 #include "screens/players/ScoresSubmit.h"
 

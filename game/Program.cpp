@@ -1,0 +1,399 @@
+// Program: the game's start-up and its EngProgram callbacks, the product getters and the two
+// file-name callbacks of the start-up.
+
+#include "game/Program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngEncryption.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/core/EngMain.h"
+#include "engine/core/EngMiscDate.h"
+#include "engine/core/EngPlatform.h"
+#include "engine/core/EngPrefFolder.h"
+#include "engine/core/EngSecuritySettings.h"
+#include "engine/core/EngString.h"
+#include "engine/core/EngTransfer.h"
+#include "engine/graphics/EngSound.h"
+#include "engine/pc/EngWindow.h"
+#include "game/Game.h"
+#include "game/ProgramPendingComponents.h"
+#include "game/ResolutionSettings.h"
+#include "screens/options/Modules.h"
+
+namespace
+{
+Program *main_program = nullptr;
+char main_init_once_done = false;
+char main_configuration_requested = false;
+
+// The window the engine creates, before the settings are applied.
+_EngCreateWindowParms main_create_window_parms = [] {
+    _EngCreateWindowParms parms{};
+    parms.x = -1;
+    parms.y = -1;
+    parms.width = 1024;
+    parms.height = 768;
+    parms.bits_per_pixel = 32;
+    parms.windowed = 1;
+    parms.anti_alias = 0;
+    return parms;
+}();
+
+#define PROGRAM_PLATFORM_ARCHITECTURE "PC"
+#define PROGRAM_TEXTS_FOLDER "Data\\Texts"
+#define PROGRAM_TITLE_PICTURE_NAME "MainKivTextFull.png"
+#define PROGRAM_TITLE_PICTURE_FILE "Data\\Main\\0160.dat"
+#define PROGRAM_CURSOR_FILE "Data\\Main\\0151.dat"
+#define PROGRAM_BATTERY_FILE "Data\\Main\\0136.dat"
+
+struct ProgramModulesItemFile
+{
+    int item;
+    const char *file;
+};
+
+const ProgramModulesItemFile program_modules_item_files[] = {
+    {MODULES_ITEM_TITLE_TEXTURE, "Data\\Main\\0160.dat"}, {MODULES_ITEM_TITLE_PICTURE, "Data\\Main\\0131.dat"},
+    {MODULES_ITEM_RING, "Data\\Main\\0132.dat"},          {MODULES_ITEM_TEXT, "Data\\Main\\0133.dat"},
+    {MODULES_ITEM_MISC, "Data\\Main\\0135.dat"},          {MODULES_ITEM_MENU_BACKGROUND, "Data\\Main\\0140.dat"},
+};
+
+// The settings module's set-up: all zero but the title texture kind and format, the second
+// title texture, the splash on the start screen, the language flag button and the title width.
+_ModulesSetup ProgramMakeModulesSetup()
+{
+    _ModulesSetup setup{};
+    setup.bytes[0] = 1;
+    setup.bytes[1] = 1;
+    setup.bytes[80] = 2;
+    setup.bytes[82] = 1;
+    setup.bytes[101] = 1;
+    setup.bytes[102] = 4;
+    return setup;
+}
+
+void ProgramNoGame()
+{
+    DebugErrorCode(ENG_FUNC, 'NOGM');
+}
+} // namespace
+
+// --- Start-up ---
+
+void MainInitOnce()
+{
+    if (main_init_once_done)
+        return;
+    EngEncryptionInit(EngEncryptionGetFilePassword());
+    PrefFolderSetup(PROGRAM_NAME, true, PROGRAM_LOG_FILE_NAME);
+    main_init_once_done = true;
+}
+
+char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
+{
+    MainInitOnce();
+    main_program = new (std::nothrow) Program();
+    if (!main_program)
+    {
+        DebugErrorCode(ENG_FUNC, 'OMEM');
+        *exit_code = -1;
+        return false;
+    }
+    char result = main_program->Init(instance, command_line);
+    if (result < 0)
+    {
+        *exit_code = 0;
+        return false;
+    }
+    if (result == 0)
+    {
+        DebugError(ENG_FUNC, "Init Failed");
+        *exit_code = -1;
+        return false;
+    }
+    return true;
+}
+
+void MainDeleteMainProgram()
+{
+    if (!main_program)
+        return;
+    main_program->Close(1);
+    delete main_program;
+    main_program = nullptr;
+}
+
+Program *MainGetMainProgram()
+{
+    return main_program;
+}
+
+_EngCreateWindowParms *MainGetCreateWindowParms()
+{
+    return &main_create_window_parms;
+}
+
+char ProgramIsConfigurationCommandLine(const char *command_line)
+{
+    return command_line && strcmp(command_line, PROGRAM_CONFIGURATION_COMMAND_LINE) == 0;
+}
+
+char ProgramIsStartupDialogNeeded(char configuration_requested, int version_read, _ResolutionSettings *settings)
+{
+    if (version_read != PROGRAM_VERSION_X1000)
+        settings->show_startup_dialog = 1;
+    return configuration_requested || settings->show_startup_dialog;
+}
+
+void ProgramGetStartBannerLines(const _EngMiscDate *today, char lines[PROGRAM_BANNER_LINES][PROGRAM_BANNER_LINE_SIZE])
+{
+    char rule[76];
+    memset(rule, '-', 75);
+    rule[75] = 0;
+    snprintf(lines[0], PROGRAM_BANNER_LINE_SIZE, "%s (%s, %d/%02d/%04d)", MainGetProgramName(), EngPlatformGetName(),
+             (int)today->day, (int)today->month, (int)today->year);
+    EngSafeStrcpy(lines[1], rule, PROGRAM_BANNER_LINE_SIZE);
+    snprintf(lines[2], PROGRAM_BANNER_LINE_SIZE, "Game Version: %0.3f", MainGetGameVersion());
+    snprintf(lines[3], PROGRAM_BANNER_LINE_SIZE, "File Version: %0.2f", PROGRAM_DATA_FILE_VERSION);
+    EngSafeStrcpy(lines[4], "Architecture: " PROGRAM_PLATFORM_ARCHITECTURE, PROGRAM_BANNER_LINE_SIZE);
+    EngSafeStrcpy(lines[5], rule, PROGRAM_BANNER_LINE_SIZE);
+}
+
+void ProgramWriteStartBanner()
+{
+    _EngMiscDate today{};
+    EngMiscGetCurrentDate(&today);
+    char lines[PROGRAM_BANNER_LINES][PROGRAM_BANNER_LINE_SIZE];
+    ProgramGetStartBannerLines(&today, lines);
+    for (const char *line : lines)
+        DebugPlainLine("%s", line);
+}
+
+char ProgramSetupStartup()
+{
+    CurlInterface_InitCurl();
+    ResolutionLoadFromFile();
+    if (!EngLanguagesInit(PROGRAM_TEXTS_FOLDER, ResolutionGetSettings()->language, true) ||
+        !EngLanguagesInitAddCommonTextsPath() || !EngLanguagesInitAddCardsTextsPath())
+        return false;
+    EngLanguagesInitFinished();
+    _ModulesSetup setup = ProgramMakeModulesSetup();
+    if (!ModulesEngSetup(&setup, ProgramGetModulesItemFilenameCB))
+        return false;
+    ModulesEngSetPictureTextureFileOverwriteCB(ProgramSetEngPictureTextureFileOverwriteCB);
+    CountrySetup(0, 0, nullptr, nullptr, 0, 0);
+    return true;
+}
+
+char ProgramCreateSharedGraphics()
+{
+    CountryCreateGraphics();
+    PlatformCreateGraphics();
+    BatterySetTextureFilename(PROGRAM_BATTERY_FILE);
+    BatteryCreateGraphics();
+    return true;
+}
+
+void ProgramDestroySharedGraphics()
+{
+    BatteryDestroyGraphics();
+    CountryReleaseGraphics();
+    PlatformReleaseGraphics();
+}
+
+// --- Product getters ---
+
+const char *MainGetProgramName()
+{
+    return PROGRAM_NAME;
+}
+
+const char *MainGetProgramIdName()
+{
+    return PROGRAM_ID_NAME;
+}
+
+float MainGetGameVersion()
+{
+    return PROGRAM_VERSION_X1000 / 1000.0f;
+}
+
+// --- File-name callbacks ---
+
+char ProgramSetEngPictureTextureFileOverwriteCB(const char *folder, const char *file, char *out, int out_size)
+{
+    if (file && strcmp(file, PROGRAM_TITLE_PICTURE_NAME) == 0)
+    {
+        if (out && out_size > 0)
+            EngSafeStrcpy(out, PROGRAM_TITLE_PICTURE_FILE, (unsigned)out_size);
+        return true;
+    }
+    DebugError(ENG_FUNC, "Unexpected file <%s>", file ? file : "");
+    return false;
+}
+
+const char *ProgramGetModulesItemFilenameCB(int item)
+{
+    for (const ProgramModulesItemFile &entry : program_modules_item_files)
+    {
+        if (entry.item == item)
+            return entry.file;
+    }
+    DebugError(ENG_FUNC, "Unexpected item %d", item);
+    return "";
+}
+
+// --- Program ---
+
+Program::Program() = default;
+
+Program::~Program() = default;
+
+char Program::InitCB(char *command_line)
+{
+    m_game = nullptr;
+    m_mwin = nullptr;
+    if (!ProgramSetupStartup())
+        return 0;
+    SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
+    if (ProgramIsConfigurationCommandLine(command_line))
+        main_configuration_requested = true;
+    ProgramWriteStartBanner();
+    _ResolutionSettings *settings = ResolutionGetSettings();
+    int version_read = settings->version;
+    if (ResolutionCheckVersionAndSave())
+        return -1;
+    if (ProgramIsStartupDialogNeeded(main_configuration_requested, version_read, settings))
+    {
+        signed char dialog = ResolutionDoStartupDialog();
+        if (dialog <= 0)
+            return dialog;
+    }
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveToFileMarkedAsRunning();
+    SetMainLoopType(0);
+    m_game = ProgramCreateGame(this);
+    DebugExitIfFalse(m_game != nullptr, ENG_FUNC, "No game");
+    if (!m_game)
+        return 0;
+    m_mwin = m_game->GetMWin();
+    DebugExitIfFalse(m_mwin != nullptr, ENG_FUNC, "No mwin.");
+    m_game->Init();
+    return 1;
+}
+
+char Program::PreCreateWindowCB(_EngCreateWindowParms *parms)
+{
+    if (m_game)
+        return true;
+    ProgramNoGame();
+    return false;
+}
+
+char Program::PreDeviceInitCB()
+{
+    SoundInit();
+    if (ResolutionGetSettings()->cursor_type == 0 && eng_main_window)
+        eng_main_window->SetupTextureCursor_PC(PROGRAM_CURSOR_FILE, 2, 2, 14, 20, true, 0, 0);
+    if (!m_game)
+    {
+        ProgramNoGame();
+        return false;
+    }
+    return true;
+}
+
+char Program::PostDeviceInitCB()
+{
+    if (!m_game)
+    {
+        ProgramNoGame();
+        return false;
+    }
+    return m_game->Post3dInit();
+}
+
+char Program::CreateGraphicsObjectsCB()
+{
+    if (!m_game)
+    {
+        ProgramNoGame();
+        return false;
+    }
+    char shared = ProgramCreateSharedGraphics();
+    char game = m_game->CreateGraphics();
+    return shared && game;
+}
+
+void Program::DestroyGraphicsObjectsCB()
+{
+    if (m_game)
+        m_game->DestroyGraphics();
+    ProgramDestroySharedGraphics();
+}
+
+char Program::TickCB()
+{
+    if (!eng_main_window || !eng_main_window->IsDeviceCreated())
+        return false;
+    if (m_game)
+        m_game->Tick();
+    return true;
+}
+
+void Program::RenderCB()
+{
+    if (m_game && eng_main_window && eng_main_window->IsDeviceCreated())
+        m_game->Render();
+}
+
+char Program::InputCB(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2)
+{
+    if (!eng_main_window)
+        return false;
+    if (!m_game)
+    {
+        ProgramNoGame();
+        return false;
+    }
+    return m_game->Input(type, parm1, parm2);
+}
+
+void Program::WindowActivatedCB(char active)
+{
+    if (m_game)
+        m_game->WindowActivated(active);
+    else
+        DebugNoteOfTypeWithName(2, ENG_FUNC, "%s", DebugGetResultCodeText('NOGM'));
+}
+
+void Program::GraphicsDeviceReadyCB()
+{
+    if (m_game)
+        m_game->WindowModeChanged();
+}
+
+void Program::PreDestroyGraphicsDeviceCB()
+{
+    if (m_game)
+        m_game->WindowClosing();
+    EngSoundExit();
+}
+
+void Program::ExitCB()
+{
+    if (m_game)
+    {
+        m_game->PreDestroy();
+        delete m_game;
+        m_game = nullptr;
+        m_mwin = nullptr;
+    }
+    EngLanguagesFreeAll();
+    CurlInterface_ExitCurl();
+}
