@@ -20,7 +20,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Program.h"
 #include "game/ProgramPendingComponents.h"
-#include "game/UserNameCheck.h"
+#include "screens/players/UserName.h"
 
 namespace
 {

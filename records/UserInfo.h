@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/EngTypes.h"
-#include "screens/players/UserOptions.h"
+#include "records/UserOptions.h"
 
 #define USER_INFO_VERSION 4.3f
 #define USER_NAME_FIELD_SIZE 34    // the name field; names have at most 31 characters

@@ -11,8 +11,8 @@
 // and every file is written to a temporary name and renamed. Main thread only.
 
 #include "engine/core/EngTypes.h"
-#include "screens/players/UserInfo.h"
-#include "screens/players/UserSingleGameOptions.h"
+#include "records/UserInfo.h"
+#include "records/UserSingleGameOptions.h"
 
 class UserGame;
 struct _FullGameListEntry;

@@ -19,6 +19,11 @@ _ResolutionSettings *Game::GetResolutionSettings()
 {
     return ResolutionGetSettings();
 }
+// The program's tests run no toolkit.
+MWin *Game::GetMWin()
+{
+    return nullptr;
+}
 char Game::Init()
 {
     program_game_calls.push_back("Init");

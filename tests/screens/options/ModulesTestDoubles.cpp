@@ -10,7 +10,7 @@ bool modules_test_has_mwin = true;
 
 namespace
 {
-MWin modules_test_mwin;
+MWin modules_test_mwin{nullptr};
 }
 
 _ResolutionSettings *Game::GetResolutionSettings()
