@@ -323,6 +323,15 @@ public:
     bool PopupMessageNoButtons(const char *title, const char *message);
     bool PopupMessageForTime(const char *title, const char *message, double seconds, char fade);
     bool PopupRenderWaitMessage(const char *title, const char *message);
+    // OK (1) and Cancel (0) with a text edit bound to buffer (max_len bytes, so max_len - 1
+    // characters); the buffer holds what the text edit wrote when its editing ended.
+    bool PopupGetText(const char *title, const char *message, char *buffer, int max_len, MWinPopupDoneCB cb,
+                      void *context);
+    // Hints for the touch text entry of phones and tablets; the desktop entry ignores them.
+    void PopupSetTextInputType(int input_type, char masked, char auto_capitals);
+    // The touch text entry: never on this platform ("Not mobile.", false).
+    bool PopupGetText_Mobile(const char *title, const char *message, char *buffer, int max_len,
+                             MWinPopupDoneCB cb, void *context);
 
     bool PopupCreateCollection();
     // first_kind 0 none, 1 OK, 2 Yes; cancel_kind 0 none, 1 Cancel, 2 No.
@@ -361,6 +370,7 @@ public:
     MWinButton *GetPopupCancelButton() const { return mwp_cancel; }
     MWinButton *GetPopupNoButton() const { return mwp_no; }
     MWinButton *GetPopupExtraButton() const { return mwp_extra; }
+    MWinButton *GetPopupTextEdit() const { return mwp_text_edit; }
     float GetPopupButtonWidth() const { return mwp_button_w; }
     float GetPopupLineHeight() const { return mwp_line_h; }
 
@@ -401,5 +411,8 @@ private:
     MWinButton *mwp_cancel = nullptr;
     MWinButton *mwp_no = nullptr;
     MWinButton *mwp_extra = nullptr;
+    MWinButton *mwp_text_edit = nullptr;
+    int mwp_input_type = 0;
+    char mwp_input_masked = 0, mwp_input_auto_capitals = 0;
     // --- End of popups ---
 };

@@ -13,6 +13,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinTextEdit.h"
 #include "mwin/MWinWindow.h"
 
 #include <algorithm>
@@ -32,6 +33,13 @@ void PopupButtonCB(MWin *mwin, _MWinButtonCallbackInfo *, int result, int)
 {
     if (mwin)
         mwin->PopupButtonPressed(static_cast<char>(result));
+}
+
+// Enter in the text-entry popup's field presses its OK button.
+void PopupTextEditCB(MWin *mwin, _MWinButtonCallbackInfo *info, int, int)
+{
+    if (mwin && info && info->text_event == 1 && mwin->GetPopupWindow() && mwin->GetPopupOkButton())
+        mwin->GetPopupWindow()->SendButtonCallCallbackMessage(mwin->GetPopupOkButton(), 1);
 }
 
 _MWinWindowCreateInfo PopupWindowInfo()
@@ -555,7 +563,7 @@ void MWin::PopupRemoveCollection()
         m_desktop->RemoveCollection(POPUP_COLLECTION);
     mwp_collection = nullptr;
     mwp_window = nullptr;
-    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = nullptr;
+    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = nullptr;
     if (m_desktop)
     {
         m_desktop->SetDim(0);
@@ -736,4 +744,58 @@ bool MWin::PopupRenderWaitMessage(const char *title, const char *message)
     PopupDrawFrames(2);
     ClosePopupIfOn();
     return true;
+}
+
+bool MWin::PopupGetText(const char *title, const char *message, char *buffer, int max_len, MWinPopupDoneCB cb,
+                        void *context)
+{
+    if (!buffer)
+    {
+        DebugError(ENG_FUNC, "No text var.");
+        return false;
+    }
+    if (max_len <= 0)
+    {
+        DebugError(ENG_FUNC, "No max len.");
+        return false;
+    }
+    if (!PopupCreateCollection())
+        return false;
+    const float line = mwp_line_h;
+    if (!PopupSetupDefaultButtons(title, message, 1, 1, 0, 0, 0, 2 * line))
+    {
+        PopupRemoveCollection();
+        return false;
+    }
+    const float y = (message ? line + 20 : 20) - (title ? 0 : 10);
+    MWinTextEdit *edit = MWinTextEdit::From(mwp_window->AddButton("TEXTEDIT", MWIN_BUTTON_TEXT_EDIT,
+                                                                  mwp_button_texbut, buffer, -1, y,
+                                                                  mwp_window->GetWidth() - 40, line));
+    if (!edit)
+    {
+        DebugError(ENG_FUNC, "Could not create text edit");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_text_edit = edit;
+    PopupApplyButtonStyle(edit);
+    edit->SetCallback(PopupTextEditCB, 0, 0, 0);
+    edit->TextEditRegisterTextVariable(buffer, max_len);
+    if (!PopupCompleteSetup(cb, context))
+        return false;
+    edit->TextEditMoveCursorToButtonAndTurnOnEditing();
+    return true;
+}
+
+void MWin::PopupSetTextInputType(int input_type, char masked, char auto_capitals)
+{
+    mwp_input_type = input_type;
+    mwp_input_masked = masked;
+    mwp_input_auto_capitals = auto_capitals;
+}
+
+bool MWin::PopupGetText_Mobile(const char *, const char *, char *, int, MWinPopupDoneCB, void *)
+{
+    DebugError(ENG_FUNC, "Not mobile.");
+    return false;
 }

@@ -87,7 +87,7 @@ TEST_F(MWinButtonTest, IdsTextsAndColours)
 
     EXPECT_FALSE(b->RegisterIntVariable(nullptr, 0));
     EXPECT_TRUE(LogLastHas("0 val passed as mult"));
-    EXPECT_EQ(window->AddButton("T", MWIN_BUTTON_TEXT_EDIT, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
+    EXPECT_EQ(window->AddButton("T", MWIN_BUTTON_PIE, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
         << "kinds that do not exist yet are refused, not faked";
     EXPECT_EQ(window->AddButton("S", MWIN_BUTTON_HORZ_SCROLLBAR, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr);
     EXPECT_TRUE(LogLastHas("Use individual class buttons instead"));
