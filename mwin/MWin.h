@@ -162,7 +162,10 @@ enum _MWinPopupResult
     MWIN_POPUP_RESULT_EXTRA = 3,
 };
 class MWin;
+class MWinButton;
 typedef void (*MWinPopupDoneCB)(MWin *mwin, char result, void *context);
+typedef void (*MWinPopupSelectCB)(MWin *mwin, int entry, void *context);
+typedef const char *(*MWinPopupEntryTextCB)(int entry, MWinButton *panel, void *context);
 // --- End of popups ---
 
 class MWin : public EngScreensToolkit
@@ -327,6 +330,12 @@ public:
     // characters); the buffer holds what the text edit wrote when its editing ended.
     bool PopupGetText(const char *title, const char *message, char *buffer, int max_len, MWinPopupDoneCB cb,
                       void *context);
+    // A panel of n entries (per_page rows; 0 or less: from its height) with Cancel (0) and,
+    // for first_kind 1 or 2, OK or Yes (1). The panel is bound to **selection; sel_cb hears
+    // every selection, an activation (double click, Enter) presses OK.
+    bool PopupPanel(const char *title, const char *message, int n, int per_page, float panel_w, float panel_h,
+                    MWinPopupEntryTextCB entry_cb, int first_kind, int **selection, MWinPopupSelectCB sel_cb,
+                    MWinPopupDoneCB cb, void *context);
     // Hints for the touch text entry of phones and tablets; the desktop entry ignores them.
     void PopupSetTextInputType(int input_type, char masked, char auto_capitals);
     // The touch text entry: never on this platform ("Not mobile.", false).
@@ -371,6 +380,9 @@ public:
     MWinButton *GetPopupNoButton() const { return mwp_no; }
     MWinButton *GetPopupExtraButton() const { return mwp_extra; }
     MWinButton *GetPopupTextEdit() const { return mwp_text_edit; }
+    MWinButton *GetPopupPanel() const { return mwp_panel; }
+    // The panel form's panel reports here.
+    void PopupPanelReport(int event);
     float GetPopupButtonWidth() const { return mwp_button_w; }
     float GetPopupLineHeight() const { return mwp_line_h; }
 
@@ -412,6 +424,8 @@ private:
     MWinButton *mwp_no = nullptr;
     MWinButton *mwp_extra = nullptr;
     MWinButton *mwp_text_edit = nullptr;
+    MWinButton *mwp_panel = nullptr;
+    MWinPopupSelectCB mwp_panel_sel_cb = nullptr;
     int mwp_input_type = 0;
     char mwp_input_masked = 0, mwp_input_auto_capitals = 0;
     // --- End of popups ---

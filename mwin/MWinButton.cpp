@@ -70,7 +70,7 @@ bool MWinButton::IsTypeAvailable(int type)
 {
     return type == MWIN_BUTTON_PLAIN || type == MWIN_BUTTON_PUSH || type == MWIN_BUTTON_LABEL ||
            type == MWIN_BUTTON_CHECKBOX || type == MWIN_BUTTON_CHOICE || type == MWIN_BUTTON_LIST ||
-           type == MWIN_BUTTON_TEXT_EDIT;
+           type == MWIN_BUTTON_TEXT_EDIT || type == MWIN_BUTTON_PANEL;
 }
 
 // [SECTION] Construction and destruction

@@ -13,6 +13,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinPanel.h"
 #include "mwin/MWinTextEdit.h"
 #include "mwin/MWinWindow.h"
 
@@ -33,6 +34,12 @@ void PopupButtonCB(MWin *mwin, _MWinButtonCallbackInfo *, int result, int)
 {
     if (mwin)
         mwin->PopupButtonPressed(static_cast<char>(result));
+}
+
+void PopupPanelCB(MWin *mwin, _MWinButtonCallbackInfo *info, int, int)
+{
+    if (mwin && info)
+        mwin->PopupPanelReport(info->panel_event);
 }
 
 // Enter in the text-entry popup's field presses its OK button.
@@ -563,7 +570,7 @@ void MWin::PopupRemoveCollection()
         m_desktop->RemoveCollection(POPUP_COLLECTION);
     mwp_collection = nullptr;
     mwp_window = nullptr;
-    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = nullptr;
+    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = mwp_panel = nullptr;
     if (m_desktop)
     {
         m_desktop->SetDim(0);
@@ -798,4 +805,57 @@ bool MWin::PopupGetText_Mobile(const char *, const char *, char *, int, MWinPopu
 {
     DebugError(ENG_FUNC, "Not mobile.");
     return false;
+}
+
+bool MWin::PopupPanel(const char *title, const char *message, int n, int per_page, float panel_w, float panel_h,
+                      MWinPopupEntryTextCB entry_cb, int first_kind, int **selection, MWinPopupSelectCB sel_cb,
+                      MWinPopupDoneCB cb, void *context)
+{
+    if (!selection || !*selection)
+    {
+        DebugError(ENG_FUNC, "No panel sel val");
+        return false;
+    }
+    if (!PopupCreateCollection())
+        return false;
+    const float saved_min = mwp_min_box_w;
+    mwp_min_box_w = panel_w + 10;
+    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, 1, 0, 0, 0, panel_h + 10);
+    mwp_min_box_w = saved_min;
+    if (!laid_out)
+    {
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_panel_sel_cb = sel_cb;
+    MWinPanel *panel = MWinPanel::From(
+        mwp_window->AddButton("PANEL", MWIN_BUTTON_PANEL, mwp_button_texbut, "", -1, 10, panel_w, panel_h));
+    if (!panel)
+    {
+        DebugError(ENG_FUNC, "Could not create panel");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_panel = panel;
+    PopupApplyButtonStyle(panel);
+    panel->SetBackTexButToTexBut(MWIN_TEXBUT_DEFAULT);
+    panel->SetContext(context);
+    panel->SetCallback(PopupPanelCB, 0, 0, 0);
+    panel->PanelSetStringsCallback(n, per_page, entry_cb, context);
+    panel->PanelRegisterIntVariable(*selection, 0);
+    return PopupCompleteSetup(cb, context);
+}
+
+void MWin::PopupPanelReport(int event)
+{
+    if (event == 1)
+    {
+        if (mwp_window && mwp_ok)
+            mwp_window->SendButtonCallCallbackMessage(mwp_ok, 1);
+        return;
+    }
+    MWinPanel *panel = MWinPanel::From(mwp_panel);
+    const int entry = panel ? panel->PanelGetPos() : -1;
+    if (mwp_panel_sel_cb)
+        mwp_panel_sel_cb(this, entry, mwp_context);
 }
