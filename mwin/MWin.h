@@ -336,6 +336,9 @@ public:
     bool PopupPanel(const char *title, const char *message, int n, int per_page, float panel_w, float panel_h,
                     MWinPopupEntryTextCB entry_cb, int first_kind, int **selection, MWinPopupSelectCB sel_cb,
                     MWinPopupDoneCB cb, void *context);
+    // A script text (see MWinScriptButton) of the given size with the given buttons.
+    bool PopupScript(const char *title, const char *message, char *script, const char *texbut_id, float w, float h,
+                     int first_kind, int cancel_kind, char no, MWinPopupDoneCB cb, void *context);
     // Hints for the touch text entry of phones and tablets; the desktop entry ignores them.
     void PopupSetTextInputType(int input_type, char masked, char auto_capitals);
     // The touch text entry: never on this platform ("Not mobile.", false).
@@ -381,6 +384,7 @@ public:
     MWinButton *GetPopupExtraButton() const { return mwp_extra; }
     MWinButton *GetPopupTextEdit() const { return mwp_text_edit; }
     MWinButton *GetPopupPanel() const { return mwp_panel; }
+    MWinButton *GetPopupScript() const { return mwp_script; }
     // The panel form's panel reports here.
     void PopupPanelReport(int event);
     float GetPopupButtonWidth() const { return mwp_button_w; }
@@ -425,6 +429,7 @@ private:
     MWinButton *mwp_extra = nullptr;
     MWinButton *mwp_text_edit = nullptr;
     MWinButton *mwp_panel = nullptr;
+    MWinButton *mwp_script = nullptr;
     MWinPopupSelectCB mwp_panel_sel_cb = nullptr;
     int mwp_input_type = 0;
     char mwp_input_masked = 0, mwp_input_auto_capitals = 0;

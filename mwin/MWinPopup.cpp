@@ -14,6 +14,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
 #include "mwin/MWinPanel.h"
+#include "mwin/MWinScriptText.h"
 #include "mwin/MWinTextEdit.h"
 #include "mwin/MWinWindow.h"
 
@@ -570,7 +571,7 @@ void MWin::PopupRemoveCollection()
         m_desktop->RemoveCollection(POPUP_COLLECTION);
     mwp_collection = nullptr;
     mwp_window = nullptr;
-    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = mwp_panel = nullptr;
+    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = mwp_panel = mwp_script = nullptr;
     if (m_desktop)
     {
         m_desktop->SetDim(0);
@@ -858,4 +859,32 @@ void MWin::PopupPanelReport(int event)
     const int entry = panel ? panel->PanelGetPos() : -1;
     if (mwp_panel_sel_cb)
         mwp_panel_sel_cb(this, entry, mwp_context);
+}
+
+bool MWin::PopupScript(const char *title, const char *message, char *script, const char *texbut_id, float w,
+                       float h, int first_kind, int cancel_kind, char no, MWinPopupDoneCB cb, void *context)
+{
+    if (!PopupCreateCollection())
+        return false;
+    const float saved_min = mwp_min_box_w;
+    mwp_min_box_w = w + 20;
+    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, cancel_kind, no, 0, 20, h + 5);
+    mwp_min_box_w = saved_min;
+    if (!laid_out)
+    {
+        PopupRemoveCollection();
+        return false;
+    }
+    const float y = mwp_message ? mwp_message->GetAreaP()->y + mwp_message->GetAreaP()->height + 5 : 10;
+    MWinScriptButton *control = MWinScriptButton::Add(mwp_window, "SCRIPT", texbut_id, -1, y, w, h);
+    if (!control)
+    {
+        DebugError(ENG_FUNC, "Could not create script");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_script = control;
+    PopupApplyButtonStyle(control);
+    control->SetScriptText(script);
+    return PopupCompleteSetup(cb, context);
 }
