@@ -729,9 +729,11 @@ void MWinButton::SetTextF(const char *fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    vsnprintf(set_text_f_buffer, sizeof(set_text_f_buffer), fmt, args);
+    const int needed = vsnprintf(set_text_f_buffer, sizeof(set_text_f_buffer), fmt, args);
     va_end(args);
     set_text_f_buffer[510] = 0;
+    if (needed > 510)
+        DebugError(ENG_FUNC, "Text of [%s] cut to 510 of %d characters", m_id, needed);
     SetText(set_text_f_buffer);
 }
 

@@ -64,6 +64,7 @@ TEST_F(MWinButtonTest, IdsTextsAndColours)
     EXPECT_EQ(strlen(b->GetTextP()), 600u) << "kept whole";
     b->SetTextF("%s", text.c_str());
     EXPECT_EQ(strlen(b->GetTextP()), 510u);
+    EXPECT_TRUE(LogHas("cut to 510 of 600 characters")) << "a cut text is reported";
     b->SetText(nullptr);
     EXPECT_FALSE(b->HasText());
     EXPECT_EQ(b->GetTextAllocCount(), 0);
