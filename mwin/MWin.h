@@ -397,6 +397,9 @@ private:
     bool PopupBasic(const char *title, const char *message, int first_kind, int cancel_kind, char no,
                     MWinPopupDoneCB cb, void *context);
     void PopupRemoveCollection();
+    // Creates and lays out a popup whose box is at least min_box_w wide (the form's control).
+    bool PopupLayoutWithMinWidth(float min_box_w, const char *title, const char *message, int first_kind,
+                                 int cancel_kind, char no, float extra_w, float extra_h);
     void PopupDrawFrames(int count);
 
     char mwp_on = 0;

@@ -87,6 +87,19 @@ void SetStandardText(MWinButton *button, const char *token)
     if (EngLanguagesHaveLanguages() && EngLanguagesDoesTokenExist(token))
         button->SetLanguageToken(token);
 }
+
+void SetPopupButtonText(MWinButton *button, const char *override_text, const char *plain, const char *token)
+{
+    if (!button)
+        return;
+    if (override_text[0])
+    {
+        button->SetText(override_text);
+        return;
+    }
+    button->SetText(plain);
+    SetStandardText(button, token);
+}
 } // namespace
 
 // [SECTION] Settings
@@ -475,33 +488,10 @@ bool MWin::PopupSetupDefaultButtons(const char *title, const char *message, int 
         mwp_window->SetEscapeButton(mwp_cancel);
 
     // Texts: an override, else the standard text (a language text when one exists).
-    if (mwp_ok)
-    {
-        if (mwp_text1[0])
-            mwp_ok->SetText(mwp_text1);
-        else
-        {
-            mwp_ok->SetText(first_kind == 2 ? "Yes" : "OK");
-            SetStandardText(mwp_ok, first_kind == 2 ? "Popup_Yes" : "Popup_OK");
-        }
-    }
-    if (mwp_cancel)
-    {
-        if (mwp_text2[0])
-            mwp_cancel->SetText(mwp_text2);
-        else
-        {
-            mwp_cancel->SetText(cancel_kind == 2 ? "No" : "Cancel");
-            SetStandardText(mwp_cancel, cancel_kind == 2 ? "Popup_No" : "Popup_Cancel");
-        }
-    }
-    if (mwp_no)
-    {
-        if (mwp_text3[0])
-            mwp_no->SetText(mwp_text3);
-        else
-            SetStandardText(mwp_no, "Popup_No");
-    }
+    SetPopupButtonText(mwp_ok, mwp_text1, first_kind == 2 ? "Yes" : "OK", first_kind == 2 ? "Popup_Yes" : "Popup_OK");
+    SetPopupButtonText(mwp_cancel, mwp_text2, cancel_kind == 2 ? "No" : "Cancel",
+                       cancel_kind == 2 ? "Popup_No" : "Popup_Cancel");
+    SetPopupButtonText(mwp_no, mwp_text3, "No", "Popup_No");
 
     MWinButton *list[4];
     int n = 0;
@@ -647,6 +637,20 @@ void MWin::PopupTick()
 }
 
 // [SECTION] The forms
+
+bool MWin::PopupLayoutWithMinWidth(float min_box_w, const char *title, const char *message, int first_kind,
+                                   int cancel_kind, char no, float extra_w, float extra_h)
+{
+    if (!PopupCreateCollection())
+        return false;
+    const float saved_min = mwp_min_box_w;
+    mwp_min_box_w = min_box_w;
+    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, cancel_kind, no, 0, extra_w, extra_h);
+    mwp_min_box_w = saved_min;
+    if (!laid_out)
+        PopupRemoveCollection();
+    return laid_out;
+}
 
 bool MWin::PopupBasic(const char *title, const char *message, int first_kind, int cancel_kind, char no,
                       MWinPopupDoneCB cb, void *context)
@@ -817,17 +821,8 @@ bool MWin::PopupPanel(const char *title, const char *message, int n, int per_pag
         DebugError(ENG_FUNC, "No panel sel val");
         return false;
     }
-    if (!PopupCreateCollection())
+    if (!PopupLayoutWithMinWidth(panel_w + 10, title, message, first_kind, 1, 0, 0, panel_h + 10))
         return false;
-    const float saved_min = mwp_min_box_w;
-    mwp_min_box_w = panel_w + 10;
-    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, 1, 0, 0, 0, panel_h + 10);
-    mwp_min_box_w = saved_min;
-    if (!laid_out)
-    {
-        PopupRemoveCollection();
-        return false;
-    }
     mwp_panel_sel_cb = sel_cb;
     MWinPanel *panel = MWinPanel::From(
         mwp_window->AddButton("PANEL", MWIN_BUTTON_PANEL, mwp_button_texbut, "", -1, 10, panel_w, panel_h));
@@ -864,17 +859,8 @@ void MWin::PopupPanelReport(int event)
 bool MWin::PopupScript(const char *title, const char *message, char *script, const char *texbut_id, float w,
                        float h, int first_kind, int cancel_kind, char no, MWinPopupDoneCB cb, void *context)
 {
-    if (!PopupCreateCollection())
+    if (!PopupLayoutWithMinWidth(w + 20, title, message, first_kind, cancel_kind, no, 20, h + 5))
         return false;
-    const float saved_min = mwp_min_box_w;
-    mwp_min_box_w = w + 20;
-    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, cancel_kind, no, 0, 20, h + 5);
-    mwp_min_box_w = saved_min;
-    if (!laid_out)
-    {
-        PopupRemoveCollection();
-        return false;
-    }
     const float y = mwp_message ? mwp_message->GetAreaP()->y + mwp_message->GetAreaP()->height + 5 : 10;
     MWinScriptButton *control = MWinScriptButton::Add(mwp_window, "SCRIPT", texbut_id, -1, y, w, h);
     if (!control)

@@ -3,7 +3,7 @@
 
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinPanel.h"
-#include "tests/mwin/MWinTestSupport.h"
+#include "tests/mwin/MWinControlTestSupport.h"
 
 using namespace mwin_test;
 
@@ -24,23 +24,19 @@ const char *NameText(int entry, MWinButton *, void *)
     return names[entry];
 }
 
-class MWinPanelTest : public ToolkitSuite
+class MWinPanelTest : public ControlSuite
 {
 protected:
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
+        ControlSuite::SetUp();
         reports.clear();
-        MWinCollection *c = AddCollection("C");
-        c->Activate();
-        window = AddWindow(c, "W", WindowInfo(0, 0, 640, 480));
-        window->Activate();
     }
     void TearDown() override
     {
         memset(EngKeyStates, 0, sizeof(EngKeyStates));
         mwin->ClosePopupIfOn();
-        ToolkitSuite::TearDown();
+        ControlSuite::TearDown();
     }
     MWinPanel *AddPanel(float h, int n, int per_page)
     {
@@ -52,7 +48,6 @@ protected:
     }
     // The middle of a row of the panel at 100, 100 with rows of 20.
     void ClickRow(int row) { Click(150, 100 + row * 20 + 10); }
-    MWinWindow *window = nullptr;
 };
 } // namespace
 

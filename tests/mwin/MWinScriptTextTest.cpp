@@ -3,7 +3,7 @@
 
 #include "engine/graphics/EngFont.h"
 #include "mwin/MWinScriptText.h"
-#include "tests/mwin/MWinTestSupport.h"
+#include "tests/mwin/MWinControlTestSupport.h"
 
 #include <string>
 
@@ -11,19 +11,15 @@ using namespace mwin_test;
 
 namespace
 {
-class MWinScriptTextTest : public ToolkitSuite
+class MWinScriptTextTest : public ControlSuite
 {
 protected:
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
+        ControlSuite::SetUp();
         ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32, 126,
                                             nullptr, 0, 0.5f, 0.5f, 0, 10, 0, 0, 0, 0, 1));
         ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
-        MWinCollection *c = AddCollection("C");
-        c->Activate();
-        window = AddWindow(c, "W", WindowInfo(0, 0, 640, 480));
-        window->Activate();
         script = MWinScriptButton::Add(window, "S", MWIN_TEXBUT_NONE, 100, 100, 300, 120);
         ASSERT_NE(script, nullptr);
         script->SetFont("Main");
@@ -31,7 +27,7 @@ protected:
     void TearDown() override
     {
         mwin->GetFonts()->RemoveAllFonts();
-        ToolkitSuite::TearDown();
+        ControlSuite::TearDown();
     }
     void Set(const std::string &text)
     {
@@ -44,7 +40,6 @@ protected:
         return p ? buffer.substr(p->start, p->end - p->start) : "?";
     }
     EngFont font;
-    MWinWindow *window = nullptr;
     MWinScriptButton *script = nullptr;
     std::string buffer;
 };

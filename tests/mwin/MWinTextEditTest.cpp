@@ -4,7 +4,7 @@
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinTextEdit.h"
 #include "platform/win32/Win32Clipboard.h"
-#include "tests/mwin/MWinTestSupport.h"
+#include "tests/mwin/MWinControlTestSupport.h"
 
 using namespace mwin_test;
 
@@ -21,18 +21,14 @@ void RecordResult(MWin *, char result, void *)
     results.push_back(result);
 }
 
-class MWinTextEditTest : public ToolkitSuite
+class MWinTextEditTest : public ControlSuite
 {
 protected:
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
+        ControlSuite::SetUp();
         text_events.clear();
         results.clear();
-        MWinCollection *c = AddCollection("C");
-        c->Activate();
-        window = AddWindow(c, "W", WindowInfo(0, 0, 640, 480));
-        window->Activate();
         edit = MWinTextEdit::From(
             window->AddButton("TE", MWIN_BUTTON_TEXT_EDIT, MWIN_TEXBUT_NONE, "", 100, 100, 200, 24));
         ASSERT_NE(edit, nullptr);
@@ -42,7 +38,7 @@ protected:
     void TearDown() override
     {
         mwin->ClosePopupIfOn();
-        ToolkitSuite::TearDown();
+        ControlSuite::TearDown();
     }
     void Type(const std::string &text)
     {
@@ -59,7 +55,6 @@ protected:
         edit->TextEditTurnOffEditing(0);
         return text;
     }
-    MWinWindow *window = nullptr;
     MWinTextEdit *edit = nullptr;
 };
 } // namespace
