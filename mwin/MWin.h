@@ -162,7 +162,10 @@ enum _MWinPopupResult
     MWIN_POPUP_RESULT_EXTRA = 3,
 };
 class MWin;
+class MWinButton;
 typedef void (*MWinPopupDoneCB)(MWin *mwin, char result, void *context);
+typedef void (*MWinPopupSelectCB)(MWin *mwin, int entry, void *context);
+typedef const char *(*MWinPopupEntryTextCB)(int entry, MWinButton *panel, void *context);
 // --- End of popups ---
 
 class MWin : public EngScreensToolkit
@@ -323,6 +326,24 @@ public:
     bool PopupMessageNoButtons(const char *title, const char *message);
     bool PopupMessageForTime(const char *title, const char *message, double seconds, char fade);
     bool PopupRenderWaitMessage(const char *title, const char *message);
+    // OK (1) and Cancel (0) with a text edit bound to buffer (max_len bytes, so max_len - 1
+    // characters); the buffer holds what the text edit wrote when its editing ended.
+    bool PopupGetText(const char *title, const char *message, char *buffer, int max_len, MWinPopupDoneCB cb,
+                      void *context);
+    // A panel of n entries (per_page rows; 0 or less: from its height) with Cancel (0) and,
+    // for first_kind 1 or 2, OK or Yes (1). The panel is bound to **selection; sel_cb hears
+    // every selection, an activation (double click, Enter) presses OK.
+    bool PopupPanel(const char *title, const char *message, int n, int per_page, float panel_w, float panel_h,
+                    MWinPopupEntryTextCB entry_cb, int first_kind, int **selection, MWinPopupSelectCB sel_cb,
+                    MWinPopupDoneCB cb, void *context);
+    // A script text (see MWinScriptButton) of the given size with the given buttons.
+    bool PopupScript(const char *title, const char *message, char *script, const char *texbut_id, float w, float h,
+                     int first_kind, int cancel_kind, char no, MWinPopupDoneCB cb, void *context);
+    // Hints for the touch text entry of phones and tablets; the desktop entry ignores them.
+    void PopupSetTextInputType(int input_type, char masked, char auto_capitals);
+    // The touch text entry: never on this platform ("Not mobile.", false).
+    bool PopupGetText_Mobile(const char *title, const char *message, char *buffer, int max_len,
+                             MWinPopupDoneCB cb, void *context);
 
     bool PopupCreateCollection();
     // first_kind 0 none, 1 OK, 2 Yes; cancel_kind 0 none, 1 Cancel, 2 No.
@@ -361,6 +382,11 @@ public:
     MWinButton *GetPopupCancelButton() const { return mwp_cancel; }
     MWinButton *GetPopupNoButton() const { return mwp_no; }
     MWinButton *GetPopupExtraButton() const { return mwp_extra; }
+    MWinButton *GetPopupTextEdit() const { return mwp_text_edit; }
+    MWinButton *GetPopupPanel() const { return mwp_panel; }
+    MWinButton *GetPopupScript() const { return mwp_script; }
+    // The panel form's panel reports here.
+    void PopupPanelReport(int event);
     float GetPopupButtonWidth() const { return mwp_button_w; }
     float GetPopupLineHeight() const { return mwp_line_h; }
 
@@ -371,6 +397,9 @@ private:
     bool PopupBasic(const char *title, const char *message, int first_kind, int cancel_kind, char no,
                     MWinPopupDoneCB cb, void *context);
     void PopupRemoveCollection();
+    // Creates and lays out a popup whose box is at least min_box_w wide (the form's control).
+    bool PopupLayoutWithMinWidth(float min_box_w, const char *title, const char *message, int first_kind,
+                                 int cancel_kind, char no, float extra_w, float extra_h);
     void PopupDrawFrames(int count);
 
     char mwp_on = 0;
@@ -401,5 +430,11 @@ private:
     MWinButton *mwp_cancel = nullptr;
     MWinButton *mwp_no = nullptr;
     MWinButton *mwp_extra = nullptr;
+    MWinButton *mwp_text_edit = nullptr;
+    MWinButton *mwp_panel = nullptr;
+    MWinButton *mwp_script = nullptr;
+    MWinPopupSelectCB mwp_panel_sel_cb = nullptr;
+    int mwp_input_type = 0;
+    char mwp_input_masked = 0, mwp_input_auto_capitals = 0;
     // --- End of popups ---
 };

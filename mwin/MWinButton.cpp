@@ -69,7 +69,8 @@ bool HasDevice()
 bool MWinButton::IsTypeAvailable(int type)
 {
     return type == MWIN_BUTTON_PLAIN || type == MWIN_BUTTON_PUSH || type == MWIN_BUTTON_LABEL ||
-           type == MWIN_BUTTON_CHECKBOX || type == MWIN_BUTTON_CHOICE || type == MWIN_BUTTON_LIST;
+           type == MWIN_BUTTON_CHECKBOX || type == MWIN_BUTTON_CHOICE || type == MWIN_BUTTON_LIST ||
+           type == MWIN_BUTTON_TEXT_EDIT || type == MWIN_BUTTON_PANEL;
 }
 
 // [SECTION] Construction and destruction
@@ -728,9 +729,11 @@ void MWinButton::SetTextF(const char *fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    vsnprintf(set_text_f_buffer, sizeof(set_text_f_buffer), fmt, args);
+    const int needed = vsnprintf(set_text_f_buffer, sizeof(set_text_f_buffer), fmt, args);
     va_end(args);
     set_text_f_buffer[510] = 0;
+    if (needed > 510)
+        DebugError(ENG_FUNC, "Text of [%s] cut to 510 of %d characters", m_id, needed);
     SetText(set_text_f_buffer);
 }
 

@@ -28,13 +28,36 @@ bool MWinChoice::ChoiceSetStrings(int n, const char **strings)
         DebugError(ENG_FUNC, "Null strings (ID: %s)", m_id);
         return false;
     }
+    TakeEntries(n, strings, nullptr, 0);
+    return true;
+}
+
+void MWinChoice::TakeEntries(int n, const char **strings, MWinEntryTextCB cb, const char *token)
+{
     m_choice_strings = strings;
-    m_choice_strings_cb = nullptr;
+    m_choice_strings_cb = cb;
     m_choice_sel = 0;
     m_choice_num = n;
-    m_choice_token_mode = 0;
-    ClearBinding();
+    m_choice_token_mode = token != nullptr;
+    if (token)
+        SetLanguageToken(token);
+    else
+        ClearBinding();
     m_ready = 1;
+}
+
+bool MWinCheckEntriesAndToken(const char *function, const char *id, int n, const char *token)
+{
+    if (n <= 0)
+    {
+        DebugError(function, "invalid num %d (ID: %s)", n, id);
+        return false;
+    }
+    if (!token || !token[0])
+    {
+        DebugError(function, "Null token (ID: %s)", id);
+        return false;
+    }
     return true;
 }
 
@@ -52,35 +75,15 @@ bool MWinChoice::ChoiceSetStringsCallback(int n, MWinEntryTextCB cb, void *conte
         DebugError(ENG_FUNC, "Null callback entry (ID: %s)", m_id);
         return false;
     }
-    m_choice_strings_cb = cb;
-    m_choice_strings = nullptr;
-    m_choice_sel = 0;
-    m_choice_num = n;
-    m_choice_token_mode = 0;
-    ClearBinding();
-    m_ready = 1;
+    TakeEntries(n, nullptr, cb, nullptr);
     return true;
 }
 
 bool MWinChoice::ChoiceSetStringsLanguageToken(int n, const char *token)
 {
-    if (n <= 0)
-    {
-        DebugError(ENG_FUNC, "invalid num %d (ID: %s)", n, m_id);
+    if (!MWinCheckEntriesAndToken(ENG_FUNC, m_id, n, token))
         return false;
-    }
-    if (!token || !token[0])
-    {
-        DebugError(ENG_FUNC, "Null token (ID: %s)", m_id);
-        return false;
-    }
-    m_choice_num = n;
-    m_choice_sel = 0;
-    m_choice_strings_cb = nullptr;
-    m_choice_strings = nullptr;
-    m_choice_token_mode = 1;
-    SetLanguageToken(token);
-    m_ready = 1;
+    TakeEntries(n, nullptr, nullptr, token);
     return true;
 }
 

@@ -8,6 +8,9 @@
 
 typedef const char *(*MWinEntryTextCB)(int entry, MWinButton *button, void *context);
 
+// A count of entries above 0 and a token that is not empty (reported under function otherwise).
+bool MWinCheckEntriesAndToken(const char *function, const char *id, int n, const char *token);
+
 class MWinChoice : public MWinButton
 {
 public:
@@ -33,6 +36,8 @@ public:
     char HandleKeyDown(int key) override;
 
 private:
+    void TakeEntries(int n, const char **strings, MWinEntryTextCB cb, const char *token);
+
     int m_choice_sel = 0;
     int m_choice_num = 0;
     MWinEntryTextCB m_choice_strings_cb = nullptr;

@@ -3,6 +3,8 @@
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinList.h"
+#include "mwin/MWinPanel.h"
+#include "mwin/MWinTextEdit.h"
 
 MWinButton *MWinButton::Create(MWin *mwin, const char *id, MWinGroup *group, _MWinButtonType type,
                                const char *texbut_id, const char *text, float x, float y, float w, float h)
@@ -15,6 +17,10 @@ MWinButton *MWinButton::Create(MWin *mwin, const char *id, MWinGroup *group, _MW
         return new MWinChoice(mwin, id, group, texbut_id, text, x, y, w, h);
     case MWIN_BUTTON_LIST:
         return new MWinList(mwin, id, group, texbut_id, text, x, y, w, h);
+    case MWIN_BUTTON_TEXT_EDIT:
+        return new MWinTextEdit(mwin, id, group, texbut_id, text, x, y, w, h);
+    case MWIN_BUTTON_PANEL:
+        return new MWinPanel(mwin, id, group, texbut_id, text, x, y, w, h);
     default:
         return new MWinButton(mwin, id, group, type, texbut_id, text, x, y, w, h);
     }

@@ -66,16 +66,8 @@ bool MWinList::ListSetStringsCallback(int n, MWinEntryTextCB cb, void *context)
 
 bool MWinList::ListSetStringsLanguageToken(int n, const char *token)
 {
-    if (n <= 0)
-    {
-        DebugError(ENG_FUNC, "invalid num %d (ID: %s)", n, m_id);
+    if (!MWinCheckEntriesAndToken(ENG_FUNC, m_id, n, token))
         return false;
-    }
-    if (!token || !token[0])
-    {
-        DebugError(ENG_FUNC, "Null token (ID: %s)", m_id);
-        return false;
-    }
     m_list_num = n;
     m_list_pos = 0;
     m_list_strings_cb = nullptr;

@@ -13,6 +13,9 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinPanel.h"
+#include "mwin/MWinScriptText.h"
+#include "mwin/MWinTextEdit.h"
 #include "mwin/MWinWindow.h"
 
 #include <algorithm>
@@ -32,6 +35,19 @@ void PopupButtonCB(MWin *mwin, _MWinButtonCallbackInfo *, int result, int)
 {
     if (mwin)
         mwin->PopupButtonPressed(static_cast<char>(result));
+}
+
+void PopupPanelCB(MWin *mwin, _MWinButtonCallbackInfo *info, int, int)
+{
+    if (mwin && info)
+        mwin->PopupPanelReport(info->panel_event);
+}
+
+// Enter in the text-entry popup's field presses its OK button.
+void PopupTextEditCB(MWin *mwin, _MWinButtonCallbackInfo *info, int, int)
+{
+    if (mwin && info && info->text_event == 1 && mwin->GetPopupWindow() && mwin->GetPopupOkButton())
+        mwin->GetPopupWindow()->SendButtonCallCallbackMessage(mwin->GetPopupOkButton(), 1);
 }
 
 _MWinWindowCreateInfo PopupWindowInfo()
@@ -70,6 +86,19 @@ void SetStandardText(MWinButton *button, const char *token)
 {
     if (EngLanguagesHaveLanguages() && EngLanguagesDoesTokenExist(token))
         button->SetLanguageToken(token);
+}
+
+void SetPopupButtonText(MWinButton *button, const char *override_text, const char *plain, const char *token)
+{
+    if (!button)
+        return;
+    if (override_text[0])
+    {
+        button->SetText(override_text);
+        return;
+    }
+    button->SetText(plain);
+    SetStandardText(button, token);
 }
 } // namespace
 
@@ -459,33 +488,10 @@ bool MWin::PopupSetupDefaultButtons(const char *title, const char *message, int 
         mwp_window->SetEscapeButton(mwp_cancel);
 
     // Texts: an override, else the standard text (a language text when one exists).
-    if (mwp_ok)
-    {
-        if (mwp_text1[0])
-            mwp_ok->SetText(mwp_text1);
-        else
-        {
-            mwp_ok->SetText(first_kind == 2 ? "Yes" : "OK");
-            SetStandardText(mwp_ok, first_kind == 2 ? "Popup_Yes" : "Popup_OK");
-        }
-    }
-    if (mwp_cancel)
-    {
-        if (mwp_text2[0])
-            mwp_cancel->SetText(mwp_text2);
-        else
-        {
-            mwp_cancel->SetText(cancel_kind == 2 ? "No" : "Cancel");
-            SetStandardText(mwp_cancel, cancel_kind == 2 ? "Popup_No" : "Popup_Cancel");
-        }
-    }
-    if (mwp_no)
-    {
-        if (mwp_text3[0])
-            mwp_no->SetText(mwp_text3);
-        else
-            SetStandardText(mwp_no, "Popup_No");
-    }
+    SetPopupButtonText(mwp_ok, mwp_text1, first_kind == 2 ? "Yes" : "OK", first_kind == 2 ? "Popup_Yes" : "Popup_OK");
+    SetPopupButtonText(mwp_cancel, mwp_text2, cancel_kind == 2 ? "No" : "Cancel",
+                       cancel_kind == 2 ? "Popup_No" : "Popup_Cancel");
+    SetPopupButtonText(mwp_no, mwp_text3, "No", "Popup_No");
 
     MWinButton *list[4];
     int n = 0;
@@ -555,7 +561,7 @@ void MWin::PopupRemoveCollection()
         m_desktop->RemoveCollection(POPUP_COLLECTION);
     mwp_collection = nullptr;
     mwp_window = nullptr;
-    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = nullptr;
+    mwp_message = mwp_ok = mwp_cancel = mwp_no = mwp_extra = mwp_text_edit = mwp_panel = mwp_script = nullptr;
     if (m_desktop)
     {
         m_desktop->SetDim(0);
@@ -631,6 +637,20 @@ void MWin::PopupTick()
 }
 
 // [SECTION] The forms
+
+bool MWin::PopupLayoutWithMinWidth(float min_box_w, const char *title, const char *message, int first_kind,
+                                   int cancel_kind, char no, float extra_w, float extra_h)
+{
+    if (!PopupCreateCollection())
+        return false;
+    const float saved_min = mwp_min_box_w;
+    mwp_min_box_w = min_box_w;
+    const bool laid_out = PopupSetupDefaultButtons(title, message, first_kind, cancel_kind, no, 0, extra_w, extra_h);
+    mwp_min_box_w = saved_min;
+    if (!laid_out)
+        PopupRemoveCollection();
+    return laid_out;
+}
 
 bool MWin::PopupBasic(const char *title, const char *message, int first_kind, int cancel_kind, char no,
                       MWinPopupDoneCB cb, void *context)
@@ -736,4 +756,121 @@ bool MWin::PopupRenderWaitMessage(const char *title, const char *message)
     PopupDrawFrames(2);
     ClosePopupIfOn();
     return true;
+}
+
+bool MWin::PopupGetText(const char *title, const char *message, char *buffer, int max_len, MWinPopupDoneCB cb,
+                        void *context)
+{
+    if (!buffer)
+    {
+        DebugError(ENG_FUNC, "No text var.");
+        return false;
+    }
+    if (max_len <= 0)
+    {
+        DebugError(ENG_FUNC, "No max len.");
+        return false;
+    }
+    if (!PopupCreateCollection())
+        return false;
+    const float line = mwp_line_h;
+    if (!PopupSetupDefaultButtons(title, message, 1, 1, 0, 0, 0, 2 * line))
+    {
+        PopupRemoveCollection();
+        return false;
+    }
+    const float y = (message ? line + 20 : 20) - (title ? 0 : 10);
+    MWinTextEdit *edit = MWinTextEdit::From(mwp_window->AddButton("TEXTEDIT", MWIN_BUTTON_TEXT_EDIT,
+                                                                  mwp_button_texbut, buffer, -1, y,
+                                                                  mwp_window->GetWidth() - 40, line));
+    if (!edit)
+    {
+        DebugError(ENG_FUNC, "Could not create text edit");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_text_edit = edit;
+    PopupApplyButtonStyle(edit);
+    edit->SetCallback(PopupTextEditCB, 0, 0, 0);
+    edit->TextEditRegisterTextVariable(buffer, max_len);
+    if (!PopupCompleteSetup(cb, context))
+        return false;
+    edit->TextEditMoveCursorToButtonAndTurnOnEditing();
+    return true;
+}
+
+void MWin::PopupSetTextInputType(int input_type, char masked, char auto_capitals)
+{
+    mwp_input_type = input_type;
+    mwp_input_masked = masked;
+    mwp_input_auto_capitals = auto_capitals;
+}
+
+bool MWin::PopupGetText_Mobile(const char *, const char *, char *, int, MWinPopupDoneCB, void *)
+{
+    DebugError(ENG_FUNC, "Not mobile.");
+    return false;
+}
+
+bool MWin::PopupPanel(const char *title, const char *message, int n, int per_page, float panel_w, float panel_h,
+                      MWinPopupEntryTextCB entry_cb, int first_kind, int **selection, MWinPopupSelectCB sel_cb,
+                      MWinPopupDoneCB cb, void *context)
+{
+    if (!selection || !*selection)
+    {
+        DebugError(ENG_FUNC, "No panel sel val");
+        return false;
+    }
+    if (!PopupLayoutWithMinWidth(panel_w + 10, title, message, first_kind, 1, 0, 0, panel_h + 10))
+        return false;
+    mwp_panel_sel_cb = sel_cb;
+    MWinPanel *panel = MWinPanel::From(
+        mwp_window->AddButton("PANEL", MWIN_BUTTON_PANEL, mwp_button_texbut, "", -1, 10, panel_w, panel_h));
+    if (!panel)
+    {
+        DebugError(ENG_FUNC, "Could not create panel");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_panel = panel;
+    PopupApplyButtonStyle(panel);
+    panel->SetBackTexButToTexBut(MWIN_TEXBUT_DEFAULT);
+    panel->SetContext(context);
+    panel->SetCallback(PopupPanelCB, 0, 0, 0);
+    panel->PanelSetStringsCallback(n, per_page, entry_cb, context);
+    panel->PanelRegisterIntVariable(*selection, 0);
+    return PopupCompleteSetup(cb, context);
+}
+
+void MWin::PopupPanelReport(int event)
+{
+    if (event == 1)
+    {
+        if (mwp_window && mwp_ok)
+            mwp_window->SendButtonCallCallbackMessage(mwp_ok, 1);
+        return;
+    }
+    MWinPanel *panel = MWinPanel::From(mwp_panel);
+    const int entry = panel ? panel->PanelGetPos() : -1;
+    if (mwp_panel_sel_cb)
+        mwp_panel_sel_cb(this, entry, mwp_context);
+}
+
+bool MWin::PopupScript(const char *title, const char *message, char *script, const char *texbut_id, float w,
+                       float h, int first_kind, int cancel_kind, char no, MWinPopupDoneCB cb, void *context)
+{
+    if (!PopupLayoutWithMinWidth(w + 20, title, message, first_kind, cancel_kind, no, 20, h + 5))
+        return false;
+    const float y = mwp_message ? mwp_message->GetAreaP()->y + mwp_message->GetAreaP()->height + 5 : 10;
+    MWinScriptButton *control = MWinScriptButton::Add(mwp_window, "SCRIPT", texbut_id, -1, y, w, h);
+    if (!control)
+    {
+        DebugError(ENG_FUNC, "Could not create script");
+        PopupRemoveCollection();
+        return false;
+    }
+    mwp_script = control;
+    PopupApplyButtonStyle(control);
+    control->SetScriptText(script);
+    return PopupCompleteSetup(cb, context);
 }

@@ -64,6 +64,7 @@ TEST_F(MWinButtonTest, IdsTextsAndColours)
     EXPECT_EQ(strlen(b->GetTextP()), 600u) << "kept whole";
     b->SetTextF("%s", text.c_str());
     EXPECT_EQ(strlen(b->GetTextP()), 510u);
+    EXPECT_TRUE(LogHas("cut to 510 of 600 characters")) << "a cut text is reported";
     b->SetText(nullptr);
     EXPECT_FALSE(b->HasText());
     EXPECT_EQ(b->GetTextAllocCount(), 0);
@@ -87,7 +88,7 @@ TEST_F(MWinButtonTest, IdsTextsAndColours)
 
     EXPECT_FALSE(b->RegisterIntVariable(nullptr, 0));
     EXPECT_TRUE(LogLastHas("0 val passed as mult"));
-    EXPECT_EQ(window->AddButton("T", MWIN_BUTTON_TEXT_EDIT, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
+    EXPECT_EQ(window->AddButton("T", MWIN_BUTTON_PIE, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
         << "kinds that do not exist yet are refused, not faked";
     EXPECT_EQ(window->AddButton("S", MWIN_BUTTON_HORZ_SCROLLBAR, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr);
     EXPECT_TRUE(LogLastHas("Use individual class buttons instead"));

@@ -5,7 +5,7 @@
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinList.h"
-#include "tests/mwin/MWinTestSupport.h"
+#include "tests/mwin/MWinControlTestSupport.h"
 
 using namespace mwin_test;
 
@@ -43,17 +43,13 @@ const char *NumberText(int entry, MWinButton *, void *)
     return numbers[entry];
 }
 
-class MWinChoiceTest : public ToolkitSuite
+class MWinChoiceTest : public ControlSuite
 {
 protected:
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
+        ControlSuite::SetUp();
         reports.clear();
-        MWinCollection *c = AddCollection("C");
-        c->Activate();
-        window = AddWindow(c, "W", WindowInfo(0, 0, 640, 480));
-        window->Activate();
         MWinList::ResetScrollClock();
     }
     MWinList *AddList(const char *id, float y, int n, MWinEntryTextCB cb, int pos = 0)
@@ -67,7 +63,6 @@ protected:
             list->ListSetPos(pos, 0);
         return list;
     }
-    MWinWindow *window = nullptr;
 };
 } // namespace
 

@@ -2,7 +2,7 @@
 // drag and its final report, track presses, small and page steps, wheel, keys and value text.
 
 #include "mwin/MWinScrollbar.h"
-#include "tests/mwin/MWinTestSupport.h"
+#include "tests/mwin/MWinControlTestSupport.h"
 
 #include <cmath>
 
@@ -22,22 +22,17 @@ void RecordScroll(MWin *, _MWinButtonCallbackInfo *info, int, int)
     reports.push_back({info->scroll_value, info->scroll_dragging});
 }
 
-class MWinScrollbarTest : public ToolkitSuite
+class MWinScrollbarTest : public ControlSuite
 {
 protected:
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
+        ControlSuite::SetUp();
         reports.clear();
-        MWinCollection *c = AddCollection("C");
-        c->Activate();
-        window = AddWindow(c, "W", WindowInfo(0, 0, 640, 480));
-        window->Activate();
         bar = MWinScrollbar::Add<MWinHorzScrollbar>(window, "BAR", MWIN_TEXBUT_NONE, "Volume", 100, 100, 200, 20);
         ASSERT_NE(bar, nullptr);
         bar->SetCallback(RecordScroll, 0, 0, 0);
     }
-    MWinWindow *window = nullptr;
     MWinHorzScrollbar *bar = nullptr;
 };
 } // namespace
