@@ -5,10 +5,10 @@
 #include "engine/core/EngProgram.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngFont.h"
+#include "engine/pc/EngClipboard_PC.h"
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinWindow.h"
-#include "platform/win32/Win32Clipboard.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -272,7 +272,7 @@ void MWinTextEdit::Paste()
     if (room <= 0)
         return;
     std::vector<char> pasted(room + 1, 0);
-    if (!Win32GetClipboardText(pasted.data(), room + 1))
+    if (!EngClipboardGetText_PC(pasted.data(), room + 1))
         return;
     for (int i = 0; pasted[i]; i++)
         TextEditHandleKeyDownUChar(static_cast<unsigned char>(pasted[i]));
@@ -303,7 +303,7 @@ bool MWinTextEdit::TextEditHandleKeyDownUChar(unsigned char ch)
     }
     if (((ch == 'c' && ctrl) || ch == 3) && !other)
     {
-        Win32SetClipboardText(m_edit_buffer);
+        EngClipboardSetText_PC(m_edit_buffer);
         return true;
     }
     const int len = static_cast<int>(strlen(m_edit_buffer));

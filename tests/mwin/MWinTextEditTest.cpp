@@ -1,9 +1,9 @@
 // The text edit: length, the four input types, editing keys, the end of an edit and its
 // binding, copy and paste through the system clipboard, and the text-entry popup.
 
+#include "engine/pc/EngClipboard_PC.h"
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinTextEdit.h"
-#include "platform/win32/Win32Clipboard.h"
 #include "tests/mwin/MWinControlTestSupport.h"
 
 using namespace mwin_test;
@@ -134,7 +134,7 @@ TEST_F(MWinTextEditTest, LengthKeysAndTheEndOfAnEdit)
 TEST_F(MWinTextEditTest, CopyAndPasteGoThroughTheSystemClipboard)
 {
     edit->TextEditSetInputType(MWIN_TEXT_INPUT_NO_SPACE);
-    ASSERT_TRUE(Win32SetClipboardText("pa ste\xe9"));
+    ASSERT_TRUE(EngClipboardSetText_PC("pa ste\xe9"));
     edit->TextEditStartEditing(1);
     Type("x");
     EngKeyStates[17] = 2; // Ctrl held
@@ -148,7 +148,7 @@ TEST_F(MWinTextEditTest, CopyAndPasteGoThroughTheSystemClipboard)
 
     Type("\x03"); // Ctrl+C
     char back[64];
-    ASSERT_TRUE(Win32GetClipboardText(back, sizeof(back)));
+    ASSERT_TRUE(EngClipboardGetText_PC(back, sizeof(back)));
     EXPECT_STREQ(back, "xpaste\xe9paste\xe9");
     edit->TextEditTurnOffEditing(0);
 
