@@ -1,6 +1,6 @@
 // Deals per second: building the deck, the 70,000-swap shuffle, the deal destinations and the
-// cards landing on their piles, for Klondike and for a three-deck board. The components around
-// the rules engine are the stand-ins of the rules tests.
+// cards landing on their piles, for Klondike and for a three-deck board. The engine runs in the
+// rules tests' world: the shared fake game with moves that land at once.
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,7 @@
 // Random playouts of every game that is set up: presses and releases as the pointer code
 // delivers them, of cards the rules let go onto piles that take them, clicks on piles, and stock
-// clicks. Reports the moves per second (steps that changed the board) for each game. The
-// components around the rules engine are the stand-ins of the rules tests (with those of the
-// saved-game tests for the calls that cut a running move short).
+// clicks. Reports the moves per second (steps that changed the board) for each game. The engine
+// runs in the rules tests' world: the shared fake game with moves that land at once.
 
 #include <random>
 #include <string>

@@ -1,11 +1,11 @@
 // Benchmarks of the rules engine's pointer work: the quick-move search (the fast and the slow
 // search over every pile) on a crowded three-deck Spider position, and a whole autoplay chain
 // that sends 52 cards to the foundations one move after another. The card animations are the
-// rules tests' stand-in, which lands each move at once, so the times are the engine's own.
+// rules tests' instant ones, which land each move at once, so the times are the engine's own.
 
 #include <benchmark/benchmark.h>
 
-// The rules tests' stand-ins are compiled in, as in the deal benchmark.
+// The rules tests' world is compiled in, as in the deal benchmark.
 #include "tests/rules/RulesTestDoubles.cpp"
 
 namespace

@@ -1,10 +1,9 @@
 // The game table and the rule-text table: the 116 games of the collection in full-list order.
-// A game whose family set-up is not part of the program yet has no set-up operation; starting
-// it is refused with a report.
+// Starting a game without a set-up operation is refused with a report.
 
 #include "rules/GenClass.h"
 
-// Set-up operations of the families that are part of the program.
+// Set-up operations of the families.
 #define GEN_INIT_KLONDIKE &GenClass::InitKlondike
 #define GEN_INIT_FREE_CELL &GenClass::InitFreeCell
 #define GEN_INIT_SPIDER &GenClass::InitSpider

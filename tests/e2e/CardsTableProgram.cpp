@@ -27,7 +27,6 @@
 #include "cards/CardsHost.h"
 #include "cards/DeckOptions.h"
 #include "records/ResolutionSettings.h"
-#include "screens/options/Modules.h"
 #include "records/UserOptions.h"
 #include "tests/e2e/E2eSupport.h"
 

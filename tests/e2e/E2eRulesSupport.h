@@ -266,6 +266,8 @@ public:
 
     void DestroyGraphicsObjectsCB() override
     {
+        if (e2e_kiv)
+            e2e_kiv->DestroyGraphics();
         if (e2e_cards)
             e2e_cards->DestroyGraphics();
     }

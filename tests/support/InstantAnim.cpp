@@ -7,7 +7,7 @@
 
 namespace
 {
-// The one pending card move of the animation stand-in.
+// The one pending card move.
 enum MoveKind
 {
     MOVE_NONE,
