@@ -15,12 +15,12 @@ function(corvella_module target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# corvella_module_tests(<module target> [OWN_DISPLAY] [DEPS ...] [LABELS ...])
+# corvella_module_tests(<module target> [DEPS ...] [LABELS ...])
 #
 # Every .cpp directly inside tests/<module folder>/ becomes part of one GoogleTest
-# executable test_<module target>, whose cases CTest discovers when tests run.
+# executable test_<module target>; CTest runs it once per test suite.
 function(corvella_module_tests module)
-  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -40,23 +40,22 @@ function(corvella_module_tests module)
     "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
   add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
-  if(ARG_OWN_DISPLAY)
-    # Tests that move the pointer or depend on the focus each get an X server of their own.
-    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/with-own-display)
-  endif()
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CORVELLA_BIN_DIR="${CORVELLA_BIN_DIR}")
-  # An empty LABELS value would be dropped and shift every property after it.
-  set(labels)
-  if(ARG_LABELS)
-    set(labels LABELS "${ARG_LABELS}")
-  endif()
-  gtest_discover_tests(${exe}
-    WORKING_DIRECTORY ${CORVELLA_BIN_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT SDL_AUDIODRIVER=dummy ${labels})
+  # One CTest test per test suite (see CorvellaTestSuites.cmake), listed after each build.
+  # Each suite gets an X server of its own: suites that move the pointer, take the focus or go
+  # full screen cannot disturb each other, and no window of another suite covers the pixels a
+  # suite reads back.
+  set(emulator ${CMAKE_SOURCE_DIR}/tools/with-own-display)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${ctest_file} -D WORKDIR=${CORVELLA_BIN_DIR}
+            -D TIMEOUT=600 -D CHUNK=8 "-D LABELS=${ARG_LABELS}" -D EMULATOR=${emulator}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CorvellaTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
 endfunction()
