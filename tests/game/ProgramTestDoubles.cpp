@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
+#include "mwin/MWin.h"
 
 std::vector<std::string> program_game_calls;
 bool program_game_can_be_created = true;
@@ -19,10 +20,11 @@ _ResolutionSettings *Game::GetResolutionSettings()
 {
     return ResolutionGetSettings();
 }
-// The program's tests run no toolkit.
+// The toolkit the start-up checks for; the program's tests never start it.
 MWin *Game::GetMWin()
 {
-    return nullptr;
+    static MWin mwin{nullptr};
+    return &mwin;
 }
 char Game::Init()
 {
