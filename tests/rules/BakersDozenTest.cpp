@@ -63,18 +63,6 @@ protected:
 };
 } // namespace
 
-TEST_F(BakersDozenTest, CodesNameTheirGames)
-{
-    const struct
-    {
-        int entry;
-        const char *code;
-    } entries[] = {{5, "BADO"},  {17, "CAIS"}, {20, "CICY"}, {26, "CRUL"}, {47, "GDMS"},
-                   {53, "KDN8"}, {57, "LNIV"}, {70, "PERS"}, {107, "TOUR"}};
-    for (auto &e : entries)
-        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code);
-}
-
 TEST_F(BakersDozenTest, MembersDealTheirColumns)
 {
     struct Case

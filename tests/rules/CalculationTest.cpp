@@ -13,17 +13,6 @@ class CalculationTest : public FamilyBoard
 };
 } // namespace
 
-TEST_F(CalculationTest, CodesNameTheirGames)
-{
-    const struct
-    {
-        int entry;
-        const char *code;
-    } entries[] = {{11, "BLBR"}, {15, "CALC"}, {74, "QOIT"}, {85, "SIRT"}, {101, "STRA"}};
-    for (auto &e : entries)
-        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code);
-}
-
 TEST_F(CalculationTest, TheStockIsTurnedIntoTheWasteAtOnce)
 {
     struct Case

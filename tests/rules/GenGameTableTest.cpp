@@ -1,8 +1,10 @@
 // The game table, the games list and the texts every game needs.
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,48 @@ TEST_F(GenGameTableTest, TableIsConsistent)
         EXPECT_NE(GameRulesTexts[i].englishName[0], 0);
         EXPECT_NE(GameRulesTexts[i].sections[0].titleToken[0], 0);
     }
+}
+
+TEST_F(GenGameTableTest, CodesNameTheirGames)
+{
+    struct Entry
+    {
+        int entry;
+        const char *code;
+    };
+    // The entries the rules name by constant, and those of the families' games by number.
+    const Entry named[] = {
+        {GEN_CODE_ACCO, "ACCO"}, {GEN_CODE_BLAL, "BLAL"}, {GEN_CODE_CANF, "CANF"}, {GEN_CODE_CHSO, "CHSO"},
+        {GEN_CODE_DEHN, "DEHN"}, {GEN_CODE_DOKL, "DOKL"}, {GEN_CODE_EHVN, "EHVN"}, {GEN_CODE_FRTO, "FRTO"},
+        {GEN_CODE_FOR8, "FOR8"}, {GEN_CODE_FOTH, "FOTH"}, {GEN_CODE_FOTE, "FOTE"}, {GEN_CODE_GIZA, "GIZA"},
+        {GEN_CODE_KLON, "KLON"}, {GEN_CODE_KLO2, "KLO2"}, {GEN_CODE_LAVE, "LAVE"}, {GEN_CODE_LAV2, "LAV2"},
+        {GEN_CODE_MEMO, "MEMO"}, {GEN_CODE_MEM2, "MEM2"}, {GEN_CODE_PYRA, "PYRA"}, {GEN_CODE_QOIT, "QOIT"},
+        {GEN_CODE_RENO, "RENO"}, {GEN_CODE_SP3S, "SP3S"}, {GEN_CODE_SP2S, "SP2S"}, {GEN_CODE_SP1S, "SP1S"},
+        {GEN_CODE_SPT3, "SPT3"}, {GEN_CODE_SPT2, "SPT2"}, {GEN_CODE_SPT1, "SPT1"}, {GEN_CODE_SPIR, "SPIR"},
+        {GEN_CODE_TAPO, "TAPO"}, {GEN_CODE_TRPE, "TRPE"}, {GEN_CODE_TUTO, "TUTO"}, {GEN_CODE_WCLF, "WCLF"}};
+    const Entry numbered[] = {
+        {1, "ACUP"},   {5, "BADO"},   {7, "BARO"},  {8, "BECA"},  {9, "BLHO"},  {11, "BLBR"}, {13, "BRIS"},
+        {15, "CALC"},  {17, "CAIS"},  {20, "CICY"}, {26, "CRUL"}, {27, "CUWH"}, {35, "FANN"}, {44, "GIAN"},
+        {46, "GOLF"},  {47, "GDMS"},  {50, "INTE"}, {52, "KING"}, {53, "KDN8"}, {56, "LBLU"}, {57, "LNIV"},
+        {63, "MIMI"},  {65, "NEYO"},  {69, "PENG"}, {70, "PERS"}, {74, "QOIT"}, {82, "SHAM"}, {85, "SIRT"},
+        {101, "STRA"}, {105, "TSAD"}, {107, "TOUR"}};
+    for (const Entry &e : named)
+        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code) << e.entry;
+    for (const Entry &e : numbered)
+        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code) << e.entry;
+    // Every game of the table has its entry: the entries follow the table but for Fourteen Out,
+    // which comes before the Forty Thieves games.
+    std::vector<std::string> order;
+    for (int i = 0; i < GEN_NUM_GAMES; i++)
+        order.push_back(FullGameList[i].code);
+    const auto fourteenOut = std::find(order.begin(), order.end(), "FRTO");
+    ASSERT_NE(fourteenOut, order.end());
+    order.erase(fourteenOut);
+    order.insert(std::find(order.begin(), order.end(), "FOR8"), "FRTO");
+    for (int i = 0; i < GEN_NUM_GAMES; i++)
+        EXPECT_EQ(GenGetCodeOfCodeEntry(i), order[i]) << i;
+    EXPECT_STREQ(GenGetCodeOfCodeEntry(-1), "?");
+    EXPECT_STREQ(GenGetCodeOfCodeEntry(GEN_NUM_GAMES), "?");
 }
 
 TEST_F(GenGameTableTest, SortedListWithoutTextsRunsFromAccordionToYukon)

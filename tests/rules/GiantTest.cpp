@@ -12,17 +12,6 @@ class GiantTest : public FamilyBoard
 };
 } // namespace
 
-TEST_F(GiantTest, CodesNameTheirGames)
-{
-    const struct
-    {
-        int entry;
-        const char *code;
-    } entries[] = {{9, "BLHO"}, {13, "BRIS"}, {27, "CUWH"}, {44, "GIAN"}, {65, "NEYO"}, {69, "PENG"}};
-    for (auto &e : entries)
-        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code);
-}
-
 TEST_F(GiantTest, GamesDealTheirPiles)
 {
     struct Case

@@ -13,17 +13,6 @@ class GolfTest : public FamilyBoard
 };
 } // namespace
 
-TEST_F(GolfTest, CodesNameTheirGames)
-{
-    const struct
-    {
-        int entry;
-        const char *code;
-    } entries[] = {{1, "ACUP"}, {7, "BARO"}, {46, "GOLF"}, {52, "KING"}, {63, "MIMI"}};
-    for (auto &e : entries)
-        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code);
-}
-
 TEST_F(GolfTest, GamesDealTheirPiles)
 {
     struct Case

@@ -35,17 +35,6 @@ protected:
 };
 } // namespace
 
-TEST_F(LaBelleLucieTest, CodesNameTheirGames)
-{
-    const struct
-    {
-        int entry;
-        const char *code;
-    } entries[] = {{8, "BECA"}, {35, "FANN"}, {50, "INTE"}, {56, "LBLU"}, {82, "SHAM"}, {105, "TSAD"}};
-    for (auto &e : entries)
-        EXPECT_STREQ(GenGetCodeOfCodeEntry(e.entry), e.code);
-}
-
 TEST_F(LaBelleLucieTest, MembersDealTheirFans)
 {
     struct Case
