@@ -472,9 +472,10 @@ char MWinList::HandleWheel(int delta)
         return true;
     if (s_stepping)
         return false;
+    // One entry per event: the wheel's delta counts lines, several to a notch.
     s_stepping = 1;
     ListOpen();
-    HandleWheel(delta);
+    HandleWheel(delta > 0 ? 1 : -1);
     ListClose(1, 1);
     s_stepping = 0;
     return true;

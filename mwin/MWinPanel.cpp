@@ -131,8 +131,9 @@ void MWinPanel::PanelUpdateNumPerPageVar(int value)
             DebugError(ENG_FUNC, "No default button height");
             return;
         }
+        // 0 asks for the rows that fit, as -1 does (mode 0 is a fixed count).
         if (value != -99)
-            m_per_page_mode = static_cast<char>(-value);
+            m_per_page_mode = static_cast<char>(value == 0 ? 1 : -value);
         if (m_per_page_mode != 0)
         {
             const float row = layout->default_button_height * (m_per_page_mode == 2 ? 0.66f : 1.0f);

@@ -12,51 +12,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 mkdir -p "$out"
 log=$out/program.log
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# wait_for <pattern> [count]: waits up to 15 s until the log has count lines matching.
-wait_for() {
-    local want=${2:-1}
-    for _ in $(seq 150); do
-        local n
-        n=$(grep -Ec -- "$1" "$log" 2>/dev/null)
-        [ "${n:-0}" -ge "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for '$1' (x$want)"
-    return 1
-}
-
-count() {
-    local n
-    n=$(grep -Ec -- "$1" "$log" 2>/dev/null)
-    echo "${n:-0}"
-}
-
-shot() {
-    sleep 0.4
-    import -window "$wid" "$out/$1.png" 2>/dev/null || fail "no screenshot $1"
-}
-
-# mean <shot> <w>x<h>+<x>+<y>: the mean colour of a region as "r g b" (0..255).
-mean() {
-    convert "$out/$1.png" -crop "$2" +repage -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info: 2>/dev/null
-}
-
-# differ <a> <b> <minimum>: the two colours differ by at least minimum in some channel.
-differ() {
-    local -a a=($1) b=($2)
-    for i in 0 1 2; do
-        local d=$((a[i] - b[i]))
-        [ ${d#-} -ge "$3" ] && return 0
-    done
-    return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 rm -f "$log" "$out"/*.png
 CORVELLA_E2E_LOG=$log "$program" >"$out/program.out" 2>&1 &
@@ -142,20 +98,7 @@ wait_for "^back$" 2
 # --- End ---
 xdotool mousemove --window "$wid" 620 40
 xdotool key q
-for _ in $(seq 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-    fail "the program did not end"
-    kill $pid
-fi
-wait $pid
-code=$?
-[ $code -eq 0 ] || fail "exit code $code"
-grep "^FAIL" "$log" && fail "the program's own checks failed"
-grep -q "^cb ExitCB" "$log" || fail "the program did not close down"
-grep -Ei "runtime error|AddressSanitizer|LeakSanitizer" "$out/program.out" && fail "sanitizer report"
+end_program $pid
 
 if [ $failures -ne 0 ]; then
     echo "$failures failure(s); log:"

@@ -12,27 +12,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 mkdir -p "$out"
 log=$out/program.log
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# expect <pattern> <what>: the log has a line matching the extended regular expression.
-expect() {
-    grep -Eq -- "$1" "$log" || fail "$2 (no line matching '$1')"
-}
-
-# wait_for <pattern>: waits up to 15 s for a log line.
-wait_for() {
-    for _ in $(seq 150); do
-        grep -Eq -- "$1" "$log" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for '$1'"
-    return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 # wait_for_count <pattern> <count>: waits up to 15 s until count log lines match.
 wait_for_count() {

@@ -224,6 +224,10 @@ TEST_F(MWinChoiceTest, TypeAheadWheelAndKeys)
     Key(38);
     EXPECT_EQ(list->ListGetPos(), 1) << "Up steps back without showing the list";
     EXPECT_FALSE(list->ListIsOpen());
+    mwin->HandleInputEvent(ENG_INPUT_WHEEL, 3, 2);
+    EXPECT_EQ(list->ListGetPos(), 0) << "one notch of three lines steps one entry";
+    mwin->HandleInputEvent(ENG_INPUT_WHEEL, -3, 2);
+    EXPECT_EQ(list->ListGetPos(), 1);
 
     // Open by a press, choose by a press inside the body.
     Click(150, 110);

@@ -59,6 +59,10 @@ TEST_F(MWinPanelTest, RowsPerPageComeFromTheHeightAndTheScrollbarOnlyWhenNeeded)
     EXPECT_EQ(p->PanelGetNumPerPage(), 3) << "compact: 50 / 13.2";
     p->SetArea(100, 100, 200, 100);
     EXPECT_EQ(p->PanelGetNumPerPage(), 7) << "a new area recomputes the count";
+    p->PanelSetStringsCallback(12, 0, NameText, nullptr);
+    EXPECT_EQ(p->PanelGetNumPerPage(), 5) << "0 asks for the rows that fit: 100 / 20";
+    p->PanelSetPos(0, 0, 0);
+    EXPECT_FLOAT_EQ(p->PanelGetTopPos(), 0);
 
     p->PanelSetStringsCallback(5, 5, NameText, nullptr);
     EXPECT_FALSE(p->PanelIsScrollbarShown());

@@ -1,0 +1,74 @@
+# e2e_lib.sh: shell helpers of the whole-program tests, sourced by their driver scripts after they
+# set log (the program's log), out (the output folder) and, for the screenshots, wid (the window).
+# Every check that fails counts in failures.
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# count <pattern>: the number of log lines matching the extended regular expression.
+count() {
+    local n
+    n=$(grep -Ec -- "$1" "$log" 2>/dev/null)
+    echo "${n:-0}"
+}
+
+# expect <pattern> <what>: the log has a line matching the extended regular expression.
+expect() {
+    grep -Eq -- "$1" "$log" || fail "$2 (no line matching '$1')"
+}
+
+# wait_for <pattern> [count]: waits up to wait_tries tenths of a second (15 s unless set) until the
+# log has count lines matching.
+wait_for() {
+    local want=${2:-1}
+    for _ in $(seq "${wait_tries:-150}"); do
+        [ "$(count "$1")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for '$1' (x$want)"
+    return 1
+}
+
+# shot <name>: a screenshot of the window, kept in the output folder.
+shot() {
+    sleep 0.4
+    import -window "$wid" "$out/$1.png" 2>/dev/null || fail "no screenshot $1"
+}
+
+# mean <shot> <w>x<h>+<x>+<y>: the mean colour of a region as "r g b" (0..255).
+mean() {
+    convert "$out/$1.png" -crop "$2" +repage -resize 1x1\! -format "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]" info: 2>/dev/null
+}
+
+# differ <a> <b> <minimum>: the two colours differ by at least minimum in some channel.
+differ() {
+    local -a a=($1) b=($2)
+    for i in 0 1 2; do
+        local d=$((a[i] - b[i]))
+        [ ${d#-} -ge "$3" ] && return 0
+    done
+    return 1
+}
+
+# end_program <pid>: asks nothing; waits up to 10 s for the program to end, then checks its exit
+# code, its own checks, its close-down and the sanitizers' output in <out>/program.out.
+end_program() {
+    local pid=$1
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "the program did not end"
+        kill "$pid"
+    fi
+    wait "$pid"
+    local code=$?
+    [ $code -eq 0 ] || fail "exit code $code"
+    grep "^FAIL" "$log" && fail "the program's own checks failed"
+    grep -q "^cb ExitCB" "$log" || fail "the program did not close down"
+    grep -Ei "runtime error|AddressSanitizer|LeakSanitizer" "$out/program.out" && fail "sanitizer report"
+}
