@@ -14,16 +14,6 @@ mkdir -p "$out"
 log=$out/program.log
 source "$(dirname "$0")/e2e_lib.sh"
 
-# wait_for_count <pattern> <count>: waits up to 15 s until count log lines match.
-wait_for_count() {
-    for _ in $(seq 150); do
-        [ "$(grep -Ec -- "$1" "$log" 2>/dev/null)" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $2 lines of '$1'"
-    return 1
-}
-
 window_id() {
     xdotool search --name "^Corvella Window Test$" 2>/dev/null | tail -1
 }
@@ -104,7 +94,7 @@ esac
 before=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
 ready=$(grep -c "cb GraphicsDeviceReadyCB" "$log")
 xdotool key alt+Return
-wait_for_count "cb GraphicsDeviceReadyCB" $((ready + 1)) || true
+wait_for "cb GraphicsDeviceReadyCB" $((ready + 1)) || true
 sleep 1
 wid=$(window_id)
 import -window root "$out/fullscreen.png" 2>/dev/null || true
@@ -112,7 +102,7 @@ xdotool windowfocus "$wid" 2>/dev/null
 sleep 0.3
 xdotool key alt+Return
 # The window's first device-ready line is already in the log: wait for the second toggle's own.
-wait_for_count "cb GraphicsDeviceReadyCB" $((ready + 2)) || true
+wait_for "cb GraphicsDeviceReadyCB" $((ready + 2)) || true
 sleep 1
 after=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
 [ $((after - before)) -ge 2 ] || fail "the two toggles did not re-create the graphics objects ($before -> $after)"
