@@ -92,17 +92,16 @@ case "$colour" in
 esac
 
 before=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
-ready=$(grep -c "cb GraphicsDeviceReadyCB" "$log")
 xdotool key alt+Return
-wait_for "cb GraphicsDeviceReadyCB" $((ready + 1)) || true
+wait_for "cb CreateGraphicsObjectsCB" $((before + 1)) || true
 sleep 1
 wid=$(window_id)
 import -window root "$out/fullscreen.png" 2>/dev/null || true
 xdotool windowfocus "$wid" 2>/dev/null
 sleep 0.3
 xdotool key alt+Return
-# The window's first device-ready line is already in the log: wait for the second toggle's own.
-wait_for "cb GraphicsDeviceReadyCB" $((ready + 2)) || true
+# A toggle may report the device ready more than once: count the re-created objects instead.
+wait_for "cb CreateGraphicsObjectsCB" $((before + 2)) || true
 sleep 1
 after=$(grep -c "cb CreateGraphicsObjectsCB" "$log")
 [ $((after - before)) -ge 2 ] || fail "the two toggles did not re-create the graphics objects ($before -> $after)"
