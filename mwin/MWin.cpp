@@ -106,7 +106,7 @@ bool HasDevice()
 }
 } // namespace
 
-MWin::MWin(Game *game) : m_game(game)
+MWin::MWin(KivGame *game) : m_game(game)
 {
     memset(&m_queued_message, 0, sizeof(m_queued_message));
     for (int i = 0; i < MWIN_NUM_LAYOUTS; i++)
@@ -353,7 +353,7 @@ void MWin::ChooseScreenLayout()
 
 // [SECTION] Access
 
-Game *MWin::GetGame(char allow_null)
+KivGame *MWin::GetGame(char allow_null)
 {
     if (!m_game && !allow_null)
         DebugExitError(ENG_FUNC, "%s", "");

@@ -17,7 +17,7 @@
 #include "mwin/MWinFonts.h"    // the font ids
 #include "mwin/MWinTextures.h" // the id size and helpers, the standard texture-button numbers
 
-class Game;
+class KivGame;
 class EngTexture;
 class EngFont;
 class MWinScreens;
@@ -171,7 +171,7 @@ typedef const char *(*MWinPopupEntryTextCB)(int entry, MWinButton *panel, void *
 class MWin : public EngScreensToolkit
 {
 public:
-    explicit MWin(Game *game);
+    explicit MWin(KivGame *game);
     virtual ~MWin();
     MWin(const MWin &) = delete;
     MWin &operator=(const MWin &) = delete;
@@ -210,7 +210,7 @@ public:
     const _MWinSettings *GetSettingsP() const { return &m_settings; }
 
     // --- Access ---
-    Game *GetGame(char allow_null);
+    KivGame *GetGame(char allow_null);
     void SetScreens(MWinScreens **screens);
     MWinScreens *GetScreens();
     MWinScreens *GetScreensIfSet() { return m_screens; }
@@ -286,7 +286,7 @@ private:
     void UpdateMousePosition();
     void EmptyQueue();
 
-    Game *m_game;
+    KivGame *m_game;
     _MWinQueuedMessage m_queued_message;
     int m_num_queued_messages = 0;
     char m_input_on = 1;

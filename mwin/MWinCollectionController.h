@@ -17,7 +17,7 @@ class MWinScreens;
 class MWinButton;
 class MWinDesktop;
 class MWinCollection;
-class Game;
+class KivGame;
 struct _MWinButtonCallbackInfo;
 
 enum _MWinRenderStage
@@ -62,5 +62,5 @@ protected:
 
     MWinScreens *m_screens = nullptr;
     MWin *m_mwin = nullptr;
-    Game *m_game = nullptr;
+    KivGame *m_game = nullptr;
 };
