@@ -1,14 +1,14 @@
 // Deals per second: building the deck, the 70,000-swap shuffle, the deal destinations and the
-// cards landing on their piles, for Klondike and for a three-deck board. The engine runs in the
-// rules tests' world: the shared fake game with moves that land at once.
+// cards landing on their piles, for Klondike and for a three-deck board. The engine runs with
+// the program's card-move animations, each flight ended at once (bench/BenchRulesWorld.h).
 
 #include <benchmark/benchmark.h>
 
-#include "tests/rules/RulesTestDoubles.cpp"
+#include "bench/BenchRulesWorld.h"
 
 static void BM_KlondikeDeal(benchmark::State &state)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = world.MakeEngine("KLON");
     g->Init(1);
     int seed = 1;
@@ -26,7 +26,7 @@ BENCHMARK(BM_KlondikeDeal)->Unit(benchmark::kMillisecond);
 // Three decks dealt in rows over twelve tableaus.
 static void BM_ThreeDeckDeal(benchmark::State &state)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = world.MakeEngine("SPTD");
     auto setUp = [g]() {
         g->ResetGenState();
@@ -52,7 +52,7 @@ BENCHMARK(BM_ThreeDeckDeal)->Unit(benchmark::kMillisecond);
 // The shuffle alone.
 static void BM_Shuffle156(benchmark::State &state)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = world.MakeEngine("KLON");
     g->ResetGenState();
     g->SetupDeckAndDeal(156, 0, 0, 1);

@@ -1,14 +1,14 @@
 // Random playouts of every game that is set up: presses and releases as the pointer code
 // delivers them, of cards the rules let go onto piles that take them, clicks on piles, and stock
 // clicks. Reports the moves per second (steps that changed the board) for each game. The engine
-// runs in the rules tests' world: the shared fake game with moves that land at once.
+// runs with the program's card-move animations, each flight ended at once (BenchRulesWorld.h).
 
 #include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "tests/rules/RulesTestDoubles.cpp"
+#include "bench/BenchRulesWorld.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ unsigned BoardPrint(_Gen &g)
     return h;
 }
 
-void Click(RulesWorld &world, GenClass *g, int place, int index, char pressed)
+void Click(BenchRulesWorld &world, GenClass *g, int place, int index, char pressed)
 {
     g->currentPlace = place;
     g->currentCardIndex = index;
@@ -55,7 +55,7 @@ int PlaceOf(const _GenPointerEntry &e)
 }
 
 // One random step; true when it changed the board.
-bool Step(RulesWorld &world, GenClass *g, std::mt19937 &rng)
+bool Step(BenchRulesWorld &world, GenClass *g, std::mt19937 &rng)
 {
     const unsigned before = BoardPrint(g->gen);
     const unsigned kind = rng() % 10;
@@ -105,7 +105,7 @@ bool Step(RulesWorld &world, GenClass *g, std::mt19937 &rng)
 
 void BM_Playout(benchmark::State &state, int game)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = world.MakeEngine(FullGameList[game].code);
     RulesUseProjectLayouts();
     std::mt19937 rng(1234 + game);

@@ -1,18 +1,17 @@
 // Benchmarks of the rules engine's pointer work: the quick-move search (the fast and the slow
 // search over every pile) on a crowded three-deck Spider position, and a whole autoplay chain
 // that sends 52 cards to the foundations one move after another. The card animations are the
-// rules tests' instant ones, which land each move at once, so the times are the engine's own.
+// program's own, each flight ended at once, so the times are the engine's and not of frames.
 
 #include <benchmark/benchmark.h>
 
-// The rules tests' world is compiled in, as in the deal benchmark.
-#include "tests/rules/RulesTestDoubles.cpp"
+#include "bench/BenchRulesWorld.h"
 
 namespace
 {
 // Spider with three decks, dealt, then the stock dealt onto the tableaus until every tableau is
 // deep; the pointer rests on the top card of the first tableau.
-void SetUpCrowdedSpider(RulesWorld &world, GenClass *&g)
+void SetUpCrowdedSpider(BenchRulesWorld &world, GenClass *&g)
 {
     g = world.MakeEngine("SPTD");
     RulesUseProjectLayouts();
@@ -33,7 +32,7 @@ void SetUpCrowdedSpider(RulesWorld &world, GenClass *&g)
 
 void BM_QuickMoveSearchThreeDecks(benchmark::State &state)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = nullptr;
     SetUpCrowdedSpider(world, g);
     int cardsOnTable = 0;
@@ -54,7 +53,7 @@ BENCHMARK(BM_QuickMoveSearchThreeDecks)->Unit(benchmark::kMicrosecond);
 // every card up, one animation after another.
 void BM_AutoplayChain52Cards(benchmark::State &state)
 {
-    RulesWorld world;
+    BenchRulesWorld world;
     GenClass *g = world.MakeEngine("KLON");
     RulesUseProjectLayouts();
     g->StartNewGameWithSeed(7, 1);
@@ -81,12 +80,16 @@ void BM_AutoplayChain52Cards(benchmark::State &state)
         }
         state.ResumeTiming();
         g->StdAutoplay(0, 0, 0);
-        int n = 0;
+        // Ending one flight lands it and lets its end start the next, so one call may run the
+        // whole chain: count the cards that went up.
         while (world.FinishAnimation())
-            n++;
-        moves = n;
+        {
+        }
+        moves = 0;
+        for (int f = 0; f < live.vars.numFoundations; f++)
+            moves += live.foundations[f].num_cards;
     }
-    state.counters["moves"] = moves;
+    state.counters["cards_up"] = moves;
     GenClass::SetLayoutFilePath(nullptr);
 }
 BENCHMARK(BM_AutoplayChain52Cards)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,35 @@
-# corvella_module(<target> [DEPS <targets or libraries>...] [PUBLIC_INCLUDE <dirs>...])
+# corvella_module(<target> [FOLDERS <more folders>...] [DEPS <targets or libraries>...])
 #
 # One static library per module folder: every .cpp directly inside the calling
-# folder belongs to it. Headers are included by their path from the source root
-# ("engine/core/EngDebug.h").
+# folder belongs to it. Folders that are halves of one module calling each other both ways
+# name the other folders (paths from the source root) under FOLDERS; their sources join the
+# library, and each of those folders names the library with corvella_module_part.
+# Headers are included by their path from the source root ("engine/core/EngDebug.h").
 function(corvella_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT sources)
-    message(FATAL_ERROR "${target}: a module folder without sources makes no library")
-  endif()
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources)
+  set(headers)
+  foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_FOLDERS})
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_SOURCE_DIR}/${dir})
+    endif()
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    file(GLOB dir_headers CONFIGURE_DEPENDS ${dir}/*.h)
+    if(NOT dir_sources)
+      message(FATAL_ERROR "${target}: the module folder ${dir} has no sources")
+    endif()
+    list(APPEND sources ${dir_sources})
+    list(APPEND headers ${dir_headers})
+  endforeach()
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# corvella_module_part(<name> <library>): a folder whose sources belong to the library of
+# another folder (see FOLDERS above) is known by its own name too, for its tests.
+function(corvella_module_part name library)
+  add_library(${name} ALIAS ${library})
 endfunction()
 
 # corvella_module_tests(<module target> [DEPS ...] [LABELS ...])

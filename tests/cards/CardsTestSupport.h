@@ -3,7 +3,7 @@
 // the desktop card size (5.8 x 8.12 x 0.05), no randomness.
 
 #include "cards/Cards.h"
-#include "tests/cards/CardsTestHost.h"
+#include "tests/support/FakeCardsHost.h"
 #include "engine/core/EngDebug.h"
 #include "tests/support/LogCapture.h"
 
@@ -15,7 +15,7 @@ using CardsLog = LogCapture;
 // The program as the card set sees it; the card set only keeps the pointer.
 inline CardsHost *CardsTestGame()
 {
-    static CardsTestHost host;
+    static FakeCardsHost host;
     return &host;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// A fixture with the card set and the card loader on the card host of CardsTestHost.h; no
-// graphics device (pictures do not load).
+// A fixture with the card set and the card loader on the shared fake card host; no graphics
+// device (pictures do not load).
 
-#include "CardsTestHost.h"
 #include "CardsTestSupport.h"
 #include "cards/LoadCards.h"
 #include "tests/support/TestFolders.h"
@@ -17,27 +16,22 @@
 class CardsWorldFixture : public ::testing::Test
 {
 protected:
-    CardsTestHost game;
-    std::unique_ptr<Cards> cards;
-    std::unique_ptr<_UserOptions> options = std::make_unique<_UserOptions>();
-    _ResolutionSettings resolution{};
-    DecksLoadedState deck_state;
-    std::unique_ptr<LoadCards> loader;
+    FakeCardsHost game;
+    std::unique_ptr<Cards> &cards = game.cards;
+    _UserOptions *options = &game.options;
+    _ResolutionSettings &resolution = game.resolution;
+    DecksLoadedState &deck_state = game.deckState;
+    std::unique_ptr<LoadCards> &loader = game.loadCards;
 
+    // A card set without dimensions and options all zero, as the card code finds them before
+    // the program has set anything.
     void SetUp() override
     {
-        CardsTestWorld &w = CardsWorld();
-        w = CardsTestWorld();
-        memset(options.get(), 0, sizeof(*options));
+        memset(options, 0, sizeof(*options));
+        loader.reset();
         cards = std::make_unique<Cards>(&game);
-        w.cards = cards.get();
-        w.options = options.get();
-        w.resolution = &resolution;
-        w.deck_state = &deck_state;
         loader = std::make_unique<LoadCards>(&game);
-        w.load_cards = loader.get();
     }
-    void TearDown() override { CardsWorld() = CardsTestWorld(); }
 
     void SetCurrentDeck(short deck) { memcpy(options->deckOptions, &deck, sizeof(deck)); }
     short CurrentDeck()

@@ -4,7 +4,7 @@
 #include "cards/DeckOptions.h"
 #include "cards/Decks.h"
 
-#include "CardsTestHost.h"
+#include "tests/support/FakeCardsHost.h"
 #include "DecksTestSupport.h"
 #include "cards/LoadCards.h"
 #include "engine/core/EngDebug.h"
@@ -191,29 +191,18 @@ namespace
 
 struct GameDecksWorld
 {
-    CardsTestHost game;
-    _UserOptions options = {};
-    _ResolutionSettings resolution = {};
-    DecksLoadedState state;
-    std::unique_ptr<Cards> cards;
-    std::unique_ptr<LoadCards> loader;
+    FakeCardsHost game;
+    _UserOptions &options = game.options;
+    _ResolutionSettings &resolution = game.resolution;
+    DecksLoadedState &state = game.deckState;
+    std::unique_ptr<Cards> &cards = game.cards;
+    std::unique_ptr<LoadCards> &loader = game.loadCards;
     GameDecksWorld()
     {
-        CardsWorld() = CardsTestWorld();
-        CardsWorld().options = &options;
-        CardsWorld().resolution = &resolution;
-        CardsWorld().deck_state = &state;
-        cards = std::make_unique<Cards>(&game);
-        CardsWorld().cards = cards.get();
-        loader = std::make_unique<LoadCards>(&game);
-        CardsWorld().load_cards = loader.get();
+        memset(&options, 0, sizeof(options));
         DecksSetDefaultOptions(DecksGetPlayerDeckOptions(&game), 1);
     }
-    ~GameDecksWorld()
-    {
-        CardsWorld() = CardsTestWorld();
-        DebugClearLogs(0);
-    }
+    ~GameDecksWorld() { DebugClearLogs(0); }
 };
 
 } // namespace
@@ -225,7 +214,7 @@ TEST(DeckOptionsOnTheGame, ThePlayersOptionsHoldTheDeckRecords)
     EXPECT_EQ((void *)DeckGenGetPlayerOptions(&w.game), (void *)w.options.deckGenOptions);
     EXPECT_EQ(DecksGetCurrentDeckNum(DecksGetPlayerDeckOptions(&w.game)), 1);
     EXPECT_EQ(w.options.deckOptions[0], 1); // the deck number leads the record
-    CardsWorld().options = nullptr;
+    w.game.hasPlayer = false;
     EXPECT_EQ(DecksGetPlayerDeckOptions(&w.game), nullptr);
 }
 

@@ -27,8 +27,8 @@ TEST_F(LoadCardsTest, CardSizeFromScalesAndAspect)
     for (auto &c : cases)
     {
         load_cards_dimensions = {1, 1, 1, 0, 0, 0, 0, 0};
-        CardsWorld().aspect_x = c.aspect_x;
-        CardsWorld().aspect_y = c.aspect_y;
+        game.aspectX = c.aspect_x;
+        game.aspectY = c.aspect_y;
         loader->SetupDimensions(c.x, c.y, ENG_LAYOUT_DESKTOP);
         const _LoadCardsDimensions &d = load_cards_dimensions;
         EXPECT_FLOAT_EQ(d.card_width, c.width);
@@ -112,13 +112,13 @@ TEST_F(LoadCardsTest, FailedGenerationTriesDeckZeroOnce)
     EXPECT_TRUE(log.Has("Generating deck failed, trying deck 0.")) << log.All();
     EXPECT_TRUE(log.Has("Could not generate deck."));
     // Without the player's options nothing is tried.
-    CardsWorld().options = nullptr;
+    game.hasPlayer = false;
     EXPECT_EQ(loader->GenerateDeckIfNeeded(1, 0, 0), -1);
 }
 
 TEST_F(LoadCardsTest, DeckMarkGoesToTheDeckState)
 {
-    CardsWorld().deck_mark = 7;
+    game.deckMark = 7;
     cards->SetPathFilenameCB(LoadCardsGetPath);
     CardsLog log;
     EXPECT_EQ(loader->CreateGraphics(), 0); // the faces cannot load without a device
