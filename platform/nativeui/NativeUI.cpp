@@ -723,6 +723,27 @@ bool NativeUIGetScreenDpi(double *dpi)
     return true;
 }
 
+bool NativeUIGetScreenSize(int *width, int *height)
+{
+    if (!GtkReady())
+        return false;
+    GdkDisplay *display = gdk_display_get_default();
+    GdkMonitor *monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (!monitor && display)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+        return false;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.width <= 0 || area.height <= 0)
+        return false;
+    if (width)
+        *width = area.width;
+    if (height)
+        *height = area.height;
+    return true;
+}
+
 bool NativeUISetScreenDpi(double dpi)
 {
     if (!GtkReady() || dpi <= 0)

@@ -144,6 +144,8 @@ bool NativeUIPictureSetFromFile(NUIWindow picture, const char *path);
 // --- Desktop ---
 // The desktop's logical pixels per inch; false when the desktop cannot be asked.
 bool NativeUIGetScreenDpi(double *dpi);
+// The work area of the main screen in pixels; false when the desktop cannot be asked.
+bool NativeUIGetScreenSize(int *width, int *height);
 // Changes the pixels per inch the desktop reports to this program (fonts follow).
 bool NativeUISetScreenDpi(double dpi);
 
