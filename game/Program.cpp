@@ -20,6 +20,7 @@
 #include "engine/core/EngTransfer.h"
 #include "engine/graphics/EngSound.h"
 #include "engine/pc/EngWindow.h"
+#include "game/Battery.h"
 #include "game/Game.h"
 #include "game/ProgramPendingComponents.h"
 #include "game/ResolutionSettings.h"

@@ -20,7 +20,6 @@ char dialog_noted = false;
 char sound_noted = false;
 char country_noted = false;
 char platform_noted = false;
-char battery_noted = false;
 } // namespace
 
 char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float version, int type)
@@ -62,17 +61,3 @@ char PlatformCreateGraphics()
 }
 
 void PlatformReleaseGraphics() {}
-
-char BatterySetTextureFilename(const char *path)
-{
-    NoteComponentMissing(&battery_noted, "Battery gauge");
-    return false;
-}
-
-char BatteryCreateGraphics()
-{
-    NoteComponentMissing(&battery_noted, "Battery gauge");
-    return false;
-}
-
-void BatteryDestroyGraphics() {}

@@ -31,9 +31,3 @@ void CountryReleaseGraphics();
 // Stand-in: false.
 char PlatformCreateGraphics();
 void PlatformReleaseGraphics();
-
-// --- Battery gauge ---
-// Stand-ins: false.
-char BatterySetTextureFilename(const char *path);
-char BatteryCreateGraphics();
-void BatteryDestroyGraphics();
