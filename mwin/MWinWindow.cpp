@@ -911,6 +911,8 @@ bool MWinWindow::SendButtonCallCallbackMessage(MWinButton *button, char report)
 void MWinWindow::Activate()
 {
     m_active = 1;
+    if (m_collection)
+        m_collection->NoteActivated(this);
     HandleMouseMove();
 }
 
