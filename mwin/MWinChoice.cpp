@@ -215,7 +215,7 @@ void MWinChoice::Render()
             c.a *= 0.5f;
         font->SetColour(c.r, c.g, c.b, c.a);
         m_mwin->DrawTextInArea(m_font_num, MWIN_ALIGN_CENTRE, layout->choice_text_margin, s.x + i * segment, s.y,
-                               segment, s.height, text, 0, m_shrink_to_fit);
+                               segment, s.height, text, 1, m_shrink_to_fit);
     }
     TurnOffCrop();
 }

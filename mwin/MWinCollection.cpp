@@ -205,6 +205,8 @@ void MWinCollection::ForgetWindow(MWinWindow *window)
 {
     if (m_escape_window == window)
         m_escape_window = nullptr;
+    if (m_key_window == window)
+        m_key_window = nullptr;
 }
 
 void MWinCollection::RemoveAllWindows()
@@ -315,6 +317,31 @@ MWinWindow *MWinCollection::GetActiveWindow()
         if (w->m_active)
             return w;
     return nullptr;
+}
+
+MWinWindow *MWinCollection::GetKeyWindow()
+{
+    if (MWinWindow *active = GetActiveWindow())
+        return active;
+    MWinWindow *only = nullptr;
+    int shown = 0;
+    bool last_listed = false;
+    for (MWinWindow *w = Head(); w; w = w->m_next)
+    {
+        if (!w->m_shown)
+            continue;
+        if (m_modal_shown && w->IsModal())
+            return w;
+        if (w == m_key_window)
+            last_listed = true;
+        only = w;
+        shown++;
+    }
+    if (m_modal_shown)
+        return nullptr;
+    if (last_listed)
+        return m_key_window;
+    return shown == 1 ? only : nullptr;
 }
 
 void MWinCollection::UpdateLanguageTexts()
@@ -464,8 +491,9 @@ bool MWinCollection::HandleButtonPressed(int button, char pressed, char c)
     return false;
 }
 
-// Gives a key event to the first active window; the walk stops when a window belongs to another
-// toolkit or the toolkit went off (a handler changed the screen).
+// Gives a key event to the first active window, or, with none active, to the window that keeps
+// the keys (GetKeyWindow); the walk stops when a window belongs to another toolkit or the toolkit
+// went off (a handler changed the screen).
 template <typename F> bool MWinCollection::WalkToActiveWindow(F handle)
 {
     for (MWinWindow *w = Head(); w; w = w->m_next)
@@ -475,7 +503,8 @@ template <typename F> bool MWinCollection::WalkToActiveWindow(F handle)
         if (w->m_active)
             return handle(w);
     }
-    return false;
+    MWinWindow *keys = GetKeyWindow();
+    return keys ? handle(keys) : false;
 }
 
 bool MWinCollection::HandleKeyDown(int key)

@@ -56,6 +56,13 @@ public:
     void SetEscapeWindow(MWinWindow *window) { m_escape_window = window; }
     MWinWindow *GetEscapeWindow() const { return m_escape_window; }
     void ForgetWindow(MWinWindow *window);
+    // Called by a window that becomes active: it keeps the keys while the pointer rests outside
+    // every window.
+    void NoteActivated(MWinWindow *window) { m_key_window = window; }
+    // The window that takes the keys: the active one; with none active (the pointer outside every
+    // window) the first shown modal window while one is shown, else the window that was active
+    // last when it is still shown, else the only shown window; null when none qualifies.
+    MWinWindow *GetKeyWindow();
 
     bool Render();
     bool Tick();
@@ -96,4 +103,5 @@ private:
     char m_scaled = 1;
     int m_popup_saved_active = 0;
     MWinWindow *m_escape_window = nullptr;
+    MWinWindow *m_key_window = nullptr;
 };

@@ -352,7 +352,7 @@ void MWinList::Render()
     {
         ApplyTextColour(GetFont(), nullptr);
         m_mwin->DrawTextInArea(m_font_num, m_text_align, layout->text_margin, &m_screen_area,
-                               EngLanguagesGetString(m_lang_token_num, m_list_pos), 0, m_shrink_to_fit);
+                               EngLanguagesGetString(m_lang_token_num, m_list_pos), 1, m_shrink_to_fit);
     }
     else
         RenderText();
@@ -410,7 +410,7 @@ void MWinList::RenderOpenList()
         const char *text = ListGetStringAtPos(i);
         if (text)
             m_mwin->DrawTextInArea(m_font_num, m_text_align, layout->text_margin, m_list_x, centre - row / 2, w, row,
-                                   text, 0, m_shrink_to_fit);
+                                   text, 1, m_shrink_to_fit);
     }
 }
 

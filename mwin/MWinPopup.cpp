@@ -824,8 +824,11 @@ bool MWin::PopupPanel(const char *title, const char *message, int n, int per_pag
     if (!PopupLayoutWithMinWidth(panel_w + 10, title, message, first_kind, 1, 0, 0, panel_h + 10))
         return false;
     mwp_panel_sel_cb = sel_cb;
+    // With a message the panel goes below it (the box has room for both), so that it does not
+    // cover the message.
+    const float panel_y = mwp_message ? mwp_message->GetAreaP()->y + mwp_message->GetAreaP()->height + 5 : 10;
     MWinPanel *panel = MWinPanel::From(
-        mwp_window->AddButton("PANEL", MWIN_BUTTON_PANEL, mwp_button_texbut, "", -1, 10, panel_w, panel_h));
+        mwp_window->AddButton("PANEL", MWIN_BUTTON_PANEL, mwp_button_texbut, "", -1, panel_y, panel_w, panel_h));
     if (!panel)
     {
         DebugError(ENG_FUNC, "Could not create panel");

@@ -426,7 +426,7 @@ void MWinTextEdit::Render()
     if (HasText() && GetTextP()[0])
         RenderText();
     else
-        m_mwin->DrawTextInArea(m_font_num, m_text_align, layout->text_margin, &m_screen_area, " ", 0, 0);
+        m_mwin->DrawTextInArea(m_font_num, m_text_align, layout->text_margin, &m_screen_area, " ", 1, 0);
     const float caret_x = font->TrackCharPosition(-1);
     float sx = m_text_scale[0], sy = m_text_scale[1];
     if (layout->font_scale_x > 0 && layout->font_scale_y > 0)
@@ -438,7 +438,7 @@ void MWinTextEdit::Render()
     font->SetColour(m_text_colour.r, m_text_colour.g, m_text_colour.b, m_text_colour.a * 0.6f);
     const float w = font->GetStringWidth("I");
     m_mwin->DrawTextInArea(m_font_num, MWIN_ALIGN_CENTRE, 0, caret_x - w, m_screen_area.y, 2 * w,
-                           m_screen_area.height, "I", 0, 0);
+                           m_screen_area.height, "I", 1, 0);
     SetFontScaleForText();
     if (eng_main_program)
         eng_main_program->EventDrivenLoopRequestFrames();

@@ -10,6 +10,7 @@
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinFonts.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinTextEdit.h"
 
 #include <string.h>
 
@@ -911,6 +912,8 @@ bool MWinWindow::SendButtonCallCallbackMessage(MWinButton *button, char report)
 void MWinWindow::Activate()
 {
     m_active = 1;
+    if (m_collection)
+        m_collection->NoteActivated(this);
     HandleMouseMove();
 }
 
@@ -1148,6 +1151,24 @@ bool MWinWindow::TabWalk(char backward)
     {
         DebugError(ENG_FUNC, backward ? "Coult not get prev button" : "Could not get next button");
         return false;
+    }
+    // Tab leaves a field being edited: its edit ends (its text is written and reported). The
+    // report may change the screen, so the window and the found control are looked up again.
+    if (focused && focused->IsTextEditEditing())
+    {
+        char collection_id[MWIN_ID_SIZE] = "", window_id[MWIN_ID_SIZE] = "", found_id[MWIN_ID_SIZE] = "";
+        MWin *mwin = m_mwin;
+        if (m_collection)
+            MWinCopyID(collection_id, m_collection->GetID());
+        MWinCopyID(window_id, m_id);
+        MWinCopyID(found_id, found->GetID());
+        if (MWinTextEdit *edit = MWinTextEdit::From(focused))
+            edit->TextEditTurnOffEditing(0);
+        if (mwin->GetWindowFromIDs(collection_id, window_id, 0) != this)
+            return true;
+        found = GetButtonFromID(found_id, 0);
+        if (!found)
+            return true;
     }
     const _Dimension *a = found->GetScreenAreaP();
     if (eng_main_window)

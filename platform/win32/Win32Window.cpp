@@ -50,6 +50,11 @@ bool EnsureVideo()
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // A second press makes a double click only within the desktop's double-click rectangle
+        // (4 x 4 pixels around the first press), not anywhere within SDL's default 32 pixels: a
+        // click on one list row followed quickly by a double click on the next row must not pair
+        // the first press of the double click with the click before it.
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;

@@ -245,3 +245,45 @@ TEST_F(MWinChoiceTest, TypeAheadWheelAndKeys)
     empty->ListOpen();
     EXPECT_FALSE(empty->ListIsOpen()) << "an empty list closes at once";
 }
+
+// The texts of the choice's segments and of the open list's rows are drawn, each in its own
+// place: a frame is drawn with only the texts lit (no skin) and read back.
+TEST_F(MWinChoiceTest, ChoiceSegmentsAndOpenListRowsDrawTheirTexts)
+{
+    EngFont font;
+    ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32, 126, nullptr,
+                                        0, 0.5f, 0.5f, 0, 10, 0, 0, 0, 0, 1));
+    ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
+    MWinChoice *choice =
+        MWinChoice::From(window->AddButton("CH", MWIN_BUTTON_CHOICE, MWIN_TEXBUT_NONE, "", 30, 40, 360, 30));
+    MWinList *list = AddList("L", 300, 3, FruitText, 1);
+    ASSERT_TRUE(choice && list);
+    const char *speeds[] = {"Slow", "Normal", "Fast"};
+    choice->ChoiceSetStrings(3, speeds);
+    for (MWinButton *b : {(MWinButton *)choice, (MWinButton *)list})
+    {
+        ASSERT_TRUE(b->SetFont("Main"));
+        b->SetTextColour(1, 1, 1, 1);
+    }
+    list->ListOpen();
+    ASSERT_TRUE(list->ListIsOpen());
+
+    ASSERT_TRUE(BeginFrame());
+    mwin->RenderMain();
+    images_test::Frame frame = EndFrame();
+    ASSERT_GT(frame.width, 0);
+    auto lit_in = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                n += frame.Green(x, y) > 128;
+        return n;
+    };
+    for (int i = 0; i < 3; i++)
+        EXPECT_GT(lit_in(30 + i * 120, 40, 30 + (i + 1) * 120, 70), 20) << "the text of segment " << i;
+    // Apple above the control's row, Banana on it, Blue below.
+    for (int i = 0; i < 3; i++)
+        EXPECT_GT(lit_in(100, 280 + i * 20, 250, 300 + i * 20), 10) << "the text of list row " << i;
+    list->ListCancel();
+    mwin->GetFonts()->RemoveAllFonts();
+}

@@ -145,3 +145,70 @@ TEST_F(MWinDesktopTest, ALayoutThatFailsPartWayLeavesNoHalfBuiltCollection)
     EXPECT_TRUE(kept->IsActive()) << "the collection that was active is active again";
     EXPECT_NE(kept->GetActiveWindow(), nullptr);
 }
+
+// With the pointer outside every window no window is active; the keys then go to the window that
+// was active last (or the modal one, or the only one), so that Tab, Enter and Escape still work.
+TEST_F(MWinDesktopTest, KeysReachAWindowWhileThePointerIsOutsideEveryWindow)
+{
+    struct Case
+    {
+        const char *name;
+        bool second_window;  // a second, plain window beside the first
+        bool modal_second;   // the second window is modal
+        bool hide_last;      // the window that was active last is hidden afterwards
+        const char *pressed; // what Enter presses on the next tick ("" nothing)
+    } cases[] = {
+        {"one window", false, false, false, "ctl A_OK"},
+        {"the last active of two", true, false, false, "ctl A_OK"},
+        {"a shown modal window", true, true, false, "ctl B_OK"},
+        {"the last active hidden, one other", true, false, true, "ctl B_OK"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        MWinCollection *col = AddCollection("Keys");
+        RecordingController controller;
+        MWinWindow *a = AddWindow(col, "A", WindowInfo(40, 40, 200, 200));
+        MWinButton *a_ok = AddPush(a, "A_OK", 20, 20);
+        a->SetDefaultButton(a_ok);
+        a->SetController(&controller);
+        MWinWindow *b = nullptr;
+        if (c.second_window)
+        {
+            b = AddWindow(col, "B", WindowInfo(300, 40, 200, 200, 0, 0, c.modal_second ? 1 : 0));
+            MWinButton *b_ok = AddPush(b, "B_OK", 20, 20);
+            b->SetDefaultButton(b_ok);
+            b->SetController(&controller);
+        }
+        Move(100, 100); // over A
+        if (c.hide_last)
+            a->Hide();
+        Move(620, 460); // outside every window
+        if (!c.modal_second)
+        {
+            EXPECT_EQ(col->GetActiveWindow(), nullptr) << "no window is active";
+        }
+        EXPECT_TRUE(Key(13)) << "Enter is used";
+        mwin->Tick();
+        EXPECT_EQ(events, std::vector<std::string>({c.pressed}));
+        mwin->GetDesktop()->RemoveCollection("Keys");
+    }
+}
+
+TEST_F(MWinDesktopTest, TabFromOutsideEveryWindowFocusesTheFirstControl)
+{
+    MWinCollection *col = AddCollection("C");
+    MWinWindow *w = AddWindow(col, "W", WindowInfo(40, 40, 300, 200));
+    AddPush(w, "One", 20, 20);
+    AddPush(w, "Two", 20, 60);
+    Move(620, 460);
+    ASSERT_EQ(col->GetActiveWindow(), nullptr);
+    EXPECT_TRUE(Key(9));
+    ASSERT_NE(w->GetActiveButton(), nullptr);
+    EXPECT_STREQ(w->GetActiveButton()->GetID(), "One");
+    // The pointer went to the control, so the window is active again at the next move.
+    const _Dimension *s = w->GetActiveButton()->GetScreenAreaP();
+    Move(s->x + s->width / 2, s->y + s->height / 2);
+    EXPECT_EQ(col->GetActiveWindow(), w);
+}

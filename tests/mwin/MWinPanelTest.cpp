@@ -187,4 +187,13 @@ TEST_F(MWinPanelTest, ThePanelPopupReportsSelectionsAndActivationPressesOk)
     mwin->Tick();
     EXPECT_EQ(results, std::vector<int>({1}));
     EXPECT_FALSE(mwin->IsPopupOn());
+
+    // A message stays visible: the panel lies below it, and the buttons below the panel.
+    ASSERT_TRUE(mwin->PopupPanel("Players", "Pick one:", 12, 5, 200, 100, NameText, 1, &choice_p, nullptr, nullptr,
+                                 nullptr));
+    const _Dimension *message = mwin->GetPopupMessageButton()->GetAreaP();
+    const _Dimension *panel = mwin->GetPopupPanel()->GetAreaP();
+    EXPECT_GE(panel->y, message->y + message->height);
+    EXPECT_LE(panel->y + panel->height, mwin->GetPopupOkButton()->GetAreaP()->y);
+    mwin->ClosePopupIfOn();
 }

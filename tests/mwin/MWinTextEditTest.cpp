@@ -187,3 +187,19 @@ TEST_F(MWinTextEditTest, TheTextEntryPopupWritesTheCallersBuffer)
     EXPECT_FALSE(mwin->PopupGetText_Mobile("T", "M", buffer, 5, nullptr, nullptr));
     EXPECT_TRUE(LogLastHas("Not mobile."));
 }
+
+// Tab out of a field that is being edited after a click ends the edit and focuses the next
+// control at once.
+TEST_F(MWinTextEditTest, TabFromAClickedFieldMovesTheFocusOn)
+{
+    char buffer[16] = "Ann";
+    edit->TextEditRegisterTextVariable(buffer, sizeof(buffer));
+    MWinButton *next = AddPush(window, "NEXT", 100, 200);
+    Click(150, 112);
+    ASSERT_TRUE(edit->TextEditIsEditing());
+    mwin->HandleInputEvent(ENG_INPUT_CHAR, 'a', 0);
+    EXPECT_TRUE(Key(9));
+    EXPECT_FALSE(edit->TextEditIsEditing());
+    EXPECT_STREQ(buffer, "Anna") << "the edit is written";
+    EXPECT_EQ(window->GetActiveButton(), next);
+}

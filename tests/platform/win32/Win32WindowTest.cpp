@@ -257,6 +257,15 @@ TEST_F(Win32LayerDoubleClicks, EverySecondQuickPressIsADoubleClick)
     EXPECT_EQ(Take(), std::vector<std::string>{M(W32_MSG_RBUTTONDOWN, 0)});
 }
 
+// SDL pairs presses into double clicks; the layer narrows its pairing distance to the desktop's
+// double-click rectangle, so that presses on neighbouring list rows stay single clicks.
+TEST_F(Win32LayerDoubleClicks, PressesPairOnlyWithinTheDoubleClickRectangle)
+{
+    const char *radius = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS);
+    ASSERT_NE(radius, nullptr);
+    EXPECT_STREQ(radius, "2");
+}
+
 TEST_F(Win32Layer, WheelNotchesBecomeDeltasOf120)
 {
     struct Case
