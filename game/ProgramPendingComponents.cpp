@@ -76,3 +76,19 @@ char BatteryCreateGraphics()
 }
 
 void BatteryDestroyGraphics() {}
+
+char BatteryUpdateStatus(char want_run_time)
+{
+    NoteComponentMissing(&battery_noted, "Battery gauge");
+    return false;
+}
+
+const _BatteryStatus *BatteryGetStatus()
+{
+    static const _BatteryStatus no_battery = {0, 0, -1};
+    return &no_battery;
+}
+
+void BatterySetGaugeAlpha(float alpha) {}
+
+void BatteryRender(char prepare_2d) {}

@@ -37,3 +37,19 @@ void PlatformReleaseGraphics();
 char BatterySetTextureFilename(const char *path);
 char BatteryCreateGraphics();
 void BatteryDestroyGraphics();
+
+// The battery state the HUD shows: a system battery was found, the system runs on it, its
+// charge in percent (-1 unknown).
+struct _BatteryStatus
+{
+    char present;
+    char discharging;
+    int percent;
+};
+// Refreshes the battery state. Stand-in: false, no battery found.
+char BatteryUpdateStatus(char want_run_time);
+// The state of the last refresh. Stand-in: a record without a battery.
+const _BatteryStatus *BatteryGetStatus();
+// The gauge's alpha and its drawing (prepare_2d: 2D drawing prepared here). Stand-ins: nothing.
+void BatterySetGaugeAlpha(float alpha);
+void BatteryRender(char prepare_2d);
