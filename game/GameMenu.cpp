@@ -332,7 +332,8 @@ void GameMenu::ChangeAutoplayCB()
         return;
     char message[gamemenu_message_size];
     message[0] = 0;
-    if (!m_game->MoveToNextAutoplayLevel(message, sizeof(message)) || !message[0])
+    m_game->MoveToNextAutoplayLevel(message, sizeof(message));
+    if (!message[0])
         return;
     const bool started = !IsScreenShown();
     if (started)
@@ -356,6 +357,18 @@ void GameMenu::SwapMouseButtons()
         nullptr, EngLanguagesGetText(options->swapMouseButtons ? "Game_MouseButtonsSwapped" : "Game_MouseButtonsNormal"),
         1.0f, 0);
     m_mwin->Shutdown();
+}
+
+void GameMenu::ClickStockByKey()
+{
+    if (GenClass *gen = m_services->GetGenClass())
+        gen->DealFromStockByKey();
+}
+
+void GameMenu::MoveCardUnderPointerByKey()
+{
+    if (GenClass *gen = m_services->GetGenClass())
+        gen->SendToFoundationByKey();
 }
 
 void GameMenu::TickKeys()
@@ -409,15 +422,9 @@ void GameMenu::TickKeys()
     else if (TakeKey('W'))
         SwapMouseButtons();
     else if (TakeKey(GAMEMENU_VK_TAB))
-    {
-        if (GenClass *gen = m_services->GetGenClass())
-            gen->DealFromStockByKey();
-    }
+        ClickStockByKey();
     else if (TakeKey('F'))
-    {
-        if (GenClass *gen = m_services->GetGenClass())
-            gen->SendToFoundationByKey();
-    }
+        MoveCardUnderPointerByKey();
     else if (TakeKey(GAMEMENU_VK_ESCAPE))
         ReturnToMainMenu(GAMEMENU_RMM_ESCAPE);
 }

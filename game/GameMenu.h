@@ -39,28 +39,32 @@ public:
     GameMenu &operator=(const GameMenu &) = delete;
 
     // Leaves the game for the main menu; true.
-    bool ReturnToMainMenu(_GameMenuRmmType type);
+    virtual bool ReturnToMainMenu(_GameMenuRmmType type);
     void ReturnToMainMenu(int reason) override { ReturnToMainMenu(static_cast<_GameMenuRmmType>(reason)); }
 
     void ShowInGameMenu();
     // Shuts the toolkit down when a screen is shown, then starts the screen.
     void GotoScreen(unsigned id);
-    void NewGame();
-    void Undo();
-    void Redo();
+    // The actions of the shortcuts and of the in-game screens.
+    virtual void NewGame();
+    virtual void Undo();
+    virtual void Redo();
     // Camera n (0..9) becomes the player's current camera and the view.
-    void SelectCamera(int n);
-    void ShowHelp();
-    void ShowScores();
-    void ShowPause();
-    void ShowOptions();
-    void ShowBoards();
+    virtual void SelectCamera(int n);
+    virtual void ShowHelp();
+    virtual void ShowScores();
+    virtual void ShowPause();
+    virtual void ShowOptions();
+    virtual void ShowBoards();
     // Board n becomes the selected board when it exists.
-    void SelectBoard(int n);
-    void ShowDeckDesigner();
-    void ShowBoardEditor();
-    void ChangeAutoplayCB();
-    void SwapMouseButtons();
+    virtual void SelectBoard(int n);
+    virtual void ShowDeckDesigner();
+    virtual void ShowBoardEditor();
+    virtual void ChangeAutoplayCB();
+    virtual void SwapMouseButtons();
+    // The table's keyboard moves: a click on the stock, the card under the pointer moved.
+    virtual void ClickStockByKey();
+    virtual void MoveCardUnderPointerByKey();
     // The keyboard shortcuts of this tick.
     void TickKeys();
 

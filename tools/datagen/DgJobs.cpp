@@ -21,6 +21,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddFlagJobs(jobs);
     DgAddTitleJobs(jobs);
     DgAddBoardJobs(jobs);
+    DgAddHudJobs(jobs);
 
     if (threads <= 0)
     {
