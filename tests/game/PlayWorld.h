@@ -111,6 +111,7 @@ public:
     GenToolkit *GetMWin() override { return &toolkit; }
     GenAnimGameOver *GetAnimGameOver() override { return &celebration; }
     GenTutorials *GetTutorials() override { return &tutorials; }
+    EngFont *GetFont() override { return font; }
 
     Toolkit toolkit{*this};
     Celebration celebration{*this};
@@ -118,6 +119,7 @@ public:
     char popupOn = 0;
     char celebrationOn = 0;
     char tutorialsAllowInput = 1;
+    EngFont *font = nullptr;
 };
 
 // The game object's services as the playing components see them; each call is recorded.
