@@ -11,6 +11,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/GameMenu.h"
 #include "tests/game/PlayWorld.h"
+#include "tests/support/InstantAnim.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -393,5 +394,55 @@ TEST_F(GameMenuTest, ANewGameEndsTheScreensAndStartsClockScoreAndDeal)
     };
     EXPECT_EQ(world.calls, expected);
     EXPECT_TRUE(world.gen->gen.inited) << "the rules engine has a fresh game";
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameMenuTest, ARefusedCheatUndoExplainsItselfOnlyWhenTheOptionsAskForIt)
+{
+    InstantAnim anim(&world);
+    world.SetAnim(&anim);
+    world.gen->StartNewGameWithSeed(11, 1);
+    anim.FinishAllAnimations();
+    // A second point after the deal, the step to undo marked as a cheat step.
+    world.gen->UndoAddPoint(0, 0, 0);
+    world.gen->gen.deck.num_cards--; // the board has changed
+    world.gen->UndoAddPoint(0, 0, 0);
+    world.gen->gen.deck.num_cards++;
+    ASSERT_GT(world.gen->undoIndex, 0);
+
+    struct Case
+    {
+        EngUInt8 level, message;
+        char screen;
+        bool popup;
+    };
+    const Case cases[] = {{1, 1, 0, true}, {1, 0, 0, false}, {2, 1, 0, false}, {1, 1, 1, false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " message " + std::to_string(c.message) + " screen " +
+                     std::to_string(c.screen));
+        world.gen->undoList[world.gen->undoIndex].marked = 1;
+        world.options.undoLevel = c.level;
+        world.options.showUndoMessage = c.message;
+        world.toolkitOn = c.screen;
+        world.screenShown = c.screen ? 17 : 0;
+        world.calls.clear();
+        const int index = world.gen->undoIndex;
+        GameMenu menu(&kiv, &world);
+        menu.Undo();
+        EXPECT_EQ(world.Called("flag undo cheat"), c.popup);
+        EXPECT_EQ(world.Called("start screen 13 -1"), c.popup);
+        if (c.level == 2)
+        {
+            EXPECT_EQ(world.gen->undoIndex, index - 1) << "level 2 undoes a marked step";
+            menu.Redo();
+            EXPECT_EQ(world.gen->undoIndex, index);
+        }
+        else
+            EXPECT_EQ(world.gen->undoIndex, index) << "the marked step stays";
+    }
+    world.SetAnim(nullptr);
 }
 } // namespace
