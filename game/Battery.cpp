@@ -87,6 +87,10 @@ bool BatteryReadStatus(_BatteryStatus *status, EngUInt8 want_run_time)
 
 bool BatteryUpdateStatus(EngUInt8 want_run_time) { return BatteryReadStatus(&battery_status, want_run_time); }
 
+const _BatteryStatus *BatteryGetStatus() { return &battery_status; }
+
+void BatterySetGaugeAlpha(float alpha) { battery_placement.a = alpha; }
+
 // --- Graphics ---
 
 bool BatterySetTextureFilename(const char *path)

@@ -46,6 +46,10 @@ int BatteryQueryStatus(_EngBatteryReading *reading);
 bool BatteryReadStatus(_BatteryStatus *status, EngUInt8 want_run_time);
 // Reads the battery into the program-wide record.
 bool BatteryUpdateStatus(EngUInt8 want_run_time);
+// The program-wide record (as the last update left it).
+const _BatteryStatus *BatteryGetStatus();
+// The gauge's transparency (the HUD fades and throbs it).
+void BatterySetGaugeAlpha(float alpha);
 // Fills the record from a reading (what BatteryReadStatus does with the desktop's).
 bool BatteryStatusFromReading(_BatteryStatus *status, int query_bits, const _EngBatteryReading *reading,
                               EngUInt8 want_run_time);

@@ -22,6 +22,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddTitleJobs(jobs);
     DgAddBoardJobs(jobs);
     DgAddBatteryJobs(jobs);
+    DgAddHudJobs(jobs);
 
     if (threads <= 0)
     {

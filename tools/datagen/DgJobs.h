@@ -38,6 +38,7 @@ void DgAddFlagJobs(std::vector<DgJob> &jobs);    // country flags sheets
 void DgAddTitleJobs(std::vector<DgJob> &jobs);   // title and splash pictures of the player screens
 void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures, table shape masks, menu backdrop
 void DgAddBatteryJobs(std::vector<DgJob> &jobs); // the battery gauge texture
+void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);

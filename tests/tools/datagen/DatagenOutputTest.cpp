@@ -69,6 +69,7 @@ TEST_F(DatagenOutputTest, PicturesHaveTheirNamesFormatsAndSizes)
         int width, height;
     };
     const Case cases[] = {
+        {"Main/0152.dat", 192, 64},
         {"Main/0155.dat", 256, 256},
         {"Main/0157.dat", 256, 256},
         {"Deck/CardSpace.png", 256, 256},

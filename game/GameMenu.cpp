@@ -1,0 +1,430 @@
+// The in-game menu and the keyboard shortcuts (see GameMenu.h).
+
+#include "game/GameMenu.h"
+
+#include <cstring>
+
+#include "cards/Cards.h"
+#include "cards/DeckOptions.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/pc/EngWindow.h"
+#include "game/Anim.h"
+#include "records/UserOptions.h"
+#include "rules/GenClass.h"
+#include "screens/players/KivGame.h"
+
+namespace
+{
+const int gamemenu_state_main_menu = 2;
+const int gamemenu_state_playing = 3;
+
+const unsigned gamemenu_screen_main = 1;
+const unsigned gamemenu_screen_scores = 4;
+const unsigned gamemenu_screen_options = 6;
+const unsigned gamemenu_screen_pause = 7;
+const unsigned gamemenu_screen_help = 8;
+const unsigned gamemenu_screen_general_options = 9;
+const unsigned gamemenu_screen_popup = 13;
+const unsigned gamemenu_screen_in_game = 17;
+const unsigned gamemenu_screen_videos = 19;
+const unsigned gamemenu_screen_boards = 'mSET';
+const unsigned gamemenu_screen_board_editor = 'mSED';
+const unsigned gamemenu_screen_deck_designer = 'cDGN';
+
+// The nine boards that come with the game come first in the boards list.
+const int gamemenu_num_builtin_boards = 9;
+const int gamemenu_message_size = 128;
+
+// A new press of the key that has not been handled yet; taking it clears it.
+bool TakeKey(int key)
+{
+    if (EngKeyStates[key] <= 1)
+        return false;
+    EngKeyStates[key] = 0;
+    return true;
+}
+
+bool KeyDown(int key)
+{
+    return EngKeyStates[key] != 0;
+}
+
+// The digit keys 1..9 and 0 as 0..9; -1 when none was pressed.
+int TakeDigitKey()
+{
+    for (int i = 0; i < 10; i++)
+        if (TakeKey(i < 9 ? '1' + i : '0'))
+            return i;
+    return -1;
+}
+} // namespace
+
+bool GameMenuReturnSavesGame(int type)
+{
+    switch (type)
+    {
+    case GAMEMENU_RMM_INGAME_MAIN:
+    case GAMEMENU_RMM_LAYOUT_CHANGED:
+    case GAMEMENU_RMM_HELP:
+    case GAMEMENU_RMM_ESCAPE:
+        return true;
+    case GAMEMENU_RMM_GAME_OVER:
+    case GAMEMENU_RMM_TUTORIAL:
+    case GAMEMENU_RMM_PLAYBACK_END:
+    case GAMEMENU_RMM_CARDS_MISSING:
+        return false;
+    default:
+        DebugError(ENG_FUNC, "Unknown return type %d.", type);
+        return false;
+    }
+}
+
+GameMenu::GameMenu(KivGame *game, GenServices *services) : m_game(game), m_services(services), m_mwin(nullptr)
+{
+    DebugExitIfFalse(game != nullptr && services != nullptr, ENG_FUNC, "No game_p.");
+    m_mwin = services ? services->GetMWin() : nullptr;
+    DebugExitIfFalse(m_mwin != nullptr, ENG_FUNC, "No mwin_p.");
+}
+
+bool GameMenu::IsCelebrationOn()
+{
+    GenAnimGameOver *celebration = m_services->GetAnimGameOver();
+    return celebration && celebration->IsOn();
+}
+
+bool GameMenu::IsScreenShown()
+{
+    return m_mwin->IsOn();
+}
+
+bool GameMenu::IsPopupShown()
+{
+    return m_mwin->IsPopupOn();
+}
+
+GenScreens *GameMenu::Screens()
+{
+    return m_mwin->GetScreens();
+}
+
+void GameMenu::PauseForScreen()
+{
+    m_game->ResetGameOverState(0);
+    m_game->PauseGameClock(1);
+}
+
+void GameMenu::GotoScreen(unsigned id)
+{
+    if (IsScreenShown())
+        m_mwin->Shutdown();
+    if (GenScreens *screens = Screens())
+        screens->StartScreen(id, -1);
+}
+
+void GameMenu::ShowInGameMenu()
+{
+    if (IsScreenShown())
+    {
+        DebugError(ENG_FUNC, "Mwin already on");
+        return;
+    }
+    GotoScreen(gamemenu_screen_in_game);
+}
+
+bool GameMenu::ReturnToMainMenu(_GameMenuRmmType type)
+{
+    bool save = GameMenuReturnSavesGame(type);
+    if (eng_main_window)
+        eng_main_window->ShowCursor(); // does nothing while the picture cursor is drawn
+    m_game->RestoreCursorSpeed();
+    if (IsScreenShown())
+    {
+        GenScreens *screens = Screens();
+        if (screens && screens->GetCurrentScreenID() > 0)
+            m_game->EndScreens();
+        else
+            m_mwin->Shutdown();
+    }
+    const int playback_from = m_game->GetPlaybackStartedFrom();
+    if (playback_from)
+        save = false; // a recorded game is never saved as the player's game
+    m_game->StopPlayback();
+    m_game->StopTutorials();
+    m_game->UpdateGameClockText(1);
+    if (save)
+        if (GenClass *gen = m_services->GetGenClass())
+            gen->SaveCurrentGame();
+    if (GenAnimGameOver *celebration = m_services->GetAnimGameOver())
+        celebration->Stop();
+    m_game->SetGameState(gamemenu_state_main_menu);
+    if (playback_from)
+        m_game->EndVideoPlayback();
+    if (GenScreens *screens = Screens())
+        screens->StartScreen(gamemenu_screen_main, -1);
+    m_game->SetupClearColour(0);
+    if (playback_from == 1)
+        if (GenScreens *screens = Screens())
+            screens->GotoScreen(gamemenu_screen_videos, nullptr);
+    return true;
+}
+
+void GameMenu::NewGame()
+{
+    const bool screen_was_shown = IsScreenShown();
+    if (screen_was_shown)
+        m_game->EndScreens();
+    if (GenStats *stats = m_services->GetStats())
+        stats->AddCurrentGame(0, 1, 0);
+    if (GenAnimGameOver *celebration = m_services->GetAnimGameOver())
+        celebration->Stop();
+    m_game->ResetGameOverState(1);
+    m_game->StopTutorials();
+    if (GenClass *gen = m_services->GetGenClass())
+        gen->StartNewGame(1);
+    m_game->SetGameState(gamemenu_state_playing);
+    m_game->ResetGameClock();
+    m_game->ResetCurrentScore();
+    m_game->RestartTutorialsIfOn();
+    if (Anim *anim = dynamic_cast<Anim *>(m_services->GetAnim()))
+        anim->StartDelay();
+    if (screen_was_shown)
+        m_game->HideHudMenuButton();
+}
+
+void GameMenu::Undo()
+{
+    GenClass *gen = m_services->GetGenClass();
+    if (!gen || gen->IsGameOver() || gen->IsSelectionActive())
+        return;
+    char marked = 0;
+    if (gen->CanUndo(&marked))
+    {
+        gen->Undo();
+        return;
+    }
+    // A refused step marked as a cheat step: tell the player why, when the options ask for it.
+    _UserOptions *options = m_services->GetUserOptions();
+    if (marked && options && options->undoLevel == 1 && options->showUndoMessage && !IsScreenShown() &&
+        m_services->GetGameState() == gamemenu_state_playing)
+    {
+        m_game->FlagUndoCheatPopup();
+        GotoScreen(gamemenu_screen_popup);
+        return;
+    }
+    gen->Undo();
+}
+
+void GameMenu::Redo()
+{
+    GenClass *gen = m_services->GetGenClass();
+    if (!gen || gen->IsGameOver() || gen->IsSelectionActive())
+        return;
+    gen->Redo();
+}
+
+void GameMenu::SelectCamera(int n)
+{
+    if (_UserOptions *options = m_services->GetUserOptions())
+        options->cameraView = n;
+    if (GenCameras *cameras = m_services->GetCameras())
+        cameras->SetView(-1);
+    m_game->UpdateCameraLightsAndBoard();
+}
+
+void GameMenu::ShowHelp()
+{
+    if (IsCelebrationOn())
+        return;
+    PauseForScreen();
+    if (IsScreenShown())
+    {
+        if (GenScreens *screens = Screens())
+            screens->GotoScreen(gamemenu_screen_help, nullptr);
+    }
+    else
+        GotoScreen(gamemenu_screen_help);
+}
+
+void GameMenu::ShowScores()
+{
+    if (IsCelebrationOn())
+        return;
+    PauseForScreen();
+    if (IsScreenShown())
+    {
+        if (GenScreens *screens = Screens())
+            screens->GotoScreen(gamemenu_screen_scores, nullptr);
+    }
+    else
+        GotoScreen(gamemenu_screen_scores);
+}
+
+void GameMenu::ShowOptions()
+{
+    PauseForScreen();
+    if (IsScreenShown())
+    {
+        if (GenScreens *screens = Screens())
+            screens->GotoScreen(gamemenu_screen_general_options, nullptr);
+    }
+    else
+        GotoScreen(gamemenu_screen_options);
+}
+
+void GameMenu::ShowPause()
+{
+    PauseForScreen();
+    if (!IsScreenShown())
+        GotoScreen(gamemenu_screen_pause);
+}
+
+void GameMenu::ShowBoards()
+{
+    PauseForScreen();
+    if (!IsScreenShown())
+        GotoScreen(gamemenu_screen_boards);
+}
+
+void GameMenu::SelectBoard(int n)
+{
+    m_game->ResetGameOverState(0);
+    _UserOptions *options = m_services->GetUserOptions();
+    if (!options || n < 0 || n >= m_game->GetNumBoards())
+        return;
+    options->boardOptions[0] = (EngUInt8)n;
+    m_game->ApplySelectedBoard();
+}
+
+void GameMenu::ShowDeckDesigner()
+{
+    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+        return;
+    Cards *cards = m_services->GetCards();
+    _DeckOptionsOld *deck_options = DecksGetPlayerDeckOptions(m_services);
+    if (!cards || !deck_options)
+        return;
+    const int deck = DecksGetCurrentDeckNum(deck_options);
+    if (deck < DecksGetNumDecks(cards, 1) || deck >= DecksGetNumDecks(cards, 0))
+        return; // only the player's own decks can be designed
+    PauseForScreen();
+    GotoScreen(gamemenu_screen_deck_designer);
+}
+
+void GameMenu::ShowBoardEditor()
+{
+    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+        return;
+    _UserOptions *options = m_services->GetUserOptions();
+    if (!options)
+        return;
+    const int board = options->boardOptions[0];
+    if (board < gamemenu_num_builtin_boards || board >= m_game->GetNumBoards())
+        return; // only the player's own boards can be edited
+    PauseForScreen();
+    GotoScreen(gamemenu_screen_board_editor);
+}
+
+void GameMenu::ChangeAutoplayCB()
+{
+    if (IsCelebrationOn() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+        return;
+    char message[gamemenu_message_size];
+    message[0] = 0;
+    m_game->MoveToNextAutoplayLevel(message, sizeof(message));
+    if (!message[0])
+        return;
+    const bool started = !IsScreenShown();
+    if (started)
+        m_mwin->Startup();
+    m_mwin->PopupMessageForTime(nullptr, message, 1.0f, 0);
+    if (started)
+        m_mwin->Shutdown();
+}
+
+void GameMenu::SwapMouseButtons()
+{
+    if (IsCelebrationOn() || IsScreenShown() || IsPopupShown() ||
+        m_services->GetGameState() != gamemenu_state_playing)
+        return;
+    _UserOptions *options = m_services->GetUserOptions();
+    if (!options)
+        return;
+    options->swapMouseButtons = options->swapMouseButtons ? 0 : 1;
+    m_mwin->Startup();
+    m_mwin->PopupMessageForTime(
+        nullptr, EngLanguagesGetText(options->swapMouseButtons ? "Game_MouseButtonsSwapped" : "Game_MouseButtonsNormal"),
+        1.0f, 0);
+    m_mwin->Shutdown();
+}
+
+void GameMenu::ClickStockByKey()
+{
+    if (GenClass *gen = m_services->GetGenClass())
+        gen->DealFromStockByKey();
+}
+
+void GameMenu::MoveCardUnderPointerByKey()
+{
+    if (GenClass *gen = m_services->GetGenClass())
+        gen->SendToFoundationByKey();
+}
+
+void GameMenu::TickKeys()
+{
+    GenAnimPlayer *player = m_services->GetAnimPlayer();
+    if (player && player->IsPlaying())
+    {
+        if (TakeKey(GAMEMENU_VK_ESCAPE))
+            ReturnToMainMenu(GAMEMENU_RMM_PLAYBACK_END);
+        return;
+    }
+    if (IsScreenShown() && !IsCelebrationOn())
+        return;
+    GenTutorials *tutorials = m_services->GetTutorials();
+    if (tutorials && !tutorials->AllowsGameInput())
+        return;
+
+    const bool ctrl = KeyDown(GAMEMENU_VK_CONTROL), shift = KeyDown(GAMEMENU_VK_SHIFT);
+    if (ctrl && !shift)
+    {
+        if (TakeKey('N'))
+            NewGame();
+        else if (TakeKey('Z'))
+            Undo();
+        else if (TakeKey('Y'))
+            Redo();
+        else if (int n = TakeDigitKey(); n >= 0)
+            SelectBoard(n);
+        return;
+    }
+    if (shift)
+    {
+        if (TakeKey('D'))
+            ShowDeckDesigner();
+        else if (TakeKey('B'))
+            ShowBoardEditor();
+        return;
+    }
+    if (TakeKey(GAMEMENU_VK_F1))
+        ShowHelp();
+    else if (int n = TakeDigitKey(); n >= 0)
+        SelectCamera(n);
+    else if (TakeKey('O'))
+        ShowOptions();
+    else if (TakeKey('P'))
+        ShowPause();
+    else if (TakeKey('A'))
+        ChangeAutoplayCB();
+    else if (TakeKey('S'))
+        ShowScores();
+    else if (TakeKey('W'))
+        SwapMouseButtons();
+    else if (TakeKey(GAMEMENU_VK_TAB))
+        ClickStockByKey();
+    else if (TakeKey('F'))
+        MoveCardUnderPointerByKey();
+    else if (TakeKey(GAMEMENU_VK_ESCAPE))
+        ReturnToMainMenu(GAMEMENU_RMM_ESCAPE);
+}
