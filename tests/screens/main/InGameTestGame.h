@@ -41,10 +41,15 @@ public:
     InGameTestGame() { world.SetAnim(&anim); }
     ~InGameTestGame() override { world.SetAnim(nullptr); }
 
-    // A fresh deal of the game with the code, with an undo list holding only its start.
+    // A fresh deal of the game with the code, with an undo list holding only its start. The
+    // engine is made once and kept, as the game keeps its one rules engine.
     GenClass *Deal(const char *code)
     {
-        GenClass *g = world.MakeEngine(code);
+        GenClass *g = world.gen.get();
+        if (g)
+            g->SetCurrentGame(g->GamesGetGameNumFromNameCode(code, 1));
+        else
+            g = world.MakeEngine(code);
         g->StartNewGameWithSeed(1234, 1);
         anim.FinishAllAnimations();
         g->undoCount = 0;
@@ -245,8 +250,8 @@ protected:
         game.mwin = mwin;
         ASSERT_TRUE(KivMWinSetupControlMetrics(mwin));
         ASSERT_TRUE(KivMWinSetupTexturesAndTexButs(mwin));
-        ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 24, 32, 126,
-                                            nullptr, 0, 0.5f, 0.5f, 0, 12, 0, 0, 0, 0, 1));
+        ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 32, 32, 126,
+                                            nullptr, 0, 0.28f, 0.28f, 0, 10, 0, 0, 0, 0, 1));
         ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
         mwin->Startup();
         ASSERT_NE(game.Deal("KLON"), nullptr);
