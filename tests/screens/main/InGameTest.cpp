@@ -67,7 +67,8 @@ TEST_F(InGameColumnTest, OpensInTheCornerWithItsTenButtonsAndClosesLeftOf575)
     {
         MWinButton *b = Column()->*c.slot;
         ASSERT_NE(b, nullptr) << c.text;
-        EXPECT_STREQ(b->GetTextP(), c.text) << "the language text of the button";
+        EXPECT_STREQ(b->GetTextP(), c.text);
+        EXPECT_TRUE(b->IsLanguageTokenOn()) << c.text << " shows its language text";
         _Dimension a;
         b->GetArea(&a);
         EXPECT_FLOAT_EQ(a.x, 579) << c.text;

@@ -253,6 +253,8 @@ protected:
         ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 32, 32, 126,
                                             nullptr, 0, 0.28f, 0.28f, 0, 10, 0, 0, 0, 0, 1));
         ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
+        // Popups in the program's font, white on the skin's boxes.
+        mwin->PopupSetStyle("", "", "Main", "", "Main", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
         mwin->Startup();
         ASSERT_NE(game.Deal("KLON"), nullptr);
         game.SetUndoOptions(1, 1);
