@@ -1,0 +1,122 @@
+#include "screens/main/Pause.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/pc/EngWindow.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinCollection.h"
+#include "mwin/MWinScreens.h"
+#include "screens/main/Help.h"
+#include "screens/main/InGameLayout.h"
+#include "screens/players/KivGame.h"
+
+namespace
+{
+using Def = _KivControlDef<PauseCollectionController>;
+using C = PauseCollectionController;
+
+const Def kPauseControls[] = {
+    {&C::m_Done, "Done", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Resume", "Pause_Done", 264, 302, 112, 30, 1, 1.1f,
+     MWIN_ALIGN_CENTRE},
+    {&C::m_Box, "Box", MWIN_BUTTON_PUSH, "Back1", "GAME PAUSED", "Pause_Box", 167, 178, 306, 124, 1, 1.1f,
+     MWIN_ALIGN_CENTRE},
+};
+
+const _KivControlStyle kPauseStyle = {"Main", {1, 1, 1, 0.7f}};
+} // namespace
+
+// --- Layout ---
+
+PauseCollectionController::PauseCollectionController(MWinScreens *screens)
+{
+    m_screens = screens;
+    m_mwin = nullptr;
+    ClearButtonPointers();
+    if (screens)
+        SetScreensVar(screens);
+}
+
+void PauseCollectionController::SetScreensVar(MWinScreens *screens)
+{
+    KivSetScreensVar(this, screens, ENG_FUNC);
+}
+
+void PauseCollectionController::ClearButtonPointers()
+{
+    m_collection = nullptr;
+    m_MainWin = nullptr;
+    m_Done = nullptr;
+    m_Box = nullptr;
+}
+
+bool PauseCollectionController::CreateCollection(MWin *mwin)
+{
+    if (!mwin)
+    {
+        DebugError(ENG_FUNC, "No mwinp");
+        return false;
+    }
+    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Pause");
+}
+
+bool PauseCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
+{
+    // Only the desktop layout exists on this platform; every layout number builds it.
+    m_collection = collection;
+    return AddMainWinWindowToCollectionNormal(collection);
+}
+
+bool PauseCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+{
+    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
+    if (!m_MainWin)
+        return false;
+    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
+    if (!ok)
+        DebugError(ENG_FUNC, "Could not add buttons to window");
+    m_MainWin->SetController(this);
+    return ok;
+}
+
+bool PauseCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
+{
+    if (!window)
+    {
+        DebugError(ENG_FUNC, "No window");
+        return false;
+    }
+    return KivAddControls(this, window, kPauseControls, kPauseStyle, ENG_FUNC);
+}
+
+// --- Behaviour ---
+
+PauseCC::PauseCC(MWinScreens *screens) : PauseCollectionController(screens) {}
+
+void PauseCC::StartingCB(void *)
+{
+    if (m_game)
+        m_game->PauseGameTime(1);
+    if (m_Done)
+        m_Done->SetEscapeButtonForParentWindow();
+}
+
+void PauseCC::Resume()
+{
+    HelpDoneCB(m_game);
+}
+
+bool PauseCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
+{
+    if (!button || (button != m_Done && button != m_Box))
+        return false;
+    Resume();
+    return true;
+}
+
+void PauseCC::TickCB()
+{
+    if (EngKeyStates[KEY_P] > 1)
+    {
+        EngKeyStates[KEY_P] = 0;
+        Resume();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The pause screen (screen 7): a "GAME PAUSED" box with a Resume button over the table; the
+// game clock stands still while it is shown. Resume, a click on the box, Escape or the P key
+// go back to the game in play.
+
+#include "mwin/MWinCollectionController.h"
+
+class MWinWindow;
+
+class PauseCollectionController : public MWinCollectionController
+{
+public:
+    explicit PauseCollectionController(MWinScreens *screens);
+    virtual ~PauseCollectionController() = default;
+
+    bool CreateCollection(MWin *mwin) override;
+    void ClearButtonPointers() override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+
+    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+
+    MWinCollection *m_collection = nullptr;
+    MWinWindow *m_MainWin = nullptr;
+    MWinButton *m_Done = nullptr;
+    MWinButton *m_Box = nullptr;
+
+protected:
+    void SetScreensVar(MWinScreens *screens);
+};
+
+class PauseCC : public PauseCollectionController
+{
+public:
+    static constexpr unsigned SCREEN_ID = 7;
+    // The virtual-key code of P.
+    static constexpr int KEY_P = 'P';
+
+    explicit PauseCC(MWinScreens *screens);
+    ~PauseCC() override = default;
+
+    void StartingCB(void *data) override;
+    void TickCB() override;
+    bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
+
+    // Back to the game in play; also when the window gets the focus back.
+    void Resume();
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The message popup screen (screen 13): one message as a screen of its own, with OK and a
+// "Show this message again" checkbox. It carries the explanation of the undo level, shown by
+// the undo command when a step may not be undone at the player's undo level; the checkbox
+// switches that explanation off. The game clock runs on while it is shown.
+
+#include "mwin/MWinCollectionController.h"
+
+class MWinWindow;
+
+class PopupCollectionController : public MWinCollectionController
+{
+public:
+    explicit PopupCollectionController(MWinScreens *screens);
+    virtual ~PopupCollectionController() = default;
+
+    bool CreateCollection(MWin *mwin) override;
+    void ClearButtonPointers() override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+
+    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+
+    MWinCollection *m_collection = nullptr;
+    MWinWindow *m_MainWin = nullptr;
+    MWinButton *m_Frame1 = nullptr;
+    MWinButton *m_Title = nullptr;
+    MWinButton *m_Text = nullptr;
+    MWinButton *m_Ok = nullptr;
+    MWinButton *m_ShowAgain = nullptr;
+
+protected:
+    void SetScreensVar(MWinScreens *screens);
+};
+
+class PopupCC : public PopupCollectionController
+{
+public:
+    static constexpr unsigned SCREEN_ID = 13;
+    // The messages the screen can show.
+    enum Request : char
+    {
+        REQUEST_NONE = 0,
+        REQUEST_UNDO_LEVEL = 1,
+    };
+
+    explicit PopupCC(MWinScreens *screens);
+    ~PopupCC() override = default;
+
+    // The message the next start shows (set just before screen 13 is started).
+    void SetRequest(char request) { m_request = request; }
+    char GetRequest() const { return m_request; }
+
+    void StartingCB(void *data) override;
+    bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
+
+    // Closes the screen: back to the game in play with the HUD's menu button shown.
+    void OkCB();
+
+private:
+    char m_request = REQUEST_NONE;
+};
