@@ -125,6 +125,14 @@ MWinCollectionController *MainCC::GetPanelController()
     }
 }
 
+void MainCC::ClearButtonPointers()
+{
+    MainCollectionController::ClearButtonPointers();
+    if (m_hosted)
+        m_hosted->ClearButtonPointers();
+    m_hosted = nullptr;
+}
+
 // --- Start ---
 
 void MainCC::StartingCB(void *)
@@ -313,6 +321,10 @@ void MainCC::ShowTypePanel()
     MWinWindow *window = anchor ? anchor->GetWindow() : nullptr;
     if (!window)
         return;
+    // The controls after the anchor are the previous panel's: it forgets them before they go.
+    if (m_hosted)
+        m_hosted->ClearButtonPointers();
+    m_hosted = nullptr;
     for (MWinButton *last = window->GetLastButton(); last && last != anchor; last = window->GetLastButton())
         if (!window->RemoveButton(last))
             break;
@@ -326,6 +338,7 @@ void MainCC::ShowTypePanel()
         DebugError(ENG_FUNC, "The panel cannot be shown in the main menu");
         return;
     }
+    m_hosted = panel;
     builder->AddMainWinWindowButtonsToWindowNormal(window);
     panel->StartingCB(nullptr);
 }
@@ -429,10 +442,9 @@ void MainCC::IdleTick()
 
 void MainCC::TitleFadeTick()
 {
-    static double last_tick = 0;
     const double now = NowSeconds();
-    float seconds = last_tick > 0 ? (float)(now - last_tick) : 0.0f;
-    last_tick = now;
+    float seconds = m_last_fade_time > 0 ? (float)(now - m_last_fade_time) : 0.0f;
+    m_last_fade_time = now;
     seconds = std::clamp(seconds, 0.0f, 0.25f);
     const float v = EngMiscThrobTick(&m_fade_phase, 2.0f * seconds / 15.0f, nullptr);
     if (m_fade_before > m_fade_last && m_fade_last < v)

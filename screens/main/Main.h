@@ -106,6 +106,8 @@ public:
     explicit MainCC(MWinScreens *screens);
     ~MainCC() override;
 
+    // Also makes the hosted panel forget its controls: they live in this screen's window.
+    void ClearButtonPointers() override;
     void StartingCB(void *data) override;
     void TickCB() override;
     void RenderCB(_MWinRenderStage stage) override;
@@ -181,4 +183,7 @@ private:
     EngPicture m_badge;
     bool m_first_start = true;
     int m_pending_command = MAIN_CMD_NONE;
+    // The panel whose controls are in this screen's window now, null for none.
+    MWinCollectionController *m_hosted = nullptr;
+    double m_last_fade_time = 0;
 };

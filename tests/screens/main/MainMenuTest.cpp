@@ -387,3 +387,93 @@ TEST_F(MainMenuSuite, ScreenshotsOfTheMainMenuAndTheGamePanel)
     EXPECT_GT(lit, 20);
     EXPECT_EQ(Text(panel->m_GameNum), "2024");
 }
+
+TEST_F(MainMenuSuite, TipsStartAtTheFirstAndWrapBothWays)
+{
+    // Previous (the first button), next (the second) and done (the third).
+    auto shown = [this]() { return Text(mwin->GetPopupMessageButton()); };
+    ASSERT_EQ(game->GetUserOptions()->mainMenuState1, 255) << "a new player has seen no tip";
+    Click(main->m_Tips);
+    ASSERT_TRUE(mwin->IsPopupOn());
+    EXPECT_EQ(shown(), EngLanguagesGetText("Tips_GameSpeeds"));
+    Click(mwin->GetPopupOkButton());
+    EXPECT_EQ(shown(), EngLanguagesGetText("Tips_DeviceMode")) << "previous on tip 0 shows tip 13";
+    Click(mwin->GetPopupNoButton());
+    EXPECT_EQ(shown(), EngLanguagesGetText("Tips_GameSpeeds")) << "next on tip 13 shows tip 0";
+    Click(mwin->GetPopupNoButton());
+    EXPECT_EQ(shown(), EngLanguagesGetText("Tips_ColoredDecks"));
+    Click(mwin->GetPopupCancelButton());
+    EXPECT_FALSE(mwin->IsPopupOn());
+    EXPECT_EQ(game->GetUserOptions()->mainMenuState1, 1);
+    Click(main->m_Tips);
+    EXPECT_EQ(shown(), EngLanguagesGetText("Tips_Tutorials")) << "the next press goes on from the last tip";
+}
+
+TEST_F(MainMenuSuite, ANeverPlayedGameWithAVideoAsksOnceWhetherToLearnIt)
+{
+    game->gameOptions.timesPlayed = 0;
+    game->tutorialVideo = 1;
+    Click(main->m_NewGame);
+    Tick();
+    ASSERT_TRUE(mwin->IsPopupOn());
+    EXPECT_EQ(Text(mwin->GetPopupMessageButton()), EngLanguagesGetText("Main_LearnGamePrompt"));
+    EXPECT_EQ(game->GetGameState(), 2);
+    Click(mwin->GetPopupCancelButton()); // No: the game starts
+    EXPECT_EQ(game->gameOptions.timesPlayed, 1) << "the prompt is offered once";
+    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_FALSE(game->Logged("tutorial video"));
+
+    // Yes shows the video instead of dealing.
+    game->gameOptions.timesPlayed = 0;
+    game->SetGameState(2);
+    screens->Start(1);
+    Click(main->m_NewGame);
+    Tick();
+    ASSERT_TRUE(mwin->IsPopupOn());
+    Click(mwin->GetPopupOkButton());
+    EXPECT_TRUE(game->Logged("tutorial video"));
+    EXPECT_EQ(game->GetGameState(), 2);
+    EXPECT_EQ(game->gameOptions.timesPlayed, 1);
+}
+
+TEST_F(MainMenuSuite, SwitchingThePanelTypeRemovesThePreviousPanelsControls)
+{
+    MWinWindow *window = main->GetMainWin();
+    ASSERT_NE(panel->m_RenderBg, nullptr);
+    EXPECT_NE(window->GetLastButton(), main->m_Exit) << "the game panel follows the Exit button";
+    // The second segment of the panel-type choice: help, which this registry does not hold.
+    const _Dimension *a = main->m_Type->GetScreenAreaP();
+    Click(a->x + a->width * 1.5f / 4, a->y + a->height / 2);
+    EXPECT_EQ(game->GetUserOptions()->mainPanelType, MAIN_PANEL_HELP);
+    EXPECT_EQ(window->GetLastButton(), main->m_Exit) << "the Exit button is the last control again";
+    EXPECT_EQ(panel->m_RenderBg, nullptr) << "the game panel forgot its removed controls";
+    EXPECT_EQ(window->GetButtonFromID("RenderBg", 0), nullptr);
+
+    main->SetTypePanel(MAIN_PANEL_GAME);
+    EXPECT_NE(panel->m_RenderBg, nullptr);
+    EXPECT_EQ(window->GetButtonFromID("RenderBg", 0), panel->m_RenderBg);
+    EXPECT_EQ(MWinChoice::From(main->m_Type)->ChoiceGetSel(), 0);
+}
+
+TEST_F(MainMenuSuite, TheOKeyOpensTheOptionsUnlessTheGamesListIsActive)
+{
+    MWinWindow *window = main->GetMainWin();
+    auto focus = [window](MWinButton *only)
+    {
+        for (MWinButton *b = window->GetFirstButton(); b; b = b->GetNext())
+            b->LoseHighlight();
+        only->SetHighlight();
+        ASSERT_EQ(window->GetActiveButton(), only);
+    };
+    // The games list active: the key stays for the list.
+    focus(main->m_Games);
+    EngKeyStates[0x4F] = 2;
+    Tick();
+    EXPECT_EQ(EngKeyStates[0x4F], 2);
+    EXPECT_EQ(screens->GetCurrentScreen(), 1u);
+
+    // A plain button active: the key is taken (the options screen is not part of this registry).
+    focus(main->m_NewGame);
+    Tick();
+    EXPECT_EQ(EngKeyStates[0x4F], 0);
+}
