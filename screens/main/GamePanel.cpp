@@ -640,12 +640,17 @@ void GameCC::UpdateFromSaveCardDetails()
 // statistics and the scores are not touched, and the game state stays the main menu's.
 bool GameCC::DealDefaultLayout(const std::string &path)
 {
-    m_gen->StartNewGameWithSeed(1, 1);
     GenAnim *anim = m_gen->game ? m_gen->game->GetAnim() : nullptr;
+    // The deal is silent, and each card move is finished at once rather than waited for.
+    if (anim)
+        anim->SetSoundsToSkip(1 << 30);
+    m_gen->StartNewGameWithSeed(1, 1);
     int ticks = 0;
     while (anim && anim->IsOn() && ticks < 100000)
     {
         m_gen->Tick();
+        if (anim->IsOn())
+            anim->EndAnimation(0);
         ticks++;
     }
     if (anim && anim->IsOn())
@@ -653,6 +658,8 @@ bool GameCC::DealDefaultLayout(const std::string &path)
         DebugError(ENG_FUNC, "Warning: animations not completed");
         anim->Reset();
     }
+    if (anim)
+        anim->SetSoundsToSkip(0);
     const bool ok = m_gen->WriteGenToSavedGameFile(path.c_str(), &m_gen->gen);
     m_gen->Init(1);
     return ok;
