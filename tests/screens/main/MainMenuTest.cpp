@@ -135,6 +135,19 @@ TEST_F(MainMenuSuite, ContinueAndEndFollowTheSavedGameAndEndCountsItAsAbandoned)
     EXPECT_TRUE(main->m_ContinueGame->IsEnabled());
     EXPECT_TRUE(main->m_QuitGame->IsEnabled());
 
+    // Choosing another game leaves the saved game alone; the buttons follow the chosen game.
+    MWinPanel *list = MWinPanel::From(main->m_Games);
+    const int saved_pos = list->PanelGetPos();
+    const int other = saved_pos > 0 ? saved_pos - 1 : saved_pos + 1;
+    list->PanelSetPos(other, 1, 1);
+    EXPECT_EQ(game->gen()->currentGameNum, other);
+    EXPECT_FALSE(main->m_ContinueGame->IsEnabled());
+    EXPECT_FALSE(main->m_QuitGame->IsEnabled());
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(game->lostGames, 0);
+    MWinPanel::From(main->m_Games)->PanelSetPos(saved_pos, 1, 1);
+    EXPECT_TRUE(main->m_ContinueGame->IsEnabled());
+
     Click(main->m_ContinueGame);
     Tick();
     EXPECT_EQ(game->GetGameState(), 3);
