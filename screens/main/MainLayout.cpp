@@ -1,0 +1,209 @@
+// The main menu's layout: the collection "Main", its window "MainWin" and the controls of the
+// desktop layout, built from the table below in its order.
+
+#include "screens/main/Main.h"
+
+#include "engine/core/EngDebug.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinCollection.h"
+#include "mwin/MWinDesktop.h"
+#include "mwin/MWinScreens.h"
+#include "mwin/MWinWindow.h"
+
+#include <cstring>
+
+namespace
+{
+
+struct MainControl
+{
+    const char *id;
+    _MWinButtonType type;
+    const char *texbut;
+    const char *text; // null: none
+    const char *token; // null: none
+    float x, y, w, h;
+    float alpha;
+    float sx, sy;
+    _MWinTextAlign align;
+    MWinButton *MainCollectionController::*slot;
+};
+
+using M = MainCollectionController;
+constexpr _MWinButtonType PUSH = MWIN_BUTTON_PUSH, CHOICE = MWIN_BUTTON_CHOICE, PANEL = MWIN_BUTTON_PANEL;
+constexpr _MWinTextAlign LEFT = MWIN_ALIGN_LEFT, CENTRE = MWIN_ALIGN_CENTRE;
+
+// The controls kept for other devices ("Tab", "GamesFavs", "FavsAdd", "FavsDel", the bonus
+// controls, "Compete", "Challenge", "OCM", "Friends") are built too and hidden at every start.
+const MainControl kMainControls[] = {
+    {"KivTextPic", PUSH, "Back1", nullptr, nullptr, 10, 4, 190, 46, 0.7f, 1, 1, CENTRE, &M::m_KivTextPic},
+    {"GameSelBg", PUSH, MWIN_TEXBUT_NONE, nullptr, nullptr, 5, 49.9f, 200, 385.1f, 0.7f, 1, 1, CENTRE,
+     &M::m_GameSelBg},
+    {"Tab", CHOICE, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 10, 60, 190, 30, 0.7f, 1, 1, CENTRE, &M::m_Tab},
+    {"Games", PANEL, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 10, 100, 190, 325, 0.7f, 1, 1, CENTRE, &M::m_Games},
+    {"GamesFavs", PANEL, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 10, 100, 190, 290, 0.7f, 1, 1, CENTRE,
+     &M::m_GamesFavs},
+    {"FavsAdd", PUSH, MWIN_TEXBUT_DEFAULT, "Add", "Common_Add", 10, 395, 90, 30, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_FavsAdd},
+    {"FavsDel", PUSH, MWIN_TEXBUT_DEFAULT, "Remove", "Common_Remove", 110, 395, 90, 30, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_FavsDel},
+    {"GameBg", PUSH, MWIN_TEXBUT_NONE, nullptr, nullptr, 205, 2, 430, 433, 0.7f, 1, 1, CENTRE, &M::m_GameBg},
+    {"GameTitle", PUSH, MWIN_TEXBUT_NONE, "Klondike", nullptr, 210, 11, 230, 30, 0.8f, 1.6f, 1.74f, LEFT,
+     &M::m_GameTitle},
+    {"GameDiv", PUSH, "HorzLine", nullptr, nullptr, 214, 54, 417, 4, 0.7f, 1, 1, CENTRE, &M::m_GameDiv},
+    {"BonusBg", PUSH, "Back2", nullptr, nullptr, 215, 105, 410, 60, 0.7f, 1, 1, CENTRE, &M::m_BonusBg},
+    {"BonusNote", PUSH, MWIN_TEXBUT_NONE, nullptr, nullptr, 225, 110, 300, 20, 0.7f, 0.9f, 0.95f, LEFT,
+     &M::m_BonusNote},
+    {"BonusMarker", PUSH, "Start", nullptr, nullptr, 225, 135, 20, 20, 0.7f, 1, 1, CENTRE, &M::m_BonusMarker},
+    {"BonusInfo", PUSH, MWIN_TEXBUT_DEFAULT, "?", nullptr, 595, 110, 23, 18, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_BonusInfo},
+    {"TypeBg", PUSH, "Back2", nullptr, nullptr, 215, 105, 410, 320, 0.7f, 1, 1, CENTRE, &M::m_TypeBg},
+    {"Type", CHOICE, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 215, 65, 410, 30, 0.7f, 1, 1, CENTRE, &M::m_Type},
+    {"Compete", PUSH, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 460, 10, 80, 35, 0.7f, 1, 1, CENTRE, &M::m_Compete},
+    {"Challenge", PUSH, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 550, 10, 80, 35, 0.7f, 1, 1, CENTRE,
+     &M::m_Challenge},
+    {"NewGame", PUSH, MWIN_TEXBUT_DEFAULT, "New", "Main_NewGame", 460, 10, 50, 35, 0.7f, 1, 1, CENTRE,
+     &M::m_NewGame},
+    {"ContinueGame", PUSH, MWIN_TEXBUT_DEFAULT, "Continue", "Main_ContinueGame", 520, 10, 65, 35, 0.7f, 1, 1,
+     CENTRE, &M::m_ContinueGame},
+    {"QuitGame", PUSH, MWIN_TEXBUT_DEFAULT, "End", "Main_EndGame", 595, 10, 35, 35, 0.7f, 1, 1, CENTRE,
+     &M::m_QuitGame},
+    {"BottomDiv", PUSH, "HorzLine", nullptr, nullptr, 5, 434, 630, 4, 0.7f, 1, 1, CENTRE, &M::m_BottomDiv},
+    {"Options", PUSH, MWIN_TEXBUT_DEFAULT, "Options", "Main_Options", 5, 447, 65, 27, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_Options},
+    {"Videos", PUSH, MWIN_TEXBUT_DEFAULT, "Videos", "Main_Videos", 80, 447, 60, 27, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_Videos},
+    {"Friends", PUSH, MWIN_TEXBUT_DEFAULT, "Friends", "Friends_Title", 150, 447, 55, 27, 0.7f, 0.9f, 0.95f,
+     CENTRE, &M::m_Friends},
+    {"Tips", PUSH, MWIN_TEXBUT_DEFAULT, "Tips", "Main_Tips", 215, 447, 55, 27, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_Tips},
+    {"OCM", PUSH, MWIN_TEXBUT_DEFAULT, nullptr, nullptr, 280, 447, 35, 27, 0.7f, 0.9f, 0.95f, CENTRE, &M::m_OCM},
+    {"OtherGames", PUSH, MWIN_TEXBUT_DEFAULT, "Other Games", "Main_OtherGames", 325, 447, 75, 27, 0.7f, 0.9f,
+     0.95f, CENTRE, &M::m_OtherGames},
+    {"PlayerChange", PUSH, MWIN_TEXBUT_DEFAULT, "Player: Unset", "Main_PlayerName", 410, 447, 105, 27, 0.7f, 0.9f,
+     0.95f, CENTRE, &M::m_PlayerChange},
+    {"About", PUSH, MWIN_TEXBUT_DEFAULT, "About", "About_Title", 525, 447, 55, 27, 0.7f, 0.9f, 0.95f, CENTRE,
+     &M::m_About},
+    {"Exit", PUSH, MWIN_TEXBUT_DEFAULT, "Exit", "Main_Exit", 590, 447, 45, 27, 0.7f, 0.9f, 0.95f, CENTRE, &M::m_Exit},
+};
+
+} // namespace
+
+MainCollectionController::MainCollectionController(MWinScreens *screens)
+{
+    m_screens = screens;
+    m_mwin = nullptr;
+    ClearButtonPointers();
+    if (screens)
+        SetScreensVar(screens);
+}
+
+void MainCollectionController::SetScreensVar(MWinScreens *screens)
+{
+    DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, ENG_FUNC, "%s", "");
+    if (!screens || !screens->GetMWin())
+        return;
+    SetScreens(screens);
+}
+
+void MainCollectionController::ClearButtonPointers()
+{
+    m_collection = nullptr;
+    m_MainWin = nullptr;
+    for (const MainControl &c : kMainControls)
+        this->*c.slot = nullptr;
+}
+
+bool MainCollectionController::CreateCollection(MWin *mwin)
+{
+    if (!mwin)
+    {
+        DebugError(ENG_FUNC, "No mwinp");
+        return false;
+    }
+    return AddCollectionToDesktop(mwin, mwin->GetDesktop()) != nullptr;
+}
+
+MWinCollection *MainCollectionController::AddCollectionToDesktop(MWin *mwin, MWinDesktop *desktop)
+{
+    m_collection = nullptr;
+    if (!MWinCollectionController::AddCollectionToDesktop(mwin, desktop, "Main"))
+        return nullptr;
+    return m_collection;
+}
+
+bool MainCollectionController::BuildCollectionLayout(MWinCollection *collection, int layout)
+{
+    if (layout != 0)
+    {
+        // Only the desktop layout exists on this platform.
+        DebugError(ENG_FUNC, "No layout %d", layout);
+        return false;
+    }
+    m_collection = collection;
+    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
+}
+
+MWinWindow *MainCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+{
+    m_MainWin = nullptr;
+    if (!collection)
+        return nullptr;
+    _MWinWindowCreateInfo info;
+    memset(&info, 0, sizeof(info));
+    info.type = 0;
+    info.x = 0;
+    info.y = 0;
+    info.w = MWIN_SCREEN_W;
+    info.h = MWIN_SCREEN_H;
+    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
+    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
+    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
+    collection->SetScreenLayout(0);
+    MWinWindow *window = collection->AddWindow("MainWin", &info);
+    if (!window)
+    {
+        DebugError(ENG_FUNC, "Could not add window");
+        return nullptr;
+    }
+    m_MainWin = window;
+    window->SetTitleTextColour(1, 1, 1, 1);
+    window->SetTitleTextScale(1, 1);
+    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
+    window->SetVirtualSize(0, 0);
+    if (!AddMainWinWindowButtonsToWindowNormal(window))
+        DebugError(ENG_FUNC, "Could not add buttons to window");
+    window->SetController(this);
+    return window;
+}
+
+bool MainCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
+{
+    for (const MainControl &c : kMainControls)
+        this->*c.slot = nullptr;
+    if (!window)
+    {
+        DebugError(ENG_FUNC, "No window");
+        return false;
+    }
+    bool ok = true;
+    for (const MainControl &c : kMainControls)
+    {
+        MWinButton *b = window->AddButton(c.id, c.type, c.texbut, c.text ? c.text : "", c.x, c.y, c.w, c.h);
+        this->*c.slot = b;
+        if (!b)
+        {
+            ok = false;
+            continue;
+        }
+        b->SetFont("Main");
+        b->SetTextColour(1, 1, 1, c.alpha);
+        b->SetTextScale(c.sx, c.sy);
+        b->SetTextAlign(c.align);
+        if (c.token)
+            b->SetLanguageToken(c.token);
+    }
+    if (!ok)
+        DebugError(ENG_FUNC, "Could not add button(s) to window");
+    return ok;
+}
