@@ -176,8 +176,9 @@ void UserNewCC::EnterNameCB()
         return;
     EngSafeStrcpy(m_previous_name, m_name, sizeof(m_previous_name));
     m_name[0] = 0;
+    m_edit[0] = 0;
     m_mwin->PopupSetTextInputType(0, 0, 1);
-    m_mwin->PopupGetText(nullptr, EngLanguagesGetStringOrDefault("UserNew_EnterAPlayerName", "Enter name:"), m_name,
+    m_mwin->PopupGetText(nullptr, EngLanguagesGetStringOrDefault("UserNew_EnterAPlayerName", "Enter name:"), m_edit,
                          USER_NEW_NAME_EDIT_BYTES, UserNewAfterNamePopupCB, this);
 }
 
@@ -208,6 +209,7 @@ void UserNewCC::TickCB()
 
 void UserNewCC::CheckName()
 {
+    EngSafeStrcpy(m_name, m_edit, USER_NEW_NAME_EDIT_BYTES);
     bool tooLong = false;
     const char *message = nullptr;
     if (!UserIsNameOk(m_name, USER_NAME_BOUND_NEW_PLAYER, &tooLong))
@@ -216,6 +218,7 @@ void UserNewCC::CheckName()
         message = EngLanguagesGetStringOrDefault("UserNew_ThatPlayerAlreadyExists", "That user already exists");
     if (message)
     {
+        DebugNoteWithName(ENG_FUNC, "Name [%s] refused: %s", m_name, message);
         m_name[0] = 0;
         ShowName();
         if (m_mwin)
@@ -258,10 +261,13 @@ bool UserNewCC::ResetAndLoadUser(const char *name)
         DebugErrorCode(ENG_FUNC, 'BAPA');
         return false;
     }
-    EngSafeStrcpy(m_name, name, USER_NEW_NAME_EDIT_BYTES);
-    ShowName();
+    // A name popup that the screen's start opened goes first, so that its answer cannot put
+    // the earlier name back over this one.
     if (m_mwin)
         m_mwin->ClosePopupIfOn();
+    m_check_countdown = 0;
+    EngSafeStrcpy(m_name, name, USER_NEW_NAME_EDIT_BYTES);
+    ShowName();
     CreateUser(1);
     return true;
 }

@@ -69,6 +69,8 @@ private:
 
     char m_name[USER_NEW_NAME_SIZE] = "";
     char m_previous_name[USER_NEW_NAME_SIZE] = "";
+    // The name popup edits this copy: a cancelled popup's text never reaches the name.
+    char m_edit[USER_NEW_NAME_SIZE] = "";
     EngUInt8 m_started = 0;
     EngInt32 m_country_num = -1;
     EngUInt8 m_check_countdown = 0;
