@@ -116,7 +116,10 @@ bool UsersCollectionController::CreateCollection(MWin *mwin)
 
 bool UsersCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
 {
-    return UserScreensBuildMainWindow(collection, this, kUsersControls, NUM_CONTROLS, m_controls);
+    if (!UserScreensBuildMainWindow(collection, this, kUsersControls, NUM_CONTROLS, m_controls))
+        return false;
+    m_controls[ALWAYS_LOAD]->SetColourMultiplier(1, 1, 1, 0.354f);
+    return true;
 }
 
 void UsersCollectionController::ClearButtonPointers()

@@ -190,6 +190,8 @@ protected:
         delete mwin;
         mwin = new MWin(&game);
         game.mwin = mwin;
+        if (beforeStart)
+            beforeStart();
         if (!font.IsCreated())
         {
             ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32,
@@ -287,6 +289,8 @@ protected:
     FakePlayersGame game;
     EngFont font;
     PlayersRegistry *registry = nullptr;
+    // Runs on each new toolkit before its screens start (a skin, say).
+    std::function<void()> beforeStart;
 };
 
 } // namespace players_test
