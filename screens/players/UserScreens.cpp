@@ -157,7 +157,8 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
 
 bool UserScreensCreateGraphics(KivGame *game)
 {
-    EngPictureSetFilenameCallback(nullptr);
+    // The title picture names its texture as the settings module does; the module's hook, which
+    // the program installs at start-up, maps it to the data file.
     const char *file = game ? game->GetModulesItemFilename(USER_ITEM_TITLE_TEXTURE) : nullptr;
     if (file && *file && !user_title_texture_loaded)
     {
