@@ -197,41 +197,41 @@ bool SplashTick()
     const double elapsed = EngMainUpdateCurrentTime() - splash.stateStart;
     switch (splash.state)
     {
-    case SPLASH_STATE_FADING_IN:
-    {
-        float o = (float)elapsed / SPLASH_FADE_IN_SECONDS - SPLASH_BLACK_SECONDS / SPLASH_FADE_IN_SECONDS;
-        if (o < 0)
-            o = 0;
-        if (o > 1)
+        case SPLASH_STATE_FADING_IN:
         {
-            splash.opacity = 1;
-            SplashSetState(SPLASH_STATE_SHOWN);
+            float o = (float)elapsed / SPLASH_FADE_IN_SECONDS - SPLASH_BLACK_SECONDS / SPLASH_FADE_IN_SECONDS;
+            if (o < 0)
+                o = 0;
+            if (o > 1)
+            {
+                splash.opacity = 1;
+                SplashSetState(SPLASH_STATE_SHOWN);
+            }
+            else
+                splash.opacity = o;
+            break;
         }
-        else
-            splash.opacity = o;
-        break;
-    }
-    case SPLASH_STATE_SHOWN:
-        if (splash.done ? splash.done(elapsed, splash.user) : elapsed >= SPLASH_SHOWN_SECONDS)
-            SplashSetState(SPLASH_STATE_FADING_OUT);
-        break;
-    case SPLASH_STATE_FADING_OUT:
-    {
-        const float o = 1 - (float)elapsed / SPLASH_FADE_OUT_SECONDS;
-        if (o <= 0)
+        case SPLASH_STATE_SHOWN:
+            if (splash.done ? splash.done(elapsed, splash.user) : elapsed >= SPLASH_SHOWN_SECONDS)
+                SplashSetState(SPLASH_STATE_FADING_OUT);
+            break;
+        case SPLASH_STATE_FADING_OUT:
         {
-            splash.opacity = 0;
-            splash.state = SPLASH_STATE_ENDING;
+            const float o = 1 - (float)elapsed / SPLASH_FADE_OUT_SECONDS;
+            if (o <= 0)
+            {
+                splash.opacity = 0;
+                splash.state = SPLASH_STATE_ENDING;
+            }
+            else
+                splash.opacity = o;
+            break;
         }
-        else
-            splash.opacity = o;
-        break;
-    }
-    case SPLASH_STATE_ENDING:
-        SplashEnd();
-        break;
-    default:
-        break;
+        case SPLASH_STATE_ENDING:
+            SplashEnd();
+            break;
+        default:
+            break;
     }
     return true;
 }

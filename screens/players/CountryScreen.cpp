@@ -26,12 +26,12 @@ enum
 const _UserScreenControl kCountryControls[NUM_CONTROLS] = {
     {"Title", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "SELECT YOUR COUNTRY", 189, 18, 262, 18, 1.3f, 1.42f,
      MWIN_ALIGN_CENTRE, 1, 1, 1, 0.75f, "Country_Title"},
-    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 250, 425, 140, 35, 1, 1.1f, MWIN_ALIGN_CENTRE, 1,
-     1, 1, W, "Common_ButtonContinue"},
-    {"Country", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, " unset", 169.5f, 50, 301, 323, 1, 1.1f, MWIN_ALIGN_CENTRE, 1,
-     1, 1, W, nullptr},
-    {"Note", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "Your country is displayed in network games.", 40, 380, 560, 33, 1,
-     1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Country_Note"},
+    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 250, 425, 140, 35, 1, 1.1f,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Common_ButtonContinue"},
+    {"Country", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, " unset", 169.5f, 50, 301, 323, 1, 1.1f,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, nullptr},
+    {"Note", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "Your country is displayed in network games.", 40, 380, 560,
+     33, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Country_Note"},
 };
 
 // The vertical position and height of the four controls as first built, for the layout offsets.
@@ -171,7 +171,8 @@ void CountryCC::RenderCB(_MWinRenderStage stage)
     const float reach = 1.5f * COUNTRY_FLAG_W;
     if (m_panel->TurnOnCropToArea(area->x - reach, area->y, area->width + reach, area->height))
     {
-        const float h = count > 0 && m_rows[0].area.height < COUNTRY_FLAG_H ? m_rows[0].area.height : COUNTRY_FLAG_H;
+        const float h =
+            count > 0 && m_rows[0].area.height < COUNTRY_FLAG_H ? m_rows[0].area.height : COUNTRY_FLAG_H;
         for (int i = 0; i < count; i++)
         {
             const int n = m_rows[i].entry;
@@ -179,8 +180,8 @@ void CountryCC::RenderCB(_MWinRenderStage stage)
                 continue;
             const _Dimension &r = m_rows[i].area;
             const _Dimension flag = {r.x - COUNTRY_FLAG_W - 1,
-                                     r.y + r.height / 2 + COUNTRY_FLAG_MARGIN / 2 + 0.5f - h / 2, COUNTRY_FLAG_W,
-                                     h + COUNTRY_FLAG_MARGIN};
+                                     r.y + r.height / 2 + COUNTRY_FLAG_MARGIN / 2 + 0.5f - h / 2,
+                                     COUNTRY_FLAG_W, h + COUNTRY_FLAG_MARGIN};
             CountryDrawFlag(n, &flag);
         }
         m_panel->TurnOffCrop();
@@ -225,8 +226,8 @@ void CountryControlContinueCB(MWin *mwin, CountryCC *controller)
     const _CountryInfo *country = CountryGetCountryInfo(pos);
     if (!country)
     {
-        mwin->PopupMessage(nullptr,
-                           EngLanguagesGetStringOrDefault("Country_PleaseSelectACountryFirst", "Please select a country first"));
+        mwin->PopupMessage(nullptr, EngLanguagesGetStringOrDefault("Country_PleaseSelectACountryFirst",
+                                                                   "Please select a country first"));
         return;
     }
     CountrySetChosenCountryCode(country->code);

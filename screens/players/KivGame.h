@@ -20,29 +20,30 @@ public:
     virtual MWin *GetMWin() = 0;
 
     // --- Player screens (start, load player, new player, country) ---
-    // The last player's name held in the display settings record ("" when none).
+    // The last player's name in the display settings record ("" for none).
     virtual const char *GetLastPlayerName() = 0;
-    // Makes the loaded (or just created) player current: builds its graphics with progress on
-    // the player screen shown, applies its options and goes on to the main menu or resumes;
-    // with unloadSoundsOnly set it only unloads the sounds (the player stays on its screen).
+    // Makes the loaded or created player current and goes on to the menu; unloadSoundsOnly: only unloads
+    // sounds.
     virtual void AfterUserLoaded(char newPlayer, char unloadSoundsOnly) = 0;
-    // Puts the language name into the display settings record and marks the language changed,
-    // so that the next loaded player takes this language.
+    // Puts the language name into the display settings record and sets its language-changed byte.
     virtual void SetSettingsLanguage(const char *languageName) = 0;
-    // The data file of a settings-module picture item (0 the title texture, 9 the title
-    // picture); null while the settings module has no item-file callback.
+    // The settings module's file of a picture item (0 title texture, 9 title picture); null before its
+    // set-up.
     virtual const char *GetModulesItemFilename(int item) = 0;
-    // A byte of the settings module's set-up record (81 flags only with several languages, 82
-    // show the splash, 101 language flag on the start screen); 0 before the set-up.
+    // A byte of the settings module's set-up record (81, 82 splash on, 101 language flag); 0 before the
+    // set-up.
     virtual int GetModulesSetupByte(int offset) = 0;
-    // The splash picture behind the start screen (the splash component): whether it runs;
-    // set up with "Data\Main\0130.dat", no done check, drawn over the area (640 x 480 units)
-    // keeping its look, started and shown fully at once (false when it cannot start); its
-    // per-frame tick and its drawing after the windows; (re)creating its graphics.
+    // Whether the splash picture runs (SplashIsOn).
     virtual bool IsSplashOn() = 0;
+    // Starts "Data\\Main\\0130.dat" over the area keeping 4:3, shown fully, staying until ended; false if it
+    // cannot.
     virtual bool StartPlayerSplash(float x, float y, float w, float h) = 0;
+    // SplashSetFullyShown.
     virtual void SetSplashFullyShown() = 0;
+    // SplashTick, once per frame while the start screen is current.
     virtual void TickSplash() = 0;
+    // SplashRender with no clear, after the windows of the start screen.
     virtual void RenderSplash() = 0;
+    // SplashCreateGraphics.
     virtual void CreateSplashGraphics() = 0;
 };

@@ -28,20 +28,20 @@ const float W = 0.7f;
 const int USER_LOAD_ROWS = 7;
 
 const _UserScreenControl kUserLoadControls[UserLoadCollectionController::NUM_CONTROLS] = {
-    {"Panel", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, "", 200, 145, 240, 230, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     nullptr},
-    {"Load", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Load User", 455, 145, 100, 35, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1,
-     1, W, "UserLoad_Load"},
-    {"Back", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Back", 535, 430, 90, 35, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     "Common_ButtonGoBack"},
-    {"KivTextPic", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     nullptr},
-    {"LoadProgress", MWIN_BUTTON_PUSH, "Back1", "Loading: 0%", 200, 430, 240, 35, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1, 1,
-     W, nullptr},
-    {"Settings", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Settings", 30, 340, 100, 35, 0.9f, 0.95f, MWIN_ALIGN_CENTRE,
+    {"Panel", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, "", 200, 145, 240, 230, 1, 1.1f, MWIN_ALIGN_CENTRE, 1,
+     1, 1, W, nullptr},
+    {"Load", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Load User", 455, 145, 100, 35, 1, 1.1f,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "UserLoad_Load"},
+    {"Back", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Back", 535, 430, 90, 35, 1, 1.1f, MWIN_ALIGN_CENTRE, 1,
+     1, 1, W, "Common_ButtonGoBack"},
+    {"KivTextPic", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 1, 1.1f, MWIN_ALIGN_CENTRE, 1, 1,
+     1, W, nullptr},
+    {"LoadProgress", MWIN_BUTTON_PUSH, "Back1", "Loading: 0%", 200, 430, 240, 35, 1, 1.1f, MWIN_ALIGN_CENTRE,
      1, 1, 1, W, nullptr},
-    {"Delete", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Delete User", 100, 145, 85, 30, 0.9f, 0.95f, MWIN_ALIGN_CENTRE,
-     1, 1, 1, W, "UserLoad_Delete"},
+    {"Settings", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Settings", 30, 340, 100, 35, 0.9f, 0.95f,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, nullptr},
+    {"Delete", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Delete User", 100, 145, 85, 30, 0.9f, 0.95f,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "UserLoad_Delete"},
 };
 
 // Player records: names longer than 4 characters ending exactly (letter case counts) in ".usr".
@@ -248,11 +248,12 @@ void UserLoadCC::LoadSelected()
                                      EngLanguagesGetStringOrDefault("Common_ButtonCancel", "Cancel"));
     m_mwin->PopupYesNoCancel(
         EngLanguagesGetStringOrDefault("UserLoad_UnableToLoad", "Unable to load player."),
-        EngLanguagesGetStringOrDefault(
-            "UserLoad_NotCompatible",
-            "It is possible that this player file is not compatible with the version of the program.\n\nDo you "
-            "want to reset this player (all settings will be reset, but statistics etc. may be recoverable), or "
-            "completely delete this player?"),
+        EngLanguagesGetStringOrDefault("UserLoad_NotCompatible",
+                                       "It is possible that this player file is not compatible with the "
+                                       "version of the program.\n\nDo you "
+                                       "want to reset this player (all settings will be reset, but "
+                                       "statistics etc. may be recoverable), or "
+                                       "completely delete this player?"),
         UserLoadFailedCB, this);
 }
 
@@ -284,9 +285,10 @@ void UserLoadCC::ConfirmDelete()
     const int row = panel ? panel->PanelGetPos() : -1;
     if (row < 0 || row >= GetNumUsers() || !m_mwin)
         return;
-    m_mwin->PopupYesNo(EngLanguagesGetStringOrDefault("UserLoad_Delete", "Delete User?"),
-                       EngLanguagesGetStringOrDefault("UserLoad_Confirm", "Are you sure you want to delete this user?"),
-                       UserLoadDeleteCB, this);
+    m_mwin->PopupYesNo(
+        EngLanguagesGetStringOrDefault("UserLoad_Delete", "Delete User?"),
+        EngLanguagesGetStringOrDefault("UserLoad_Confirm", "Are you sure you want to delete this user?"),
+        UserLoadDeleteCB, this);
 }
 
 void UserLoadCC::AfterDeleteConfirmedCB(char result)
@@ -308,7 +310,8 @@ const char *UserLoadFillPanelCB(int entry, MWinButton *, void *controller)
     return static_cast<UserLoadCC *>(controller)->GetUserNameOrEmpty(entry);
 }
 
-void UserSelectPanelExtraRenderCB(MWinButton *, _Dimension *row, _MWinTextureState, int entry, void *controller)
+void UserSelectPanelExtraRenderCB(MWinButton *, _Dimension *row, _MWinTextureState, int entry,
+                                  void *controller)
 {
     if (!controller)
     {

@@ -21,20 +21,20 @@ const float W = 0.7f;
 const double USER_NEW_MESSAGE_SECONDS = 2.0;
 
 const _UserScreenControl kUserNewControls[UserNewCollectionController::NUM_CONTROLS] = {
-    {"Name", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "", 210, 200, 220, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     nullptr},
-    {"Back", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Back", 535, 430, 90, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     "Common_ButtonGoBack"},
-    {"NameText", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "User Name", 90, 200, 113, 35, 1, 1, MWIN_ALIGN_RIGHT, 1, 1, 1, W,
-     "UserNew_NameText"},
-    {"Country", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "", 210, 275, 220, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     nullptr},
-    {"CountryText", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Country", 90, 275, 113, 35, 1, 1, MWIN_ALIGN_RIGHT, 1, 1, 1,
-     W, "UserNew_CountryText"},
-    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 245, 430, 150, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1,
-     1, W, "UserNew_Continue"},
-    {"KivTextPic", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0, 0, W,
-     nullptr},
+    {"Name", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "", 210, 200, 220, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1,
+     W, nullptr},
+    {"Back", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Back", 535, 430, 90, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1,
+     1, W, "Common_ButtonGoBack"},
+    {"NameText", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "User Name", 90, 200, 113, 35, 1, 1, MWIN_ALIGN_RIGHT, 1,
+     1, 1, W, "UserNew_NameText"},
+    {"Country", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "", 210, 275, 220, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1,
+     1, W, nullptr},
+    {"CountryText", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Country", 90, 275, 113, 35, 1, 1, MWIN_ALIGN_RIGHT,
+     1, 1, 1, W, "UserNew_CountryText"},
+    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 245, 430, 150, 35, 1, 1,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "UserNew_Continue"},
+    {"KivTextPic", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0,
+     0, W, nullptr},
 };
 
 // The login name may be the default name once per run.
@@ -50,7 +50,8 @@ bool UserNewPlayerExists(const char *name)
 
 const char *UserNewInvalidText(bool tooLong, const char *defaultText)
 {
-    return EngLanguagesGetStringOrDefault(tooLong ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName", defaultText);
+    return EngLanguagesGetStringOrDefault(tooLong ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName",
+                                          defaultText);
 }
 } // namespace
 
@@ -99,7 +100,8 @@ void UserNewCollectionController::ClearButtonPointers()
 
 // --- Behaviour ---
 
-UserNewCC::UserNewCC(MWinScreens *screens, UserScreens *userScreens) : UserNewCollectionController(screens, userScreens)
+UserNewCC::UserNewCC(MWinScreens *screens, UserScreens *userScreens)
+    : UserNewCollectionController(screens, userScreens)
 {
 }
 
@@ -178,8 +180,8 @@ void UserNewCC::EnterNameCB()
     m_name[0] = 0;
     m_edit[0] = 0;
     m_mwin->PopupSetTextInputType(0, 0, 1);
-    m_mwin->PopupGetText(nullptr, EngLanguagesGetStringOrDefault("UserNew_EnterAPlayerName", "Enter name:"), m_edit,
-                         USER_NEW_NAME_EDIT_BYTES, UserNewAfterNamePopupCB, this);
+    m_mwin->PopupGetText(nullptr, EngLanguagesGetStringOrDefault("UserNew_EnterAPlayerName", "Enter name:"),
+                         m_edit, USER_NEW_NAME_EDIT_BYTES, UserNewAfterNamePopupCB, this);
 }
 
 void UserNewCC::AfterNamePopup(char result)
@@ -215,7 +217,8 @@ void UserNewCC::CheckName()
     if (!UserIsNameOk(m_name, USER_NAME_BOUND_NEW_PLAYER, &tooLong))
         message = UserNewInvalidText(tooLong, "Invalid user name");
     else if (UserNewPlayerExists(m_name))
-        message = EngLanguagesGetStringOrDefault("UserNew_ThatPlayerAlreadyExists", "That user already exists");
+        message =
+            EngLanguagesGetStringOrDefault("UserNew_ThatPlayerAlreadyExists", "That user already exists");
     if (message)
     {
         DebugNoteWithName(ENG_FUNC, "Name [%s] refused: %s", m_name, message);
@@ -278,7 +281,8 @@ void UserNewAfterNamePopupCB(MWin *, char result, void *controller)
         static_cast<UserNewCC *>(controller)->AfterNamePopup(result);
 }
 
-void UserNewCountyButtonExtraRenderCB(MWinButton *, _Dimension *area, _MWinTextureState, int, void *controller)
+void UserNewCountyButtonExtraRenderCB(MWinButton *, _Dimension *area, _MWinTextureState, int,
+                                      void *controller)
 {
     DebugExitIfFalse(controller != nullptr, ENG_FUNC, "No user data");
     if (!controller || !area || !CountryGetFlagsTexture())

@@ -33,7 +33,10 @@ public:
         TITLE_PIC,
         NUM_CONTROLS
     };
-    MWinButton *GetControl(int which) const { return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr; }
+    MWinButton *GetControl(int which) const
+    {
+        return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr;
+    }
 
 protected:
     UserScreens *m_user_screens = nullptr;

@@ -6,8 +6,8 @@
 namespace
 {
 const _UserScreenControl kUserSelectControls[] = {
-    {"TitlePic", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0, 0, 0.7f,
-     nullptr},
+    {"TitlePic", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0,
+     0, 0.7f, nullptr},
 };
 } // namespace
 

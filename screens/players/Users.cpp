@@ -27,22 +27,22 @@ const int USER_SETUP_LANG_FLAG = 101;
 const double USER_AUTO_CONTINUE_DELAY = 0.1;
 
 const _UserScreenControl kUsersControls[UsersCollectionController::NUM_CONTROLS] = {
-    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 215, 430, 210, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1,
-     1, W, "Common_ButtonContinue"},
-    {"New", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Setup Player", 15, 430, 120, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1,
-     W, "Users_New"},
-    {"Manage", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Load Player", 15, 385, 120, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1,
-     1, W, "Users_Load"},
-    {"Device", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Device", 505, 385, 120, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     "Users_Device"},
-    {"Exit", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Exit Game", 505, 430, 120, 35, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1,
-     W, "Users_Exit"},
-    {"TitlePic", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0, 0, W,
-     nullptr},
-    {"LoadProgress", MWIN_BUTTON_PUSH, "Back3", "Loading: 0%", 375, 445, 75, 30, 1, 1, MWIN_ALIGN_CENTRE, 1, 1, 1, W,
-     "Common_Loading"},
-    {"AlwaysLoad", MWIN_BUTTON_CHECKBOX, MWIN_TEXBUT_NONE, "Always Load This Player:", 215, 410, 210, 15, 0.9f, 0.95f,
-     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Users_AlwaysLoad"},
+    {"Continue", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Continue", 215, 430, 210, 35, 1, 1,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Common_ButtonContinue"},
+    {"New", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Setup Player", 15, 430, 120, 35, 1, 1, MWIN_ALIGN_CENTRE,
+     1, 1, 1, W, "Users_New"},
+    {"Manage", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Load Player", 15, 385, 120, 35, 1, 1,
+     MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Users_Load"},
+    {"Device", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Device", 505, 385, 120, 35, 1, 1, MWIN_ALIGN_CENTRE, 1,
+     1, 1, W, "Users_Device"},
+    {"Exit", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Exit Game", 505, 430, 120, 35, 1, 1, MWIN_ALIGN_CENTRE,
+     1, 1, 1, W, "Users_Exit"},
+    {"TitlePic", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "", 170, 10, 300, 90, 0.7f, 1, MWIN_ALIGN_CENTRE, 0, 0,
+     0, W, nullptr},
+    {"LoadProgress", MWIN_BUTTON_PUSH, "Back3", "Loading: 0%", 375, 445, 75, 30, 1, 1, MWIN_ALIGN_CENTRE, 1,
+     1, 1, W, "Common_Loading"},
+    {"AlwaysLoad", MWIN_BUTTON_CHECKBOX, MWIN_TEXBUT_NONE, "Always Load This Player:", 215, 410, 210, 15,
+     0.9f, 0.95f, MWIN_ALIGN_CENTRE, 1, 1, 1, W, "Users_AlwaysLoad"},
     {"LangFlag", MWIN_BUTTON_PUSH, "Main", "", 595, 5, 40, 35, 1, 1, MWIN_ALIGN_RIGHT, 1, 1, 1, W, nullptr},
 };
 
@@ -57,8 +57,8 @@ const char *UsersLangEntryCB(int entry, MWinButton *, void *)
 
 void UsersLangRowRenderCB(MWinButton *, _Dimension *row, _MWinTextureState, int entry, void *)
 {
-    CountryDrawFlagOnRightSideOfButton(CountryGetCountryNumFromCode(EngLanguagesGetLanguageFlagCountryCode(entry), 1),
-                                       row);
+    CountryDrawFlagOnRightSideOfButton(
+        CountryGetCountryNumFromCode(EngLanguagesGetLanguageFlagCountryCode(entry), 1), row);
 }
 
 void UsersLangChosen(MWin *mwin, int number)
@@ -130,7 +130,8 @@ void UsersCollectionController::ClearButtonPointers()
 
 // --- Behaviour ---
 
-UsersCC::UsersCC(MWinScreens *screens, UserScreens *userScreens) : UsersCollectionController(screens, userScreens)
+UsersCC::UsersCC(MWinScreens *screens, UserScreens *userScreens)
+    : UsersCollectionController(screens, userScreens)
 {
 }
 
@@ -190,7 +191,8 @@ void UsersCC::StartingCB(void *)
     {
         if (cont)
         {
-            cont->SetTextF("%s: %s", EngLanguagesGetStringOrDefault("Users_ContinuePlayer", "Continue Player"),
+            cont->SetTextF("%s: %s",
+                           EngLanguagesGetStringOrDefault("Users_ContinuePlayer", "Continue Player"),
                            m_game->GetLastPlayerName());
             cont->Show();
         }
@@ -346,9 +348,9 @@ void UsersControlLangCB(MWin *mwin)
     _MWinLayoutSettings *layout = mwin->GetScreenLayout();
     const float rowHeight = layout ? layout->default_button_height : 0;
     const float height = rowHeight > 0 ? n * rowHeight : 100;
-    if (!mwin->PopupPanel(EngLanguagesGetStringOrDefault("Users_SelectALanguage", "Select a language"), nullptr, n,
-                          -1, 200, height, UsersLangEntryCB, 1, &users_lang_selection_p, nullptr, UsersLangDoneCB,
-                          nullptr))
+    if (!mwin->PopupPanel(EngLanguagesGetStringOrDefault("Users_SelectALanguage", "Select a language"),
+                          nullptr, n, -1, 200, height, UsersLangEntryCB, 1, &users_lang_selection_p, nullptr,
+                          UsersLangDoneCB, nullptr))
         return;
     if (MWinButton *panel = mwin->GetPopupPanel())
     {
@@ -358,7 +360,8 @@ void UsersControlLangCB(MWin *mwin)
     }
 }
 
-void UsersControlContinueExtraRenderCB(MWinButton *button, _Dimension *area, _MWinTextureState, int, void *controller)
+void UsersControlContinueExtraRenderCB(MWinButton *button, _Dimension *area, _MWinTextureState, int,
+                                       void *controller)
 {
     DebugExitIfFalse(controller != nullptr, ENG_FUNC, "No controller");
     if (!controller || !area)

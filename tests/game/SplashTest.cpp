@@ -52,9 +52,11 @@ protected:
         // the splash art.
         std::ofstream(folder.File("splash.ttx"))
             << "{\"Draw Area\": [0, 0, 640, 480], \"Textures\": [{\"Path\": \"Data/Main\", \"Filename\": "
-               "\"QuillfenRing.png\"}], \"Sets\": [{\"Name\": \"Splash\", \"Stages\": [{\"TexNum\": 0, \"Locks\": "
+               "\"QuillfenRing.png\"}], \"Sets\": [{\"Name\": \"Splash\", \"Stages\": [{\"TexNum\": 0, "
+               "\"Locks\": "
                "[0, 0, 0, 0, 0], \"Main Area\": [0, 0, 1, 1], \"Trans Type\": 0, \"Trans Speeds\": [0, 0], "
-               "\"Trans End Area\": [0, 0, 1, 1], \"RotFlags\": [0, 0, 0, 0, 0], \"RotValues\": [0, 0, 0, 0], "
+               "\"Trans End Area\": [0, 0, 1, 1], \"RotFlags\": [0, 0, 0, 0, 0], \"RotValues\": [0, 0, 0, "
+               "0], "
                "\"Show\": 1, \"Alpha Level\": 1, \"Alpha Blend Type\": 0, \"Alpha Times\": [0, 0, 0, 0], "
                "\"Alpha Throb On\": 0, \"Alpha Throb Min Level\": 1, \"Alpha Throb Speed\": 0, \"Alpha Throb "
                "Mult\": 1, \"TC Default\": 1, \"TC TC\": [0, 0, 1, 1], \"TC Tile\": [1, 1], \"TC Move\": 0, "

@@ -33,7 +33,8 @@ protected:
         previous = fs::current_path();
         fs::current_path(data.Path());
         game.titleFile = "Data\\Main\\0160.dat";
-        beforeStart = [this] {
+        beforeStart = [this]
+        {
             ASSERT_TRUE(KivMWinSetupTexturesAndTexButs(mwin));
             ASSERT_TRUE(KivMWinSetupControlMetrics(mwin));
         };

@@ -27,7 +27,10 @@ std::string TextOf(MWinButton *b)
 class PlayerScreensTest : public PlayerScreensSuite
 {
 protected:
-    MWinPanel *Panel(const char *collection, const char *id) { return MWinPanel::From(Control(collection, id)); }
+    MWinPanel *Panel(const char *collection, const char *id)
+    {
+        return MWinPanel::From(Control(collection, id));
+    }
     // Ticks until cond holds or 5 seconds have passed.
     bool TickUntil(const std::function<bool()> &cond)
     {
@@ -64,7 +67,8 @@ protected:
 TEST_F(PlayerScreensTest, TheGroupRegistersItsScreensAndStartsOnTheStartScreen)
 {
     EXPECT_EQ(Current(), unsigned(USER_SCREEN_START));
-    for (unsigned id : {USER_SCREEN_SELECT, USER_SCREEN_START, USER_SCREEN_LOAD, USER_SCREEN_NEW, USER_SCREEN_COUNTRY})
+    for (unsigned id :
+         {USER_SCREEN_SELECT, USER_SCREEN_START, USER_SCREEN_LOAD, USER_SCREEN_NEW, USER_SCREEN_COUNTRY})
         EXPECT_TRUE(registry->SetCurrentScreen(id)) << EngMainFourCharsToString(id);
 
     // Without the country flag the country screen is not registered.
@@ -169,7 +173,8 @@ TEST_F(PlayerScreensTest, AnAlwaysLoadedPlayerContinuesByItselfAndAFailedLoadBri
         EXPECT_TRUE(game.Logged("splash shown"));
         EXPECT_GT(Users()->GetUsersCC()->GetAutoContinueTime(), 0);
         if (breakFile)
-            std::ofstream(PathOf("Carol", USER_FILE_USR), std::ios::binary | std::ios::trunc) << "not a record";
+            std::ofstream(PathOf("Carol", USER_FILE_USR), std::ios::binary | std::ios::trunc)
+                << "not a record";
 
         ASSERT_TRUE(TickUntil([&] { return Users()->GetUsersCC()->GetAutoContinueTime() == 0; }));
         EXPECT_EQ(game.Logged("after load Carol"), !breakFile);

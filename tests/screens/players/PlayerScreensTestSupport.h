@@ -44,7 +44,10 @@ public:
     // --- UserGame, passed to the record's own test game ---
     int GetNumFullListGames() override { return records.GetNumFullListGames(); }
     const _FullGameListEntry *GetFullListGame(int n) override { return records.GetFullListGame(n); }
-    int GetFullListGameNumFromGameCode(const char *code) override { return records.GetFullListGameNumFromGameCode(code); }
+    int GetFullListGameNumFromGameCode(const char *code) override
+    {
+        return records.GetFullListGameNumFromGameCode(code);
+    }
     int GetCurrentGameNum() override { return records.GetCurrentGameNum(); }
     int GetNumCurrentGames() override { return records.GetNumCurrentGames(); }
     int GetFullListGameNumFromGameNum(int n) override { return records.GetFullListGameNumFromGameNum(n); }
@@ -58,7 +61,10 @@ public:
         splashOn = false;
         log.push_back("splash ended");
     }
-    void SetOptionSubRecordDefaults(_UserOptions *options) override { records.SetOptionSubRecordDefaults(options); }
+    void SetOptionSubRecordDefaults(_UserOptions *options) override
+    {
+        records.SetOptionSubRecordDefaults(options);
+    }
 
     // --- KivGame ---
     GenClass *GetGenClass() override { return nullptr; }
@@ -83,12 +89,12 @@ public:
     {
         switch (offset)
         {
-        case 82:
-            return showSplash;
-        case 101:
-            return langFlag;
-        default:
-            return 0;
+            case 82:
+                return showSplash;
+            case 101:
+                return langFlag;
+            default:
+                return 0;
         }
     }
     bool IsSplashOn() override { return splashOn; }
@@ -194,8 +200,8 @@ protected:
             beforeStart();
         if (!font.IsCreated())
         {
-            ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32,
-                                                126, nullptr, 0, 0.5f, 0.5f, 0, 10, 0, 0, 0, 0, 1));
+            ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20,
+                                                32, 126, nullptr, 0, 0.5f, 0.5f, 0, 10, 0, 0, 0, 0, 1));
         }
         ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
         mwin->PopupSetStyle("", "", "Main", "", "Main", 1, 1, 1, 0.7f, 1, 1, 1, 1, 1, 0.7f, 1, 1, 1);
@@ -212,7 +218,8 @@ protected:
         std::filesystem::copy_file(std::string(CORVELLA_SOURCE_DIR) + "/data/texts/Texts/English.txt",
                                    dir + "/English.txt", std::filesystem::copy_options::overwrite_existing);
         if (french)
-            std::ofstream(dir + "/French.txt") << "Language=French\nFlagCountryCode=FR\n\nUsers_New=Nouveau joueur\n";
+            std::ofstream(dir + "/French.txt")
+                << "Language=French\nFlagCountryCode=FR\n\nUsers_New=Nouveau joueur\n";
         ASSERT_TRUE(EngLanguagesInit(dir.c_str(), "English", !french));
         ASSERT_TRUE(EngLanguagesInitFinished());
     }
@@ -255,7 +262,7 @@ protected:
     {
         if (!mwin->IsPopupOn())
             return false;
-        MWinButton *b = result == 1 ? mwin->GetPopupOkButton()
+        MWinButton *b = result == 1   ? mwin->GetPopupOkButton()
                         : result == 2 ? mwin->GetPopupNoButton()
                                       : mwin->GetPopupCancelButton();
         return ClickOn(b);
