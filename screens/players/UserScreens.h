@@ -1,0 +1,104 @@
+#pragma once
+// The player screens: the start screen 'uUSR' (UsersCC), load player 'uLOD' (UserLoadCC), new
+// player 'uNEW' (UserNewCC), the touch layouts' player list 'uSEL' (UserSelectCC, registered
+// but never shown on the desktop) and the country screen 'mCTY' (CountryCC). UserScreens owns
+// their controllers and registers them with the program's screen registry; this header also
+// holds what the player screens share: the layout pattern of their one window, the title
+// texture and title picture (one set for the whole program) and the language-flag control.
+
+#include "engine/core/EngGeometry.h"
+#include "mwin/MWinButton.h"
+#include "mwin/MWinCollectionController.h"
+
+class MWinScreens;
+class MWinCollection;
+class EngTexture;
+class EngPicture;
+class UserSelectCC;
+class UsersCC;
+class UserLoadCC;
+class UserNewCC;
+class CountryCC;
+
+#define USER_SCREEN_SELECT 'uSEL'
+#define USER_SCREEN_START 'uUSR'
+#define USER_SCREEN_LOAD 'uLOD'
+#define USER_SCREEN_NEW 'uNEW'
+#define USER_SCREEN_COUNTRY 'mCTY'
+
+class UserScreens
+{
+public:
+    // A null registry is fatal.
+    explicit UserScreens(MWinScreens *screens);
+    ~UserScreens();
+    UserScreens(const UserScreens &) = delete;
+    UserScreens &operator=(const UserScreens &) = delete;
+
+    // Registers 'uSEL', 'uUSR', 'uLOD' and 'uNEW', and 'mCTY' when addCountry is set; true when
+    // every registration succeeded.
+    bool RegisterScreens(char addCountry);
+    // The screen the program starts on: 'uUSR' on the desktop.
+    unsigned GetStartScreenId() const { return USER_SCREEN_START; }
+    // Makes the start screen the registry's current screen.
+    void SetStartScreen();
+
+    MWinScreens *GetScreens() const { return m_screens; }
+    // The controllers; a missing one is fatal.
+    UsersCC *GetUsersCC();
+    UserLoadCC *GetUserLoadCC();
+    UserNewCC *GetUserNewCC();
+    UserSelectCC *GetUserSelectCC() const { return m_select; }
+    CountryCC *GetCountryCC() const { return m_country; }
+
+private:
+    MWinScreens *m_screens = nullptr;
+    UserSelectCC *m_select = nullptr;
+    UsersCC *m_users = nullptr;
+    UserLoadCC *m_load = nullptr;
+    UserNewCC *m_new = nullptr;
+    CountryCC *m_country = nullptr;
+};
+
+// --- The common layout of a player screen ---
+
+// One control of a player screen's window, as the screen's table lists it.
+struct _UserScreenControl
+{
+    const char *id;
+    _MWinButtonType type;
+    const char *texbut;
+    const char *text;
+    float x, y, w, h;
+    float scaleX, scaleY;
+    _MWinTextAlign align;
+    float r, g, b, a;
+    const char *token; // null for none
+};
+
+// Adds the one window "MainWin" of a player screen (640 x 480, fixed, no title bar) to the
+// collection, its controls from the table (control i goes into slots[i]) and makes controller
+// the window's controller. False (reported) when the window or a control cannot be made.
+bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionController *controller,
+                                const _UserScreenControl *table, int count, MWinButton **slots);
+
+// The fatal checks of a player screen's controller set-up: the registry and its toolkit exist.
+void UserScreensCheckScreensVar(MWinScreens *screens, const char *name);
+
+// --- Shared graphics ---
+
+// Loads the title texture and the title picture (once) from the files the game names for them,
+// and makes the splash picture's graphics. Always true.
+bool UserScreensCreateGraphics(KivGame *game);
+// Releases the shared graphics (the next UserScreensCreateGraphics loads them again).
+void UserScreensReleaseGraphics();
+EngTexture *UserScreensGetTitleTexture();
+EngPicture *UserScreensGetTitlePicture();
+// Shows the title on a control: the title texture as its picture, at 120, 0, 400 x 90 (keepArea
+// keeps the control's own area).
+void UserScreensSetupTitlePic(MWinButton *control, char keepArea);
+// The language-flag control: hidden with one language (or when the game's set-up turns it off),
+// else shown with the flag of the current language.
+void UserScreensSetupLangFlag(MWin *mwin, MWinButton *control);
+// The country number whose flag the language-flag control shows, -1 for none.
+int UserScreensGetLangFlagNum();

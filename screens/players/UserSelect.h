@@ -1,0 +1,27 @@
+#pragma once
+// The select-player screen 'uSEL': the single player screen of the touch layouts. The desktop
+// never shows it; the controller exists so that the screen table is complete, and its screen is
+// the one window of the player screens with the title alone.
+
+#include "screens/players/UserScreens.h"
+
+class UserSelectCollectionController : public MWinCollectionController
+{
+public:
+    UserSelectCollectionController(MWinScreens *screens, UserScreens *userScreens);
+    virtual ~UserSelectCollectionController() = default;
+    void SetScreensVar(MWinScreens *screens);
+    bool CreateCollection(MWin *mwin) override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+    void ClearButtonPointers() override;
+
+protected:
+    UserScreens *m_user_screens = nullptr;
+    MWinButton *m_title = nullptr;
+};
+
+class UserSelectCC : public UserSelectCollectionController
+{
+public:
+    UserSelectCC(MWinScreens *screens, UserScreens *userScreens);
+};

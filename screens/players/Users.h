@@ -1,0 +1,65 @@
+#pragma once
+// The start screen 'uUSR': continue with the last player (by itself a tenth of a second after
+// the start when that player is always loaded), a new player, load another player, the
+// language and quitting; the splash picture shows behind it.
+
+#include "screens/players/UserScreens.h"
+
+class UsersCollectionController : public MWinCollectionController
+{
+public:
+    UsersCollectionController(MWinScreens *screens, UserScreens *userScreens);
+    virtual ~UsersCollectionController() = default;
+    void SetScreensVar(MWinScreens *screens);
+    bool CreateCollection(MWin *mwin) override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+    void ClearButtonPointers() override;
+
+    enum
+    {
+        CONTINUE,
+        NEW,
+        MANAGE,
+        DEVICE,
+        EXIT,
+        TITLE_PIC,
+        LOAD_PROGRESS,
+        ALWAYS_LOAD,
+        LANG_FLAG,
+        NUM_CONTROLS
+    };
+    MWinButton *GetControl(int which) const
+    {
+        return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr;
+    }
+
+protected:
+    UserScreens *m_user_screens = nullptr;
+    MWinButton *m_controls[NUM_CONTROLS] = {};
+};
+
+class UsersCC : public UsersCollectionController
+{
+public:
+    UsersCC(MWinScreens *screens, UserScreens *userScreens);
+    void StartingCB(void *data) override;
+    void TickCB() override;
+    void RenderCB(_MWinRenderStage stage) override;
+    bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
+
+    // Loads the last player and goes on with it; on failure the buttons come back.
+    void ContinueCB();
+    void SetAlwaysLoad(char on);
+    const char *GetLastPlayerCountry() const { return m_last_country; }
+    double GetAutoContinueTime() const { return m_auto_continue_time; }
+
+private:
+    char m_last_country[8] = "";
+    double m_auto_continue_time = 0;
+};
+
+// The language popup of the start screen.
+void UsersControlLangCB(MWin *mwin);
+// The Continue button's extra drawing: the last player's flag just right of it.
+void UsersControlContinueExtraRenderCB(MWinButton *button, _Dimension *area, _MWinTextureState state, int row,
+                                       void *controller);
