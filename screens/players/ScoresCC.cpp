@@ -793,9 +793,7 @@ void ScoresCC::RestoreUpdateButton()
 {
     if (!m_update)
         return;
-    m_update->SetLanguageToken("Scores_Update");
-    if (!m_update->HasText())
-        m_update->SetText("Update");
+    m_update->SetText(TextOr("Scores_Update", "Update"));
     m_update->SetTextColour(1, 1, 1, 0.698f);
 }
 
@@ -838,9 +836,7 @@ void ScoresCC::TickCB()
         if (score->WorldIsUpdating())
         {
             m_update->Disable();
-            m_update->SetLanguageToken("Scores_Updating");
-            if (!m_update->HasText())
-                m_update->SetText("Updating...");
+            m_update->SetText(TextOr("Scores_Updating", "Updating..."));
             m_update->SetTextColour(1, 1, 1, 0.698f);
             const char finished = score->WorldIsUpdateFinished();
             if (finished != 0)
