@@ -10,6 +10,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinChoice.h"
@@ -155,6 +156,14 @@ void ScoresTableView::RemoveAllRows()
     SetNumRows(0);
 }
 
+float ScoresTableView::CellsWidth(float width) const
+{
+    // The cells keep clear of the panel's scrollbar.
+    MWinPanel *p = m_panel ? MWinPanel::From(m_panel) : nullptr;
+    _MWinLayoutSettings *layout = m_panel ? m_panel->GetLayoutSettings() : nullptr;
+    return width - (p && p->PanelIsScrollbarShown() && layout ? layout->panel_scrollbar_width : 0.0f);
+}
+
 float ScoresTableView::ColumnX(int column, float x, float w) const
 {
     for (int c = 0; c < column && c < (int)m_columns.size(); c++)
@@ -177,9 +186,10 @@ bool ScoresTableView::GetCellArea(int row, int column, _Dimension *out) const
         return false;
     const _Dimension &a = *m_panel->GetScreenAreaP();
     const float row_h = a.height / (float)m_visible;
-    out->x = ColumnX(column, a.x, a.width);
+    const float width = CellsWidth(a.width);
+    out->x = ColumnX(column, a.x, width);
     out->y = a.y + (float)(row - GetTopRow()) * row_h;
-    out->width = a.width * m_columns[column].percent / 100.0f;
+    out->width = width * m_columns[column].percent / 100.0f;
     out->height = row_h;
     return true;
 }
@@ -196,13 +206,22 @@ void ScoresTableView::DrawCells(const _Dimension *row, int entry, int style)
     EngFont *font = m_panel->GetFont();
     if (!mwin || !font)
         return;
+    // The style's scale, made smaller where the font would not fit the row.
     m_panel->SetTextScale(m_style_scale[style], m_style_scale[style]);
     m_panel->SetFontScaleForText();
+    const float font_h = font->GetHeight(1);
+    if (font_h > 0.85f * row->height && font_h > 0)
+    {
+        const float k = 0.85f * row->height / font_h;
+        m_panel->SetTextScale(m_style_scale[style] * k, m_style_scale[style] * k);
+        m_panel->SetFontScaleForText();
+    }
     m_panel->ApplyTextColour(font, &m_style_colour[style]);
+    const float width = CellsWidth(row->width);
     for (int c = 0; c < (int)m_columns.size(); c++)
     {
-        const float x = ColumnX(c, row->x, row->width);
-        const float w = row->width * m_columns[c].percent / 100.0f;
+        const float x = ColumnX(c, row->x, width);
+        const float w = width * m_columns[c].percent / 100.0f;
         mwin->DrawTextInArea(m_panel->GetFontNum(), m_columns[c].align, 2.0f, x, row->y, w, row->height, nullptr,
                              CellText(entry, c), 0, 1, 1);
     }
@@ -759,6 +778,25 @@ void ScoresCC::RenderCB(_MWinRenderStage stage)
 {
     if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_table || !m_view.GetControl() || !m_table->IsShown())
         return;
+    if (!eng_current_device)
+        return;
+    // Drawn in 2D over the windows, with normal blending and no depth test.
+    const bool prepared = eng_current_device->PrepareFor2DIfNeeded(true);
+    const bool depth = eng_current_device->TurnOffZBufferIfOn();
+    bool blend_on;
+    int src, dst;
+    eng_current_device->GetBlendingState(&blend_on, &src, &dst);
+    eng_current_device->EnableBlendingType(0);
+    RenderTableExtras();
+    eng_current_device->SetBlendingState(blend_on, src, dst);
+    if (depth)
+        eng_current_device->TurnOnZBuffer();
+    if (prepared)
+        eng_current_device->RestoreAfter2D();
+}
+
+void ScoresCC::RenderTableExtras()
+{
     m_view.RenderHeading();
     if (!m_list || m_count <= 0)
         return;

@@ -76,6 +76,7 @@ private:
     static void RenderRow(MWinButton *button, _Dimension *row, _MWinTextureState state, int entry, void *context);
     void DrawCells(const _Dimension *row, int entry, int style);
     float ColumnX(int column, float x, float w) const;
+    float CellsWidth(float width) const;
 
     MWinButton *m_panel = nullptr;
     _Dimension m_heading_area = {0, 0, 0, 0}; // relative to the window, like the control
@@ -178,6 +179,8 @@ private:
         COL_NUM_KINDS
     };
     static const char *CellTextCB(int row, int column, void *context);
+    // The heading, the flags and the device icons over the table.
+    void RenderTableExtras();
     bool IsWorldList();
     int RangeOption();
     int SpeedOption();

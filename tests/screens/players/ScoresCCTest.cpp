@@ -189,6 +189,7 @@ TEST_F(ScoresScreenTest, TheWorldListComesFromTheServiceAndFindMeScrollsToThePla
     UseService(stub.BaseAddress());
     stub.SetEntries(WorldEntries(40, 30));
     m_user.GetUserOptions()->scoresWhich = 1;
+    m_game.state = 3;
     Start(SCORES_SCREEN_ID);
     EXPECT_EQ(m_scores->GetListCount(), 0);
     EXPECT_TRUE(stub.Requests().empty()) << "nothing is downloaded until Update is pressed";
