@@ -70,7 +70,8 @@ void AddLine(std::vector<float> &xy, float x0, float y0, float x1, float y1, flo
     const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0)
         return;
-    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    // The corners go round in the same direction as the quads' (the device culls the others).
+    const float nx = dy / len * width / 2, ny = -dx / len * width / 2;
     xy.insert(xy.end(), {x0 + nx, y0 + ny, x1 + nx, y1 + ny, x0 - nx, y0 - ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny,
                          x0 - nx, y0 - ny});
 }
@@ -465,7 +466,10 @@ void StatsCC::ShowPercentGraph()
     if (UserClass *user = m_game ? m_game->GetUserClass() : nullptr)
         user->GetUserOptions()->statsGraph = 0;
     if (m_history_text)
+    {
+        m_history_text->SetText(EngLanguagesGetText("Stats_PercGamesWonHistory"));
         m_history_text->SetLanguageToken("Stats_PercGamesWonHistory");
+    }
     UpdateGraph();
 }
 
@@ -474,7 +478,10 @@ void StatsCC::ShowTimesGraph()
     if (UserClass *user = m_game ? m_game->GetUserClass() : nullptr)
         user->GetUserOptions()->statsGraph = 1;
     if (m_history_text)
+    {
+        m_history_text->SetText(EngLanguagesGetText("Stats_GamesWonTimesHistory"));
         m_history_text->SetLanguageToken("Stats_GamesWonTimesHistory");
+    }
     UpdateGraph();
 }
 
