@@ -404,6 +404,8 @@ void ScoresCC::ClearButtonPointers()
 {
     ScoresCollectionController::ClearButtonPointers();
     m_view.Detach();
+    m_list = nullptr;
+    m_count = 0;
 }
 
 Score *ScoresCC::GetScore()
@@ -1125,9 +1127,7 @@ void ScoresCC::ResetAllAnswerCB(MWin *, char result, void *context)
 
 void ScoresCC::DoneCB()
 {
-    Score *score = GetScore();
-    if (score)
-        score->WorldStopUpdating();
+    StopWorldUpdate();
     KivGame *game = m_game;
     const bool new_game = m_new_game_on_leaving && game->GetGameState() == GAME_STATE_PLAYING;
     game->LeaveScreen();
@@ -1140,6 +1140,10 @@ void ScoresCC::DoneCB()
 
 void ScoresCC::StopWorldUpdate()
 {
+    // Stopping frees the world list: the screen forgets the entries it pointed at.
+    m_list = nullptr;
+    m_count = 0;
+    m_view.RemoveAllRows();
     Score *score = GetScore();
     if (score)
         score->WorldStopUpdating();

@@ -215,6 +215,13 @@ TEST_F(ScoresScreenTest, TheWorldListComesFromTheServiceAndFindMeScrollsToThePla
 
     Draw("scores-world.png");
     EXPECT_NE(m_game.icons.find('W'), std::string::npos) << "the device column draws the platform icons";
+
+    // Stopping the download (as the registry does on a screen change) frees the list: the
+    // screen shows nothing of it any more.
+    m_scores->StopWorldUpdate();
+    EXPECT_EQ(m_scores->GetListCount(), 0);
+    EXPECT_STREQ(m_scores->GetCellText(0, 1), "");
+    Draw();
 }
 
 TEST_F(ScoresScreenTest, AServiceMessageGoesToTheInfoLineAndAFailureShowsFailedOnUpdate)
