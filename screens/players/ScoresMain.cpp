@@ -1,5 +1,7 @@
 #include "screens/players/ScoresMain.h"
 
+#include "screens/players/Country.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -457,9 +459,10 @@ bool ParseInt(const std::string &text, long long *out)
     return end && *end == 0;
 }
 
+// A code of the country table.
 bool IsKnownCountryCode(const char *code)
 {
-    return code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z';
+    return CountryGetCountryNumFromCode(code, 1) >= 0;
 }
 } // namespace
 

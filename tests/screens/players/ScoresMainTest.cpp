@@ -168,6 +168,7 @@ TEST_F(ScoresMainTest, ScoreLinesAreCheckedFieldByField)
     std::string reply = "Y \n";
     reply += Line("500 1200 77 0 12 Anna_Maria GB fb 2026-06-01 W");  // taken; '_' is a space
     reply += Line("400 900 5 9 13 Bert UKX - 2026/06/02 Wx");          // UK is GB, any separators
+    reply += Line("400 900 5 9 13 Bert QZ - 2026-06-02 W");             // capitals of no country
     reply += Line("400 900 5 9 13 Bert US - 2026-6-2 W");               // date of 8 characters
     reply += Line("400 900 5 9 13 Bert US - 1999-06-02 W");             // before 2000
     reply += Line("300 900 5 9 0 Cleo US - 2026-06-02 W");              // no user id
