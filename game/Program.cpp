@@ -24,6 +24,7 @@
 #include "game/ProgramPendingComponents.h"
 #include "game/ResolutionSettings.h"
 #include "screens/options/Modules.h"
+#include "screens/players/Country.h"
 
 namespace
 {

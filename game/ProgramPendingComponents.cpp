@@ -18,7 +18,6 @@ void NoteComponentMissing(char *noted, const char *component)
 char updater_noted = false;
 char dialog_noted = false;
 char sound_noted = false;
-char country_noted = false;
 char platform_noted = false;
 char battery_noted = false;
 } // namespace
@@ -40,20 +39,6 @@ char SoundInit()
     NoteComponentMissing(&sound_noted, "Sound system");
     return false;
 }
-
-void CountrySetup(int flags_size, int release_after_choice, CountryContinueCB continue_cb, void *argument,
-                  int top_offset, int bottom_offset)
-{
-    NoteComponentMissing(&country_noted, "Countries");
-}
-
-char CountryCreateGraphics()
-{
-    NoteComponentMissing(&country_noted, "Countries");
-    return false;
-}
-
-void CountryReleaseGraphics() {}
 
 char PlatformCreateGraphics()
 {

@@ -19,14 +19,6 @@ signed char ResolutionDoDialogPC();
 // Starts the sound system once. Stand-in: false (no sound), the settings untouched.
 char SoundInit();
 
-// --- Countries ---
-typedef void (*CountryContinueCB)(void *argument);
-void CountrySetup(int flags_size, int release_after_choice, CountryContinueCB continue_cb, void *argument,
-                  int top_offset, int bottom_offset);
-// The country-flag texture. Stand-in: false.
-char CountryCreateGraphics();
-void CountryReleaseGraphics();
-
 // --- Platform icons ---
 // Stand-in: false.
 char PlatformCreateGraphics();

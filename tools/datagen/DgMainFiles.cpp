@@ -65,8 +65,28 @@ static bool DgShadow(const DgContext &ctx)
     return DgWritePng(ctx.out + "/Main/0157.dat", img);
 }
 
+// The panel behind the score and clock line of the table: a dark, half-transparent rounded bar
+// with a faint light rim along its top.
+static bool DgScoreBackground(const DgContext &ctx)
+{
+    const int w = 256, h = 64;
+    DgImage img(w, h);
+    img.clear_colour = DgRgb(0, 0, 0);
+    DgPath bar;
+    bar.RoundRect(4, 4, w - 8, h - 8, 14, 14);
+    DgFillShader(img, bar,
+                 [&](float, float y)
+                 {
+                     float v = y / h;
+                     float rim = 1.0f - DgSmooth(0.06f, 0.22f, v);
+                     return DgMix(DgRgb(0.02f, 0.05f, 0.04f, 0.62f), DgRgb(0.55f, 0.62f, 0.58f, 0.7f), rim * 0.5f);
+                 });
+    return DgWritePng(ctx.out + "/Main/0152.dat", img);
+}
+
 void DgAddMainJobs(std::vector<DgJob> &jobs)
 {
+    jobs.push_back({"score background", DgScoreBackground});
     jobs.push_back({"main font", DgCopyFont});
     jobs.push_back({"card highlight", DgHighlight});
     jobs.push_back({"card shadow", DgShadow});
