@@ -332,7 +332,11 @@ char Game::CreateGraphics()
         m_anim_game_over->CreateGraphics();
     if (m_screens)
         m_screens->RecreateGraphics();
-    return CreateUserGraphics();
+    if (!CreateUserGraphics())
+        return false;
+    DebugNote("Game graphics created.");
+    m_first_frame_pending = true;
+    return true;
 }
 
 void Game::DestroyGraphics()
@@ -358,6 +362,7 @@ void Game::DestroyGraphics()
         m_anim_game_over->ReleaseGraphics();
     if (m_effects)
         m_effects->ReleaseGraphics();
+    DebugNote("Game graphics released.");
 }
 
 void Game::PreDestroy()

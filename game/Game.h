@@ -277,6 +277,8 @@ private:
     EngTexture *m_strips[2] = {};
     EngTexture *m_menu_bg_texture = nullptr;
     EngPicture *m_menu_bg_picture = nullptr;
+    // The first frame after the device objects were created is noted in the log.
+    bool m_first_frame_pending = false;
 
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;

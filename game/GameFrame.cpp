@@ -125,6 +125,11 @@ void Game::Render()
         RenderMenuBackground();
     }
     eng_current_device->EndRendering();
+    if (m_first_frame_pending)
+    {
+        m_first_frame_pending = false;
+        DebugNote("Game frame drawn.");
+    }
 }
 
 void Game::RenderWithScreen()
