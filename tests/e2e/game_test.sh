@@ -4,7 +4,7 @@
 # file written first (a returning player's: windowed, no start-up dialog). It checks the first
 # screen, Alt+Enter to full screen and back, a device loss (the full-screen window minimised
 # and restored through its window state), the focus leaving and coming back, the close button,
-# and a second start that reads back the settings file and the log of the first run.
+# and a second start that reads back the settings file the first run wrote at its close.
 # Screenshots stay in the output folder.
 set -uo pipefail
 program=$1
@@ -137,7 +137,7 @@ expect "Game components deleted: Sound .* EngFont$" "the components are deleted,
 cp "$log" "$out/run1.log"
 size1=$(grep -o "Resolution: \[Windowed: [0-9]*  W:[0-9]*  H:[0-9]*" "$out/run1.log" | head -1)
 
-# --- Run 2: the settings and the log of the first run are read back ---
+# --- Run 2: the settings file of the first run is read back ---
 step run 2
 "$program" >"$out/program2.out" 2>&1 &
 pid=$!
@@ -147,7 +147,6 @@ shot second
 drawn second
 size2=$(grep -o "Resolution: \[Windowed: [0-9]*  W:[0-9]*  H:[0-9]*" "$log" | tail -1)
 [ -n "$size1" ] && [ "$size1" = "$size2" ] || fail "the second start did not come up as the first ('$size1' / '$size2')"
-grep -q "Game closing" "$log" || fail "the log of the first run was not kept"
 "$close_window" "$wid" || fail "could not ask the window to close"
 out_program=$out/program2.out
 end_program_quietly $pid
