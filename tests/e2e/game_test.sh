@@ -30,8 +30,15 @@ pid=
 # A program still running when the script ends (a failed wait, a time-out) is ended with it.
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
 
+# window_id: the game window's id, waited for up to 10 s (empty when it does not appear).
 window_id() {
-    xdotool search --name "^Free Corvella" 2>/dev/null | tail -1
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # startup_byte: the start-up-dialog byte of the settings file (byte 16).
@@ -39,9 +46,19 @@ startup_byte() {
     od -An -tu1 -j16 -N1 "$settings" | tr -d ' '
 }
 
+# take <shot>: a screenshot of the window, when there is one.
+take() {
+    if [ -z "$wid" ]; then
+        fail "no window for the screenshot $1"
+        return
+    fi
+    shot "$1"
+}
+
 # drawn <shot>: the middle of the window is drawn (not black).
 drawn() {
     local colour
+    [ -f "$out/$1.png" ] || return
     colour=$(mean "$1" 200x150+100+100)
     differ "$colour" "0 0 0" 30 || fail "$1: nothing drawn (mean colour $colour)"
 }
@@ -56,9 +73,8 @@ wid=$(window_id)
 [ -n "$wid" ] || { fail "the window did not appear"; kill $pid; exit 1; }
 xdotool windowfocus "$wid" 2>/dev/null
 [ "$(startup_byte)" = 1 ] || fail "while the game runs the settings file does not ask for the start-up dialog ($(startup_byte) in $settings)"
-shot first
+take first
 drawn first
-first=$(mean first 200x150+100+100)
 
 # Alt+Enter to full screen and back: the graphics are released and created again each time.
 step toggles
@@ -68,14 +84,14 @@ wait_for "Game frame drawn" $((created + 1))
 sleep 0.5
 wid=$(window_id)
 xdotool windowfocus "$wid" 2>/dev/null
-shot fullscreen
+take fullscreen
 drawn fullscreen
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 2))
 sleep 0.5
 wid=$(window_id)
 xdotool windowfocus "$wid" 2>/dev/null
-shot windowed-again
+take windowed-again
 drawn windowed-again
 [ "$(count "Game graphics released")" -ge 2 ] || fail "the toggles did not release the graphics"
 
@@ -95,7 +111,7 @@ wait_for "Game frame drawn" $((created + 1))
 sleep 0.5
 wid=$(window_id)
 xdotool windowfocus "$wid" 2>/dev/null
-shot after-device-loss
+take after-device-loss
 drawn after-device-loss
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 2))
@@ -134,7 +150,8 @@ end_program_quietly $pid
 expect "Game closing: the game, the player and the settings are saved" "closing saves"
 expect "Game components deleted: Sound .* EngFont$" "the components are deleted, the font last"
 [ "$(startup_byte)" = 0 ] || fail "a clean exit did not write the real start-up-dialog byte"
-cp "$log" "$out/run1.log"
+# The next run writes a log of its own.
+mv "$log" "$out/run1.log"
 size1=$(grep -o "Resolution: \[Windowed: [0-9]*  W:[0-9]*  H:[0-9]*" "$out/run1.log" | head -1)
 
 # --- Run 2: the settings file of the first run is read back ---
@@ -143,12 +160,12 @@ step run 2
 pid=$!
 wait_for "Game frame drawn" || exit 1
 wid=$(window_id)
-shot second
+[ -n "$wid" ] || { fail "the window of the second run did not appear"; exit 1; }
+take second
 drawn second
-size2=$(grep -o "Resolution: \[Windowed: [0-9]*  W:[0-9]*  H:[0-9]*" "$log" | tail -1)
+size2=$(grep -o "Resolution: \[Windowed: [0-9]*  W:[0-9]*  H:[0-9]*" "$log" | head -1)
 [ -n "$size1" ] && [ "$size1" = "$size2" ] || fail "the second start did not come up as the first ('$size1' / '$size2')"
 "$close_window" "$wid" || fail "could not ask the window to close"
-out_program=$out/program2.out
 end_program_quietly $pid
 cp "$log" "$out/run2.log"
 
