@@ -11,7 +11,7 @@
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngPicture.h"
 #include "engine/pc/EngWindow.h"
-#include "game/Game.h"
+#include "screens/players/KivGame.h"
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
 
@@ -57,7 +57,7 @@ float ModulesGetLayoutReferenceAspect(_EngLayout layout)
     }
 }
 
-_ResolutionSettings *ModulesGetSettings(Game *game)
+_ResolutionSettings *ModulesGetSettings(KivGame *game)
 {
     return game ? game->GetResolutionSettings() : nullptr;
 }
@@ -72,7 +72,7 @@ void ModulesAskForInternetTestAtNextStart(_ResolutionSettings *settings)
 // The gate's explanation: an OK/Cancel popup whose second button reads "Ignore", answered by
 // ModulesEngInternetAccessPopupCB. The toolkit's popups are not part of this build yet: until
 // they are, the player is not told and the log says so.
-void ModulesShowInternetAccessPopup(MWin *mwin, Game *game)
+void ModulesShowInternetAccessPopup(MWin *mwin, KivGame *game)
 {
     DebugNote("%s: %s", EngLanguagesGetStringOrDefault("Scores_InternetAccess", "INTERNET ACCESS"),
               "the internet test runs at the next start (no popup in this build).");
@@ -80,7 +80,7 @@ void ModulesShowInternetAccessPopup(MWin *mwin, Game *game)
 
 // The confirmation after "Ignore": a Yes/No popup answered by
 // ModulesEngConfirmIgnoreInternetPopupCB; without the toolkit's popups the warning stays.
-void ModulesShowConfirmIgnorePopup(MWin *mwin, Game *game)
+void ModulesShowConfirmIgnorePopup(MWin *mwin, KivGame *game)
 {
     DebugNote("Ignoring the internet warning needs a confirmation (no popup in this build).");
 }
@@ -168,12 +168,12 @@ float Modules_GetTableAspectRatioScale(_EngLayout layout)
 
 // --- Internet-access gate ---
 
-char ModulesEngCheckInternetAccess(Game *game, char ask)
+char ModulesEngCheckInternetAccess(KivGame *game, char ask)
 {
     _ResolutionSettings *settings = ModulesGetSettings(game);
     if (modules_ignore_internet_warning || (settings && settings->internet_test == MODULES_INTERNET_TEST_PASSED))
         return true;
-    // Without the Game there are no settings to mark; the answer is no all the same.
+    // Without the game there are no settings to mark; the answer is no all the same.
     if (!settings)
         return false;
     settings->show_startup_dialog = 1;
@@ -187,7 +187,7 @@ char ModulesEngCheckInternetAccess(Game *game, char ask)
 
 void ModulesEngInternetAccessPopupCB(MWin *mwin, char answer, void *context)
 {
-    Game *game = static_cast<Game *>(context);
+    KivGame *game = static_cast<KivGame *>(context);
     _ResolutionSettings *settings = ModulesGetSettings(game);
     if (!settings)
         return;
@@ -207,7 +207,7 @@ void ModulesEngConfirmIgnoreInternetPopupCB(MWin *mwin, char answer, void *conte
         modules_ignore_internet_warning = true;
         return;
     }
-    _ResolutionSettings *settings = ModulesGetSettings(static_cast<Game *>(context));
+    _ResolutionSettings *settings = ModulesGetSettings(static_cast<KivGame *>(context));
     if (settings)
         ModulesAskForInternetTestAtNextStart(settings);
 }

@@ -17,6 +17,7 @@ struct _UserSingleGameOptions;
 class Score;
 class Stats;
 struct _Dimension;
+struct _ResolutionSettings;
 
 class KivGame : public UserGame
 {
@@ -236,4 +237,12 @@ protected:
     virtual const char *FormatGameTime(unsigned tenths, char with_tenths) = 0;
     // Draws the icon of a platform letter into an area of the 640 x 480 screen.
     virtual void DrawPlatformIcon(char platform, const _Dimension *area, float alpha) = 0;
+    // --- The game object: settings, the menu background and the clear colour (screen registry,
+    // settings modules) ---
+    // The display and start-up settings record.
+    virtual _ResolutionSettings *GetResolutionSettings() = 0;
+    // The main menu's background picture (and the frame rate that goes with it), created when
+    // missing and released.
+    virtual char CreateMenuGraphics() = 0;
+    virtual void DestroyMenuGraphics() = 0;
 };

@@ -20,7 +20,7 @@
 #include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngString.h"
 #include "game/ResolutionSettings.h"
-#include "tests/game/ProgramTestDoubles.h"
+#include "game/Game.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
 
@@ -166,8 +166,6 @@ class ProgramStart : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program_game_calls.clear();
-        program_game_can_be_created = true;
         MainInitOnce();
         ResolutionSetFilename();
         path = ResolutionGetFilename();
@@ -211,8 +209,11 @@ TEST_F(ProgramStart, InitCreatesTheGameLastAndTheCallbacksForwardToIt)
     char command_line[] = "";
     ASSERT_EQ(program.InitCB(command_line), 1);
     EXPECT_TRUE(LogHas("Game Version: 6.720"));
-    EXPECT_EQ(program_game_calls, (std::vector<std::string>{"create", "Init"}));
+    // The Game was created with all its components and initialised: it is choosing a player.
     ASSERT_NE(program.GetGame(), nullptr);
+    EXPECT_TRUE(LogHas("Game components created: EngFont MWin UserClass"));
+    EXPECT_EQ(program.GetGame()->GetGameState(), GAME_STATE_CHOOSING_PLAYER);
+    EXPECT_EQ(program.GetMWin(), program.GetGame()->GetMWin());
     EXPECT_NE(program.GetMWin(), nullptr);
     // While the program runs, the file asks for the start-up dialog; the record keeps the choice.
     EXPECT_EQ(FileByte(16), 1);
@@ -221,23 +222,25 @@ TEST_F(ProgramStart, InitCreatesTheGameLastAndTheCallbacksForwardToIt)
 
     _EngCreateWindowParms parms{};
     EXPECT_TRUE(program.PreCreateWindowCB(&parms));
-    program_game_calls.clear();
     // No window exists: the frame callbacks do nothing.
+    DebugClearLogs(0);
     EXPECT_FALSE(program.TickCB());
     EXPECT_FALSE(program.InputCB(ENG_INPUT_KEY_DOWN, EngInputParm1{.i = 27}, EngInputParm2{.i = 0}));
     program.RenderCB();
-    EXPECT_TRUE(program_game_calls.empty());
+    EXPECT_EQ(DebugGetNumMessages(), 0);
 
+    // The device callbacks reach the Game: after the device exists it starts its screens.
     EXPECT_TRUE(program.PostDeviceInitCB());
-    EXPECT_TRUE(program.CreateGraphicsObjectsCB());
-    program.GraphicsDeviceReadyCB();
+    EXPECT_TRUE(LogHas("Resolution: [Windowed:"));
     program.WindowActivatedCB(0);
+    EXPECT_TRUE(LogHas("Window lost the focus (state 1)."));
+    // Closing saves the settings with the real start-up-dialog byte.
     program.PreDestroyGraphicsDeviceCB();
+    EXPECT_TRUE(LogHas("Game closing"));
+    EXPECT_EQ(FileByte(16), 0);
     program.DestroyGraphicsObjectsCB();
     program.ExitCB();
-    EXPECT_EQ(program_game_calls,
-              (std::vector<std::string>{"Post3dInit", "CreateGraphics", "WindowModeChanged", "WindowActivated 0",
-                                        "WindowClosing", "DestroyGraphics", "PreDestroy"}));
+    EXPECT_TRUE(LogHas("Game components deleted: Sound Videos Viewport"));
     EXPECT_EQ(program.GetGame(), nullptr);
     EXPECT_EQ(program.GetMWin(), nullptr);
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/pc/EngWindow.h"
-#include "game/Game.h"
 #include "tests/screens/options/ModulesTestDoubles.h"
 #include "tests/support/LogCapture.h"
 
@@ -149,7 +148,7 @@ protected:
         modules_test_settings.internet_test = 255;
         modules_test_has_mwin = true;
     }
-    Game game;
+    ModulesTestGame game;
 };
 } // namespace
 

@@ -1,8 +1,34 @@
 #pragma once
-// The Game as the settings module reaches it: its display settings record and its toolkit object
+// The game as the settings module reaches it: its display settings record and its toolkit object
 // (none when modules_test_has_mwin is false).
 
 #include "game/ResolutionSettings.h"
+#include "screens/players/KivGame.h"
 
 extern _ResolutionSettings modules_test_settings;
 extern bool modules_test_has_mwin;
+
+class ModulesTestGame : public KivGame
+{
+public:
+    _ResolutionSettings *GetResolutionSettings() override { return &modules_test_settings; }
+    MWin *GetMWin() override;
+    GenClass *GetGenClass() override { return nullptr; }
+    UserClass *GetUserClass() override { return nullptr; }
+    char CreateMenuGraphics() override { return true; }
+    void DestroyMenuGraphics() override {}
+    void SetupClearColour(char) override {}
+    int GetNumFullListGames() override { return 0; }
+    const _FullGameListEntry *GetFullListGame(int) override { return nullptr; }
+    int GetFullListGameNumFromGameCode(const char *) override { return -1; }
+    int GetCurrentGameNum() override { return 0; }
+    int GetNumCurrentGames() override { return 0; }
+    int GetFullListGameNumFromGameNum(int) override { return -1; }
+    void DeleteAllSavedGames() override {}
+    void DeleteUsersScoresForAllGames() override {}
+    void DeleteStatsFile() override {}
+    void SaveSettingsWithLastPlayer(const char *) override {}
+    void SaveSettingsMarkedUnfinished() override {}
+    void EndSplash() override {}
+    void SetOptionSubRecordDefaults(_UserOptions *) override {}
+};

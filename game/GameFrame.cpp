@@ -1,0 +1,451 @@
+// The frame of the game: each tick, render and input event divided between the toolkit's screens
+// and the playing table, the focus, the device re-creation, closing, and the pointer-speed
+// option that applies only while playing.
+
+#include "game/Game.h"
+
+#include "cards/Cards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/core/EngMain.h"
+#include "engine/core/EngMisc.h"
+#include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngPicture.h"
+#include "engine/graphics/EngTexture.h"
+#include "engine/pc/EngWindow.h"
+#include "game/Anim.h"
+#include "game/GamePending.h"
+#include "game/GameServices.h"
+#include "game/ResolutionSettings.h"
+#include "mwin/MWin.h"
+#include "rules/GenClass.h"
+#include "screens/main/KivScreens.h"
+#include "screens/options/Sets.h"
+#include "screens/players/Score.h"
+#include "screens/players/Stats.h"
+#include "screens/players/UserClass.h"
+
+namespace
+{
+const int GAME_KEY_ESCAPE = 27;
+// The HUD's menu corner: the pointer opens the menu button above it, a press in it the menu.
+const float GAME_MENU_CORNER_HOVER_X = 575, GAME_MENU_CORNER_HOVER_Y = 21;
+const float GAME_MENU_CORNER_PRESS_X = 580, GAME_MENU_CORNER_PRESS_Y = 20;
+// The in-game column closes when the pointer leaves it to the left.
+const float GAME_IN_GAME_COLUMN_X = 575;
+
+// The answers of the Escape popups.
+void GameExitOrWindowedCB(MWin *, char result, void *)
+{
+    if (result == MWIN_POPUP_RESULT_OK)
+        EngMiscQuitProgram();
+    else if (result == MWIN_POPUP_RESULT_NO && eng_main_window)
+        eng_main_window->ToggleFullscreenMode();
+}
+
+void GameExitCB(MWin *, char result, void *)
+{
+    if (result == MWIN_POPUP_RESULT_OK)
+        EngMiscQuitProgram();
+}
+} // namespace
+
+bool Game::IsScreenShown()
+{
+    return m_mwin && m_mwin->IsOn();
+}
+
+// --- Tick ---
+
+void Game::Tick()
+{
+    if (IsScreenShown())
+        TickWithScreen();
+    else
+        TickPlaying();
+}
+
+char Game::TickPlaying()
+{
+    if (m_effects)
+        m_effects->Tick(1.0f);
+    if (m_misc)
+        m_misc->Tick(0);
+    if (m_state == GAME_STATE_PLAYING)
+    {
+        if (m_game_menu)
+            m_game_menu->TickKeys();
+        if (m_gen)
+            m_gen->Tick();
+        if (m_game_time)
+            m_game_time->Tick();
+        if (m_tutorials)
+            m_tutorials->Tick();
+    }
+    return true;
+}
+
+char Game::TickWithScreen()
+{
+    if (m_menu_bg_picture)
+        m_menu_bg_picture->Tick(1.0f);
+    if (!m_screens || !m_screens->Tick())
+        return false;
+    if (m_anim_game_over && m_anim_game_over->IsOn() && m_gen)
+        m_gen->Tick();
+    if (m_misc)
+        m_misc->Tick(1);
+    if (m_state == GAME_STATE_MAIN_MENU && m_game_menu)
+        m_game_menu->TickKeys();
+    else if (m_state == GAME_STATE_PLAYING && m_anim_player && m_anim_player->IsPlaying())
+        TickPlaying();
+    return true;
+}
+
+// --- Render ---
+
+void Game::Render()
+{
+    if (!eng_current_device || !eng_current_device->BeginRendering())
+        return;
+    if (IsScreenShown())
+    {
+        RenderWithScreen();
+        m_mwin->RenderMain();
+        if (!m_mwin->IsPopupOn() && m_screens)
+            m_screens->Render((_MWinRenderStage)1);
+        m_mwin->RenderPopups();
+    }
+    else if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
+        RenderPlayingOrBackground();
+    else
+    {
+        // No screen is up outside play (no screen is registered to show): the menu backdrop.
+        RenderMenuBackground();
+    }
+    eng_current_device->EndRendering();
+    if (m_first_frame_pending)
+    {
+        m_first_frame_pending = false;
+        DebugNote("Game frame drawn.");
+    }
+}
+
+void Game::RenderWithScreen()
+{
+    if (m_anim_game_over && m_anim_game_over->IsOn())
+    {
+        m_anim_game_over->Render();
+        return;
+    }
+    if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
+        RenderPlayingOrBackground();
+    else
+        RenderMenuBackground();
+    if (m_screens)
+        m_screens->Render((_MWinRenderStage)0);
+}
+
+void Game::RenderPlayingOrBackground()
+{
+    if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
+        RenderScene(0);
+}
+
+void Game::RenderMenuBackground()
+{
+    if (!eng_current_device)
+        return;
+    unsigned screen = m_screens && m_screens->IsOn() ? m_screens->GetCurrentScreen() : 0;
+    if (m_menu_bg_picture && screen != KIV_SCREEN_GAME_ADS)
+    {
+        eng_current_device->ClearScreen();
+        bool prepared = eng_current_device->PrepareFor2DIfNeeded(true);
+        m_menu_bg_picture->DrawAllSets();
+        if (prepared)
+            eng_current_device->RestoreAfter2D();
+    }
+    else
+        eng_current_device->ClearScreen();
+}
+
+void Game::RenderScene(char board_only)
+{
+    if (!eng_current_device)
+        return;
+    if (board_only)
+    {
+        bool lighting = eng_current_device->TurnOffLightingIfOn();
+        RenderBoardBackground(1);
+        if (m_misc)
+            m_misc->RenderBoard();
+        if (lighting)
+            eng_current_device->TurnOnLighting();
+        return;
+    }
+    const bool playback = m_anim_player && m_anim_player->IsPlaying();
+    if (playback)
+        m_anim_player->ApplyViewport();
+    else if (m_gen && m_gen->IsGameOver() &&
+             (m_gen->GetFullListGameNumFromGameCode("POSH") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum()) ||
+              m_gen->GetFullListGameNumFromGameCode("POSQ") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum())))
+        eng_current_device->SetViewportFullScreen();
+    RenderBoardBackground(0);
+    if (m_misc)
+        m_misc->RenderBoard();
+    if (m_effects)
+        m_effects->Render();
+    if (m_tutorials)
+        m_tutorials->RenderHighlight();
+    if (m_cards)
+        m_cards->EnableCardBlending();
+    if (m_gen)
+        m_gen->RenderCardGroups();
+    if (m_anim)
+        m_anim->Render();
+    if (m_cards)
+        m_cards->DisableCardBlending();
+    if (playback)
+        m_anim_player->RestoreFullScreenViewport();
+    if (m_misc)
+        m_misc->Render();
+    if (m_tutorials)
+        m_tutorials->Render();
+    if (m_anim_player)
+        m_anim_player->RenderCaption();
+}
+
+void Game::RenderBoardBackground(char keep)
+{
+    if (!eng_current_device)
+        return;
+    EngTexture *background = m_sets ? m_sets->GetBackgroundTexture() : nullptr;
+    if (background)
+    {
+        eng_current_device->PrepareFor2D(true);
+        background->Draw();
+        eng_current_device->RestoreAfter2D();
+    }
+    else if (!keep)
+    {
+        SetupClearColour(0);
+        eng_current_device->ClearScreen();
+    }
+}
+
+// --- Input ---
+
+char Game::Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2)
+{
+    if (IsScreenShown() && m_mwin->HandleInputEvent(type, parm1.i, parm2.i))
+        return true;
+    switch (type)
+    {
+        case ENG_INPUT_MOUSE_MOVE:
+            MouseMoved(parm1.f, parm2.f, 0);
+            return false;
+        case ENG_INPUT_MOUSE_BUTTON:
+            return MouseButtonPressed(parm1.i, (char)parm2.i, 0);
+        case ENG_INPUT_KEY_DOWN:
+            return KeyPressed(parm1.i);
+        default:
+            return false;
+    }
+}
+
+void Game::MouseMoved(float x, float y, char flag)
+{
+    m_pointer_rotated[0] = x;
+    m_pointer_rotated[1] = y;
+    float vx = 0, vy = 0;
+    EngMainConvertScreenPosToVirtualPos(x, y, &vx, &vy);
+    m_pointer[0] = vx;
+    m_pointer[1] = vy;
+    if (IsScreenShown())
+    {
+        // The in-game column (its close) and the game-over and player screens (their pointer
+        // handlers) react here once they are registered.
+        return;
+    }
+    if (m_state != GAME_STATE_PLAYING)
+        return;
+    if (m_anim_player && m_anim_player->IsPlaying())
+    {
+        m_anim_player->PointerEvent();
+        return;
+    }
+    if (!(m_tutorials && m_tutorials->TakesPointer()) && m_gen)
+        m_gen->MouseMove(x, y);
+    if (m_misc)
+    {
+        if (vx > GAME_MENU_CORNER_HOVER_X && vy < GAME_MENU_CORNER_HOVER_Y)
+            m_misc->ShowMenuButton(0);
+        else
+            m_misc->PointerLeftCorner();
+    }
+}
+
+char Game::MouseButtonPressed(int button, char pressed, char flag)
+{
+    if (!IsScreenShown() && m_state == GAME_STATE_PLAYING)
+    {
+        if (m_anim_player && m_anim_player->IsPlaying())
+        {
+            m_anim_player->PointerEvent();
+            return true;
+        }
+        if (m_tutorials && m_tutorials->HitTestButtons())
+            return true;
+        if (IsUserLoaded() && m_user->GetUserOptions()->swapMouseButtons && button <= 1)
+            button = 1 - button;
+        if (button == 0 && pressed && m_pointer[0] > GAME_MENU_CORNER_PRESS_X && m_pointer[1] < GAME_MENU_CORNER_PRESS_Y)
+        {
+            if (m_game_menu)
+                m_game_menu->ShowInGameMenu();
+            return false;
+        }
+        if (m_gen && m_gen->IsGameOver())
+        {
+            if (m_game_menu)
+                m_game_menu->ReturnToMainMenu(2);
+            return true;
+        }
+        if (m_gen)
+            m_gen->MouseButtonEvent((char)button, pressed, 0, 0, 0, nullptr);
+        if (!pressed && m_score)
+            m_score->CalculateCurrentScore();
+    }
+    // While the celebration runs, the game-over screen takes a click on the table once it is
+    // registered.
+    return false;
+}
+
+char Game::KeyPressed(int key)
+{
+    if (key != GAME_KEY_ESCAPE || !m_screens || !m_screens->IsOn() || !m_mwin)
+        return false;
+    if (m_screens->GetCurrentScreen() != KIV_SCREEN_MAIN || m_mwin->IsPopupOn())
+        return false;
+    if (!eng_main_windowed)
+    {
+        m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0),
+                                         EngLanguagesGetString("Main_ExitOrWindowedButtons", 1), nullptr);
+        m_mwin->PopupYesNoCancel(nullptr, EngLanguagesGetText("Main_ExitOrWindowedMsg"), GameExitOrWindowedCB, this);
+        return true;
+    }
+    m_mwin->PopupSetYesNoTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0), nullptr);
+    m_mwin->PopupOkCancel(nullptr, EngLanguagesGetText("Main_ExitMsg"), GameExitCB, this);
+    return false;
+}
+
+// --- Focus ---
+
+void Game::WindowActivated(char active)
+{
+    DebugNote("Window %s the focus (state %d).", active ? "gained" : "lost", (int)m_state);
+    if (!active)
+        RestoreCursorSpeed();
+    if (m_anim_game_over && m_anim_game_over->IsOn())
+        return;
+    if (IsScreenShown())
+    {
+        if (active)
+            SetCursorSpeedIfNeeded();
+        return;
+    }
+    if (m_state != GAME_STATE_PLAYING)
+        return;
+    if (!active)
+    {
+        DebugNote("Game paused: the window lost the focus.");
+        if (m_game_menu)
+            m_game_menu->ShowPause();
+    }
+    else
+        SetCursorSpeedIfNeeded();
+}
+
+void Game::SetCursorSpeedIfNeeded()
+{
+    EngUInt8 *option = IsUserLoaded() ? &m_user->GetUserOptions()->cursorSpeed : nullptr;
+    if (option && *option > 6)
+        *option = 0;
+    if (option && *option > 0 && m_state == GAME_STATE_PLAYING)
+    {
+        _EngMiscCursorSpeed speed{m_saved_cursor_speed};
+        if (!m_cursor_speed_changed)
+        {
+            if (!EngMiscGetCursorSpeed(&speed))
+            {
+                DebugError(ENG_FUNC, "Could not get cursor speed.");
+                return;
+            }
+            m_saved_cursor_speed = speed.speed;
+        }
+        speed.speed = m_saved_cursor_speed;
+        if (EngMisChangeCursorSpeed(&speed, *option) && EngMiscSetCursorSpeed(speed))
+            m_cursor_speed_changed = 1;
+    }
+    else if (m_cursor_speed_changed)
+        RestoreCursorSpeed();
+}
+
+void Game::RestoreCursorSpeed()
+{
+    if (!m_cursor_speed_changed)
+        return;
+    EngMiscSetCursorSpeed(_EngMiscCursorSpeed{m_saved_cursor_speed});
+    m_cursor_speed_changed = 0;
+}
+
+// --- Device and closing ---
+
+void Game::WindowModeChanged()
+{
+    ResetAfterDeviceChange();
+}
+
+void Game::WindowClosing()
+{
+    if (m_anim_player && m_anim_player->IsPlaying() && m_game_menu)
+        m_game_menu->ReturnToMainMenu(6);
+    // A game under a tutorial message is not kept: it ends unsaved.
+    if (!m_tutorials || m_tutorials->AllowsGameInput())
+        SaveState(1, 1);
+    else
+    {
+        if (m_state == GAME_STATE_PLAYING && GetServices())
+            GetServices()->GetMainCC()->EndGame();
+        SaveState(0, 1);
+    }
+    if (m_score)
+        m_score->WorldStopUpdatingAndFreeSubset();
+    if (m_anim_player)
+        m_anim_player->StopPlayback();
+    if (m_stats)
+        m_stats->FreeDayStats();
+    if (m_videos)
+        m_videos->FreeList();
+    if (m_tut_play)
+        m_tut_play->ClearScripts();
+    DebugNote("Game closing: the game, the player and the settings are saved.");
+}
+
+void Game::SaveState(char save_game, char unload_user)
+{
+    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver())
+        m_gen->SaveCurrentGame();
+    if (unload_user)
+    {
+        if (IsUserLoaded())
+            UnloadCurrentUser();
+    }
+    else if (IsUserLoaded())
+    {
+        SetUserEndState();
+        m_user->Save();
+    }
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveToFile();
+}

@@ -1,0 +1,49 @@
+// The minimal objects of the game components that are not part of this build yet.
+
+#include "game/GamePending.h"
+
+#include "engine/core/EngDebug.h"
+
+namespace
+{
+// One note per component and process.
+void NoteMissing(char *noted, const char *component)
+{
+    if (*noted)
+        return;
+    *noted = true;
+    DebugNote("%s: not part of this build.", component);
+}
+
+#define GAME_PENDING_COMPONENT(Class, what)                                                                  \
+    Class::Class(Game *)                                                                                       \
+    {                                                                                                          \
+        static char noted = false;                                                                             \
+        NoteMissing(&noted, what);                                                                             \
+    }
+} // namespace
+
+GAME_PENDING_COMPONENT(GameMenu, "In-game menu")
+GAME_PENDING_COMPONENT(GameTime, "Game clock")
+GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
+GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
+GAME_PENDING_COMPONENT(Misc, "In-game HUD")
+GAME_PENDING_COMPONENT(Effects, "Foundation effects")
+GAME_PENDING_COMPONENT(AnimGameOver, "End-of-game celebration")
+GAME_PENDING_COMPONENT(AnimPlayer, "Recorded-game player")
+GAME_PENDING_COMPONENT(Viewport, "Touch viewport")
+GAME_PENDING_COMPONENT(Videos, "Recordings list")
+GAME_PENDING_COMPONENT(Sound, "Sounds")
+GAME_PENDING_COMPONENT(Cameras, "Cameras")
+
+void GamePendingScreens::EndGame()
+{
+    static char noted = false;
+    NoteMissing(&noted, "Main menu screen");
+}
+
+void GamePendingScreens::WriteSnapshotToSavedGame()
+{
+    static char noted = false;
+    NoteMissing(&noted, "Game panel screen");
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The game components that are not part of this build yet. Each is a minimal object under the
+// component's own class name: it notes once per process in the log that it is missing and
+// answers every call as the component does when it has nothing to do (nothing shown, nothing
+// running, nothing held). When a component arrives, its class moves to its own header and its
+// entry here goes.
+
+#include "engine/core/EngGeometry.h"
+#include "engine/core/EngTypes.h"
+#include "rules/GenServices.h"
+
+class Game;
+
+// The menu of the table: its keys, the in-game column, pause and the way back to the main menu.
+class GameMenu : public GenGameMenu
+{
+public:
+    explicit GameMenu(Game *game);
+    void TickKeys() {}
+    void ShowInGameMenu() {}
+    void ShowPause() {}
+    void ReturnToMainMenu(int reason) override {}
+};
+
+// The game clock.
+class GameTime : public GenGameTime
+{
+public:
+    explicit GameTime(Game *game);
+    void Tick() {}
+    void GameOver() override {}
+    void StartAfterDeal() override {}
+};
+
+// Tutorial mode.
+class Tutorials : public GenTutorials
+{
+public:
+    explicit Tutorials(Game *game);
+    void Reset() {}
+    void Tick() {}
+    void Render() {}
+    void RenderHighlight() {}
+    char HitTestButtons() { return false; }
+    char TakesPointer() { return false; }
+    char CreateGraphics() { return true; }
+    void ReleaseGraphics() {}
+    char AllowsGameInput() override { return true; }
+    void CheckFirstGame() override {}
+    char OnGameWon() override { return false; }
+};
+
+// The tutorial scripts and move arrows.
+class TutPlay : public GenTutPlay
+{
+public:
+    explicit TutPlay(Game *game);
+    void ClearScripts() {}
+    void UpdatePointersOnGenCurrentChange() override {}
+    void UpdateArrows() override {}
+};
+
+// The in-game HUD: the board under the cards, the score and clock line, the menu corner.
+class Misc
+{
+public:
+    explicit Misc(Game *game);
+    void Startup() {}
+    void Tick(char under_screen) {}
+    void Render() {}
+    void RenderBoard() {}
+    void ShowMenuButton(char flag) {}
+    void PointerLeftCorner() {}
+    char IsMenuButtonShown() { return false; }
+    void RecreateExtraButtons() {}
+};
+
+// The foundation sparkles.
+class Effects : public GenEffects
+{
+public:
+    explicit Effects(Game *game);
+    void Reset() {}
+    void Tick(float factor) {}
+    void Render() {}
+    char CreateGraphics() { return true; }
+    void ReleaseGraphics() {}
+    void StopAll() override {}
+    void DoFoundation(const _Vector3d *position, const _Vector3d *scale) override {}
+};
+
+// The end-of-game celebration.
+class AnimGameOver : public GenAnimGameOver
+{
+public:
+    explicit AnimGameOver(Game *game);
+    void Render() {}
+    char CreateGraphics() { return true; }
+    void ReleaseGraphics() {}
+    void Start(float seconds) override {}
+    char IsOn() override { return false; }
+    void Stop() override {}
+    void Tick() override {}
+};
+
+// The player of recorded games.
+class AnimPlayer : public GenAnimPlayer
+{
+public:
+    explicit AnimPlayer(Game *game);
+    void PointerEvent() {}
+    void ApplyViewport() {}
+    void RestoreFullScreenViewport() {}
+    void RenderCaption() {}
+    void StopPlayback() {}
+    // Where the playback was started from: 0 none.
+    int GetStartedFrom() { return 0; }
+    char IsPlaying() override { return false; }
+    void Tick(char) override {}
+    void Render() override {}
+};
+
+// The touch layouts' viewport; it does nothing on this platform.
+class Viewport
+{
+public:
+    explicit Viewport(Game *game);
+};
+
+// The recordings list.
+class Videos
+{
+public:
+    explicit Videos(Game *game);
+    void FreeList() {}
+};
+
+// The game's sounds.
+class Sound : public GenSound
+{
+public:
+    explicit Sound(Game *game);
+    char AreSoundsLoaded() { return false; }
+    char LoadSounds() { return true; }
+    void UnloadSounds() {}
+    void SetVolumes() {}
+    void Play(int sound) override {}
+    void PlayEndGameMusic() override {}
+    void PlayFoundationSound(int rank) override {}
+};
+
+// The table cameras.
+class Cameras : public GenCameras
+{
+public:
+    explicit Cameras(Game *game);
+    void ApplyView() {}
+    void SetView(int preset) override {}
+};
+
+// The screens the rules engine reaches that are not registered yet: the main menu, the in-game
+// column and the game panel. Each call is noted once and does nothing.
+class GamePendingScreens : public GenMainCC, public GenInGameCC, public GenGameCC
+{
+public:
+    void EndGame() override;
+    void UpdateUndoRedoButtons() override {}
+    void WriteSnapshotToSavedGame() override;
+};

@@ -1,0 +1,323 @@
+// Making a chosen player current (its graphics, its game, its options), recording where the
+// player left and bringing the player back there, and leaving the player.
+
+#include "game/Game.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cards/DeckOptions.h"
+#include "cards/LoadCards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/core/EngMain.h"
+#include "engine/core/EngProgram.h"
+#include "engine/core/EngString.h"
+#include "engine/core/EngWinMain.h"
+#include "game/GamePending.h"
+#include "mwin/MWin.h"
+#include "rules/GenClass.h"
+#include "rules/KivCards.h"
+#include "screens/main/KivScreens.h"
+#include "screens/options/Sets.h"
+#include "screens/players/Country.h"
+#include "screens/players/Score.h"
+#include "screens/players/Stats.h"
+#include "screens/players/UserClass.h"
+
+#include <cstdlib>
+
+namespace
+{
+// The last card-picture step; the progress reaches 100 % after it.
+const int GAME_USER_GRAPHICS_LAST_STEP = 75;
+const int GAME_CARD_PICTURES = 70;
+double game_last_progress_time = -1;
+
+#define GAME_COUNTRY_AGAIN_TEXT "Your country needs to be updated - please select it again."
+} // namespace
+
+// The percentage shown for a step of the player's graphics: "1" below 1 %, else rounded.
+static void GameProgressPercent(int step, char *out, unsigned size)
+{
+    float percent = step / 0.75f;
+    if (percent < 1)
+        snprintf(out, size, "1");
+    else
+        snprintf(out, size, "%d", (int)std::lround(percent));
+}
+
+void Game::AfterUserLoaded(char new_player, char unload_sounds_only)
+{
+    if (unload_sounds_only)
+    {
+        if (m_sound && m_sound->AreSoundsLoaded())
+            m_sound->UnloadSounds();
+        return;
+    }
+    if (!IsUserLoaded() || !m_gen)
+        return;
+    if (m_kiv_cards)
+        m_kiv_cards->Init((_EngLayout)-1);
+    m_gen->GamesSetupCurrentGames();
+    int current = m_user->GetUserOptions()->mainMenuGame;
+    if (current < 0 || current >= m_gen->numCurrentGames)
+        current = 0;
+    if (!CreateUserGraphics())
+    {
+        EngMainShowPrematureExitMessage();
+        std::exit(-1);
+    }
+    if (m_sound)
+    {
+        if (m_sound->AreSoundsLoaded())
+            m_sound->UnloadSounds();
+        m_sound->LoadSounds();
+    }
+    m_gen->Init(0);
+    m_state = GAME_STATE_MAIN_MENU;
+    m_gen->SetCurrentGame(current);
+    SetCardSoundsFromOptions();
+    SetCursorSpeedIfNeeded();
+    if (m_stats)
+        m_stats->CheckFileOk();
+    // The sound device wakes at a change of volume: three divisions and three multiplications
+    // leave the volume where it was.
+    float *volume = &m_user->GetUserOptions()->cardSoundVolume;
+    const float start = *volume;
+    for (int i = 0; i < 6; i++)
+    {
+        *volume = (i % 2 == 0) ? *volume / 1.5f : *volume * 1.5f;
+        if (m_sound)
+            m_sound->SetVolumes();
+    }
+    *volume = start;
+    if (m_screens)
+        m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+    if (CountryGetCountryNumFromName(m_user->GetUserInfo()->country) < 0)
+    {
+        CountrySetContinueCallback(&Game::GameAfterCountrySelectedAgainCB_Static, this);
+        if (m_mwin)
+            m_mwin->PopupMessage(nullptr, GAME_COUNTRY_AGAIN_TEXT, &Game::GameSelectCountryAgainCB_Static, this);
+        return;
+    }
+    CreateMenuGraphics();
+    AfterUserGraphics();
+    if (!new_player)
+        RestoreUserEndState();
+}
+
+void Game::GameSelectCountryAgainCB_Static(MWin *, char, void *game)
+{
+    Game *g = static_cast<Game *>(game);
+    if (!g)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return;
+    }
+    if (g->m_screens)
+        g->m_screens->GotoScreen(KIV_SCREEN_COUNTRY, nullptr);
+}
+
+void Game::GameAfterCountrySelectedAgainCB_Static(void *game)
+{
+    Game *g = static_cast<Game *>(game);
+    if (!g)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return;
+    }
+    if (g->IsUserLoaded())
+        EngSafeStrcpy(g->m_user->GetUserInfo()->country,
+                      CountryGetCountryNameFromCode(CountryGetChosenCountryCode()), USER_COUNTRY_FIELD_SIZE);
+    if (g->m_screens)
+        g->m_screens->GoBack();
+}
+
+char Game::CreateUserGraphics()
+{
+    if (!IsUserLoaded())
+        return true;
+    signed char r;
+    int step = 0;
+    do
+    {
+        r = CreateUserGraphicsPart(step, 1);
+        if (step == GAME_USER_GRAPHICS_LAST_STEP || eng_main_current_time - game_last_progress_time > 0.1)
+        {
+            char percent[8];
+            GameProgressPercent(step, percent, sizeof(percent));
+            game_last_progress_time = eng_main_current_time;
+            DebugNote("%s %s%%", m_user->GetUserInfo()->name, percent);
+        }
+        step++;
+    } while (r > 0);
+    if (r < 0)
+    {
+        DebugError(ENG_FUNC, "Could not create user graphics.");
+        if (eng_main_program)
+            eng_main_program->ForceExitNow(nullptr, nullptr, 0);
+        return false;
+    }
+    AfterUserGraphics();
+    return true;
+}
+
+signed char Game::CreateUserGraphicsPart(int step, char flag)
+{
+    if (step == 0)
+    {
+        m_deck_generation_pending = 0;
+        return 1;
+    }
+    if (step == 1)
+    {
+        signed char r = m_load_cards ? m_load_cards->GenerateDeckIfNeeded(1, 0, 1) : 0;
+        m_deck_generation_pending = r < 0 ? 1 : (EngUInt8)r;
+        return 1;
+    }
+    if (step == 2)
+    {
+        if (m_deck_generation_pending)
+        {
+            if (!m_load_cards || m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
+            {
+                DebugError(ENG_FUNC, "Could not generate deck");
+                return -1;
+            }
+            m_deck_generation_pending = 0;
+        }
+        return 1;
+    }
+    if (step >= 3 && step < 3 + GAME_CARD_PICTURES)
+    {
+        if (!m_kiv_cards || !m_kiv_cards->CreateGraphics(step - 3))
+        {
+            DebugError(ENG_FUNC, "Could not load cards [%d]", step - 3);
+            return -1;
+        }
+        return 1;
+    }
+    if (step == 73 || step == 74)
+    {
+        // The deck chooser's, the deck designer's and the boards screen's graphics are refreshed
+        // here once those screens are part of the build.
+        return 1;
+    }
+    return 0;
+}
+
+void Game::ReleaseUserGraphics()
+{
+    if (m_sets)
+        m_sets->ReleaseGraphics();
+    if (m_load_cards)
+        m_load_cards->DestroyGraphics();
+    if (m_kiv_cards)
+        m_kiv_cards->DestroyGraphics();
+}
+
+void Game::AfterUserGraphics()
+{
+    SetNearFarPlanes(-1);
+    if (m_cameras)
+        m_cameras->SetView(-1);
+    UpdateCameraLightsAndBoard();
+    ResetAfterDeviceChange();
+}
+
+void Game::SetUserEndState()
+{
+    if (!IsUserLoaded())
+        return;
+    if (m_anim_player && m_anim_player->IsPlaying())
+    {
+        int from = m_anim_player->GetStartedFrom();
+        if (m_game_menu)
+            m_game_menu->ReturnToMainMenu(6);
+        if (from == 1 && m_screens)
+            m_screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
+        else if (from < 1 || from > 4)
+            DebugError(ENG_FUNC, "Unknown from where %d", from);
+    }
+    _UserInfo *info = m_user->GetUserInfo();
+    info->endStateMode = m_state;
+    info->endStateScreen = IsScreenShown() && m_screens ? (EngInt32)m_screens->GetCurrentScreen() : -1;
+}
+
+void Game::RestoreUserEndState()
+{
+    if (!IsUserLoaded() || !m_screens)
+        return;
+    if (!IsScreenShown() || m_screens->GetCurrentScreen() == 0)
+        m_screens->StartScreen(KIV_SCREEN_MAIN, -1);
+    _UserOptions *o = m_user->GetUserOptions();
+    const float v = m_user->GetSavedProgramVersion(nullptr);
+    if (v < 6.71f)
+    {
+        for (int i = 0; i < 2; i++)
+        {
+            if (o->touchDisplay[i] < 10)
+                o->touchDisplay[i] = 100;
+        }
+    }
+    if (v < 6.4f)
+    {
+        SetsSetDefaultOptions(reinterpret_cast<_SetsOptions *>(o->boardOptions));
+        DecksSetDefaultOptions(reinterpret_cast<_DeckOptionsOld *>(o->deckOptions), 0);
+    }
+    if (v < 6.0f)
+        m_user->ResetOptionsAddedInVersion6();
+    if (v < 6.36f)
+    {
+        // The camera presets get their built-in values with the cameras component.
+        o->cameraView = 1;
+    }
+    if (v < 6.5f)
+    {
+        // The version history is shown instead of resuming.
+        return;
+    }
+    const _UserInfo *info = m_user->GetUserInfo();
+    if (info->endStateMode == GAME_STATE_PLAYING)
+    {
+        // The main menu resumes a valid saved game of the current game.
+        if (m_gen && m_gen->CheckForSavedGame())
+            DebugNote("A saved game is waiting to be continued.");
+        return;
+    }
+    if (info->endStateMode != GAME_STATE_MAIN_MENU)
+        return;
+    const int screen = info->endStateScreen;
+    if (screen <= 0 || screen > 33)
+        return;
+    switch (screen)
+    {
+        case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 18: case 21: case 22: case 23: case 32:
+        case 33:
+            return;
+        case 15:
+        case 31:
+            m_screens->GotoScreen(KIV_SCREEN_FRIENDS, nullptr);
+            return;
+        case 30:
+            return;
+        default:
+            m_screens->GotoScreen((unsigned)screen, nullptr);
+            return;
+    }
+}
+
+void Game::UnloadCurrentUser()
+{
+    RestoreCursorSpeed();
+    SetUserEndState();
+    if (m_user)
+        m_user->Save();
+    ReleaseUserGraphics();
+    if (m_user)
+        m_user->SetUnloaded();
+    if (m_sound)
+        m_sound->UnloadSounds();
+}

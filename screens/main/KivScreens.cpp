@@ -1,0 +1,164 @@
+// The game's screen registry: the screen table, the sub-registries and the hooks around screen
+// changes.
+
+#include "screens/main/KivScreens.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinDesktop.h"
+#include "screens/players/KivGame.h"
+
+namespace
+{
+// The screens of the table in their creation order. A screen whose controller is not part of the
+// build has no maker; its table entry stays null and every loop skips it.
+const _KivScreensEntry kiv_screens_entries[] = {
+    {KIV_SCREEN_MAIN, "MainCC", nullptr, nullptr},
+    {KIV_SCREEN_ABOUT, "AboutCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME, "GameCC", nullptr, nullptr},
+    {KIV_SCREEN_SCORES, "ScoresCC", nullptr, nullptr},
+    {KIV_SCREEN_STATS, "StatsCC", nullptr, nullptr},
+    {KIV_SCREEN_OPTIONS, "OptionsCC", nullptr, nullptr},
+    {KIV_SCREEN_PAUSE, "PauseCC", nullptr, nullptr},
+    {KIV_SCREEN_HELP, "HelpCC", nullptr, nullptr},
+    {KIV_SCREEN_GENERAL, "GeneralCC", nullptr, nullptr},
+    {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
+    {KIV_SCREEN_SOUNDS, "SoundsCC", nullptr, nullptr},
+    {KIV_SCREEN_STARTUP, "StartupCC", nullptr, nullptr},
+    {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},
+    {KIV_SCREEN_POPUP, "PopupCC", nullptr, nullptr},
+    {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
+    {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
+    {KIV_SCREEN_IN_GAME, "InGameCC", nullptr, nullptr},
+    {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
+    {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
+    {KIV_SCREEN_LAYOUTS, "LayoutsCC", nullptr, nullptr},
+    {KIV_SCREEN_STATBAR, "StatbarCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME_ADS, "GameAdsCC", nullptr, nullptr},
+    {KIV_SCREEN_RECOMMEND, "RecommendCC", nullptr, nullptr},
+    {KIV_SCREEN_DESIGNER, "DesignerCC", nullptr, nullptr},
+};
+const int kiv_screens_count = (int)(sizeof(kiv_screens_entries) / sizeof(kiv_screens_entries[0]));
+
+// The option pages that other screens show inside their own collections.
+const unsigned kiv_option_pages[] = {KIV_SCREEN_GENERAL, KIV_SCREEN_DISPLAY, KIV_SCREEN_SOUNDS,
+                                     KIV_SCREEN_STARTUP, KIV_SCREEN_KEYS,    KIV_SCREEN_LAYOUTS};
+} // namespace
+
+const _KivScreensEntry *KivScreens::GetEntries(int *count)
+{
+    if (count)
+        *count = kiv_screens_count;
+    return kiv_screens_entries;
+}
+
+KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
+{
+    DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game_p");
+    m_game = game;
+    for (const _KivScreensEntry &entry : kiv_screens_entries)
+    {
+        if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
+            m_table[entry.id] = entry.create(this);
+    }
+    // The sub-registries are made here, in this order, once they are part of the build: the
+    // module screens, the player screens, the deck screens. Until then they stay null.
+}
+
+KivScreens::~KivScreens()
+{
+    RemoveAllScreens();
+    for (const _KivScreensEntry &entry : kiv_screens_entries)
+    {
+        if (entry.id < KIV_SCREENS_TABLE_SIZE && m_table[entry.id])
+        {
+            if (entry.destroy)
+                entry.destroy(m_table[entry.id]);
+            m_table[entry.id] = nullptr;
+        }
+    }
+}
+
+MWinCollectionController *KivScreens::GetController(unsigned id) const
+{
+    return id < KIV_SCREENS_TABLE_SIZE ? m_table[id] : nullptr;
+}
+
+UserScreens *KivScreens::GetUserScreens()
+{
+    DebugExitIfFalse(m_user_screens != nullptr, ENG_FUNC, " ");
+    return m_user_screens;
+}
+
+ModulesScreens *KivScreens::GetModulesScreens()
+{
+    DebugExitIfFalse(m_modules_screens != nullptr, ENG_FUNC, " ");
+    return m_modules_screens;
+}
+
+CardsScreens *KivScreens::GetCardsScreens()
+{
+    DebugExitIfFalse(m_cards_screens != nullptr, ENG_FUNC, " ");
+    return m_cards_screens;
+}
+
+void KivScreens::SetStartScreen()
+{
+    // With the player screens, their start screen is the first screen.
+    if (m_table[KIV_SCREEN_MAIN])
+        SetCurrentScreen(KIV_SCREEN_MAIN);
+}
+
+bool KivScreens::SetupAllScreensHook()
+{
+    bool ok = true;
+    for (unsigned id = 1; id < KIV_SCREENS_TABLE_SIZE; id++)
+    {
+        if (m_table[id] && !AddScreen(id, m_table[id]))
+            ok = false;
+    }
+    // The sub-registries register their screens here (the player screens with the country screen).
+    SetStartScreen();
+    return ok;
+}
+
+void KivScreens::ClearOptionButtonPointers()
+{
+    for (unsigned id : kiv_option_pages)
+    {
+        if (m_table[id])
+            m_table[id]->ClearButtonPointers();
+    }
+}
+
+void KivScreens::BeforeStartHook()
+{
+    ClearOptionButtonPointers();
+    m_game->SetupClearColour(false);
+    m_game->CreateMenuGraphics();
+}
+
+void KivScreens::PreChangeHook()
+{
+    ClearOptionButtonPointers();
+    if (GetMWin() && GetMWin()->GetDesktop())
+        GetMWin()->GetDesktop()->RemoveAllCollections();
+}
+
+void KivScreens::AtEndHook()
+{
+    ClearOptionButtonPointers();
+    m_game->SetupClearColour(false);
+    m_game->DestroyMenuGraphics();
+}
+
+bool KivScreens::RecreateGraphics()
+{
+    // Only the main menu, the advert, recommend and general-options screens and the module and
+    // deck screens hold graphics of their own; none of them is part of the build yet.
+    return true;
+}
+
+void KivScreens::ReleaseGraphics() {}

@@ -1,0 +1,221 @@
+// The game object: its components created in the binding order and deleted in reverse, the
+// start-up state, the toolkit adapter's popups, the player's end state and option upgrades, and
+// the pointer-speed option.
+
+#include "game/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFile.h"
+#include "game/GameServices.h"
+#include "game/Program.h"
+#include "mwin/MWin.h"
+#include "records/UserInfo.h"
+#include "screens/main/KivScreens.h"
+#include "screens/players/UserClass.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
+
+namespace
+{
+// The binding order of the components.
+const char *const kCreationOrder[] = {
+    "EngFont", "MWin",       "UserClass", "Cards",     "DecksInUse", "GenClass",     "KivCards",
+    "LoadCards", "Cameras",  "Sets",      "KivScreens", "GameMenu",  "GameTime",     "Tutorials",
+    "TutPlay", "Score",      "Stats",     "Misc",      "Effects",    "Anim",         "AnimGameOver",
+    "AnimPlayer", "Viewport", "Videos",   "Sound"};
+
+class GameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EngFileDirectoryExists("Data/Texts")) << "the generated Data folder is needed beside the tests";
+        MainInitOnce();
+    }
+    // A game with a new player loaded (files in the test's own preference folder).
+    std::unique_ptr<Game> MakeGameWithPlayer()
+    {
+        auto game = std::make_unique<Game>(nullptr, "Game", 0);
+        EXPECT_TRUE(game->GetUserClass()->CreateNewUser("Ann", "GB"));
+        return game;
+    }
+
+    TempFolder home{"corvella-game"};
+    ScopedEnv data_home{"XDG_DATA_HOME", home.Path().c_str()};
+};
+} // namespace
+
+TEST_F(GameTest, CreatesItsComponentsInTheBindingOrderAndDeletesThemInReverse)
+{
+    std::string created = "Game components created:", deleted = "Game components deleted:";
+    for (const char *name : kCreationOrder)
+        created += std::string(" ") + name;
+    for (int i = GAME_NUM_COMPONENTS - 1; i >= 0; i--)
+        deleted += std::string(" ") + kCreationOrder[i];
+
+    LogCapture log;
+    {
+        Game game(nullptr, "A name longer than sixteen", 0);
+        EXPECT_STREQ(game.GetName(), "A name longer t");
+        EXPECT_EQ(game.GetGameState(), GAME_STATE_CONSTRUCTED);
+        EXPECT_TRUE(LogHas(created.c_str())) << "no component may be missing or out of order";
+        // Every component exists while the game exists.
+        GameServices *s = game.GetServices();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(game.GetMWin()->GetGame(1), &game);
+        for (const void *p : {(const void *)s->GetCards(), (const void *)s->GetLoadCards(), (const void *)s->GetGenClass(),
+                              (const void *)s->GetKivCards(), (const void *)s->GetAnim(), (const void *)s->GetAnimPlayer(),
+                              (const void *)s->GetAnimGameOver(), (const void *)s->GetGameTime(),
+                              (const void *)s->GetGameMenu(), (const void *)s->GetStats(), (const void *)s->GetScore(),
+                              (const void *)s->GetSound(), (const void *)s->GetEffects(), (const void *)s->GetTutorials(),
+                              (const void *)s->GetTutPlay(), (const void *)s->GetMWin(), (const void *)s->GetMainCC(),
+                              (const void *)s->GetInGameCC(), (const void *)s->GetGameCC(), (const void *)s->GetUserClass(),
+                              (const void *)s->GetCameras(), (const void *)s->GetSets(), (const void *)game.GetScreens()})
+            EXPECT_NE(p, nullptr);
+        // No player yet: the rules engine sees none.
+        EXPECT_EQ(s->GetUserInfo(), nullptr);
+    }
+    EXPECT_TRUE(LogHas(deleted.c_str())) << "the components go in exactly the reverse order";
+}
+
+TEST_F(GameTest, InitChoosesAPlayerAndWithoutRegisteredScreensShowsNone)
+{
+    Game game(nullptr, "Game", 0);
+    EXPECT_TRUE(game.Init());
+    EXPECT_EQ(game.GetGameState(), GAME_STATE_CHOOSING_PLAYER);
+    // No screen controller is part of the build: no screen is current, and starting the device
+    // starts no screen (the menu backdrop is drawn instead).
+    EXPECT_EQ(game.GetScreens()->GetCurrentScreen(), 0u);
+    EXPECT_EQ(game.GetScreens()->GetController(0), nullptr);
+    EXPECT_TRUE(game.Post3dInit());
+    EXPECT_FALSE(game.IsScreenShown());
+    EXPECT_FALSE(game.KeyPressed(27)) << "Escape is the main menu's only";
+}
+
+TEST_F(GameTest, ToolkitPopupsPassTheCallbackThroughWithTheAnswerCodes)
+{
+    struct Case
+    {
+        char toolkit_answer;
+        char answer;
+    };
+    const Case cases[] = {{MWIN_POPUP_RESULT_OK, 1},
+                          {MWIN_POPUP_RESULT_CANCEL, 0},
+                          {MWIN_POPUP_RESULT_NO, 2},
+                          {MWIN_POPUP_RESULT_EXTRA, 3}};
+    Game game(nullptr, "Game", 0);
+    GenToolkit *toolkit = game.GetServices()->GetMWin();
+    ASSERT_NE(toolkit, nullptr);
+    ASSERT_TRUE(toolkit->Startup());
+    EXPECT_TRUE(toolkit->IsOn());
+    struct Seen
+    {
+        int calls = 0;
+        char answer = -1;
+    } seen;
+    for (const Case &c : cases)
+    {
+        seen = Seen{};
+        ASSERT_TRUE(toolkit->PopupMessage("Title", "Message", [](char answer, void *context) {
+            Seen *s = static_cast<Seen *>(context);
+            s->calls++;
+            s->answer = answer;
+        }, &seen));
+        EXPECT_TRUE(toolkit->IsPopupOn());
+        game.GetMWin()->PopupButtonPressed(c.toolkit_answer);
+        EXPECT_EQ(seen.calls, 1) << (int)c.toolkit_answer;
+        EXPECT_EQ(seen.answer, c.answer) << (int)c.toolkit_answer;
+        EXPECT_FALSE(toolkit->IsPopupOn());
+    }
+    EXPECT_TRUE(toolkit->Shutdown());
+}
+
+TEST_F(GameTest, TheEndStateRecordsTheStateAndNoScreen)
+{
+    auto game = MakeGameWithPlayer();
+    game->SetGameState(GAME_STATE_PLAYING);
+    game->SetUserEndState();
+    EXPECT_EQ(game->GetUserInfo()->endStateMode, GAME_STATE_PLAYING);
+    EXPECT_EQ(game->GetUserInfo()->endStateScreen, -1);
+}
+
+TEST_F(GameTest, OptionsOfOlderVersionsAreUpgradedWhenThePlayerComesBack)
+{
+    struct Case
+    {
+        const char *version; // as the record stores it
+        bool touch_fixed;    // below 6.71
+        bool camera_reset;   // below 6.36
+    };
+    const Case cases[] = {
+        {"", true, true}, {"6000", true, true}, {"6400", true, false}, {"6500", true, false}, {"6710", false, false},
+    };
+    for (const Case &c : cases)
+    {
+        auto game = MakeGameWithPlayer();
+        _UserOptions *o = game->GetUserOptions();
+        snprintf(o->savedProgramVersion, sizeof(o->savedProgramVersion), "%s", c.version);
+        o->touchDisplay[0] = 5;
+        o->touchDisplay[1] = 50;
+        o->cameraView = 7;
+        game->RestoreUserEndState();
+        EXPECT_EQ(o->touchDisplay[0], c.touch_fixed ? 100 : 5) << c.version;
+        EXPECT_EQ(o->touchDisplay[1], 50) << c.version;
+        EXPECT_EQ(o->cameraView, c.camera_reset ? 1 : 7) << c.version;
+    }
+}
+
+TEST_F(GameTest, ThePointerSpeedOptionActsOnlyWhilePlayingAndIsPutBack)
+{
+    struct Case
+    {
+        EngUInt8 option;
+        EngUInt8 state;
+        bool changed;
+        EngUInt8 option_after;
+    };
+    const Case cases[] = {
+        {2, GAME_STATE_PLAYING, true, 2},
+        {2, GAME_STATE_MAIN_MENU, false, 2},
+        {0, GAME_STATE_PLAYING, false, 0},
+        {9, GAME_STATE_PLAYING, false, 0}, // above 6: stored back as 0, the speed left alone
+    };
+    for (const Case &c : cases)
+    {
+        auto game = MakeGameWithPlayer();
+        game->GetUserOptions()->cursorSpeed = c.option;
+        game->SetGameState(c.state);
+        LogCapture log;
+        game->SetCursorSpeedIfNeeded();
+        EXPECT_EQ(LogHas("Set cursor speed to"), c.changed) << (int)c.option << " " << (int)c.state;
+        EXPECT_EQ(game->GetUserOptions()->cursorSpeed, c.option_after) << (int)c.option;
+        if (!c.changed)
+            continue;
+        // Losing the focus puts the kept speed back once.
+        DebugClearLogs(0);
+        game->WindowActivated(0);
+        EXPECT_EQ(LogCount("Set cursor speed to"), 1);
+        game->RestoreCursorSpeed();
+        EXPECT_EQ(LogCount("Set cursor speed to"), 1);
+    }
+}
+
+TEST_F(GameTest, ClosingSavesThePlayerWithItsEndStateAndUnloadsIt)
+{
+    auto game = MakeGameWithPlayer();
+    game->SetGameState(GAME_STATE_MAIN_MENU);
+    LogCapture log;
+    game->WindowClosing();
+    EXPECT_FALSE(game->IsUserLoaded());
+    UserClass reader;
+    ASSERT_TRUE(reader.Load("Ann", 0, nullptr, 0));
+    EXPECT_EQ(reader.GetUserInfo()->endStateMode, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(reader.GetUserInfo()->endStateScreen, -1);
+}
