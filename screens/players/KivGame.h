@@ -176,17 +176,6 @@ public:
     // The game panel's preview set-up: GenClass::SetupLights, Cameras::SetView(10) and
     // Game::UpdateCameraLightsAndBoard.
     virtual void SetupPreviewCamera() = 0;
-};
-
-// A screen whose desktop controls the main menu can host in its right-hand panel (the game
-// panel, help, statistics and scores): the controls are appended to the given window.
-class KivMenuPanel
-{
-public:
-    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
-
-protected:
-    ~KivMenuPanel() = default;
     // --- Player screens (start, load player, new player, country) ---
     // The last player's name in the display settings record ("" for none).
     virtual const char *GetLastPlayerName() = 0;
@@ -245,4 +234,15 @@ protected:
     // missing and released.
     virtual char CreateMenuGraphics() = 0;
     virtual void DestroyMenuGraphics() = 0;
+};
+
+// A screen whose desktop controls the main menu can host in its right-hand panel (the game
+// panel, help, statistics and scores): the controls are appended to the given window.
+class KivMenuPanel
+{
+public:
+    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
+
+protected:
+    ~KivMenuPanel() = default;
 };
