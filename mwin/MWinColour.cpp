@@ -111,6 +111,8 @@ bool MWinColour::CreateScrollbarsIfNeeded()
         MWinHorzScrollbar *bar = new MWinHorzScrollbar(m_mwin, id, m_group, MWIN_TEXBUT_NONE, "", m_area.x, m_area.y,
                                                        m_area.width, m_area.height);
         bar->SetRange(0, i == 0 ? 255.0f : 1.0f, -1, -1);
+        // The bar starts where the control's colour is.
+        bar->SetPos(i == 0 ? m_hue : (i == 1 ? m_saturation : m_value), 0);
         bar->SetOwnerControl(this);
         bar->SetCallback(BarCallback, i, 0, this, 0);
         bar->SetAlpha(0.6f);
@@ -294,10 +296,27 @@ void MWinColour::BarCallback(MWin *, _MWinButtonCallbackInfo *, int bar, int, vo
 
 // [SECTION] Input
 
+void MWinColour::HighlightBarUnderPointer()
+{
+    if (!m_mwin)
+        return;
+    for (MWinHorzScrollbar *bar : m_bars)
+    {
+        if (!bar)
+            continue;
+        const bool over = m_mwin->IsMouseInArea(bar->GetScreenAreaP(), nullptr);
+        if (over && !bar->IsHighlighted())
+            bar->SetHighlight();
+        else if (!over && bar->IsHighlighted() && !bar->HoldsInput())
+            bar->LoseHighlight();
+    }
+}
+
 char MWinColour::HandleMouseButton(char other_button, char down, int c)
 {
     if (!CanPress(other_button))
         return false;
+    HighlightBarUnderPointer();
     char taken = false;
     for (MWinHorzScrollbar *bar : m_bars)
         if (bar && bar->HandleMouseButton(other_button, down, c))
@@ -309,6 +328,7 @@ char MWinColour::HandleDoubleClick(char other_button)
 {
     if (!CanPress(other_button))
         return false;
+    HighlightBarUnderPointer();
     char taken = false;
     for (MWinHorzScrollbar *bar : m_bars)
         if (bar && bar->HandleDoubleClick(other_button))
@@ -320,6 +340,7 @@ char MWinColour::HandleWheel(int delta)
 {
     if (!m_ready || !m_highlighted || !m_shown)
         return false;
+    HighlightBarUnderPointer();
     char taken = false;
     for (MWinHorzScrollbar *bar : m_bars)
         if (bar && bar->IsHighlighted() && bar->HandleWheel(delta))

@@ -59,6 +59,7 @@ private:
     void ColourFromHSV();
     void WriteVariable();
     void DeleteBars();
+    void HighlightBarUnderPointer();
 
     float m_colour[3] = {0.5f, 0.5f, 0.5f};
     float m_var_scale = 1;

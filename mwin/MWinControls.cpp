@@ -4,10 +4,8 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinColour.h"
 #include "mwin/MWinFrame.h"
-#include "mwin/MWinGraph.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
-#include "mwin/MWinTabPanel.h"
 #include "mwin/MWinTextEdit.h"
 
 MWinButton *MWinButton::Create(MWin *mwin, const char *id, MWinGroup *group, _MWinButtonType type,
@@ -29,10 +27,6 @@ MWinButton *MWinButton::Create(MWin *mwin, const char *id, MWinGroup *group, _MW
         return new MWinColour(mwin, id, group, texbut_id, text, x, y, w, h);
     case MWIN_BUTTON_FRAME:
         return new MWinFrameButton(mwin, id, group, texbut_id, text, x, y, w, h);
-    case MWIN_BUTTON_GRAPH:
-        return new MWinGraph(mwin, id, group, texbut_id, text, x, y, w, h);
-    case MWIN_BUTTON_TABLE:
-        return new MWinTabPanel(mwin, id, group, texbut_id, x, y, w, h);
     default:
         return new MWinButton(mwin, id, group, type, texbut_id, text, x, y, w, h);
     }

@@ -1,6 +1,8 @@
 #include "mwin/MWinGraph.h"
 
 #include "engine/core/EngDebug.h"
+#include "mwin/MWinGroup.h"
+#include "mwin/MWinWindow.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
@@ -48,6 +50,16 @@ MWinGraph::~MWinGraph()
     m_band.Destroy();
     m_ticks.Destroy();
     m_data.Destroy();
+}
+
+MWinGraph *MWinGraph::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h)
+{
+    MWinGroup *group = window ? window->GetGroup() : nullptr;
+    if (!group || !group->PreAddButton(id, MWIN_BUTTON_GRAPH, nullptr))
+        return nullptr;
+    MWinGraph *b = new MWinGraph(window->GetMWin(), id, group, texbut_id, "", x, y, w, h);
+    group->CompleteAddButton(b);
+    return b;
 }
 
 MWinGraph *MWinGraph::From(MWinButton *button)

@@ -14,6 +14,8 @@ public:
     MWinGraph(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, const char *text, float x,
               float y, float w, float h);
     ~MWinGraph() override;
+    // The control a window's group creates and owns; null when it refuses.
+    static MWinGraph *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h);
     static MWinGraph *From(MWinButton *button);
 
     bool SetMarks(double horz_min, double horz_max, int count, double vert_min, double vert_max, int vert_count);

@@ -1,6 +1,8 @@
 #include "mwin/MWinTabPanel.h"
 
 #include "engine/core/EngDebug.h"
+#include "mwin/MWinGroup.h"
+#include "mwin/MWinWindow.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngFont.h"
 #include "engine/pc/EngWindow.h"
@@ -41,6 +43,16 @@ MWinTabPanel::~MWinTabPanel()
     DeleteScrollbar();
     m_row_flags.clear();
     m_columns.clear();
+}
+
+MWinTabPanel *MWinTabPanel::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h)
+{
+    MWinGroup *group = window ? window->GetGroup() : nullptr;
+    if (!group || !group->PreAddButton(id, MWIN_BUTTON_TABLE, nullptr))
+        return nullptr;
+    MWinTabPanel *b = new MWinTabPanel(window->GetMWin(), id, group, texbut_id, x, y, w, h);
+    group->CompleteAddButton(b);
+    return b;
 }
 
 MWinTabPanel *MWinTabPanel::From(MWinButton *button)

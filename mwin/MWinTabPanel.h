@@ -22,6 +22,8 @@ public:
     MWinTabPanel(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, float x, float y, float w,
                  float h);
     ~MWinTabPanel() override;
+    // The control a window's group creates and owns; null when it refuses.
+    static MWinTabPanel *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h);
     static MWinTabPanel *From(MWinButton *button);
 
     // rows_per_page: > 0 a fixed count, -2 and -3 compact rows, anything else rows of the base height.
