@@ -288,22 +288,27 @@ void GetFile::Stop()
     SetStartDir(nullptr);
     m_num_filters = 0;
     m_finish_cb = nullptr;
-    if (m_preview && m_mwin && m_preview->GetMWin() == m_mwin && m_mwin->IsOn())
-        m_preview->PictureDetach();
+    ReleaseControls();
     delete m_preview_texture;
     m_preview_texture = nullptr;
     m_preview_state = 0;
+    m_history_depth = 0;
+    ClearClipboard();
+    m_entries.clear();
+    m_selected = -1;
+    m_running = 0;
+}
+
+void GetFile::ReleaseControls()
+{
+    if (m_preview && m_mwin && m_preview->GetMWin() == m_mwin && m_mwin->IsOn())
+        m_preview->PictureDetach();
     m_collection = nullptr;
     m_window = nullptr;
     m_title_label = m_dir = m_places_list = m_files = m_ok = m_cancel = m_preview = m_edit = nullptr;
     for (MWinButton *&b : m_edit_buttons)
         b = nullptr;
     m_edit_mode = 0;
-    m_history_depth = 0;
-    ClearClipboard();
-    m_entries.clear();
-    m_selected = -1;
-    m_running = 0;
 }
 
 void GetFile::SetButtonContexts()

@@ -68,6 +68,9 @@ public:
     // --- Running ---
     char Start();
     void Stop();
+    // Detaches the preview and forgets every control (their window is about to go); the
+    // listing and the current folder stay readable.
+    void ReleaseControls();
     bool IsRunning() const { return m_running != 0; }
     // Loads and shows the requested preview; true while running.
     char UpdatePreview();
