@@ -61,8 +61,8 @@ GetFile::~GetFile()
 
 // [SECTION] Set-up
 
-char GetFile::SetupButtons(MWinButton *title, MWinButton *dir, MWinButton *places, MWinButton *files, MWinButton *ok,
-                           MWinButton *cancel, MWinButton *preview, MWinButton *edit)
+char GetFile::SetupButtons(MWinButton *title, MWinButton *dir, MWinButton *places, MWinButton *files,
+                           MWinButton *ok, MWinButton *cancel, MWinButton *preview, MWinButton *edit)
 {
     if (!files)
     {
@@ -238,7 +238,8 @@ char GetFile::Start()
 
     // Places, then the drives.
     m_place_count = 0;
-    auto add_place = [&](int name, char (*get)(char *, int)) {
+    auto add_place = [&](int name, char (*get)(char *, int))
+    {
         Place &p = m_places[m_place_count];
         if (get && !get(p.path, sizeof(p.path)))
             return;
@@ -428,7 +429,8 @@ void GetFile::UpdateFiles()
     else
     {
         const bool at_root = strcmp(m_current, "/") == 0;
-        for (const char *name = list.GetNextFilenameInDir(); name && *name; name = list.GetNextFilenameInDir())
+        for (const char *name = list.GetNextFilenameInDir(); name && *name;
+             name = list.GetNextFilenameInDir())
         {
             _GetFileEntry e;
             memset(&e, 0, sizeof(e));
@@ -460,11 +462,13 @@ void GetFile::UpdateFiles()
     }
     list.CloseDir();
     m_selected = -1;
-    std::sort(m_entries.begin(), m_entries.end(), [](const _GetFileEntry &a, const _GetFileEntry &b) {
-        if (a.kind != b.kind)
-            return a.kind > b.kind;
-        return strcasecmp(a.name, b.name) < 0;
-    });
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const _GetFileEntry &a, const _GetFileEntry &b)
+              {
+                  if (a.kind != b.kind)
+                      return a.kind > b.kind;
+                  return strcasecmp(a.name, b.name) < 0;
+              });
     MWinPanel *files = MWinPanel::From(m_files);
     files->PanelSetStringsCallback(GetNumEntries(), m_visible_rows[1], GetFileFilesFillCB, this);
     files->PanelSetPos(-1, 0, 0);

@@ -51,8 +51,8 @@ public:
     GetFile &operator=(const GetFile &) = delete;
 
     // --- Set-up (before Start) ---
-    char SetupButtons(MWinButton *title, MWinButton *dir, MWinButton *places, MWinButton *files, MWinButton *ok,
-                      MWinButton *cancel, MWinButton *preview, MWinButton *edit);
+    char SetupButtons(MWinButton *title, MWinButton *dir, MWinButton *places, MWinButton *files,
+                      MWinButton *ok, MWinButton *cancel, MWinButton *preview, MWinButton *edit);
     void SetTitle(const char *title);
     void SetStartDir(const char *folder);
     void SetShowFolders(char on) { m_show_folders = on; }

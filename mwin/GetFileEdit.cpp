@@ -19,8 +19,8 @@ namespace
 // Characters a new name may not hold (the dot as well: names cannot carry an extension).
 const char REFUSED_NAME_CHARACTERS[] = "~`'\"'{}[]|\\/.|!@#$%^&*()";
 
-const char *const EDIT_IDS[6] = {"GF_EB_CUT", "GF_EB_COPY", "GF_EB_PASTE", "GF_EB_DELETE", "GF_EB_RENAME",
-                                 "GF_EB_NEWDIR"};
+const char *const EDIT_IDS[6] = {"GF_EB_CUT",    "GF_EB_COPY",   "GF_EB_PASTE",
+                                 "GF_EB_DELETE", "GF_EB_RENAME", "GF_EB_NEWDIR"};
 const char *const EDIT_TEXTS[6] = {"Move", "Copy", "Paste", "Delete", "Rename", "Create Dir."};
 
 GetFile *FromPopup(void *user, const char *name)
@@ -111,8 +111,8 @@ void GetFile::ToggleEditMode()
         for (int i = 0; i < 6; i++)
         {
             const float y = (i - 3.5f) * (a.height + 10) + 250;
-            MWinButton *b = m_window->AddButton(EDIT_IDS[i], MWIN_BUTTON_PUSH, m_edit->GetTexButID(), EDIT_TEXTS[i],
-                                                a.x, y, a.width, a.height);
+            MWinButton *b = m_window->AddButton(EDIT_IDS[i], MWIN_BUTTON_PUSH, m_edit->GetTexButID(),
+                                                EDIT_TEXTS[i], a.x, y, a.width, a.height);
             if (!b)
                 continue;
             b->SetCallback(GetFileEditButtonsCB, i, 0, 1);
@@ -129,26 +129,26 @@ void GetFile::EditAction(int index)
 {
     switch (index)
     {
-    case 0:
-        CutOrCopyCB(0);
-        break;
-    case 1:
-        CutOrCopyCB(1);
-        break;
-    case 2:
-        PasteCB();
-        break;
-    case 3:
-        DeleteCB();
-        break;
-    case 4:
-        RenameCB();
-        break;
-    case 5:
-        NewDirCB();
-        break;
-    default:
-        break;
+        case 0:
+            CutOrCopyCB(0);
+            break;
+        case 1:
+            CutOrCopyCB(1);
+            break;
+        case 2:
+            PasteCB();
+            break;
+        case 3:
+            DeleteCB();
+            break;
+        case 4:
+            RenameCB();
+            break;
+        case 5:
+            NewDirCB();
+            break;
+        default:
+            break;
     }
 }
 
@@ -180,9 +180,10 @@ void GetFile::CutOrCopyCB(char copy)
         return;
     if (!m_pasted_before)
     {
-        const char *text = copy ? "Files copied.\n\nChange to a different directory, then select \"Edit\" & \"Paste\" "
-                                  "to copy the files."
-                                : "Change to a different directory, then select \"Edit\" & \"Paste\" to move the files.";
+        const char *text =
+            copy ? "Files copied.\n\nChange to a different directory, then select \"Edit\" & \"Paste\" "
+                   "to copy the files."
+                 : "Change to a different directory, then select \"Edit\" & \"Paste\" to move the files.";
         EngSafeStrcpy(m_last_message, text, sizeof(m_last_message));
         m_mwin->PopupMessage(nullptr, text, nullptr, nullptr);
     }
@@ -287,9 +288,10 @@ void GetFile::DeleteCB()
         {
             if (selected == 1 && EngFileDirectoryExists(path))
             {
-                m_mwin->PopupYesNo("DELETE DIRECTORY",
-                                   "Are you sure you want to delete this directory?\n\nIt must be empty first.",
-                                   GetFileAfterDeleteDirectoryPopupCB, this);
+                m_mwin->PopupYesNo(
+                    "DELETE DIRECTORY",
+                    "Are you sure you want to delete this directory?\n\nIt must be empty first.",
+                    GetFileAfterDeleteDirectoryPopupCB, this);
                 return;
             }
             ShowMessage("Internal Error (B)", 0);
@@ -301,7 +303,8 @@ void GetFile::DeleteCB()
             return;
         }
         if (selected == 1)
-            m_mwin->PopupYesNo("DELETE FILE", "Are you sure you want to delete this file?\n\nThis cannot be undone!",
+            m_mwin->PopupYesNo("DELETE FILE",
+                               "Are you sure you want to delete this file?\n\nThis cannot be undone!",
                                GetFileAfterDeleteFilePopupCB, this);
         else
             m_mwin->PopupYesNo("DELETE FILES",
@@ -373,8 +376,8 @@ void GetFile::RenameCB()
         return;
     EngSafeStrcpy(m_name_buffer, name, sizeof(m_name_buffer));
     m_mwin->PopupSetTextInputType(0, 0, 0);
-    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, sizeof(m_name_buffer), GetFileAfterRenamePopupCB,
-                         this);
+    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, sizeof(m_name_buffer),
+                         GetFileAfterRenamePopupCB, this);
 }
 
 void GetFile::NewDirCB()
@@ -386,8 +389,8 @@ void GetFile::NewDirCB()
     }
     m_name_buffer[0] = 0;
     m_mwin->PopupSetTextInputType(0, 0, 0);
-    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, sizeof(m_name_buffer), GetFileAfterNewDirPopupCB,
-                         this);
+    m_mwin->PopupGetText(nullptr, "Enter name:", m_name_buffer, sizeof(m_name_buffer),
+                         GetFileAfterNewDirPopupCB, this);
 }
 
 void GetFile::AfterRenamePopupCB(char answer)

@@ -25,7 +25,8 @@ struct ControlRow
 };
 
 const ControlRow GET_FILE_CONTROLS[] = {
-    {"Frame1", MWIN_BUTTON_FRAME, MWIN_TEXBUT_DEFAULT, "", 40, 30, 560, 420, 0.7f, 1, 1.1f, MWIN_ALIGN_CENTRE},
+    {"Frame1", MWIN_BUTTON_FRAME, MWIN_TEXBUT_DEFAULT, "", 40, 30, 560, 420, 0.7f, 1, 1.1f,
+     MWIN_ALIGN_CENTRE},
     {"Title", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Choose File", 170, 40, 300, 20, 0.75f, 1.3f, 1.42f,
      MWIN_ALIGN_CENTRE},
     {"Drives", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, "", 55, 105, 85, 295, 0.7f, 1, 1.1f, MWIN_ALIGN_LEFT},
@@ -33,7 +34,8 @@ const ControlRow GET_FILE_CONTROLS[] = {
     {"Ok", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Ok", 235, 410, 70, 25, 0.7f, 1, 1.1f, MWIN_ALIGN_CENTRE},
     {"Dir", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "unset", 55, 75, 400, 25, 0.7f, 1, 1.1f, MWIN_ALIGN_LEFT},
     {"Preview", MWIN_BUTTON_LABEL, "Black", "", 460, 170, 125, 140, 0.7f, 1, 1.1f, MWIN_ALIGN_CENTRE},
-    {"Cancel", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Cancel", 335, 410, 70, 25, 0.7f, 1, 1.1f, MWIN_ALIGN_CENTRE},
+    {"Cancel", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Cancel", 335, 410, 70, 25, 0.7f, 1, 1.1f,
+     MWIN_ALIGN_CENTRE},
 };
 } // namespace
 
@@ -97,8 +99,8 @@ bool GetFileCollectionController::AddGetFileWindowToCollectionNormal(MWinCollect
 bool GetFileCollectionController::AddGetFileWindowButtonsToWindowNormal(MWinWindow *window)
 {
     MWinButton **slots[] = {&m_frame, &m_title, &m_drives, &m_files, &m_ok, &m_dir, &m_preview, &m_cancel};
-    const bool main_font = window->GetMWin()->GetFonts() &&
-                           window->GetMWin()->GetFonts()->GetFontNumFromID("Main") >= 0;
+    const bool main_font =
+        window->GetMWin()->GetFonts() && window->GetMWin()->GetFonts()->GetFontNumFromID("Main") >= 0;
     int i = 0;
     for (const ControlRow &row : GET_FILE_CONTROLS)
     {

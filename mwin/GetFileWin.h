@@ -44,10 +44,10 @@ public:
     GetFileWin(const GetFileWin &) = delete;
     GetFileWin &operator=(const GetFileWin &) = delete;
 
-    char StartGetFile(MWin *mwin, const char *title, const char *start_folder, char show_folders, char folder_mode,
-                      GetFileWinDoneCB finish, void *user, const char *e1, const char *e2, const char *e3,
-                      const char *e4, const char *e5, const char *e6, const char *e7, const char *e8,
-                      const char *e9, const char *e10);
+    char StartGetFile(MWin *mwin, const char *title, const char *start_folder, char show_folders,
+                      char folder_mode, GetFileWinDoneCB finish, void *user, const char *e1, const char *e2,
+                      const char *e3, const char *e4, const char *e5, const char *e6, const char *e7,
+                      const char *e8, const char *e9, const char *e10);
     const char *GetFilename();
     const char *GetLastDir();
     void Tick();

@@ -108,8 +108,8 @@ bool MWinColour::CreateScrollbarsIfNeeded()
             continue;
         char id[MWIN_ID_SIZE];
         snprintf(id, sizeof(id), "Colour_HS_%d", i);
-        MWinHorzScrollbar *bar = new MWinHorzScrollbar(m_mwin, id, m_group, MWIN_TEXBUT_NONE, "", m_area.x, m_area.y,
-                                                       m_area.width, m_area.height);
+        MWinHorzScrollbar *bar = new MWinHorzScrollbar(m_mwin, id, m_group, MWIN_TEXBUT_NONE, "", m_area.x,
+                                                       m_area.y, m_area.width, m_area.height);
         bar->SetRange(0, i == 0 ? 255.0f : 1.0f, -1, -1);
         // The bar starts where the control's colour is.
         bar->SetPos(i == 0 ? m_hue : (i == 1 ? m_saturation : m_value), 0);

@@ -13,7 +13,8 @@ MWinFrameButton::MWinFrameButton(MWin *mwin, const char *id, MWinGroup *group, c
 
 MWinFrameButton *MWinFrameButton::From(MWinButton *button)
 {
-    return button && button->GetType() == MWIN_BUTTON_FRAME ? static_cast<MWinFrameButton *>(button) : nullptr;
+    return button && button->GetType() == MWIN_BUTTON_FRAME ? static_cast<MWinFrameButton *>(button)
+                                                            : nullptr;
 }
 
 float MWinFrameButton::GetHeadingHeight()
@@ -44,8 +45,8 @@ void MWinFrameButton::Render()
         textures->RenderTextureButtonInArea(textures->GetStandardTexButNum(MWIN_STD_TEX_BACK_MAIN),
                                             MWIN_TEXSTATE_NORMAL, &body, colour);
         SetFontScaleForText();
-        m_mwin->DrawTextInArea(m_font_num, m_text_align, m_text_margin, s.x, s.y, s.width, a, nullptr, GetTextP(), 0,
-                               1, m_shrink_to_fit);
+        m_mwin->DrawTextInArea(m_font_num, m_text_align, m_text_margin, s.x, s.y, s.width, a, nullptr,
+                               GetTextP(), 0, 1, m_shrink_to_fit);
     }
     else
     {

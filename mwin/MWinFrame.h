@@ -8,8 +8,8 @@
 class MWinFrameButton : public MWinButton
 {
 public:
-    MWinFrameButton(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, const char *text, float x,
-                    float y, float w, float h);
+    MWinFrameButton(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, const char *text,
+                    float x, float y, float w, float h);
     static MWinFrameButton *From(MWinButton *button);
     // The heading band's height as drawn (0 without a text).
     float GetHeadingHeight();

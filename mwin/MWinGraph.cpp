@@ -19,8 +19,8 @@ bool HasDevice()
 }
 } // namespace
 
-MWinGraph::MWinGraph(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, const char *text, float x,
-                     float y, float w, float h)
+MWinGraph::MWinGraph(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, const char *text,
+                     float x, float y, float w, float h)
     : MWinButton(mwin, id, group, MWIN_BUTTON_GRAPH, texbut_id, text, x, y, w, h)
 {
     const _MWinSettings *s = mwin->GetSettingsP();
@@ -52,7 +52,8 @@ MWinGraph::~MWinGraph()
     m_data.Destroy();
 }
 
-MWinGraph *MWinGraph::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h)
+MWinGraph *MWinGraph::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y,
+                          float w, float h)
 {
     MWinGroup *group = window ? window->GetGroup() : nullptr;
     if (!group || !group->PreAddButton(id, MWIN_BUTTON_GRAPH, nullptr))
@@ -80,7 +81,8 @@ bool MWinGraph::SetMarks(double horz_min, double horz_max, int count, double ver
     }
     if (horz_max == horz_min)
         count = min_count;
-    Mark *marks = static_cast<Mark *>(EngMalloc(static_cast<unsigned>(sizeof(Mark) * (count + 1)), ENG_FUNC, 0));
+    Mark *marks =
+        static_cast<Mark *>(EngMalloc(static_cast<unsigned>(sizeof(Mark) * (count + 1)), ENG_FUNC, 0));
     if (!marks)
     {
         DebugErrorCode(ENG_FUNC, 'OMEM');
@@ -149,7 +151,8 @@ void MWinGraph::SetStyle(unsigned style, char draw_axes, int tick_mode, float ma
         m_bar_width = bar_width;
 }
 
-void MWinGraph::SetColours(float r1, float g1, float b1, float r2, float g2, float b2, float r3, float g3, float b3)
+void MWinGraph::SetColours(float r1, float g1, float b1, float r2, float g2, float b2, float r3, float g3,
+                           float b3)
 {
     const float in[3][3] = {{r1, g1, b1}, {r2, g2, b2}, {r3, g3, b3}};
     float *out[3] = {m_axis_colour, m_tick_colour, m_data_colour};
@@ -159,7 +162,8 @@ void MWinGraph::SetColours(float r1, float g1, float b1, float r2, float g2, flo
     Rebuild();
 }
 
-void MWinGraph::SetTexts(const char *vert_top, const char *vert_bottom, const char *horz_start, const char *horz_end)
+void MWinGraph::SetTexts(const char *vert_top, const char *vert_bottom, const char *horz_start,
+                         const char *horz_end)
 {
     const char *in[4] = {vert_top, vert_bottom, horz_start, horz_end};
     if (!vert_top && !vert_bottom && !horz_start && !horz_end)
@@ -258,7 +262,8 @@ bool MWinGraph::Rebuild()
     if (!HasDevice())
         return false;
     const _Dimension &s = m_screen_area;
-    const float L = s.x + m_margin, R = s.x + s.width - m_margin, T = s.y + m_margin, B = s.y + s.height - m_margin;
+    const float L = s.x + m_margin, R = s.x + s.width - m_margin, T = s.y + m_margin,
+                B = s.y + s.height - m_margin;
     const float a = m_axis_thickness, t = m_tick_thickness, k = m_tick_length;
     m_base = B - a;
     m_top_y = T;
@@ -266,7 +271,8 @@ bool MWinGraph::Rebuild()
         return false;
     if (!m_ticks.IsCreated() && !m_ticks.Create(ETLT_POS_COL, nullptr, 4))
         return false;
-    auto quad = [](EngTriangleList &list, int first, float x0, float y0, float x1, float y1, const float *c) {
+    auto quad = [](EngTriangleList &list, int first, float x0, float y0, float x1, float y1, const float *c)
+    {
         list.SetPositions2d(first, x0, y0, 0, x1, y0, 0, x1, y1, 0);
         list.SetPositions2d(first + 1, x0, y0, 0, x1, y1, 0, x0, y1, 0);
         list.SetColour(first, c[0], c[1], c[2], 1);
@@ -387,7 +393,8 @@ void MWinGraph::Render()
         const char h_align[4] = {2, 2, 1, 1}, v_align[4] = {1, 2, 0, 0};
         for (int i = 0; i < 4; i++)
             if (m_texts[i][0])
-                font->DrawString(m_anchors[2 * i], m_anchors[2 * i + 1], h_align[i], v_align[i], m_texts[i], 0);
+                font->DrawString(m_anchors[2 * i], m_anchors[2 * i + 1], h_align[i], v_align[i], m_texts[i],
+                                 0);
         EngFontRestoreAfterDrawing();
     }
 }

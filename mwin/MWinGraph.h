@@ -15,15 +15,18 @@ public:
               float y, float w, float h);
     ~MWinGraph() override;
     // The control a window's group creates and owns; null when it refuses.
-    static MWinGraph *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h);
+    static MWinGraph *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y,
+                          float w, float h);
     static MWinGraph *From(MWinButton *button);
 
-    bool SetMarks(double horz_min, double horz_max, int count, double vert_min, double vert_max, int vert_count);
+    bool SetMarks(double horz_min, double horz_max, int count, double vert_min, double vert_max,
+                  int vert_count);
     bool SetMarkValue(int mark, double value);
     void SetStyle(unsigned style, char draw_axes, int tick_mode, float margin, float line_width,
                   float axis_thickness, float tick_thickness, float tick_length, float bar_width);
     void SetColours(float r1, float g1, float b1, float r2, float g2, float b2, float r3, float g3, float b3);
-    void SetTexts(const char *vert_top, const char *vert_bottom, const char *horz_start, const char *horz_end);
+    void SetTexts(const char *vert_top, const char *vert_bottom, const char *horz_start,
+                  const char *horz_end);
 
     int GetMarkCount() const { return m_horz_count; }
     int GetVertCount() const { return m_vert_count; }

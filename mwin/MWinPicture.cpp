@@ -121,7 +121,8 @@ bool MWinButton::PictureRender()
     {
         eng_current_device->SaveOrRestoreBlendingState(true);
         if (m_picture_insets_set != 0)
-            m_picture->SetDrawAreaValues(s.x + in[0], s.y + in[1], s.width - in[0] - in[2], s.height - in[1] - in[3]);
+            m_picture->SetDrawAreaValues(s.x + in[0], s.y + in[1], s.width - in[0] - in[2],
+                                         s.height - in[1] - in[3]);
         else
             m_picture->SetDrawArea(&s);
         if (m_multiplier_mode != 0)

@@ -18,8 +18,8 @@ const int KEY_PAGE_UP = 0x21, KEY_PAGE_DOWN = 0x22, KEY_UP = 0x26, KEY_DOWN = 0x
 const float BASE_ROW_HEIGHTS[MWIN_NUM_LAYOUTS] = {20, 32, 44, 18, 26};
 } // namespace
 
-MWinTabPanel::MWinTabPanel(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, float x, float y,
-                           float w, float h)
+MWinTabPanel::MWinTabPanel(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, float x,
+                           float y, float w, float h)
     : MWinButton(mwin, id, group, MWIN_BUTTON_TABLE, texbut_id, "", x, y, w, h)
 {
     const _MWinSettings *settings = mwin->GetSettingsP();
@@ -45,7 +45,8 @@ MWinTabPanel::~MWinTabPanel()
     m_columns.clear();
 }
 
-MWinTabPanel *MWinTabPanel::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h)
+MWinTabPanel *MWinTabPanel::Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y,
+                                float w, float h)
 {
     MWinGroup *group = window ? window->GetGroup() : nullptr;
     if (!group || !group->PreAddButton(id, MWIN_BUTTON_TABLE, nullptr))
@@ -134,7 +135,8 @@ void MWinTabPanel::RemoveAllRows()
 
 void MWinTabPanel::SetStyle(char draw_background, float side_margin, float top_margin, float heading_gap,
                             char draw_dividers, float divider_inset_top, float divider_inset_bottom,
-                            char draw_row_backgrounds, float row_alpha, char heading_background, float heading_alpha)
+                            char draw_row_backgrounds, float row_alpha, char heading_background,
+                            float heading_alpha)
 {
     if (draw_background >= 0)
         m_draw_background = draw_background;
@@ -305,8 +307,9 @@ bool MWinTabPanel::UpdateLayout()
         m_scrollbar->SetRange(0, 1, 0.1f, 0.01f);
         m_scrollbar->SetPos(0, 0);
     }
-    m_scrollbar->SetPosAndSize(m_area.x + m_area.width - m_side_margin - thumb, m_area.y + above + m_heading_height,
-                               thumb, m_area.height - above - m_top_margin - m_heading_height);
+    m_scrollbar->SetPosAndSize(m_area.x + m_area.width - m_side_margin - thumb,
+                               m_area.y + above + m_heading_height, thumb,
+                               m_area.height - above - m_top_margin - m_heading_height);
     m_scrollbar->Show();
     m_scrollbar->SetRangeInt(0, m_num_rows - m_rows_per_page, m_rows_per_page, 1);
     m_scrollbar->RegisterFloatVariable(&m_top, 1, 0);
@@ -502,8 +505,8 @@ int MWinTabPanel::GetLastVisibleRow() const
 bool MWinTabPanel::GetCellArea(int row, int column, _Dimension *out)
 {
     if (!out || row < 0 || row < static_cast<int>(floorf(m_top - 1)) ||
-        row >= m_rows_per_page + static_cast<int>(floorf(m_top + 1)) || column < 0 || column >= m_num_columns ||
-        m_rows_per_page <= 0)
+        row >= m_rows_per_page + static_cast<int>(floorf(m_top + 1)) || column < 0 ||
+        column >= m_num_columns || m_rows_per_page <= 0)
         return false;
     out->x = m_screen_area.x + m_side_margin + m_columns[column].x;
     out->width = m_columns[column].width;
@@ -532,7 +535,8 @@ void MWinTabPanel::CropToTableRowsArea(char with_heading)
 
 char MWinTabPanel::HandleMouseButton(char other_button, char down, int c)
 {
-    if (m_scrollbar && m_mwin && (m_scrollbar->HoldsInput() || m_mwin->IsMouseInArea(m_scrollbar->GetScreenAreaP(), nullptr)))
+    if (m_scrollbar && m_mwin &&
+        (m_scrollbar->HoldsInput() || m_mwin->IsMouseInArea(m_scrollbar->GetScreenAreaP(), nullptr)))
     {
         const char used = m_scrollbar->HandleMouseButton(other_button, down, c);
         UpdateLayout();
@@ -573,8 +577,8 @@ char MWinTabPanel::HandleMouseButton(char other_button, char down, int c)
             return true;
         }
     }
-    if (px >= m_inner_x && px <= m_inner_x + m_inner_w && py >= m_rows_top && py <= m_rows_top + m_rows_height &&
-        m_rows_per_page >= 1 && m_row_height > 0)
+    if (px >= m_inner_x && px <= m_inner_x + m_inner_w && py >= m_rows_top &&
+        py <= m_rows_top + m_rows_height && m_rows_per_page >= 1 && m_row_height > 0)
     {
         if (down)
         {
@@ -695,20 +699,20 @@ char MWinTabPanel::HandleKeyDown(int key)
     int amount;
     switch (key)
     {
-    case KEY_PAGE_UP:
-        amount = -m_rows_per_page;
-        break;
-    case KEY_PAGE_DOWN:
-        amount = m_rows_per_page;
-        break;
-    case KEY_UP:
-        amount = -1;
-        break;
-    case KEY_DOWN:
-        amount = 1;
-        break;
-    default:
-        return CallKeyCallback(key, false);
+        case KEY_PAGE_UP:
+            amount = -m_rows_per_page;
+            break;
+        case KEY_PAGE_DOWN:
+            amount = m_rows_per_page;
+            break;
+        case KEY_UP:
+            amount = -1;
+            break;
+        case KEY_DOWN:
+            amount = 1;
+            break;
+        default:
+            return CallKeyCallback(key, false);
     }
     MoveBy(amount);
     return true;
@@ -758,7 +762,8 @@ void MWinTabPanel::RenderBack()
 {
     MWinTextures *textures = m_mwin->GetTextures();
     const _Dimension &s = m_screen_area;
-    auto draw = [&](int standard, int state, float x, float y, float w, float h, const _ColourRGBA *colour) {
+    auto draw = [&](int standard, int state, float x, float y, float w, float h, const _ColourRGBA *colour)
+    {
         _Dimension d = {x, y, w, h};
         textures->RenderTextureButtonInArea(textures->GetStandardTexButNum(standard), state, &d, colour);
     };
@@ -818,7 +823,8 @@ void MWinTabPanel::RenderBack()
         }
     }
     _MWinLayoutSettings *layout = GetLayoutSettings();
-    if (layout && m_draw_dividers && m_full_width_rows && m_num_columns >= 2 && layout->table_divider_width > 0)
+    if (layout && m_draw_dividers && m_full_width_rows && m_num_columns >= 2 &&
+        layout->table_divider_width > 0)
     {
         const _ColourRGBA c = {1, 1, 1, 0.5f};
         const float dw = layout->table_divider_width;
@@ -892,8 +898,8 @@ void MWinTabPanel::RenderText()
                     continue;
                 const float x = s.x + m_side_margin + c.x;
                 TurnOnCropToArea(x, s.y + m_heading_gap, c.width, m_heading_height);
-                DrawCellText(font, -1, col, x, s.y + m_heading_gap, c.width, m_heading_height, m_heading_scale,
-                             m_heading_colour, saved_scale, saved_colour);
+                DrawCellText(font, -1, col, x, s.y + m_heading_gap, c.width, m_heading_height,
+                             m_heading_scale, m_heading_colour, saved_scale, saved_colour);
             }
         for (int col = 0; col < m_num_columns; col++)
         {
@@ -911,8 +917,8 @@ void MWinTabPanel::RenderText()
                 if (bottom <= top)
                     continue;
                 TurnOnCropToArea(x, top, c.width, bottom - top);
-                DrawCellText(font, row, col, x, y, c.width, m_row_height, m_row_scale[row & 1], m_row_colour[row & 1],
-                             saved_scale, saved_colour);
+                DrawCellText(font, row, col, x, y, c.width, m_row_height, m_row_scale[row & 1],
+                             m_row_colour[row & 1], saved_scale, saved_colour);
             }
         }
     }

@@ -19,20 +19,21 @@ typedef const char *(*MWinTabPanelTextCB)(int row, int column, MWinTabPanel *tab
 class MWinTabPanel : public MWinButton
 {
 public:
-    MWinTabPanel(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, float x, float y, float w,
-                 float h);
+    MWinTabPanel(MWin *mwin, const char *id, MWinGroup *group, const char *texbut_id, float x, float y,
+                 float w, float h);
     ~MWinTabPanel() override;
     // The control a window's group creates and owns; null when it refuses.
-    static MWinTabPanel *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y, float w, float h);
+    static MWinTabPanel *Add(MWinWindow *window, const char *id, const char *texbut_id, float x, float y,
+                             float w, float h);
     static MWinTabPanel *From(MWinButton *button);
 
     // rows_per_page: > 0 a fixed count, -2 and -3 compact rows, anything else rows of the base height.
     bool SetEntryCallback(int rows, int columns, int rows_per_page, MWinTabPanelTextCB cb);
     bool SetNumRows(int rows);
     void RemoveAllRows();
-    void SetStyle(char draw_background, float side_margin, float top_margin, float heading_gap, char draw_dividers,
-                  float divider_inset_top, float divider_inset_bottom, char draw_row_backgrounds, float row_alpha,
-                  char heading_background, float heading_alpha);
+    void SetStyle(char draw_background, float side_margin, float top_margin, float heading_gap,
+                  char draw_dividers, float divider_inset_top, float divider_inset_bottom,
+                  char draw_row_backgrounds, float row_alpha, char heading_background, float heading_alpha);
     void SetHeading(char on, char alternate_rows, char fill_empty_rows, char selectable, char selection_mode,
                     char sortable, float height);
     bool SetColumnWidthPercentage(int column, int percentage);
@@ -101,8 +102,9 @@ private:
     float BaseRowHeight();
     void RenderBack();
     void RenderText();
-    void DrawCellText(EngFont *font, int row, int column, float x, float y, float w, float h, const float *scale,
-                      const float *colour, const float *saved_scale, const _ColourRGBA &saved_colour);
+    void DrawCellText(EngFont *font, int row, int column, float x, float y, float w, float h,
+                      const float *scale, const float *colour, const float *saved_scale,
+                      const _ColourRGBA &saved_colour);
 
     std::vector<Column> m_columns;
     std::vector<char> m_row_flags;

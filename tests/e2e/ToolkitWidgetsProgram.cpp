@@ -90,12 +90,15 @@ public:
         table = MWinTabPanel::Add(w, "Table", MWIN_TEXBUT_DEFAULT, 20, 20, 300, 204);
         graph = MWinGraph::Add(w, "Graph", MWIN_TEXBUT_NONE, 370, 20, 250, 140);
         pie = w->AddButton("Pie", MWIN_BUTTON_PIE, MWIN_TEXBUT_NONE, "", 370, 200, 120, 120);
-        colour = MWinColour::From(w->AddButton("Colour", MWIN_BUTTON_COLOUR, MWIN_TEXBUT_NONE, "", 20, 250, 300, 64));
+        colour = MWinColour::From(
+            w->AddButton("Colour", MWIN_BUTTON_COLOUR, MWIN_TEXBUT_NONE, "", 20, 250, 300, 64));
         choose = w->AddButton("Choose", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Choose", 500, 240, 120, 40);
-        line = w->AddButton("Line", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "No picture chosen", 20, 340, 600, 30);
+        line =
+            w->AddButton("Line", MWIN_BUTTON_LABEL, MWIN_TEXBUT_NONE, "No picture chosen", 20, 340, 600, 30);
         if (!table || !graph || !pie || !colour || !choose || !line)
             return false;
-        for (MWinButton *b : {static_cast<MWinButton *>(table), static_cast<MWinButton *>(graph), choose, line})
+        for (MWinButton *b :
+             {static_cast<MWinButton *>(table), static_cast<MWinButton *>(graph), choose, line})
         {
             b->SetFont("Main");
             b->SetTextColour(1, 1, 1, 1);
@@ -145,9 +148,9 @@ public:
         else if (button == choose)
         {
             const char *folder = getenv("CORVELLA_E2E_PICTURES");
-            const bool ok = chooser.StartGetFile(GetMWin(), "Choose a picture", folder, 1, 0, ChooserDone, nullptr,
-                                                 "bmp", "jpg", "tga", "png", "gif", nullptr, nullptr, nullptr,
-                                                 nullptr, nullptr);
+            const bool ok =
+                chooser.StartGetFile(GetMWin(), "Choose a picture", folder, 1, 0, ChooserDone, nullptr, "bmp",
+                                     "jpg", "tga", "png", "gif", nullptr, nullptr, nullptr, nullptr, nullptr);
             E2eLog("chooser %s", ok ? "open" : "refused");
         }
         return true;
@@ -216,13 +219,15 @@ public:
         screens->SetCurrentScreen(SCREEN_WIDGETS);
         screens->Start(-1);
         WidgetsScreen &s = screens->widgets;
-        E2eCheck(s.table && s.table->GetRowsPerPage() == 8 && !s.table->HasScrollbar(), "the table shows 8 rows");
+        E2eCheck(s.table && s.table->GetRowsPerPage() == 8 && !s.table->HasScrollbar(),
+                 "the table shows 8 rows");
         E2eCheck(s.graph && s.graph->GetHorzTickX().size() == 5, "the graph has its ticks");
         float f = 0;
         E2eCheck(s.pie && s.pie->PieGetLayer(0, nullptr, nullptr, &f) && f == 0.75f, "the pie shows 3 of 4");
         MWinHorzScrollbar *value = s.colour ? s.colour->GetBar(2) : nullptr;
         if (value)
-            E2eLog("value thumb %d %d", static_cast<int>(value->GetThumbStart() + value->GetThumbLength() / 2),
+            E2eLog("value thumb %d %d",
+                   static_cast<int>(value->GetThumbStart() + value->GetThumbLength() / 2),
                    static_cast<int>(value->GetScreenAreaP()->y + value->GetScreenAreaP()->height / 2));
         mwin->ButtonsChanged();
     }

@@ -23,7 +23,8 @@ std::string Bmp(int w, int h)
     const int row = (w * 3 + 3) / 4 * 4;
     const int size = 54 + row * h;
     std::string d(static_cast<size_t>(size), '\0');
-    auto le32 = [&](int at, int v) {
+    auto le32 = [&](int at, int v)
+    {
         for (int i = 0; i < 4; i++)
             d[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
@@ -111,8 +112,8 @@ protected:
     bool Start(const char *start, const char *e1 = "bmp", const char *e2 = "jpg", const char *e3 = "tga",
                const char *e4 = "png", const char *e5 = "gif")
     {
-        const bool ok = win.StartGetFile(mwin, "Choose a picture", start, 1, 0, Done, &win, e1, e2, e3, e4, e5,
-                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = win.StartGetFile(mwin, "Choose a picture", start, 1, 0, Done, &win, e1, e2, e3, e4,
+                                         e5, nullptr, nullptr, nullptr, nullptr, nullptr);
         gf = win.GetGetFile();
         return ok && gf;
     }
@@ -131,7 +132,10 @@ protected:
         return -1;
     }
     // A click on an entry of the file list, as the list reports it.
-    void ClickEntry(const char *text) { MWinPanel::From(gf->GetFilesButton())->PanelSetPos(IndexOf(text), 1, 1); }
+    void ClickEntry(const char *text)
+    {
+        MWinPanel::From(gf->GetFilesButton())->PanelSetPos(IndexOf(text), 1, 1);
+    }
     void DoubleClickEntry(const char *text)
     {
         MWinPanel::From(gf->GetFilesButton())->PanelSetPos(IndexOf(text), 2, 2);
@@ -150,8 +154,8 @@ TEST_F(GetFileTest, ListsFoldersThenPicturesSortedWithoutHiddenEntries)
     ASSERT_TRUE(Start(root.c_str()));
     EXPECT_TRUE(win.IsRunning());
     EXPECT_STREQ(gf->GetCurrentDir(), root.c_str());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"( Up )", "Alpha", "beta", "big.png", "broken.png", "photo.JPG",
-                                                 "Toyota.tga", "z_last.bmp"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"( Up )", "Alpha", "beta", "big.png", "broken.png",
+                                                 "photo.JPG", "Toyota.tga", "z_last.bmp"}));
     char kind = -1;
     EXPECT_STREQ(gf->GetFileEntry(1, &kind), "Alpha");
     EXPECT_EQ(kind, GETFILE_KIND_FOLDER);
@@ -386,7 +390,8 @@ protected:
         MWinButton *places = w->AddButton("Drives", MWIN_BUTTON_PANEL, MWIN_TEXBUT_NONE, "", 20, 60, 90, 300);
         MWinButton *files = w->AddButton("Files", MWIN_BUTTON_PANEL, MWIN_TEXBUT_NONE, "", 120, 60, 300, 300);
         MWinButton *ok = w->AddButton("Ok", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Ok", 200, 400, 60, 20);
-        MWinButton *cancel = w->AddButton("Cancel", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Cancel", 300, 400, 60, 20);
+        MWinButton *cancel =
+            w->AddButton("Cancel", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Cancel", 300, 400, 60, 20);
         edit = w->AddButton("Edit", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Edit", 500, 100, 80, 20);
         ASSERT_TRUE(gf.SetupButtons(nullptr, nullptr, places, files, ok, cancel, nullptr, edit));
         gf.SetStartDir(src.c_str());
@@ -451,10 +456,10 @@ TEST_F(GetFileEditTest, TheMenuOpensWithItsButtonsAndEnablesThemBySelection)
     } cases[] = {
         {{}, false, false, false},
         {{"one.png"}, true, true, true},
-        {{"two.png"}, true, true, false},         // two files
-        {{"Sub"}, false, false, false},           // a folder with files
+        {{"two.png"}, true, true, false},            // two files
+        {{"Sub"}, false, false, false},              // a folder with files
         {{"one.png", "two.png"}, false, true, true}, // only Sub
-        {{"( Up )"}, false, false, false},        // Sub and ".."
+        {{"( Up )"}, false, false, false},           // Sub and ".."
     };
     for (const Case &c : cases)
     {
@@ -509,7 +514,8 @@ TEST_F(GetFileEditTest, PasteCopiesAndMovesFilesWholeIntoAnotherFolder)
         const char *file;
         const char *refusal;
     } cases[] = {{"two.png", "A file with the same name already exists."}, {"one.png", nullptr}};
-    auto open_menu_after_up = [&]() {
+    auto open_menu_after_up = [&]()
+    {
         gf.ToggleEditMode();
         // The folder just left is the list's cursor, and the menu starts with it selected.
         MWinPanel *files = MWinPanel::From(gf.GetFilesButton());
@@ -604,7 +610,7 @@ TEST_F(GetFileEditTest, RenameAndNewFolderRefuseBadNames)
         const char *name;
         bool valid;
     } names[] = {
-        {"Holiday", true}, {"photo.png", false}, {"a/b", false}, {"..", false},  {"back\\slash", false},
+        {"Holiday", true}, {"photo.png", false}, {"a/b", false}, {"..", false},    {"back\\slash", false},
         {"", false},       {".secret", false},   {"x*y", false}, {"cost$", false}, {"Summer 2024", true},
     };
     for (const NameCase &n : names)

@@ -22,8 +22,8 @@ struct TableReport
 std::vector<TableReport> table_reports;
 void RecordTable(MWin *, _MWinButtonCallbackInfo *info, int, int)
 {
-    table_reports.push_back({info->table_row, info->table_row_selected, info->table_flag,
-                             info->table_heading_clicked});
+    table_reports.push_back(
+        {info->table_row, info->table_row_selected, info->table_flag, info->table_heading_clicked});
 }
 const char *CellText(int row, int column, MWinTabPanel *)
 {
