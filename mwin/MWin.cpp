@@ -1,5 +1,6 @@
 #include "mwin/MWin.h"
 
+
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMenuBar.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics/EngFont.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
+#include "mwin/MWinColour.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinFonts.h"
 #include "mwin/MWinGroup.h"
@@ -115,6 +117,7 @@ MWin::MWin(KivGame *game) : m_game(game)
         m_layout_sizes[i][1] = MWIN_SCREEN_H;
     }
     DefaultSettings();
+    BuildHueTable(m_hue_table);
     m_desktop = new MWinDesktop(this);
     DebugExitIfFalse(m_desktop != nullptr, "MWin::MWin", "Could not create desktop");
     m_textures = new MWinTextures(this);
@@ -200,6 +203,8 @@ bool MWin::CreateGraphicsObjects()
     }
     if (m_desktop && !m_desktop->CreateGraphicsObjects())
         ok = false;
+    if (!ColourCreateGraphics())
+        ok = false;
     if (!CreateBgClearImage())
         ok = false;
     ButtonsChanged();
@@ -216,6 +221,9 @@ void MWin::DestroyGraphicsObjects()
         m_desktop->DestroyGraphicsObjects();
     if (m_bg_texture)
         m_bg_texture->Unload();
+    if (m_textures)
+        for (int i = 0; i < MWIN_NUM_COLOUR_TEXTURES; i++)
+            m_textures->GetColourTexture(i)->Unload();
 }
 
 bool MWin::CreateBgClearImage()
@@ -881,4 +889,50 @@ void MWin::DrawMultilineTextInArea(int font_num, int align, float margin, const 
                             nullptr, nullptr, nullptr);
     if (font_state)
         EngFontRestoreAfterDrawing();
+}
+
+// [SECTION] Colour control
+
+void MWin::BuildHueTable(float (*t)[3])
+{
+    for (int i = 0; i < 256; i++)
+    {
+        float *c = t[i];
+        if (i <= 42)
+            c[0] = 1, c[1] = 0, c[2] = i / 42.0f;
+        else if (i <= 84)
+            c[0] = 1 - (i - 43) / 41.0f, c[1] = 0, c[2] = 1;
+        else if (i <= 127)
+            c[0] = 0, c[1] = (i - 85) / 42.0f, c[2] = 1;
+        else if (i <= 170)
+            c[0] = 0, c[1] = 1, c[2] = 1 - (i - 128) / 42.0f;
+        else if (i <= 212)
+            c[0] = (i - 171) / 42.0f, c[1] = 1, c[2] = 0;
+        else
+            c[0] = 1, c[1] = 1 - (i - 213) / 42.0f, c[2] = 0;
+    }
+}
+
+bool MWin::ColourCreateGraphics()
+{
+    if (!m_textures)
+    {
+        DebugError(ENG_FUNC, "No textures");
+        return false;
+    }
+    for (int i = 0; i < MWIN_NUM_COLOUR_TEXTURES; i++)
+    {
+        int w = MWIN_COLOUR_BAR_W, h = MWIN_COLOUR_BAR_H;
+        if (!m_textures->GetColourTexture(i)->CreateEmpty(&w, &h, 0))
+            return false;
+    }
+    BuildHueTable(m_hue_table);
+    if (!m_desktop)
+        return true;
+    for (MWinCollection *c = m_desktop->GetFirstCollection(); c; c = c->GetNext())
+        for (MWinWindow *w = c->GetFirstWindow(); w; w = w->GetNext())
+            for (MWinButton *b = w->GetFirstButton(); b; b = b->GetNext())
+                if (MWinColour *colour = MWinColour::From(b); colour && colour->IsReady())
+                    colour->UpdateBars(0);
+    return true;
 }

@@ -278,6 +278,14 @@ public:
                                  const char *text, char font_state);
     EngFont *GetFontFromNum(int font_num);
 
+    // --- Colour control ---
+    // Creates the three shared gradient textures, builds the hue table and refreshes every
+    // ready colour control (run when the graphics objects are created).
+    bool ColourCreateGraphics();
+    // 256 entries of r, g, b running red, magenta, blue, cyan, green, yellow and back to red.
+    const float (*GetHueTable() const)[3] { return m_hue_table; }
+    static void BuildHueTable(float (*table)[3]);
+
     // The number of controls alive in every toolkit of the process.
     static int GetLiveButtonCount() { return s_live_buttons; }
     static void CountButton(int delta) { s_live_buttons += delta; }
@@ -306,6 +314,7 @@ private:
     float m_layout_sizes[MWIN_NUM_LAYOUTS][2];
     char m_crop_on = 1;
     char m_scale_compensation = 1;
+    float m_hue_table[256][3];
 
     static int s_live_buttons;
 

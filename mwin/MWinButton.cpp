@@ -70,7 +70,9 @@ bool MWinButton::IsTypeAvailable(int type)
 {
     return type == MWIN_BUTTON_PLAIN || type == MWIN_BUTTON_PUSH || type == MWIN_BUTTON_LABEL ||
            type == MWIN_BUTTON_CHECKBOX || type == MWIN_BUTTON_CHOICE || type == MWIN_BUTTON_LIST ||
-           type == MWIN_BUTTON_TEXT_EDIT || type == MWIN_BUTTON_PANEL;
+           type == MWIN_BUTTON_TEXT_EDIT || type == MWIN_BUTTON_PANEL || type == MWIN_BUTTON_COLOUR ||
+           type == MWIN_BUTTON_PIE || type == MWIN_BUTTON_GRAPH || type == MWIN_BUTTON_TABLE ||
+           type == MWIN_BUTTON_FRAME;
 }
 
 // [SECTION] Construction and destruction
@@ -161,6 +163,9 @@ void MWinButton::ResetKindState()
     case MWIN_BUTTON_CHECKBOX:
         m_ready = 1;
         break;
+    case MWIN_BUTTON_PIE:
+        PieSetDefaults();
+        break;
     default:
         break;
     }
@@ -176,18 +181,22 @@ bool MWinButton::CreateGraphicsObjects()
 
 void MWinButton::DestroyGraphicsObjects()
 {
-    // The custom states' textures belong to the program; nothing of this kind owns any.
+    // The custom states' textures and the picture belong to the program; the pie's lists are
+    // the only device objects of the base.
+    PieDestroy();
 }
 
 void MWinButton::PositionUpdated()
 {
+    if (m_type == MWIN_BUTTON_PIE)
+        PieRebuild();
     if (m_mwin)
         m_mwin->RequestRender();
 }
 
 bool MWinButton::Tick()
 {
-    return false;
+    return PictureTick();
 }
 
 void MWinButton::Render()
@@ -1477,6 +1486,9 @@ void MWinButton::RenderTexButInArea(_MWinTextureState state, const _Dimension *a
 void MWinButton::RenderBack(_MWinTextureState state)
 {
     RenderTexBut(state);
+    if (m_type == MWIN_BUTTON_PIE)
+        PieRender();
+    PictureRender();
 }
 
 void MWinButton::RenderContent(_MWinTextureState)

@@ -21,9 +21,11 @@
 
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngTypes.h"
+#include "engine/graphics/EngTriangleList.h"
 #include "mwin/MWin.h"
 
 class MWinGroup;
+class EngPicture;
 
 enum _MWinButtonType
 {
@@ -288,6 +290,41 @@ public:
     _MWinLayoutSettings *GetLayoutSettings();
     void RenderText();
 
+    // --- Picture (over the background, under the text) ---
+    // A texture drawn with blend type blend_type (kind 4 + blend_type), or an animated picture
+    // (kind 2). Neither is owned; the program detaches it before releasing it.
+    void PictureAttachTextureToButton(EngTexture *texture, char blend_type);
+    void PictureSetTextureCoordinates(float left, float top, float right, float bottom);
+    void PictureSetTextureRect(const _Dimension *rect);
+    char PictureAttachPictureToButton(EngPicture *picture, char animate);
+    // Insets in per cent of the current screen width and height, fixed at the call.
+    void PictureSetAreaPercent(float left, float top, float right, float bottom);
+    void PictureDetach();
+    int GetPictureKind() const { return m_picture_kind; }
+    EngTexture *GetPictureTexture() const { return m_picture_texture; }
+    EngPicture *GetPicture() const { return m_picture; }
+    bool PictureHasTextureCoordinates() const { return m_picture_tex_coords_set != 0; }
+    const float *GetPictureTextureCoordinates() const { return m_picture_tex_coords; }
+    bool PictureHasInsets() const { return m_picture_insets_set != 0; }
+    const float *GetPictureInsets() const { return m_picture_insets; }
+    bool PictureTick();
+    bool PictureRender();
+
+    // --- Pie chart (type 11): layers 0 part sector, 1 rest disc, 2 rim disc ---
+    void PieSetDefaults();
+    void PieSetColours(float r1, float g1, float b1, float r2, float g2, float b2, float r3, float g3, float b3);
+    void PieSetValues(float part, float total);
+    float PieGetPart() const { return m_pie_part; }
+    float PieGetTotal() const { return m_pie_total; }
+    const float *PieGetColour(int layer) const { return m_pie_colours[layer < 0 || layer > 2 ? 0 : layer]; }
+    // The radii and swept fraction of a layer as last built; false before the first build.
+    bool PieGetLayer(int layer, float *rx, float *ry, float *fraction);
+    // Corner k (0..64) of a layer's fan as last built.
+    bool PieGetCorner(int layer, int k, float *x, float *y);
+    bool PieRebuild();
+    void PieRender();
+    void PieDestroy();
+
 protected:
     bool AllocAndSetText(int n, const char *text);
     bool FreeText(int n);
@@ -371,4 +408,22 @@ protected:
     MWinButton *m_owner_control = nullptr;
     char m_list_open = 0;
     char m_text_editing = 0;
+
+    char m_picture_kind = 0;
+    EngTexture *m_picture_texture = nullptr;
+    EngPicture *m_picture = nullptr;
+    char m_picture_animate = 0;
+    float m_picture_tex_coords_set = 0;
+    float m_picture_tex_coords[4] = {0, 0, 0, 0};
+    float m_picture_insets_set = 0;
+    float m_picture_insets[4] = {0, 0, 0, 0};
+
+    float m_pie_part = 0.5f;
+    float m_pie_total = 1;
+    float m_pie_colours[3][3] = {};
+    EngTriangleList m_pie_lists[3];
+    char m_pie_built = 0;
+    float m_pie_centre[2] = {0, 0};
+    float m_pie_radii[3][2] = {};
+    float m_pie_fraction[3] = {};
 };

@@ -2,6 +2,8 @@
 
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinChoice.h"
+#include "mwin/MWinColour.h"
+#include "mwin/MWinFrame.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinTextEdit.h"
@@ -21,6 +23,10 @@ MWinButton *MWinButton::Create(MWin *mwin, const char *id, MWinGroup *group, _MW
         return new MWinTextEdit(mwin, id, group, texbut_id, text, x, y, w, h);
     case MWIN_BUTTON_PANEL:
         return new MWinPanel(mwin, id, group, texbut_id, text, x, y, w, h);
+    case MWIN_BUTTON_COLOUR:
+        return new MWinColour(mwin, id, group, texbut_id, text, x, y, w, h);
+    case MWIN_BUTTON_FRAME:
+        return new MWinFrameButton(mwin, id, group, texbut_id, text, x, y, w, h);
     default:
         return new MWinButton(mwin, id, group, type, texbut_id, text, x, y, w, h);
     }

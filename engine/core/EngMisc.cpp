@@ -140,7 +140,17 @@ char EngMiscGetUserApplicationDataDirectory(char *buffer, int size)
 
 char EngMiscGetDownloadsDirectory(char *buffer, int size)
 {
-    return false;
+    return IsFolderBufferOk(buffer, size) && EngMiscGetDownloadsDirectory_PC(buffer, size);
+}
+
+char EngMiscGetHomeDirectory(char *buffer, int size)
+{
+    return IsFolderBufferOk(buffer, size) && EngMiscGetHomeDirectory_PC(buffer, size);
+}
+
+int EngMiscGetDrives(char (*paths)[1024], int max)
+{
+    return EngMiscGetDrives_PC(paths, max);
 }
 
 char EngMiscGetUserApplicationDataSubDirectoryPath(const char *name, char *buffer, int size)

@@ -41,8 +41,11 @@ char EngMiscGetDocumentsDirectory(char *buffer, int size);
 char EngMiscGetUserPhotosFolder(char *buffer, int size);
 char EngMiscGetApplicationsDirectory(char *buffer, int size);
 char EngMiscGetUserApplicationDataDirectory(char *buffer, int size);
-// No downloads place is offered here: always false.
 char EngMiscGetDownloadsDirectory(char *buffer, int size);
+char EngMiscGetHomeDirectory(char *buffer, int size);
+// The folders a user browses as drives (the root, then mounted media), each of up to 1023
+// characters; at most max of them. The count.
+int EngMiscGetDrives(char (*paths)[1024], int max);
 // The application data path, a backslash and name.
 char EngMiscGetUserApplicationDataSubDirectoryPath(const char *name, char *buffer, int size);
 char EngMiscCreateUserApplicationDataSubDirectoryIfNeeded(const char *name, char *buffer, int size);

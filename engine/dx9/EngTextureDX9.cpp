@@ -893,3 +893,15 @@ bool EngTextureDX9::CopyPartFromAnotherTextureWithColour(EngTexture *from, float
     src->m_texture->UnlockRect(0);
     return true;
 }
+
+bool EngTexture::GetImageFileSize(const char *file, int *width, int *height)
+{
+    UINT w = 0, h = 0;
+    if (!file || !file[0] || D3DXGetImageFileSize(file, &w, &h) != D3D_OK)
+        return false;
+    if (width)
+        *width = static_cast<int>(w);
+    if (height)
+        *height = static_cast<int>(h);
+    return true;
+}

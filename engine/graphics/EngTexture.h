@@ -65,6 +65,9 @@ public:
     // Loads an image file; with_alpha asks for a format with alpha, and alpha types other than
     // 2 and 9 then fill the alpha channel from the pixels' brightness.
     bool LoadFromFile(const char *file, char with_alpha, char alpha_type, char unused);
+    // The size a picture file's header claims, read without decoding its pixels; false for a
+    // file that is no readable picture of the known kinds or is cut short.
+    static bool GetImageFileSize(const char *file, int *width, int *height);
     // As LoadFromFile for bmp, tga, jpg and png files; dat_kind names the kind a ".dat" file holds.
     bool LoadFromFileUsingExt(const char *file, char with_alpha, char alpha_type, _EngTextureFileExt dat_kind,
                               char unused);

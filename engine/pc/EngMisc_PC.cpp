@@ -76,6 +76,23 @@ char EngMiscGetUserPhotosFolder_PC(char *buffer, int size)
                      "Could not get pictures path");
 }
 
+char EngMiscGetDownloadsDirectory_PC(char *buffer, int size)
+{
+    return GetFolder(ENG_FUNC, W32_FOLDER_DOWNLOADS, buffer, size, "Could not get downloads directory",
+                     "Could not get downloads path");
+}
+
+char EngMiscGetHomeDirectory_PC(char *buffer, int size)
+{
+    return GetFolder(ENG_FUNC, W32_FOLDER_HOME, buffer, size, "Could not get home directory",
+                     "Could not get home path");
+}
+
+int EngMiscGetDrives_PC(char (*paths)[1024], int max)
+{
+    return Win32GetBrowsableMountPoints(paths, max);
+}
+
 char EngMiscGetApplicationsDirectory_PC(char *buffer, int size)
 {
     return GetFolder(ENG_FUNC, W32_FOLDER_PROGRAM_FILES, buffer, size,

@@ -8,6 +8,9 @@ char EngMiscGetDesktopArea_PC(int *x, int *y, int *width, int *height, char work
 char EngMiscGetDesktopDirectory_PC(char *buffer, int size);
 char EngMiscGetDocumentsDirectory_PC(char *buffer, int size);
 char EngMiscGetUserPhotosFolder_PC(char *buffer, int size);
+char EngMiscGetDownloadsDirectory_PC(char *buffer, int size);
+char EngMiscGetHomeDirectory_PC(char *buffer, int size);
+int EngMiscGetDrives_PC(char (*paths)[1024], int max);
 char EngMiscGetApplicationsDirectory_PC(char *buffer, int size);
 char EngMiscGetUserApplicationDataDirectory_PC(char *buffer, int size);
 char EngMiscGetCurrentDirectory_PC(char *buffer, int size);

@@ -124,6 +124,14 @@ bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size
             if (path.empty())
                 path = home + "/Pictures";
             break;
+        case W32_FOLDER_DOWNLOADS:
+            path = UserDirectory("XDG_DOWNLOAD_DIR", home);
+            if (path.empty())
+                path = home + "/Downloads";
+            break;
+        case W32_FOLDER_HOME:
+            path = home;
+            break;
         default:
             return false;
     }
@@ -241,4 +249,71 @@ bool Win32ShellOpen(const char *path)
     int status = 0;
     waitpid(pid, &status, WNOHANG);
     return true;
+}
+
+// --- Mounted file systems ---
+
+namespace
+{
+// A field of the mount table, whose blanks, tabs and backslashes are written as octal escapes.
+std::string UnescapeMountField(const char *field)
+{
+    std::string out;
+    for (const char *p = field; *p; p++)
+    {
+        if (p[0] == '\\' && p[1] >= '0' && p[1] <= '3' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7')
+        {
+            out += static_cast<char>((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
+            p += 3;
+        }
+        else
+            out += *p;
+    }
+    return out;
+}
+
+bool IsPseudoFileSystem(const std::string &type)
+{
+    static const char *const pseudo[] = {"proc",     "sysfs",  "tmpfs",   "devtmpfs", "devpts", "cgroup",
+                                         "cgroup2",  "pstore", "bpf",     "tracefs",  "debugfs", "securityfs",
+                                         "mqueue",   "hugetlbfs", "configfs", "fusectl", "autofs", "overlay",
+                                         "squashfs", "binfmt_misc", "efivarfs", "ramfs", "nsfs", "rpc_pipefs"};
+    for (const char *p : pseudo)
+        if (type == p)
+            return true;
+    return false;
+}
+} // namespace
+
+int Win32GetBrowsableMountPoints(char (*paths)[1024], int max)
+{
+    if (!paths || max <= 0)
+        return 0;
+    int count = 0;
+    CopyOut("/", paths[count], 1024);
+    count++;
+    FILE *table = fopen("/proc/self/mounts", "re");
+    if (!table)
+        return count;
+    char line[4096];
+    while (count < max && fgets(line, sizeof(line), table))
+    {
+        char device[1024], point[1024], type[256];
+        if (sscanf(line, "%1023s %1023s %255s", device, point, type) != 3)
+            continue;
+        const std::string where = UnescapeMountField(point);
+        if (IsPseudoFileSystem(type))
+            continue;
+        const bool user_place = where.rfind("/media/", 0) == 0 || where.rfind("/mnt/", 0) == 0 ||
+                                where.rfind("/run/media/", 0) == 0;
+        if (!user_place || where.size() >= 1024)
+            continue;
+        bool seen = false;
+        for (int i = 0; i < count; i++)
+            seen = seen || where == paths[i];
+        if (!seen && CopyOut(where, paths[count], 1024))
+            count++;
+    }
+    fclose(table);
+    return count;
 }

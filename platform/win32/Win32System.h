@@ -10,6 +10,8 @@ enum Win32SpecialFolder
     W32_FOLDER_PICTURES = 3,
     W32_FOLDER_PROGRAM_FILES = 4,
     W32_FOLDER_APP_DATA = 5, // per user
+    W32_FOLDER_DOWNLOADS = 6,
+    W32_FOLDER_HOME = 7,
 };
 
 // The folder's path (without a trailing separator) in buffer. Application data is
@@ -17,6 +19,12 @@ enum Win32SpecialFolder
 // pictures come from the XDG user directories, else ~/Desktop, ~/Documents, ~/Pictures.
 // False when the home folder is unknown or the path does not fit.
 bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size);
+
+// --- Mounted file systems ---
+// The folders a user browses as drives: the root first, then the mount points of real file
+// systems under /media, /mnt and /run/media, in the order of the system's mount table. At most
+// max paths of up to size - 1 characters (longer ones are left out). The count.
+int Win32GetBrowsableMountPoints(char (*paths)[1024], int max);
 
 // --- User ---
 // The login name of the process's user. False when it is unknown or does not fit.

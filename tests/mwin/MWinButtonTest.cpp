@@ -88,8 +88,9 @@ TEST_F(MWinButtonTest, IdsTextsAndColours)
 
     EXPECT_FALSE(b->RegisterIntVariable(nullptr, 0));
     EXPECT_TRUE(LogLastHas("0 val passed as mult"));
-    EXPECT_EQ(window->AddButton("T", MWIN_BUTTON_PIE, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
-        << "kinds that do not exist yet are refused, not faked";
+    EXPECT_EQ(window->AddButton("T", static_cast<_MWinButtonType>(15), MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr)
+        << "kinds that do not exist are refused, not faked";
+    EXPECT_TRUE(LogLastHas("Control type 15 is not available"));
     EXPECT_EQ(window->AddButton("S", MWIN_BUTTON_HORZ_SCROLLBAR, MWIN_TEXBUT_NONE, "", 0, 0, 20, 20), nullptr);
     EXPECT_TRUE(LogLastHas("Use individual class buttons instead"));
 }

@@ -212,7 +212,8 @@ TEST_F(EngMiscFolders, SmallBuffersAreRefusedWithoutAsking)
     typedef char (*Getter)(char *, int);
     const Getter getters[] = {EngMiscGetDesktopDirectory, EngMiscGetDocumentsDirectory,
                               EngMiscGetUserPhotosFolder, EngMiscGetApplicationsDirectory,
-                              EngMiscGetUserApplicationDataDirectory};
+                              EngMiscGetUserApplicationDataDirectory, EngMiscGetDownloadsDirectory,
+                              EngMiscGetHomeDirectory};
     for (Getter get : getters)
     {
         char small[200] = "untouched";
@@ -223,8 +224,6 @@ TEST_F(EngMiscFolders, SmallBuffersAreRefusedWithoutAsking)
         EXPECT_FALSE(get(exact, sizeof(exact)));
     }
     EXPECT_EQ(DebugGetNumMessages(), 0);
-    char buffer[512];
-    EXPECT_FALSE(EngMiscGetDownloadsDirectory(buffer, sizeof(buffer)));
 }
 
 TEST_F(EngMiscFolders, ApplicationDataAndItsSubFolders)
@@ -317,6 +316,8 @@ TEST_F(EngMiscFolders, UserDirectoriesFollowTheDesktopSettings)
         {EngMiscGetUserPhotosFolder, "/srv/pictures"},
         {EngMiscGetDocumentsDirectory, m_dir + "/Documents"}, // not in the file: the usual place
         {EngMiscGetApplicationsDirectory, "/opt"},
+        {EngMiscGetDownloadsDirectory, m_dir + "/Downloads"},
+        {EngMiscGetHomeDirectory, m_dir},
     };
     for (const Case &c : cases)
     {
@@ -324,6 +325,23 @@ TEST_F(EngMiscFolders, UserDirectoriesFollowTheDesktopSettings)
         EXPECT_TRUE(c.get(buffer, sizeof(buffer)));
         EXPECT_EQ(std::string(buffer), c.path);
     }
+}
+
+TEST(EngMiscDrives, TheRootComesFirstAndEveryDriveIsAFolder)
+{
+    char drives[30][1024];
+    const int n = EngMiscGetDrives(drives, 30);
+    ASSERT_GE(n, 1);
+    EXPECT_STREQ(drives[0], "/");
+    for (int i = 0; i < n; i++)
+    {
+        struct stat info;
+        EXPECT_EQ(stat(drives[i], &info), 0) << drives[i];
+        for (int j = 0; j < i; j++)
+            EXPECT_STRNE(drives[i], drives[j]);
+    }
+    EXPECT_EQ(EngMiscGetDrives(drives, 1), 1);
+    EXPECT_EQ(EngMiscGetDrives(nullptr, 5), 0);
 }
 
 TEST(EngMiscCurrentFolder, MatchesTheProcess)
