@@ -24,6 +24,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
 #include "game/GamePending.h"
+#include "game/Sound.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
@@ -130,7 +131,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_anim_player = new (std::nothrow) AnimPlayer(this);
     m_viewport = new (std::nothrow) Viewport(this);
     m_videos = new (std::nothrow) Videos(this);
-    m_sound = new (std::nothrow) Sound(this);
+    m_sound = new (std::nothrow) Sound(services);
 
     m_score_bg = new (std::nothrow) EngTexture();
     m_strips[0] = new (std::nothrow) EngTexture();

@@ -33,7 +33,6 @@ GAME_PENDING_COMPONENT(AnimGameOver, "End-of-game celebration")
 GAME_PENDING_COMPONENT(AnimPlayer, "Recorded-game player")
 GAME_PENDING_COMPONENT(Viewport, "Touch viewport")
 GAME_PENDING_COMPONENT(Videos, "Recordings list")
-GAME_PENDING_COMPONENT(Sound, "Sounds")
 GAME_PENDING_COMPONENT(Cameras, "Cameras")
 
 void GamePendingScreens::EndGame()

@@ -135,20 +135,6 @@ public:
     void FreeList() {}
 };
 
-// The game's sounds.
-class Sound : public GenSound
-{
-public:
-    explicit Sound(Game *game);
-    char AreSoundsLoaded() { return false; }
-    char LoadSounds() { return true; }
-    void UnloadSounds() {}
-    void SetVolumes() {}
-    void Play(int sound) override {}
-    void PlayEndGameMusic() override {}
-    void PlayFoundationSound(int rank) override {}
-};
-
 // The table cameras.
 class Cameras : public GenCameras
 {

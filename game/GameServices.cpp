@@ -7,6 +7,7 @@
 #include "game/Anim.h"
 #include "game/Game.h"
 #include "game/GamePending.h"
+#include "game/Sound.h"
 #include "mwin/MWin.h"
 #include "screens/main/KivScreens.h"
 #include "screens/options/Modules.h"
