@@ -23,6 +23,7 @@
 #include "engine/graphics/EngPicture.h"
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
+#include "game/FoundationEffects.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/GameServices.h"
@@ -125,7 +126,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     if (m_score_rules && m_score)
         m_stats = new (std::nothrow) Stats(m_score_rules.get(), this, m_score);
     m_misc = new (std::nothrow) Misc(this);
-    m_effects = new (std::nothrow) Effects(this);
+    m_effects = new (std::nothrow) Effects(services);
     m_anim = new (std::nothrow) Anim(services);
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
     m_anim_player = new (std::nothrow) AnimPlayer(this);

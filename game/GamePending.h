@@ -75,20 +75,6 @@ public:
     void RecreateExtraButtons() {}
 };
 
-// The foundation sparkles.
-class Effects : public GenEffects
-{
-public:
-    explicit Effects(Game *game);
-    void Reset() {}
-    void Tick(float factor) {}
-    void Render() {}
-    char CreateGraphics() { return true; }
-    void ReleaseGraphics() {}
-    void StopAll() override {}
-    void DoFoundation(const _Vector3d *position, const _Vector3d *scale) override {}
-};
-
 // The end-of-game celebration.
 class AnimGameOver : public GenAnimGameOver
 {

@@ -6,6 +6,7 @@
 #include "engine/core/EngWinMain.h"
 #include "game/Anim.h"
 #include "game/Game.h"
+#include "game/FoundationEffects.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "mwin/MWin.h"
