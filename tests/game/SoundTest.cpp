@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -135,6 +136,44 @@ TEST_F(SoundSlots, WithTheSoundSwitchOffNothingLoadsOrPlays)
     sound->PlayFoundationSound(1);
     sound->PlayEndGameMusic();
     EXPECT_FALSE(sound->IsMusicPlaying());
+}
+
+TEST_F(SoundSlots, WithOnlyTheFoundationFileTheOtherSlotsStayMuteAndAreReported)
+{
+    sound->UnloadSounds();
+    std::filesystem::path sample = std::filesystem::absolute("Data/Main/0250.dat");
+    ScratchFolder scratch;
+    ASSERT_TRUE(std::filesystem::create_directories("Data/Main"));
+    std::filesystem::copy_file(sample, "Data/Main/0250.dat");
+    LogCapture log;
+    ASSERT_TRUE(SoundInit()); // already started: true at once
+    ASSERT_TRUE(sound->LoadSounds());
+    EXPECT_TRUE(sound->AreSoundsLoaded());
+    const char *texts[] = {"Could not load card drop sound 1", "Could not load card drop sound 5",
+                           "Could not load card pickup sound 3", "Could not load deal sound 2",
+                           "Could not load turn sound 4"};
+    for (const char *t : texts)
+        EXPECT_TRUE(log.Has(t)) << t;
+    EXPECT_FALSE(log.Has("Could not load foundation sound"));
+    for (int n : {0, 7, 12, 19})
+        sound->Play(n);
+    EXPECT_TRUE(PlayingSlots(*sound).empty());
+    sound->PlayFoundationSound(3);
+    EXPECT_EQ(PlayingSlots(*sound), std::vector<int>{22});
+    // A second load without an unload keeps what is loaded.
+    EXPECT_TRUE(sound->LoadSounds());
+    EXPECT_TRUE(log.Has("Already loaded."));
+}
+
+TEST_F(SoundSlots, LoadingBeforeTheSystemStartedFails)
+{
+    sound.reset();
+    SoundExit();
+    LogCapture log;
+    Sound unstarted(&game);
+    EXPECT_FALSE(unstarted.LoadSounds());
+    EXPECT_TRUE(log.Has("Sound not setup."));
+    EXPECT_FALSE(unstarted.AreSoundsLoaded());
 }
 
 TEST_F(SoundSlots, VolumesFollowThePlayersVolumeByFamily)
