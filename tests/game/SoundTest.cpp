@@ -176,6 +176,23 @@ TEST_F(SoundSlots, LoadingBeforeTheSystemStartedFails)
     EXPECT_FALSE(unstarted.AreSoundsLoaded());
 }
 
+TEST(SoundInitTest, AFailedStartTurnsTheSoundSwitchOff)
+{
+    DSoundSetManualOutputForTesting(true);
+    ScratchFolder scratch; // no sample file to take the output format from
+    ResolutionGetSettings()->sound = 1;
+    LogCapture log;
+    EXPECT_FALSE(SoundInit());
+    EXPECT_TRUE(log.Has("EngSoundInit() Failed")) << log.All();
+    EXPECT_EQ(ResolutionGetSettings()->sound, 0);
+    EXPECT_FALSE(SoundIsSystemStarted());
+    // Switched off, a second start does nothing and answers true.
+    EXPECT_TRUE(SoundInit());
+    EXPECT_FALSE(SoundIsSystemStarted());
+    SoundExit();
+    DSoundSetManualOutputForTesting(false);
+}
+
 TEST_F(SoundSlots, VolumesFollowThePlayersVolumeByFamily)
 {
     game.options.cardSoundVolume = 0.5f;
