@@ -23,7 +23,9 @@
 #include "engine/graphics/EngPicture.h"
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
+#include "game/FoundationEffects.h"
 #include "game/GamePending.h"
+#include "game/Sound.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
@@ -124,13 +126,13 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     if (m_score_rules && m_score)
         m_stats = new (std::nothrow) Stats(m_score_rules.get(), this, m_score);
     m_misc = new (std::nothrow) Misc(this);
-    m_effects = new (std::nothrow) Effects(this);
+    m_effects = new (std::nothrow) Effects(services);
     m_anim = new (std::nothrow) Anim(services);
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
     m_anim_player = new (std::nothrow) AnimPlayer(this);
     m_viewport = new (std::nothrow) Viewport(this);
     m_videos = new (std::nothrow) Videos(this);
-    m_sound = new (std::nothrow) Sound(this);
+    m_sound = new (std::nothrow) Sound(services);
 
     m_score_bg = new (std::nothrow) EngTexture();
     m_strips[0] = new (std::nothrow) EngTexture();

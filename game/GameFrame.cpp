@@ -15,6 +15,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
+#include "game/FoundationEffects.h"
 #include "game/GamePending.h"
 #include "game/GameServices.h"
 #include "game/ResolutionSettings.h"

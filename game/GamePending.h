@@ -75,20 +75,6 @@ public:
     void RecreateExtraButtons() {}
 };
 
-// The foundation sparkles.
-class Effects : public GenEffects
-{
-public:
-    explicit Effects(Game *game);
-    void Reset() {}
-    void Tick(float factor) {}
-    void Render() {}
-    char CreateGraphics() { return true; }
-    void ReleaseGraphics() {}
-    void StopAll() override {}
-    void DoFoundation(const _Vector3d *position, const _Vector3d *scale) override {}
-};
-
 // The end-of-game celebration.
 class AnimGameOver : public GenAnimGameOver
 {
@@ -133,20 +119,6 @@ class Videos
 public:
     explicit Videos(Game *game);
     void FreeList() {}
-};
-
-// The game's sounds.
-class Sound : public GenSound
-{
-public:
-    explicit Sound(Game *game);
-    char AreSoundsLoaded() { return false; }
-    char LoadSounds() { return true; }
-    void UnloadSounds() {}
-    void SetVolumes() {}
-    void Play(int sound) override {}
-    void PlayEndGameMusic() override {}
-    void PlayFoundationSound(int rank) override {}
 };
 
 // The table cameras.

@@ -16,6 +16,7 @@
 #include "engine/core/EngString.h"
 #include "engine/core/EngWinMain.h"
 #include "game/GamePending.h"
+#include "game/Sound.h"
 #include "mwin/MWin.h"
 #include "rules/GenClass.h"
 #include "rules/KivCards.h"

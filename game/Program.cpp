@@ -23,6 +23,7 @@
 #include "game/Battery.h"
 #include "game/Game.h"
 #include "game/ProgramPendingComponents.h"
+#include "game/Sound.h"
 #include "game/ResolutionSettings.h"
 #include "screens/options/Modules.h"
 #include "screens/players/Country.h"
@@ -384,7 +385,7 @@ void Program::PreDestroyGraphicsDeviceCB()
 {
     if (m_game)
         m_game->WindowClosing();
-    EngSoundExit();
+    SoundExit();
 }
 
 void Program::ExitCB()

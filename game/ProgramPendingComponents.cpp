@@ -17,7 +17,6 @@ void NoteComponentMissing(char *noted, const char *component)
 
 char updater_noted = false;
 char dialog_noted = false;
-char sound_noted = false;
 char platform_noted = false;
 } // namespace
 
@@ -31,12 +30,6 @@ signed char ResolutionDoDialogPC()
 {
     NoteComponentMissing(&dialog_noted, "Start-up settings dialog");
     return 1;
-}
-
-char SoundInit()
-{
-    NoteComponentMissing(&sound_noted, "Sound system");
-    return false;
 }
 
 char PlatformCreateGraphics()

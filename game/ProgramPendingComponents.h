@@ -15,10 +15,6 @@ char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float versi
 // 1 Play, -1 closed or not shown, 0 no main program. Stand-in: 1, the settings as they are.
 signed char ResolutionDoDialogPC();
 
-// --- Sounds ---
-// Starts the sound system once. Stand-in: false (no sound), the settings untouched.
-char SoundInit();
-
 // --- Platform icons ---
 // Stand-in: false.
 char PlatformCreateGraphics();

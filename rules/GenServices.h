@@ -150,6 +150,8 @@ public:
     // Copies the live game into the screen's preview game and writes it as the preview file of
     // the game in progress. Called after every successful save.
     virtual void WriteSnapshotToSavedGame() = 0;
+    // True while the screen replays a layout into its preview (card sounds are then silent).
+    virtual char IsPreparingSnapshot() { return false; }
 };
 
 // The current player.

@@ -106,6 +106,7 @@ public:
     void UpdateFromSaveCardDetails();
     void UpdateLayoutIfNeeded();
     bool IsPreparing() const { return m_preparing; }
+    char IsPreparingSnapshot() override { return m_preparing; }
     // The preview copy holds a layout to draw.
     bool HasPreview() const;
 

@@ -23,6 +23,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddBoardJobs(jobs);
     DgAddBatteryJobs(jobs);
     DgAddHudJobs(jobs);
+    DgAddEffectJobs(jobs);
 
     if (threads <= 0)
     {

@@ -39,6 +39,7 @@ void DgAddTitleJobs(std::vector<DgJob> &jobs);   // title and splash pictures of
 void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures, table shape masks, menu backdrop
 void DgAddBatteryJobs(std::vector<DgJob> &jobs); // the battery gauge texture
 void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background
+void DgAddEffectJobs(std::vector<DgJob> &jobs);  // the foundation sparkle and the celebration backdrop
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);
