@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 
+#include <cstdio>
+
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -15,8 +17,12 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
+#include "game/Cameras.h"
 #include "game/FoundationEffects.h"
+#include "game/GameMenu.h"
 #include "game/GamePending.h"
+#include "game/GameTime.h"
+#include "game/Misc.h"
 #include "game/GameServices.h"
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
@@ -59,8 +65,26 @@ bool Game::IsScreenShown()
 
 // --- Tick ---
 
+void Game::NoteScreenAndState()
+{
+    // The log tells each change of the screen shown and of the game state.
+    const unsigned screen = IsScreenShown() ? m_screens->GetCurrentScreen() : 0;
+    if (screen == m_noted_screen && m_state == m_noted_state)
+        return;
+    m_noted_screen = screen;
+    m_noted_state = m_state;
+    char id[16];
+    if (screen > 0xFFFFFF)
+        snprintf(id, sizeof(id), "%c%c%c%c", (char)(screen >> 24), (char)(screen >> 16), (char)(screen >> 8),
+                 (char)screen);
+    else
+        snprintf(id, sizeof(id), "%u", screen);
+    DebugNote("Screen %s, game state %d.", id, (int)m_state);
+}
+
 void Game::Tick()
 {
+    NoteScreenAndState();
     if (IsScreenShown())
         TickWithScreen();
     else
@@ -283,7 +307,7 @@ void Game::MouseMoved(float x, float y, char flag)
         if (vx > GAME_MENU_CORNER_HOVER_X && vy < GAME_MENU_CORNER_HOVER_Y)
             m_misc->ShowMenuButton(0);
         else
-            m_misc->PointerLeftCorner();
+            m_misc->HideMenuButton();
     }
 }
 
