@@ -544,3 +544,46 @@ void Game::HelpDone()
         m_screens->End(1);
     m_state = GAME_STATE_PLAYING;
 }
+
+// --- Option pages ---
+
+void Game::SaveDisplaySettings()
+{
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveToFile();
+}
+
+void Game::WriteDisplaySettingsFile()
+{
+    ResolutionSaveToFile();
+}
+
+void Game::UpdateCardSpeedFromOptions()
+{
+    if (m_anim)
+        m_anim->UpdateSpeedFromOptions();
+}
+
+bool Game::IsCountedGameInProgress()
+{
+    if (AreTutorialsOn())
+        return false;
+    return m_stats && m_gen && m_stats->IsCurrentGameCountable() && !m_gen->IsGameOver();
+}
+
+void Game::SetSoundVolumes()
+{
+    if (m_sound)
+        m_sound->SetVolumes();
+}
+
+void Game::PlaySoundSlot(int slot)
+{
+    if (m_sound)
+        m_sound->Play(slot);
+}
+
+double Game::GetTimeNow()
+{
+    return EngMainGetTimeNow();
+}

@@ -172,6 +172,15 @@ public:
     // True when a screen of the toolkit is shown.
     bool IsScreenShown();
 
+    // --- Option pages (KivGame) ---
+    void SaveDisplaySettings() override;
+    void WriteDisplaySettingsFile() override;
+    void UpdateCardSpeedFromOptions() override;
+    bool IsCountedGameInProgress() override;
+    void SetSoundVolumes() override;
+    void PlaySoundSlot(int slot) override;
+    double GetTimeNow() override;
+
     // --- Player (GamePlayer.cpp) ---
     void AfterUserLoaded(char new_player, char unload_sounds_only);
     char CreateUserGraphics();

@@ -7,6 +7,8 @@
 #include "engine/core/EngFunctionName.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
+#include "screens/options/General.h"
+#include "screens/options/Options.h"
 #include "screens/players/KivGame.h"
 
 namespace
@@ -19,10 +21,10 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_GAME, "GameCC", nullptr, nullptr},
     {KIV_SCREEN_SCORES, "ScoresCC", nullptr, nullptr},
     {KIV_SCREEN_STATS, "StatsCC", nullptr, nullptr},
-    {KIV_SCREEN_OPTIONS, "OptionsCC", nullptr, nullptr},
+    {KIV_SCREEN_OPTIONS, "OptionsCC", KivScreensCreate<OptionsCC>, KivScreensDestroy<OptionsCC>},
     {KIV_SCREEN_PAUSE, "PauseCC", nullptr, nullptr},
     {KIV_SCREEN_HELP, "HelpCC", nullptr, nullptr},
-    {KIV_SCREEN_GENERAL, "GeneralCC", nullptr, nullptr},
+    {KIV_SCREEN_GENERAL, "GeneralCC", KivScreensCreate<GeneralCC>, KivScreensDestroy<GeneralCC>},
     {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
     {KIV_SCREEN_SOUNDS, "SoundsCC", nullptr, nullptr},
     {KIV_SCREEN_STARTUP, "StartupCC", nullptr, nullptr},
@@ -122,6 +124,22 @@ bool KivScreens::SetupAllScreensHook()
     // The sub-registries register their screens here (the player screens with the country screen).
     SetStartScreen();
     return ok;
+}
+
+OptionsPage *KivScreens::GetOptionsPage(int type)
+{
+    // The pages of the screen table; the module and deck pages come from their sub-registries.
+    unsigned id = 0;
+    switch (type)
+    {
+    case OPTIONS_PAGE_MAIN: id = KIV_SCREEN_GENERAL; break;
+    case OPTIONS_PAGE_DISPLAY: id = KIV_SCREEN_DISPLAY; break;
+    case OPTIONS_PAGE_SOUNDS: id = KIV_SCREEN_SOUNDS; break;
+    case OPTIONS_PAGE_STARTUP: id = KIV_SCREEN_STARTUP; break;
+    case OPTIONS_PAGE_KEYS: id = KIV_SCREEN_KEYS; break;
+    default: return nullptr;
+    }
+    return dynamic_cast<OptionsPage *>(GetController(id));
 }
 
 void KivScreens::ClearOptionButtonPointers()

@@ -176,17 +176,6 @@ public:
     // The game panel's preview set-up: GenClass::SetupLights, Cameras::SetView(10) and
     // Game::UpdateCameraLightsAndBoard.
     virtual void SetupPreviewCamera() = 0;
-};
-
-// A screen whose desktop controls the main menu can host in its right-hand panel (the game
-// panel, help, statistics and scores): the controls are appended to the given window.
-class KivMenuPanel
-{
-public:
-    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
-
-protected:
-    ~KivMenuPanel() = default;
     // --- Player screens (start, load player, new player, country) ---
     // The last player's name in the display settings record ("" for none).
     virtual const char *GetLastPlayerName() = 0;
@@ -245,4 +234,31 @@ protected:
     // missing and released.
     virtual char CreateMenuGraphics() = 0;
     virtual void DestroyMenuGraphics() = 0;
+    // --- Option pages (the options menu and its pages) ---
+    // Takes the current display into the display settings record and writes "Resolution.dat".
+    virtual void SaveDisplaySettings() = 0;
+    // Writes "Resolution.dat" as the record stands.
+    virtual void WriteDisplaySettingsFile() = 0;
+    // Applies the player's cursor speed to the program's own pointer while a game is played.
+    virtual void SetCursorSpeedIfNeeded() = 0;
+    // The card-move speed derived again from the player's game speed, at once.
+    virtual void UpdateCardSpeedFromOptions() = 0;
+    // A game is in play that counts in the statistics: no tutorial, more than 7 moves, not over.
+    virtual bool IsCountedGameInProgress() = 0;
+    // The sound volumes applied from the player's options; one sound slot played.
+    virtual void SetSoundVolumes() = 0;
+    virtual void PlaySoundSlot(int slot) = 0;
+    // Seconds since the program started.
+    virtual double GetTimeNow() = 0;
+};
+
+// A screen whose desktop controls the main menu can host in its right-hand panel (the game
+// panel, help, statistics and scores): the controls are appended to the given window.
+class KivMenuPanel
+{
+public:
+    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
+
+protected:
+    ~KivMenuPanel() = default;
 };
