@@ -4,11 +4,12 @@
 
 #include "game/ResolutionSettings.h"
 #include "screens/players/KivGame.h"
+#include "tests/screens/options/OptionsStubGame.h"
 
 extern _ResolutionSettings modules_test_settings;
 extern bool modules_test_has_mwin;
 
-class ModulesTestGame : public KivGame
+class ModulesTestGame : public OptionsStubGame
 {
 public:
     _ResolutionSettings *GetResolutionSettings() override { return &modules_test_settings; }
