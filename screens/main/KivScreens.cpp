@@ -9,6 +9,8 @@
 #include "mwin/MWinDesktop.h"
 #include "screens/options/General.h"
 #include "screens/options/Options.h"
+#include "screens/options/Sounds.h"
+#include "screens/options/StartupPage.h"
 #include "screens/players/KivGame.h"
 
 namespace
@@ -26,8 +28,8 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_HELP, "HelpCC", nullptr, nullptr},
     {KIV_SCREEN_GENERAL, "GeneralCC", KivScreensCreate<GeneralCC>, KivScreensDestroy<GeneralCC>},
     {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
-    {KIV_SCREEN_SOUNDS, "SoundsCC", nullptr, nullptr},
-    {KIV_SCREEN_STARTUP, "StartupCC", nullptr, nullptr},
+    {KIV_SCREEN_SOUNDS, "SoundsCC", KivScreensCreate<SoundsCC>, KivScreensDestroy<SoundsCC>},
+    {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
     {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},
     {KIV_SCREEN_POPUP, "PopupCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},

@@ -6,6 +6,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinScreens.h"
+#include "mwin/MWinScrollbar.h"
 
 void OptionsReportBuildFailure(const char *caller, const char *text)
 {
@@ -18,7 +19,9 @@ MWinButton *OptionsAddControl(MWinWindow *window, const char *id, _MWinButtonTyp
 {
     if (!window)
         return nullptr;
-    MWinButton *b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
+    MWinButton *b = type == MWIN_BUTTON_HORZ_SCROLLBAR
+                        ? MWinScrollbar::Add<MWinHorzScrollbar>(window, id, texbut_id, text, x, y, w, h)
+                        : window->AddButton(id, type, texbut_id, text, x, y, w, h);
     if (!b)
         return nullptr;
     b->SetFont(style.font_id);

@@ -1,8 +1,9 @@
 #pragma once
 // The world of the option screen tests: a game behind KivGame that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
-// menu (6), the general page (9) and a page of the tests whose controls are all hidden, and a
-// toolkit on the test device with the program's skin, a "Main" font and the English texts.
+// menu (6), the general (9), sounds (33) and start-up (11) pages and a page of the tests whose
+// controls are all hidden, and a toolkit on the test device with the program's skin, a "Main"
+// font and the English texts.
 
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include "screens/options/General.h"
 #include "screens/options/Options.h"
 #include "screens/options/OptionsLayout.h"
+#include "screens/options/Sounds.h"
+#include "screens/options/StartupPage.h"
 #include "screens/players/KivGame.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/screens/options/OptionsStubGame.h"
@@ -111,7 +114,7 @@ public:
     MWinButton *bg = nullptr, *a = nullptr, *b = nullptr;
 };
 
-// The registry of the tests: the options menu (6), the general page (9) as the Main page, and
+// The registry of the tests: the options menu (6), the general, sounds and start-up pages, and
 // the page above as the Keys page.
 class OptionsTestScreens : public MWinScreens, public OptionsPageSource
 {
@@ -121,10 +124,14 @@ public:
         options = new OptionsCC(this);
         general = new GeneralCC(this);
         hidden = new HiddenControlsPage(this);
+        sounds = new SoundsCC(this);
+        startup = new StartupCC(this);
     }
     ~OptionsTestScreens() override
     {
         RemoveAllScreens();
+        delete startup;
+        delete sounds;
         delete hidden;
         delete general;
         delete options;
@@ -137,6 +144,10 @@ public:
             return general;
         if (type == OPTIONS_PAGE_KEYS)
             return hidden;
+        if (type == OPTIONS_PAGE_SOUNDS)
+            return sounds;
+        if (type == OPTIONS_PAGE_STARTUP)
+            return startup;
         return nullptr;
     }
     MWinCollectionController *GetOptionsController() override { return options; }
@@ -144,6 +155,8 @@ public:
     OptionsCC *options;
     GeneralCC *general;
     HiddenControlsPage *hidden;
+    SoundsCC *sounds;
+    StartupCC *startup;
 };
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the
@@ -183,6 +196,7 @@ protected:
         font.x_scale = font.y_scale = 0.32f;
         font.reversed_order = 1;
         mwin->GetFonts()->AddFontFile("Main", &font);
+        sounds_test_sound = _SoundsTestSound{};
         screens = new OptionsTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
     }
