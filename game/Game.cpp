@@ -23,7 +23,9 @@
 #include "engine/graphics/EngPicture.h"
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
+#include "game/Battery.h"
 #include "game/GamePending.h"
+#include "game/Misc.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
@@ -586,4 +588,20 @@ void Game::PlaySoundSlot(int slot)
 double Game::GetTimeNow()
 {
     return EngMainGetTimeNow();
+}
+
+void Game::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha)
+{
+    battery_placement.horizontal = horizontal ? 1 : 0;
+    battery_placement.x = x;
+    battery_placement.y = y;
+    battery_placement.w = w;
+    battery_placement.h = h;
+    BatterySetGaugeAlpha(alpha);
+}
+
+void Game::PollBatteryNow()
+{
+    if (m_misc)
+        m_misc->PollBatteryNow();
 }

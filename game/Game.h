@@ -180,6 +180,8 @@ public:
     void SetSoundVolumes() override;
     void PlaySoundSlot(int slot) override;
     double GetTimeNow() override;
+    void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override;
+    void PollBatteryNow() override;
 
     // --- Player (GamePlayer.cpp) ---
     void AfterUserLoaded(char new_player, char unload_sounds_only);

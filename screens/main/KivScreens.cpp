@@ -7,6 +7,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
+#include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
@@ -27,7 +28,7 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_PAUSE, "PauseCC", nullptr, nullptr},
     {KIV_SCREEN_HELP, "HelpCC", nullptr, nullptr},
     {KIV_SCREEN_GENERAL, "GeneralCC", KivScreensCreate<GeneralCC>, KivScreensDestroy<GeneralCC>},
-    {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
+    {KIV_SCREEN_DISPLAY, "DisplayCC", KivScreensCreate<DisplayCC>, KivScreensDestroy<DisplayCC>},
     {KIV_SCREEN_SOUNDS, "SoundsCC", KivScreensCreate<SoundsCC>, KivScreensDestroy<SoundsCC>},
     {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
     {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},

@@ -250,6 +250,10 @@ public:
     virtual void PlaySoundSlot(int slot) = 0;
     // Seconds since the program started.
     virtual double GetTimeNow() = 0;
+    // The battery gauge's place on the 640 x 480 screen, its direction and opacity.
+    virtual void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) = 0;
+    // The in-game display reads the battery at its next frame.
+    virtual void PollBatteryNow() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

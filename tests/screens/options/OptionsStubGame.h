@@ -130,4 +130,6 @@ public:
     void SetSoundVolumes() override {}
     void PlaySoundSlot(int) override {}
     double GetTimeNow() override { return 0; }
+    void SetBatteryGauge(bool, float, float, float, float, float) override {}
+    void PollBatteryNow() override {}
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The world of the option screen tests: a game behind KivGame that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
-// menu (6), the general (9), sounds (33) and start-up (11) pages and a page of the tests whose
+// menu (6), the general (9), display (10), sounds (33) and start-up (11) pages and a page of the tests whose
 // controls are all hidden, and a toolkit on the test device with the program's skin, a "Main"
 // font and the English texts.
 
@@ -21,6 +21,7 @@
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/main/KivMWin.h"
+#include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Options.h"
 #include "screens/options/OptionsLayout.h"
@@ -67,6 +68,15 @@ public:
     void SetSoundVolumes() override { log.push_back("volumes"); }
     void PlaySoundSlot(int slot) override { log.push_back("play " + std::to_string(slot)); }
     double GetTimeNow() override { return now; }
+    void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override
+    {
+        gauge = {horizontal, x, y, w, h};
+        gauge_alpha = alpha;
+    }
+    void PollBatteryNow() override { log.push_back("poll battery"); }
+    void ResumeGameClock() override { log.push_back("clock resume"); }
+    void UpdateGameClockText(char force) override { log.push_back(force ? "clock text forced" : "clock text"); }
+    void PauseGameClock(char hide) override { log.push_back(hide ? "clock pause hidden" : "clock pause"); }
 
     int Count(const std::string &entry) const
     {
@@ -83,6 +93,8 @@ public:
     bool counted = false;
     bool return_allowed = true;
     double now = 1;
+    _DisplayBatteryPlace gauge{};
+    float gauge_alpha = -1;
     std::vector<std::string> log;
 };
 
@@ -114,7 +126,8 @@ public:
     MWinButton *bg = nullptr, *a = nullptr, *b = nullptr;
 };
 
-// The registry of the tests: the options menu (6), the general, sounds and start-up pages, and
+// The registry of the tests: the options menu (6), the general, display, sounds and start-up
+// pages, and
 // the page above as the Keys page.
 class OptionsTestScreens : public MWinScreens, public OptionsPageSource
 {
@@ -126,10 +139,12 @@ public:
         hidden = new HiddenControlsPage(this);
         sounds = new SoundsCC(this);
         startup = new StartupCC(this);
+        display = new DisplayCC(this);
     }
     ~OptionsTestScreens() override
     {
         RemoveAllScreens();
+        delete display;
         delete startup;
         delete sounds;
         delete hidden;
@@ -148,6 +163,8 @@ public:
             return sounds;
         if (type == OPTIONS_PAGE_STARTUP)
             return startup;
+        if (type == OPTIONS_PAGE_DISPLAY)
+            return display;
         return nullptr;
     }
     MWinCollectionController *GetOptionsController() override { return options; }
@@ -157,6 +174,7 @@ public:
     HiddenControlsPage *hidden;
     SoundsCC *sounds;
     StartupCC *startup;
+    DisplayCC *display;
 };
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the
@@ -197,6 +215,7 @@ protected:
         font.reversed_order = 1;
         mwin->GetFonts()->AddFontFile("Main", &font);
         sounds_test_sound = _SoundsTestSound{};
+        display_battery_message_shown = false;
         screens = new OptionsTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
     }
