@@ -25,7 +25,6 @@
 #include "game/Anim.h"
 #include "game/Battery.h"
 #include "game/GamePending.h"
-#include "game/Misc.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
@@ -602,6 +601,6 @@ void Game::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, 
 
 void Game::PollBatteryNow()
 {
-    if (m_misc)
-        m_misc->PollBatteryNow();
+    // The gauge's options changed: the battery is read at once rather than at the next refresh.
+    BatteryUpdateStatus(0);
 }

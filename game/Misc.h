@@ -48,9 +48,6 @@ public:
     _Dimension GetScoreBox() const { return {m_right_x, m_bottom_y, m_box_w, m_box_h}; }
     _Dimension GetMenuBox() const { return {m_right_x, m_top_y, m_box_w, m_box_h}; }
 
-    // The battery is read again at the next frame (after its options changed).
-    void PollBatteryNow() { m_next_battery = 0; }
-
     // The local time of day; a test may replace it.
     void (*localTime)(int *hour, int *minute, int *second) = nullptr;
 

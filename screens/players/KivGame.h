@@ -252,7 +252,7 @@ public:
     virtual double GetTimeNow() = 0;
     // The battery gauge's place on the 640 x 480 screen, its direction and opacity.
     virtual void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) = 0;
-    // The in-game display reads the battery at its next frame.
+    // The battery status is read again at once (its gauge options changed).
     virtual void PollBatteryNow() = 0;
 };
 
