@@ -9,6 +9,7 @@
 #include "mwin/MWinDesktop.h"
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
+#include "screens/options/Keys.h"
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
 #include "screens/options/StartupPage.h"
@@ -31,7 +32,7 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_DISPLAY, "DisplayCC", KivScreensCreate<DisplayCC>, KivScreensDestroy<DisplayCC>},
     {KIV_SCREEN_SOUNDS, "SoundsCC", KivScreensCreate<SoundsCC>, KivScreensDestroy<SoundsCC>},
     {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
-    {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},
+    {KIV_SCREEN_KEYS, "KeysCC", KivScreensCreate<KeysCC>, KivScreensDestroy<KeysCC>},
     {KIV_SCREEN_POPUP, "PopupCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},

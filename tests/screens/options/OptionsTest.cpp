@@ -42,18 +42,18 @@ TEST_F(OptionsTest, APageChangeLeavesThePageWritesTheSettingsAndBuildsTheNewPage
     Open();
     ASSERT_NE(Control("GameSpeed"), nullptr);
     const int saves = game->Count("save settings");
-    ChoosePage(OPTIONS_PAGE_KEYS);
-    EXPECT_EQ(game->options.lastOptionsPage, OPTIONS_PAGE_KEYS);
+    ChoosePage(OPTIONS_PAGE_SYSTEM);
+    EXPECT_EQ(game->options.lastOptionsPage, OPTIONS_PAGE_SYSTEM);
     EXPECT_EQ(game->Count("save settings"), saves + 1);
     EXPECT_EQ(PageControls(), (std::vector<std::string>{"Bg", "A", "B"}));
-    EXPECT_STREQ(window->GetTitle(), "Keys");
+    EXPECT_STREQ(window->GetTitle(), "System Setup");
 
     // A page this build does not have is an empty frame saying so.
-    ChoosePage(OPTIONS_PAGE_DISPLAY);
+    ChoosePage(OPTIONS_PAGE_DECKS);
     EXPECT_EQ(game->Count("save settings"), saves + 2);
     ASSERT_EQ(PageControls(), (std::vector<std::string>{"Bg"}));
     EXPECT_STREQ(Control("Bg")->GetTextP(), "No Options Available");
-    EXPECT_STREQ(window->GetTitle(), "Display Options");
+    EXPECT_STREQ(window->GetTitle(), "Card Decks");
 
     // Back writes the settings again and goes back one screen from the main menu.
     options->ButtonsCallback(window->GetHideButton(), nullptr);
@@ -72,7 +72,7 @@ TEST_F(OptionsTest, BackDuringAGameResumesPlay)
 
 TEST_F(OptionsTest, APageWithEveryControlHiddenSaysNoOptionsAvailable)
 {
-    game->options.lastOptionsPage = OPTIONS_PAGE_KEYS;
+    game->options.lastOptionsPage = OPTIONS_PAGE_SYSTEM;
     Open();
     MWinButton *bg = screens->hidden->bg;
     ASSERT_NE(bg, nullptr);

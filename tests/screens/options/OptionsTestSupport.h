@@ -1,7 +1,7 @@
 #pragma once
 // The world of the option screen tests: a game behind KivGame that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
-// menu (6), the general (9), display (10), sounds (33) and start-up (11) pages and a page of the tests whose
+// menu (6), the general (9), display (10), sounds (33), start-up (11) and keys (12) pages and a page of the tests whose
 // controls are all hidden, and a toolkit on the test device with the program's skin, a "Main"
 // font and the English texts.
 
@@ -23,6 +23,7 @@
 #include "screens/main/KivMWin.h"
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
+#include "screens/options/Keys.h"
 #include "screens/options/Options.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Sounds.h"
@@ -68,6 +69,9 @@ public:
     void SetSoundVolumes() override { log.push_back("volumes"); }
     void PlaySoundSlot(int slot) override { log.push_back("play " + std::to_string(slot)); }
     double GetTimeNow() override { return now; }
+    int GetCurrentGameNum() override { return 4; }
+    int GetFullListGameNumFromGameNum(int num) override { return num + 100; }
+    int GetFullListGameNumFromGameCode(const char *code) override { return std::string(code) == "ACUP" ? acup : 0; }
     void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override
     {
         gauge = {horizontal, x, y, w, h};
@@ -93,6 +97,7 @@ public:
     bool counted = false;
     bool return_allowed = true;
     double now = 1;
+    int acup = 0;
     _DisplayBatteryPlace gauge{};
     float gauge_alpha = -1;
     std::vector<std::string> log;
@@ -126,9 +131,8 @@ public:
     MWinButton *bg = nullptr, *a = nullptr, *b = nullptr;
 };
 
-// The registry of the tests: the options menu (6), the general, display, sounds and start-up
-// pages, and
-// the page above as the Keys page.
+// The registry of the tests: the options menu (6), the general, display, sounds, start-up and
+// keys pages, and the page above as the System page.
 class OptionsTestScreens : public MWinScreens, public OptionsPageSource
 {
 public:
@@ -140,10 +144,12 @@ public:
         sounds = new SoundsCC(this);
         startup = new StartupCC(this);
         display = new DisplayCC(this);
+        keys = new KeysCC(this);
     }
     ~OptionsTestScreens() override
     {
         RemoveAllScreens();
+        delete keys;
         delete display;
         delete startup;
         delete sounds;
@@ -157,8 +163,10 @@ public:
     {
         if (type == OPTIONS_PAGE_MAIN)
             return general;
-        if (type == OPTIONS_PAGE_KEYS)
+        if (type == OPTIONS_PAGE_SYSTEM)
             return hidden;
+        if (type == OPTIONS_PAGE_KEYS)
+            return keys;
         if (type == OPTIONS_PAGE_SOUNDS)
             return sounds;
         if (type == OPTIONS_PAGE_STARTUP)
@@ -175,6 +183,7 @@ public:
     SoundsCC *sounds;
     StartupCC *startup;
     DisplayCC *display;
+    KeysCC *keys;
 };
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the
