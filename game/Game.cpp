@@ -604,3 +604,8 @@ void Game::PollBatteryNow()
     // The gauge's options changed: the battery is read at once rather than at the next refresh.
     BatteryUpdateStatus(0);
 }
+
+float Game::GetGameVersion()
+{
+    return MainGetGameVersion();
+}

@@ -182,6 +182,7 @@ public:
     double GetTimeNow() override;
     void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override;
     void PollBatteryNow() override;
+    float GetGameVersion() override;
 
     // --- Player (GamePlayer.cpp) ---
     void AfterUserLoaded(char new_player, char unload_sounds_only);

@@ -10,6 +10,7 @@
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
+#include "screens/options/ModulesScreens.h"
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
 #include "screens/options/StartupPage.h"
@@ -71,11 +72,15 @@ KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
     }
     // The sub-registries are made here, in this order, once they are part of the build: the
     // module screens, the player screens, the deck screens. Until then they stay null.
+    m_modules_screens = new (std::nothrow) ModulesScreens(this);
+    DebugExitIfFalse(m_modules_screens != nullptr, ENG_FUNC, "No memory (ModulesScreens)");
 }
 
 KivScreens::~KivScreens()
 {
     RemoveAllScreens();
+    delete m_modules_screens;
+    m_modules_screens = nullptr;
     for (const _KivScreensEntry &entry : kiv_screens_entries)
     {
         if (entry.id < KIV_SCREENS_TABLE_SIZE && m_table[entry.id])
@@ -126,6 +131,8 @@ bool KivScreens::SetupAllScreensHook()
             ok = false;
     }
     // The sub-registries register their screens here (the player screens with the country screen).
+    if (m_modules_screens && !m_modules_screens->RegisterScreens())
+        ok = false;
     SetStartScreen();
     return ok;
 }
@@ -165,6 +172,8 @@ void KivScreens::BeforeStartHook()
 void KivScreens::PreChangeHook()
 {
     ClearOptionButtonPointers();
+    if (m_modules_screens)
+        m_modules_screens->ClearButtonPointers();
     if (GetMWin() && GetMWin()->GetDesktop())
         GetMWin()->GetDesktop()->RemoveAllCollections();
 }

@@ -254,6 +254,8 @@ public:
     virtual void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) = 0;
     // The battery status is read again at once (its gauge options changed).
     virtual void PollBatteryNow() = 0;
+    // The game's version number (6.72 for version 6.72).
+    virtual float GetGameVersion() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

@@ -132,4 +132,5 @@ public:
     double GetTimeNow() override { return 0; }
     void SetBatteryGauge(bool, float, float, float, float, float) override {}
     void PollBatteryNow() override {}
+    float GetGameVersion() override { return 0; }
 };

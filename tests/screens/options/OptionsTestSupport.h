@@ -1,9 +1,9 @@
 #pragma once
 // The world of the option screen tests: a game behind KivGame that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
-// menu (6), the general (9), display (10), sounds (33), start-up (11) and keys (12) pages and a page of the tests whose
-// controls are all hidden, and a toolkit on the test device with the program's skin, a "Main"
-// font and the English texts.
+// menu (6), the general (9), display (10), sounds (33), start-up (11) and keys (12) pages, the
+// log viewer and a page of the tests whose controls are all hidden, and a toolkit on the test
+// device with the program's skin, a "Main" font and the English texts.
 
 #include <cstring>
 #include <filesystem>
@@ -24,6 +24,7 @@
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
+#include "screens/options/LogViewer.h"
 #include "screens/options/Options.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Sounds.h"
@@ -70,6 +71,8 @@ public:
     void PlaySoundSlot(int slot) override { log.push_back("play " + std::to_string(slot)); }
     double GetTimeNow() override { return now; }
     int GetCurrentGameNum() override { return 4; }
+    const char *GetMainProgramName() override { return "Corvella Solitaire"; }
+    float GetGameVersion() override { return 6.72f; }
     int GetFullListGameNumFromGameNum(int num) override { return num + 100; }
     int GetFullListGameNumFromGameCode(const char *code) override { return std::string(code) == "ACUP" ? acup : 0; }
     void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override
@@ -145,10 +148,12 @@ public:
         startup = new StartupCC(this);
         display = new DisplayCC(this);
         keys = new KeysCC(this);
+        log = new LogCC(this);
     }
     ~OptionsTestScreens() override
     {
         RemoveAllScreens();
+        delete log;
         delete keys;
         delete display;
         delete startup;
@@ -157,7 +162,10 @@ public:
         delete general;
         delete options;
     }
-    bool SetupAllScreensHook() override { return AddScreen(6, options) && AddScreen(9, general); }
+    bool SetupAllScreensHook() override
+    {
+        return AddScreen(6, options) && AddScreen(9, general) && AddScreen(LogCC::SCREEN_ID, log);
+    }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
     OptionsPage *GetOptionsPage(int type) override
     {
@@ -184,6 +192,7 @@ public:
     StartupCC *startup;
     DisplayCC *display;
     KeysCC *keys;
+    LogCC *log;
 };
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the
