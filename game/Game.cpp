@@ -28,6 +28,7 @@
 #include "game/GameMenu.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
+#include "game/Battery.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/GameServices.h"
@@ -549,4 +550,68 @@ void Game::HelpDone()
     if (m_screens && m_screens->IsOn())
         m_screens->End(1);
     m_state = GAME_STATE_PLAYING;
+}
+
+// --- Option pages ---
+
+void Game::SaveDisplaySettings()
+{
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveToFile();
+}
+
+void Game::WriteDisplaySettingsFile()
+{
+    ResolutionSaveToFile();
+}
+
+void Game::UpdateCardSpeedFromOptions()
+{
+    if (m_anim)
+        m_anim->UpdateSpeedFromOptions();
+}
+
+bool Game::IsCountedGameInProgress()
+{
+    if (AreTutorialsOn())
+        return false;
+    return m_stats && m_gen && m_stats->IsCurrentGameCountable() && !m_gen->IsGameOver();
+}
+
+void Game::SetSoundVolumes()
+{
+    if (m_sound)
+        m_sound->SetVolumes();
+}
+
+void Game::PlaySoundSlot(int slot)
+{
+    if (m_sound)
+        m_sound->Play(slot);
+}
+
+double Game::GetTimeNow()
+{
+    return EngMainGetTimeNow();
+}
+
+void Game::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha)
+{
+    battery_placement.horizontal = horizontal ? 1 : 0;
+    battery_placement.x = x;
+    battery_placement.y = y;
+    battery_placement.w = w;
+    battery_placement.h = h;
+    BatterySetGaugeAlpha(alpha);
+}
+
+void Game::PollBatteryNow()
+{
+    // The gauge's options changed: the battery is read at once rather than at the next refresh.
+    BatteryUpdateStatus(0);
+}
+
+float Game::GetGameVersion()
+{
+    return MainGetGameVersion();
 }

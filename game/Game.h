@@ -174,6 +174,18 @@ public:
     // True when a screen of the toolkit is shown.
     bool IsScreenShown();
 
+    // --- Option pages (KivGame) ---
+    void SaveDisplaySettings() override;
+    void WriteDisplaySettingsFile() override;
+    void UpdateCardSpeedFromOptions() override;
+    bool IsCountedGameInProgress() override;
+    void SetSoundVolumes() override;
+    void PlaySoundSlot(int slot) override;
+    double GetTimeNow() override;
+    void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override;
+    void PollBatteryNow() override;
+    float GetGameVersion() override;
+
     // --- Player (GamePlayer.cpp) ---
     void AfterUserLoaded(char new_player, char unload_sounds_only) override;
     char CreateUserGraphics();

@@ -14,6 +14,13 @@
 #include "screens/main/Pause.h"
 #include "screens/main/PopupScreen.h"
 #include "screens/main/Statbar.h"
+#include "screens/options/Display.h"
+#include "screens/options/General.h"
+#include "screens/options/Keys.h"
+#include "screens/options/ModulesScreens.h"
+#include "screens/options/Options.h"
+#include "screens/options/Sounds.h"
+#include "screens/options/StartupPage.h"
 #include "screens/players/KivGame.h"
 #include "screens/players/ScoresCC.h"
 #include "screens/players/StatsCC.h"
@@ -29,14 +36,14 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_GAME, "GameCC", KivScreensCreate<GameCC>, KivScreensDestroy<GameCC>},
     {KIV_SCREEN_SCORES, "ScoresCC", KivScreensCreate<ScoresCC>, KivScreensDestroy<ScoresCC>},
     {KIV_SCREEN_STATS, "StatsCC", KivScreensCreate<StatsCC>, KivScreensDestroy<StatsCC>},
-    {KIV_SCREEN_OPTIONS, "OptionsCC", nullptr, nullptr},
+    {KIV_SCREEN_OPTIONS, "OptionsCC", KivScreensCreate<OptionsCC>, KivScreensDestroy<OptionsCC>},
     {KIV_SCREEN_PAUSE, "PauseCC", KivScreensCreate<PauseCC>, KivScreensDestroy<PauseCC>},
     {KIV_SCREEN_HELP, "HelpCC", KivScreensCreate<HelpCC>, KivScreensDestroy<HelpCC>},
-    {KIV_SCREEN_GENERAL, "GeneralCC", nullptr, nullptr},
-    {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
-    {KIV_SCREEN_SOUNDS, "SoundsCC", nullptr, nullptr},
-    {KIV_SCREEN_STARTUP, "StartupCC", nullptr, nullptr},
-    {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},
+    {KIV_SCREEN_GENERAL, "GeneralCC", KivScreensCreate<GeneralCC>, KivScreensDestroy<GeneralCC>},
+    {KIV_SCREEN_DISPLAY, "DisplayCC", KivScreensCreate<DisplayCC>, KivScreensDestroy<DisplayCC>},
+    {KIV_SCREEN_SOUNDS, "SoundsCC", KivScreensCreate<SoundsCC>, KivScreensDestroy<SoundsCC>},
+    {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
+    {KIV_SCREEN_KEYS, "KeysCC", KivScreensCreate<KeysCC>, KivScreensDestroy<KeysCC>},
     {KIV_SCREEN_POPUP, "PopupCC", KivScreensCreate<PopupCC>, KivScreensDestroy<PopupCC>},
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
@@ -73,14 +80,18 @@ KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
         if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
             m_table[entry.id] = entry.create(this);
     }
-    // The sub-registries in their order: the module screens and the deck screens are not part of
-    // the build and stay null; the player screens.
+    // The sub-registries in their order: the module screens, the player screens; the deck screens
+    // are not part of the build and stay null.
+    m_modules_screens = new (std::nothrow) ModulesScreens(this);
+    DebugExitIfFalse(m_modules_screens != nullptr, ENG_FUNC, "No memory (ModulesScreens)");
     m_user_screens = new (std::nothrow) UserScreens(this);
 }
 
 KivScreens::~KivScreens()
 {
     RemoveAllScreens();
+    delete m_modules_screens;
+    m_modules_screens = nullptr;
     delete m_user_screens;
     m_user_screens = nullptr;
     for (const _KivScreensEntry &entry : kiv_screens_entries)
@@ -137,8 +148,26 @@ bool KivScreens::SetupAllScreensHook()
     // The sub-registries register their screens (the player screens with the country screen).
     if (m_user_screens && !m_user_screens->RegisterScreens(true))
         ok = false;
+    if (m_modules_screens && !m_modules_screens->RegisterScreens())
+        ok = false;
     SetStartScreen();
     return ok;
+}
+
+OptionsPage *KivScreens::GetOptionsPage(int type)
+{
+    // The pages of the screen table; the module and deck pages come from their sub-registries.
+    unsigned id = 0;
+    switch (type)
+    {
+    case OPTIONS_PAGE_MAIN: id = KIV_SCREEN_GENERAL; break;
+    case OPTIONS_PAGE_DISPLAY: id = KIV_SCREEN_DISPLAY; break;
+    case OPTIONS_PAGE_SOUNDS: id = KIV_SCREEN_SOUNDS; break;
+    case OPTIONS_PAGE_STARTUP: id = KIV_SCREEN_STARTUP; break;
+    case OPTIONS_PAGE_KEYS: id = KIV_SCREEN_KEYS; break;
+    default: return nullptr;
+    }
+    return dynamic_cast<OptionsPage *>(GetController(id));
 }
 
 void KivScreens::ClearOptionButtonPointers()
@@ -163,6 +192,8 @@ void KivScreens::PreChangeHook()
     // A world-list download of the scores screen stops before its screen goes.
     if (m_table[KIV_SCREEN_SCORES])
         static_cast<ScoresCC *>(m_table[KIV_SCREEN_SCORES])->StopWorldUpdate();
+    if (m_modules_screens)
+        m_modules_screens->ClearButtonPointers();
     if (GetMWin() && GetMWin()->GetDesktop())
         GetMWin()->GetDesktop()->RemoveAllCollections();
 }

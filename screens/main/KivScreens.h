@@ -12,6 +12,7 @@
 #include <new>
 
 #include "mwin/MWinScreens.h"
+#include "screens/options/Options.h"
 
 class KivGame;
 class UserScreens;
@@ -87,7 +88,7 @@ template <class T> void KivScreensDestroy(MWinCollectionController *controller)
     delete static_cast<T *>(controller);
 }
 
-class KivScreens : public MWinScreens
+class KivScreens : public MWinScreens, public OptionsPageSource
 {
 public:
     // Fatal without a game. Creates every controller of the table and the sub-registries.
@@ -121,6 +122,10 @@ public:
     // The screens' own graphics after the device objects are created again, and before they go.
     bool RecreateGraphics();
     void ReleaseGraphics();
+
+    // --- The options menu's pages (OptionsPageSource) ---
+    OptionsPage *GetOptionsPage(int type) override;
+    MWinCollectionController *GetOptionsController() override { return GetController(KIV_SCREEN_OPTIONS); }
 
 private:
     KivGame *m_game = nullptr;

@@ -211,6 +211,28 @@ public:
     virtual void GoOnline(const char *message) = 0;
     // The other-games screen's set-up before it opens; false when that screen does not exist.
     virtual bool SetupOtherGames() = 0;
+    // --- Option pages (the options menu and its pages) ---
+    // Takes the current display into the display settings record and writes "Resolution.dat".
+    virtual void SaveDisplaySettings() = 0;
+    // Writes "Resolution.dat" as the record stands.
+    virtual void WriteDisplaySettingsFile() = 0;
+    // Applies the player's cursor speed to the program's own pointer while a game is played.
+    virtual void SetCursorSpeedIfNeeded() = 0;
+    // The card-move speed derived again from the player's game speed, at once.
+    virtual void UpdateCardSpeedFromOptions() = 0;
+    // A game is in play that counts in the statistics: no tutorial, more than 7 moves, not over.
+    virtual bool IsCountedGameInProgress() = 0;
+    // The sound volumes applied from the player's options; one sound slot played.
+    virtual void SetSoundVolumes() = 0;
+    virtual void PlaySoundSlot(int slot) = 0;
+    // Seconds since the program started.
+    virtual double GetTimeNow() = 0;
+    // The battery gauge's place on the 640 x 480 screen, its direction and opacity.
+    virtual void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) = 0;
+    // The battery status is read again at once (its gauge options changed).
+    virtual void PollBatteryNow() = 0;
+    // The game's version number (6.72 for version 6.72).
+    virtual float GetGameVersion() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

@@ -113,4 +113,16 @@ public:
     void SaveSettingsMarkedUnfinished() override {}
     void EndSplash() override {}
     void SetOptionSubRecordDefaults(_UserOptions *) override {}
+    // Option pages
+    void SaveDisplaySettings() override {}
+    void WriteDisplaySettingsFile() override {}
+    void SetCursorSpeedIfNeeded() override {}
+    void UpdateCardSpeedFromOptions() override {}
+    bool IsCountedGameInProgress() override { return false; }
+    void SetSoundVolumes() override {}
+    void PlaySoundSlot(int) override {}
+    double GetTimeNow() override { return 0; }
+    void SetBatteryGauge(bool, float, float, float, float, float) override {}
+    void PollBatteryNow() override {}
+    float GetGameVersion() override { return 0; }
 };

@@ -5,11 +5,12 @@
 #include "tests/support/FakeKivGame.h"
 #include "game/ResolutionSettings.h"
 #include "screens/players/KivGame.h"
+#include "tests/screens/options/OptionsStubGame.h"
 
 extern _ResolutionSettings modules_test_settings;
 extern bool modules_test_has_mwin;
 
-class ModulesTestGame : public FakeKivGame
+class ModulesTestGame : public OptionsStubGame
 {
 public:
     _ResolutionSettings *GetResolutionSettings() override { return &modules_test_settings; }

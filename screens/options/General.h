@@ -1,0 +1,69 @@
+#pragma once
+// The general options page (screen 9, the options menu's Main page): game speed, undo level,
+// foundation effects, highlighting of playable moves, swapped mouse buttons, cursor speed, date
+// format, world-score updates and the end-game options. The controls write the player's options
+// at every change; the game speed goes through a confirmation when a counted game is in play.
+
+#include "mwin/MWinCollectionController.h"
+#include "screens/options/Options.h"
+
+class MWinWindow;
+class MWinCollection;
+
+class GeneralCollectionController : public MWinCollectionController
+{
+public:
+    explicit GeneralCollectionController(MWinScreens *screens);
+    virtual ~GeneralCollectionController() = default;
+
+    bool CreateCollection(MWin *mwin) override;
+    void ClearButtonPointers() override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+
+    MWinCollection *m_collection = nullptr;
+    MWinWindow *m_MainWin = nullptr;
+    MWinButton *m_Bg = nullptr, *m_GameSpeedText = nullptr, *m_GameSpeed = nullptr, *m_GameSpeedInfo = nullptr;
+    MWinButton *m_UndoText = nullptr, *m_Undo = nullptr, *m_UndoInfo = nullptr;
+    MWinButton *m_FndEffectsText = nullptr, *m_FndEffects = nullptr;
+    MWinButton *m_ShowPlayMovesText = nullptr, *m_ShowPlayMoves = nullptr;
+    MWinButton *m_SwapButtonsText = nullptr, *m_SwapButtons = nullptr;
+    MWinButton *m_CursorSpeedText = nullptr, *m_CursorSpeed = nullptr, *m_CursorSpeedInfo = nullptr;
+    MWinButton *m_DateFormatText = nullptr, *m_DateFormat = nullptr;
+    MWinButton *m_UpdateScoresText = nullptr, *m_UpdateScores = nullptr;
+    MWinButton *m_LangFlag = nullptr, *m_Device = nullptr;
+    MWinButton *m_EndGameText = nullptr, *m_EndGameCardsText = nullptr, *m_EndGameCards = nullptr;
+    MWinButton *m_EndGameAfterText = nullptr, *m_EndGameAfter = nullptr;
+};
+
+class GeneralCC : public GeneralCollectionController, public OptionsPage
+{
+public:
+    static constexpr unsigned SCREEN_ID = 9;
+
+    explicit GeneralCC(MWinScreens *screens);
+    ~GeneralCC() override = default;
+
+    void StartingCB(void *data) override;
+    bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
+
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
+    {
+        return GeneralCollectionController::AddMainWinWindowButtonsToWindowNormal(window);
+    }
+    MWinCollectionController *GetPageController() override { return this; }
+    void LeaveOptionsPage() override { DoneCB(false); }
+
+    // Stores a changed language in the player's options; with leave also leaves the page.
+    void DoneCB(bool leave);
+    // The game speed choice was used: asks first when a counted game is in play.
+    void GameSpeedCB();
+    // Applies (confirmed) or undoes the choice's new game speed.
+    void ChangeGameSpeed(bool confirmed);
+    void ShowGameSpeedMessage();
+    bool SpeedMessageShown() const { return m_speed_message_shown; }
+
+private:
+    bool m_speed_message_shown = false;
+};
