@@ -329,6 +329,24 @@ protected:
         ASSERT_TRUE(m_mwin->IsPopupOn());
         Click(popup_button);
     }
+    // Answers the reset question of the scores and statistics screens (asked, This Game or All
+    // Games) and, for all games, the second question; confirm picks OK, otherwise Cancel. The
+    // popup is closed afterwards.
+    void AnswerResetQuestion(const char *question, const char *all_games_question, bool all_games, bool confirm)
+    {
+        EXPECT_EQ(PopupText(), question);
+        EXPECT_STREQ(m_mwin->GetPopupOkButton()->GetTextP(), "This Game");
+        EXPECT_STREQ(m_mwin->GetPopupNoButton()->GetTextP(), "All Games");
+        if (!all_games)
+            Answer(confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
+        else
+        {
+            Answer(m_mwin->GetPopupNoButton());
+            EXPECT_EQ(PopupText(), all_games_question);
+            Answer(confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
+        }
+        EXPECT_FALSE(m_mwin->IsPopupOn());
+    }
 
     // Draws a frame of the screens and keeps it as a PNG under tests-out.
     images_test::Frame Draw(const std::string &png_name = "")
