@@ -126,7 +126,7 @@ protected:
     MWinButton *m_touch_done = nullptr;
 };
 
-class StatsCC : public StatsCollectionController
+class StatsCC final : public StatsCollectionController
 {
 public:
     explicit StatsCC(MWinScreens *screens);
