@@ -1,6 +1,8 @@
 #include "screens/players/PanelLayout.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngLanguages.h"
+#include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinWindow.h"
 
@@ -65,4 +67,39 @@ MWinButton *PanelCollectionController::AddPanelControl(MWinWindow *window, const
 void PanelCollectionController::ReportFailure(const char *caller, const char *text)
 {
     DebugError(caller ? caller : "", "%s", text);
+}
+
+void PanelCollectionController::AskPanelReset(const _PanelResetTokens &tokens)
+{
+    if (!m_mwin)
+        return;
+    m_reset_tokens = &tokens;
+    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
+                                     nullptr);
+    m_mwin->PopupYesNoCancel(EngLanguagesGetText(tokens.title), EngLanguagesGetText(tokens.question), ResetAnswerCB,
+                             this);
+}
+
+void PanelCollectionController::ResetAnswerCB(MWin *mwin, char result, void *context)
+{
+    PanelCollectionController *cc = static_cast<PanelCollectionController *>(context);
+    if (!cc || !cc->CanReset())
+        return;
+    if (result == MWIN_POPUP_RESULT_OK)
+    {
+        cc->ResetThisGame();
+        cc->StartingCB(nullptr);
+    }
+    else if (result == MWIN_POPUP_RESULT_NO && cc->m_reset_tokens)
+        mwin->PopupOkCancel(EngLanguagesGetText(cc->m_reset_tokens->all_title),
+                            EngLanguagesGetText(cc->m_reset_tokens->all_question), ResetAllAnswerCB, cc);
+}
+
+void PanelCollectionController::ResetAllAnswerCB(MWin *, char result, void *context)
+{
+    PanelCollectionController *cc = static_cast<PanelCollectionController *>(context);
+    if (!cc || !cc->CanReset() || result != MWIN_POPUP_RESULT_OK)
+        return;
+    cc->ResetAllGames();
+    cc->StartingCB(nullptr);
 }

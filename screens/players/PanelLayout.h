@@ -24,6 +24,16 @@ template <typename Owner> struct _PanelControlDef
     MWinButton *Owner::*member;
 };
 
+// The language tokens of a panel screen's reset questions: the first asks between this game,
+// all games and Cancel, the second confirms all games.
+struct _PanelResetTokens
+{
+    const char *title;
+    const char *question;
+    const char *all_title;
+    const char *all_question;
+};
+
 class PanelCollectionController : public MWinCollectionController
 {
 public:
@@ -78,9 +88,21 @@ protected:
             owner->*defs[i].member = nullptr;
     }
 
+    // Asks whether to reset the records of this game or of all games ("This Game", "All Games",
+    // Cancel); all games asks again (OK / Cancel). After a reset the screen starts again. Nothing
+    // happens when CanReset says there is nothing to reset.
+    void AskPanelReset(const _PanelResetTokens &tokens);
+    virtual bool CanReset() = 0;
+    virtual void ResetThisGame() = 0;
+    virtual void ResetAllGames() = 0;
+
     MWinCollection *m_collection = nullptr;
     MWinWindow *m_window = nullptr;
 
 private:
+    static void ResetAnswerCB(MWin *mwin, char result, void *context);
+    static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
+
     const char *m_collection_name;
+    const _PanelResetTokens *m_reset_tokens = nullptr;
 };

@@ -1019,38 +1019,24 @@ void ScoresCC::SelectSpeedCB(MWin *, char result, void *context)
 
 void ScoresCC::ResetCB()
 {
-    if (!m_mwin)
-        return;
-    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
-                                     nullptr);
-    m_mwin->PopupYesNoCancel(EngLanguagesGetText("Scores_ResetScores"),
-                             EngLanguagesGetText("Scores_ResetScoresQuestion"), ResetAnswerCB, this);
+    static const _PanelResetTokens kTokens = {"Scores_ResetScores", "Scores_ResetScoresQuestion",
+                                              "Scores_ResetAllScores", "Scores_ResetAllScoresQuestion"};
+    AskPanelReset(kTokens);
 }
 
-void ScoresCC::ResetAnswerCB(MWin *mwin, char result, void *context)
+bool ScoresCC::CanReset()
 {
-    ScoresCC *cc = static_cast<ScoresCC *>(context);
-    Score *score = cc ? cc->GetScore() : nullptr;
-    if (!score)
-        return;
-    if (result == MWIN_POPUP_RESULT_OK)
-    {
-        score->DeleteUsersScoresForCurrentGame();
-        cc->StartingCB(nullptr);
-    }
-    else if (result == MWIN_POPUP_RESULT_NO)
-        mwin->PopupOkCancel(EngLanguagesGetText("Scores_ResetAllScores"),
-                            EngLanguagesGetText("Scores_ResetAllScoresQuestion"), ResetAllAnswerCB, cc);
+    return GetScore() != nullptr;
 }
 
-void ScoresCC::ResetAllAnswerCB(MWin *, char result, void *context)
+void ScoresCC::ResetThisGame()
 {
-    ScoresCC *cc = static_cast<ScoresCC *>(context);
-    Score *score = cc ? cc->GetScore() : nullptr;
-    if (!score || result != MWIN_POPUP_RESULT_OK)
-        return;
-    score->DeleteUsersScoresForAllGames();
-    cc->StartingCB(nullptr);
+    GetScore()->DeleteUsersScoresForCurrentGame();
+}
+
+void ScoresCC::ResetAllGames()
+{
+    GetScore()->DeleteUsersScoresForAllGames();
 }
 
 void ScoresCC::DoneCB()

@@ -197,8 +197,9 @@ private:
     static void SpeedAnswerCB(MWin *mwin, char result, void *context);
     static void EndGameAnswerCB(MWin *mwin, char result, void *context);
     static void SelectSpeedCB(MWin *mwin, char result, void *context);
-    static void ResetAnswerCB(MWin *mwin, char result, void *context);
-    static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
+    bool CanReset() override;
+    void ResetThisGame() override;
+    void ResetAllGames() override;
     static const char *RangeEntryText(int entry, MWinButton *button, void *context);
     Score *GetScore();
 

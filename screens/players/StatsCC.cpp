@@ -510,38 +510,24 @@ void StatsCC::UpdateGraph()
 
 void StatsCC::AskReset()
 {
-    if (!m_mwin)
-        return;
-    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
-                                     nullptr);
-    m_mwin->PopupYesNoCancel(EngLanguagesGetText("Stats_ResetStatistics"),
-                             EngLanguagesGetText("Stats_ResetStatisticsQuestion"), ResetAnswerCB, this);
+    static const _PanelResetTokens kTokens = {"Stats_ResetStatistics", "Stats_ResetStatisticsQuestion",
+                                              "Stats_ResetAllStatistics", "Stats_ResetAllStatisticsQuestion"};
+    AskPanelReset(kTokens);
 }
 
-void StatsCC::ResetAnswerCB(MWin *mwin, char result, void *context)
+bool StatsCC::CanReset()
 {
-    StatsCC *cc = static_cast<StatsCC *>(context);
-    Stats *stats = cc ? cc->GetStats() : nullptr;
-    if (!stats)
-        return;
-    if (result == MWIN_POPUP_RESULT_OK)
-    {
-        stats->ResetThisGame();
-        cc->StartingCB(nullptr);
-    }
-    else if (result == MWIN_POPUP_RESULT_NO)
-        mwin->PopupOkCancel(EngLanguagesGetText("Stats_ResetAllStatistics"),
-                            EngLanguagesGetText("Stats_ResetAllStatisticsQuestion"), ResetAllAnswerCB, cc);
+    return GetStats() != nullptr;
 }
 
-void StatsCC::ResetAllAnswerCB(MWin *, char result, void *context)
+void StatsCC::ResetThisGame()
 {
-    StatsCC *cc = static_cast<StatsCC *>(context);
-    Stats *stats = cc ? cc->GetStats() : nullptr;
-    if (!stats || result != MWIN_POPUP_RESULT_OK)
-        return;
-    stats->DeleteStatsFile();
-    cc->StartingCB(nullptr);
+    GetStats()->ResetThisGame();
+}
+
+void StatsCC::ResetAllGames()
+{
+    GetStats()->DeleteStatsFile();
 }
 
 bool StatsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)

@@ -150,8 +150,9 @@ public:
     int GetDayIndex() const { return m_day_index; }
 
 private:
-    static void ResetAnswerCB(MWin *mwin, char result, void *context);
-    static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
+    bool CanReset() override;
+    void ResetThisGame() override;
+    void ResetAllGames() override;
     Stats *GetStats();
     int GameIndex();
     void MonthDayText(const _EngMiscDate &date, bool with_year, char *out, unsigned size);
