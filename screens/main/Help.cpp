@@ -137,7 +137,7 @@ void HelpDoneCB(KivGame *game)
 
 // --- Layout ---
 
-HelpCollectionController::HelpCollectionController(MWinScreens *screens)
+HelpCollectionController::HelpCollectionController(MWinScreens *screens) : KivFullScreenController("Help")
 {
     m_screens = screens;
     m_mwin = nullptr;
@@ -146,15 +146,9 @@ HelpCollectionController::HelpCollectionController(MWinScreens *screens)
         SetScreensVar(screens);
 }
 
-void HelpCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    KivSetScreensVar(this, screens, ENG_FUNC);
-}
-
 void HelpCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
+    KivFullScreenController::ClearButtonPointers();
     for (const Def &d : kHelpControls)
         this->*d.slot = nullptr;
 }
@@ -164,42 +158,8 @@ MWinButton *HelpCollectionController::GetGlossaryButton(int i) const
     return i >= 0 && i < NUM_GLOSSARY_BUTTONS ? this->*kGlossarySlots[i] : nullptr;
 }
 
-bool HelpCollectionController::CreateCollection(MWin *mwin)
+bool HelpCollectionController::AddControlsToMainWin(MWinWindow *window)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Help");
-}
-
-bool HelpCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool HelpCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return ok;
-}
-
-bool HelpCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
-{
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
     return KivAddControls(this, window, kHelpControls, kHelpStyle, ENG_FUNC);
 }
 

@@ -9,7 +9,7 @@
 // HelpDoneCB is the common way back from the help, pause and option screens and the in-game
 // column to the game in play, or from a page opened in the main menu to the screen before it.
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/main/InGameLayout.h"
 
 class GenClass;
 class KivGame;
@@ -19,7 +19,7 @@ class MWinWindow;
 // the screens end, the game clock runs on and the game is in play again. A null game is fatal.
 void HelpDoneCB(KivGame *game);
 
-class HelpCollectionController : public MWinCollectionController
+class HelpCollectionController : public KivFullScreenController
 {
 public:
     static constexpr int NUM_GLOSSARY_BUTTONS = 16;
@@ -27,16 +27,8 @@ public:
     explicit HelpCollectionController(MWinScreens *screens);
     virtual ~HelpCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
     void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    // Adds the help's controls to a window (also the main menu's panel).
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Bg = nullptr;
     MWinButton *m_Title = nullptr;
     MWinButton *m_ScriptBg = nullptr;
@@ -64,7 +56,7 @@ public:
     MWinButton *GetGlossaryButton(int i) const;
 
 protected:
-    void SetScreensVar(MWinScreens *screens);
+    bool AddControlsToMainWin(MWinWindow *window) override;
 };
 
 class HelpCC : public HelpCollectionController

@@ -49,7 +49,7 @@ const _KivControlStyle kInGameStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-InGameCollectionController::InGameCollectionController(MWinScreens *screens)
+InGameCollectionController::InGameCollectionController(MWinScreens *screens) : KivFullScreenController("InGame")
 {
     m_screens = screens;
     m_mwin = nullptr;
@@ -58,56 +58,22 @@ InGameCollectionController::InGameCollectionController(MWinScreens *screens)
         SetScreensVar(screens);
 }
 
-void InGameCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    KivSetScreensVar(this, screens, ENG_FUNC);
-}
-
 void InGameCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
+    KivFullScreenController::ClearButtonPointers();
     for (const Def &d : kInGameControls)
         this->*d.slot = nullptr;
 }
 
-bool InGameCollectionController::CreateCollection(MWin *mwin)
+bool InGameCollectionController::BuildCollectionLayout(MWinCollection *collection, int layout)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "InGame");
-}
-
-bool InGameCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
+    // The column keeps its virtual size whatever the window's size.
     collection->SetScaled(0);
-    return AddMainWinWindowToCollectionNormal(collection);
+    return KivFullScreenController::BuildCollectionLayout(collection, layout);
 }
 
-bool InGameCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+bool InGameCollectionController::AddControlsToMainWin(MWinWindow *window)
 {
-    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return ok;
-}
-
-bool InGameCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
-{
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
     return KivAddControls(this, window, kInGameControls, kInGameStyle, ENG_FUNC);
 }
 

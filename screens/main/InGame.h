@@ -9,29 +9,22 @@
 // behaviour. The rules engine reaches the column as GenInGameCC to refresh Undo and Redo.
 
 #include "engine/core/EngTypes.h"
-#include "mwin/MWinCollectionController.h"
+#include "screens/main/InGameLayout.h"
 #include "rules/GenServices.h"
 
 class KivGame;
 class MWinWindow;
 struct _Dimension;
 
-class InGameCollectionController : public MWinCollectionController
+class InGameCollectionController : public KivFullScreenController
 {
 public:
     explicit InGameCollectionController(MWinScreens *screens);
     virtual ~InGameCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
     void ClearButtonPointers() override;
     bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 
-    // The desktop layout's window and its controls.
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Frame1 = nullptr;
     MWinButton *m_Undo = nullptr;
     MWinButton *m_Redo = nullptr;
@@ -45,7 +38,7 @@ public:
     MWinButton *m_Exit = nullptr;
 
 protected:
-    void SetScreensVar(MWinScreens *screens);
+    bool AddControlsToMainWin(MWinWindow *window) override;
 };
 
 class InGameCC : public InGameCollectionController, public GenInGameCC

@@ -1,6 +1,7 @@
 #include "screens/main/InGameLayout.h"
 
 #include "engine/core/EngDebug.h"
+#include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinScriptText.h"
@@ -76,4 +77,55 @@ void KivSetScreensVar(MWinCollectionController *controller, MWinScreens *screens
     DebugExitIfFalse(ok, caller ? caller : "", "%s", "");
     if (ok)
         controller->SetScreens(screens);
+}
+
+// --- KivFullScreenController ---
+
+void KivFullScreenController::SetScreensVar(MWinScreens *screens)
+{
+    KivSetScreensVar(this, screens, ENG_FUNC);
+}
+
+void KivFullScreenController::ClearButtonPointers()
+{
+    m_collection = nullptr;
+    m_MainWin = nullptr;
+}
+
+bool KivFullScreenController::CreateCollection(MWin *mwin)
+{
+    if (!mwin)
+    {
+        DebugError(ENG_FUNC, "No mwinp");
+        return false;
+    }
+    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), m_collection_name);
+}
+
+bool KivFullScreenController::BuildCollectionLayout(MWinCollection *collection, int)
+{
+    m_collection = collection;
+    return AddMainWinWindowToCollectionNormal(collection);
+}
+
+bool KivFullScreenController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+{
+    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
+    if (!m_MainWin)
+        return false;
+    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
+    if (!ok)
+        DebugError(ENG_FUNC, "Could not add buttons to window");
+    m_MainWin->SetController(this);
+    return ok;
+}
+
+bool KivFullScreenController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
+{
+    if (!window)
+    {
+        DebugError(ENG_FUNC, "No window");
+        return false;
+    }
+    return AddControlsToMainWin(window);
 }

@@ -7,6 +7,7 @@
 
 #include "mwin/MWin.h"
 #include "mwin/MWinButton.h"
+#include "mwin/MWinCollectionController.h"
 #include "mwin/MWinWindow.h"
 
 // One control of a layout table. Owner is the layout class; slot names the member that keeps
@@ -78,3 +79,34 @@ bool KivAddControls(Owner *owner, MWinWindow *window, const _KivControlDef<Owner
 // The layout classes' SetScreensVar: a missing screen manager or toolkit is fatal (reported
 // under caller); otherwise the controller takes the manager, its toolkit and its game.
 void KivSetScreensVar(MWinCollectionController *controller, MWinScreens *screens, const char *caller);
+
+// The layout base of the in-game screens: one collection, named when the screen is made, on
+// the toolkit's desktop, holding the one full-screen window MainWin. The layout class adds its
+// own controls in AddControlsToMainWin and clears them in its ClearButtonPointers (after calling
+// this class's).
+class KivFullScreenController : public MWinCollectionController
+{
+public:
+    bool CreateCollection(MWin *mwin) override;
+    void ClearButtonPointers() override;
+    // Only the desktop layout exists on this platform; every layout number builds it.
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+
+    // The desktop layout's window and its controls.
+    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+
+    MWinCollection *m_collection = nullptr;
+    MWinWindow *m_MainWin = nullptr;
+
+protected:
+    explicit KivFullScreenController(const char *collection_name) : m_collection_name(collection_name) {}
+    ~KivFullScreenController() = default;
+
+    // Adds the screen's controls to a window that exists; false when any failed.
+    virtual bool AddControlsToMainWin(MWinWindow *window) = 0;
+    void SetScreensVar(MWinScreens *screens);
+
+private:
+    const char *m_collection_name;
+};

@@ -9,6 +9,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "screens/main/InGameLayout.h"
 
 #include <cstring>
 
@@ -149,28 +150,11 @@ MWinWindow *MainCollectionController::AddMainWinWindowToCollectionNormal(MWinCol
     m_MainWin = nullptr;
     if (!collection)
         return nullptr;
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.type = 0;
-    info.x = 0;
-    info.y = 0;
-    info.w = MWIN_SCREEN_W;
-    info.h = MWIN_SCREEN_H;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
     collection->SetScreenLayout(0);
-    MWinWindow *window = collection->AddWindow("MainWin", &info);
+    MWinWindow *window = KivAddFullScreenWindow(collection, this, ENG_FUNC);
     if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
         return nullptr;
-    }
     m_MainWin = window;
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetVirtualSize(0, 0);
     if (!AddMainWinWindowButtonsToWindowNormal(window))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     window->SetController(this);
@@ -189,19 +173,11 @@ bool MainCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow 
     bool ok = true;
     for (const MainControl &c : kMainControls)
     {
-        MWinButton *b = window->AddButton(c.id, c.type, c.texbut, c.text ? c.text : "", c.x, c.y, c.w, c.h);
-        this->*c.slot = b;
-        if (!b)
-        {
+        const _KivControlStyle style = {"Main", {1, 1, 1, c.alpha}};
+        this->*c.slot = KivAddControl(window, c.id, c.type, c.texbut, c.text ? c.text : "", c.token, c.x, c.y, c.w, c.h, c.sx, c.sy,
+                                      c.align, style);
+        if (!(this->*c.slot))
             ok = false;
-            continue;
-        }
-        b->SetFont("Main");
-        b->SetTextColour(1, 1, 1, c.alpha);
-        b->SetTextScale(c.sx, c.sy);
-        b->SetTextAlign(c.align);
-        if (c.token)
-            b->SetLanguageToken(c.token);
     }
     if (!ok)
         DebugError(ENG_FUNC, "Could not add button(s) to window");

@@ -26,7 +26,7 @@ const _KivControlStyle kPauseStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-PauseCollectionController::PauseCollectionController(MWinScreens *screens)
+PauseCollectionController::PauseCollectionController(MWinScreens *screens) : KivFullScreenController("Pause")
 {
     m_screens = screens;
     m_mwin = nullptr;
@@ -35,55 +35,15 @@ PauseCollectionController::PauseCollectionController(MWinScreens *screens)
         SetScreensVar(screens);
 }
 
-void PauseCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    KivSetScreensVar(this, screens, ENG_FUNC);
-}
-
 void PauseCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
+    KivFullScreenController::ClearButtonPointers();
     m_Done = nullptr;
     m_Box = nullptr;
 }
 
-bool PauseCollectionController::CreateCollection(MWin *mwin)
+bool PauseCollectionController::AddControlsToMainWin(MWinWindow *window)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Pause");
-}
-
-bool PauseCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool PauseCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return ok;
-}
-
-bool PauseCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
-{
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
     return KivAddControls(this, window, kPauseControls, kPauseStyle, ENG_FUNC);
 }
 

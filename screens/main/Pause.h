@@ -3,30 +3,23 @@
 // game clock stands still while it is shown. Resume, a click on the box, Escape or the P key
 // go back to the game in play.
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/main/InGameLayout.h"
 
 class MWinWindow;
 
-class PauseCollectionController : public MWinCollectionController
+class PauseCollectionController : public KivFullScreenController
 {
 public:
     explicit PauseCollectionController(MWinScreens *screens);
     virtual ~PauseCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
     void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Done = nullptr;
     MWinButton *m_Box = nullptr;
 
 protected:
-    void SetScreensVar(MWinScreens *screens);
+    bool AddControlsToMainWin(MWinWindow *window) override;
 };
 
 class PauseCC : public PauseCollectionController

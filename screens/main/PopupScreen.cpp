@@ -32,7 +32,7 @@ const _KivControlStyle kPopupStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-PopupCollectionController::PopupCollectionController(MWinScreens *screens)
+PopupCollectionController::PopupCollectionController(MWinScreens *screens) : KivFullScreenController("Popup")
 {
     m_screens = screens;
     m_mwin = nullptr;
@@ -41,55 +41,15 @@ PopupCollectionController::PopupCollectionController(MWinScreens *screens)
         SetScreensVar(screens);
 }
 
-void PopupCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    KivSetScreensVar(this, screens, ENG_FUNC);
-}
-
 void PopupCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
+    KivFullScreenController::ClearButtonPointers();
     for (const Def &d : kPopupControls)
         this->*d.slot = nullptr;
 }
 
-bool PopupCollectionController::CreateCollection(MWin *mwin)
+bool PopupCollectionController::AddControlsToMainWin(MWinWindow *window)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Popup");
-}
-
-bool PopupCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool PopupCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return ok;
-}
-
-bool PopupCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
-{
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
     const bool ok = KivAddControls(this, window, kPopupControls, kPopupStyle, ENG_FUNC);
     if (m_Text)
         m_Text->SetText2("Unset");

@@ -4,25 +4,18 @@
 // the undo command when a step may not be undone at the player's undo level; the checkbox
 // switches that explanation off. The game clock runs on while it is shown.
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/main/InGameLayout.h"
 
 class MWinWindow;
 
-class PopupCollectionController : public MWinCollectionController
+class PopupCollectionController : public KivFullScreenController
 {
 public:
     explicit PopupCollectionController(MWinScreens *screens);
     virtual ~PopupCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
     void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Frame1 = nullptr;
     MWinButton *m_Title = nullptr;
     MWinButton *m_Text = nullptr;
@@ -30,7 +23,7 @@ public:
     MWinButton *m_ShowAgain = nullptr;
 
 protected:
-    void SetScreensVar(MWinScreens *screens);
+    bool AddControlsToMainWin(MWinWindow *window) override;
 };
 
 class PopupCC : public PopupCollectionController

@@ -254,18 +254,6 @@ void ScoresTableView::RenderHeading()
 
 // --- Layout ---
 
-struct ScoresCollectionController::ControlDef
-{
-    const char *id;
-    _MWinButtonType type;
-    const char *texbut;
-    const char *text;
-    const char *token;
-    float x, y, w, h;
-    float sx, sy;
-    MWinButton *ScoresCollectionController::*member;
-};
-
 const ScoresCollectionController::ControlDef *ScoresCollectionController::GetControlDefs(int *count)
 {
     static const ControlDef kScoresControls[] = {
@@ -305,84 +293,24 @@ const ScoresCollectionController::ControlDef *ScoresCollectionController::GetCon
     return kScoresControls;
 }
 
-bool ScoresCollectionController::CreateCollection(MWin *mwin)
-{
-    return AddCollectionToDesktop(mwin, nullptr, "Scores");
-}
-
-bool ScoresCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
-    MWinWindow *window = collection ? collection->AddWindow("MainWin", &info) : nullptr;
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return false;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetController(this);
-    m_collection = collection;
-    m_window = window;
-    if (!AddControlsToWindow(window))
-    {
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-        return false;
-    }
-    return true;
-}
-
 bool ScoresCollectionController::AddControlsToWindow(MWinWindow *window)
 {
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
-    bool ok = true;
     int n = 0;
     const ControlDef *defs = GetControlDefs(&n);
-    for (int i = 0; i < n; i++)
-    {
-        const ControlDef &d = defs[i];
-        MWinButton *b = window->AddButton(d.id, d.type, d.texbut, d.text, d.x, d.y, d.w, d.h);
-        this->*d.member = b;
-        if (!b)
-        {
-            ok = false;
-            continue;
-        }
-        b->SetFont("Main");
-        b->SetTextColour(1, 1, 1, 0.7f);
-        b->SetTextAlign(MWIN_ALIGN_CENTRE);
-        b->SetTextScale(d.sx, d.sy);
-        if (d.token)
-            b->SetLanguageToken(d.token);
-    }
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add button(s) to window");
-    if (m_dbg_delete)
+    const bool ok = AddTableControls(this, window, defs, n, ENG_FUNC);
+    if (window && m_dbg_delete)
         m_dbg_delete->SetColourMultiplier(1, 1, 1, 0.3f);
-    if (m_dbg_start)
+    if (window && m_dbg_start)
         m_dbg_start->SetColourMultiplier(1, 1, 1, 0.3f);
     return ok;
 }
 
 void ScoresCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_window = nullptr;
+    PanelCollectionController::ClearButtonPointers();
     int n = 0;
     const ControlDef *defs = GetControlDefs(&n);
-    for (int i = 0; i < n; i++)
-        this->*defs[i].member = nullptr;
+    ClearTableControls(this, defs, n);
 }
 
 // --- Behaviour ---
@@ -1091,38 +1019,24 @@ void ScoresCC::SelectSpeedCB(MWin *, char result, void *context)
 
 void ScoresCC::ResetCB()
 {
-    if (!m_mwin)
-        return;
-    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
-                                     nullptr);
-    m_mwin->PopupYesNoCancel(EngLanguagesGetText("Scores_ResetScores"),
-                             EngLanguagesGetText("Scores_ResetScoresQuestion"), ResetAnswerCB, this);
+    static const _PanelResetTokens kTokens = {"Scores_ResetScores", "Scores_ResetScoresQuestion",
+                                              "Scores_ResetAllScores", "Scores_ResetAllScoresQuestion"};
+    AskPanelReset(kTokens);
 }
 
-void ScoresCC::ResetAnswerCB(MWin *mwin, char result, void *context)
+bool ScoresCC::CanReset()
 {
-    ScoresCC *cc = static_cast<ScoresCC *>(context);
-    Score *score = cc ? cc->GetScore() : nullptr;
-    if (!score)
-        return;
-    if (result == MWIN_POPUP_RESULT_OK)
-    {
-        score->DeleteUsersScoresForCurrentGame();
-        cc->StartingCB(nullptr);
-    }
-    else if (result == MWIN_POPUP_RESULT_NO)
-        mwin->PopupOkCancel(EngLanguagesGetText("Scores_ResetAllScores"),
-                            EngLanguagesGetText("Scores_ResetAllScoresQuestion"), ResetAllAnswerCB, cc);
+    return GetScore() != nullptr;
 }
 
-void ScoresCC::ResetAllAnswerCB(MWin *, char result, void *context)
+void ScoresCC::ResetThisGame()
 {
-    ScoresCC *cc = static_cast<ScoresCC *>(context);
-    Score *score = cc ? cc->GetScore() : nullptr;
-    if (!score || result != MWIN_POPUP_RESULT_OK)
-        return;
-    score->DeleteUsersScoresForAllGames();
-    cc->StartingCB(nullptr);
+    GetScore()->DeleteUsersScoresForCurrentGame();
+}
+
+void ScoresCC::ResetAllGames()
+{
+    GetScore()->DeleteUsersScoresForAllGames();
 }
 
 void ScoresCC::DoneCB()

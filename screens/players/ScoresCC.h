@@ -14,7 +14,7 @@
 
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
-#include "mwin/MWinCollectionController.h"
+#include "screens/players/PanelLayout.h"
 #include "screens/players/ScoresTypes.h"
 
 class MWinCollection;
@@ -91,24 +91,20 @@ private:
     _ColourRGBA m_style_colour[2] = {{1, 0.812f, 0.361f, 1}, {0.357f, 0.992f, 1, 1}};
 };
 
-class ScoresCollectionController : public MWinCollectionController
+class ScoresCollectionController : public PanelCollectionController
 {
 public:
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
     void ClearButtonPointers() override;
     // Adds the controls to a window (also the main menu's panel window); false when any failed.
-    bool AddControlsToWindow(MWinWindow *window);
+    bool AddControlsToWindow(MWinWindow *window) override;
 
 protected:
+    ScoresCollectionController() : PanelCollectionController("Scores") {}
     ~ScoresCollectionController() = default;
 
-    // One row of the layout table.
-    struct ControlDef;
+    using ControlDef = _PanelControlDef<ScoresCollectionController>;
     static const ControlDef *GetControlDefs(int *count);
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_window = nullptr;
     MWinButton *m_title_bg = nullptr;
     MWinButton *m_title = nullptr;
     MWinButton *m_bg = nullptr;
@@ -201,8 +197,9 @@ private:
     static void SpeedAnswerCB(MWin *mwin, char result, void *context);
     static void EndGameAnswerCB(MWin *mwin, char result, void *context);
     static void SelectSpeedCB(MWin *mwin, char result, void *context);
-    static void ResetAnswerCB(MWin *mwin, char result, void *context);
-    static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
+    bool CanReset() override;
+    void ResetThisGame() override;
+    void ResetAllGames() override;
     static const char *RangeEntryText(int entry, MWinButton *button, void *context);
     Score *GetScore();
 

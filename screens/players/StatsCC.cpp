@@ -232,131 +232,60 @@ void StatsGraphView::Render()
 
 // --- Layout ---
 
-struct StatsCollectionController::ControlDef
-{
-    const char *id;
-    _MWinButtonType type;
-    float x, y, w, h;
-    const char *texbut;
-    const char *text;
-    const char *token;
-    float sx, sy;
-    MWinButton *StatsCollectionController::*member;
-};
-
 const StatsCollectionController::ControlDef *StatsCollectionController::GetControlDefs(int *count)
 {
     using S = StatsCollectionController;
     const _MWinButtonType P = MWIN_BUTTON_PUSH, C = MWIN_BUTTON_CHOICE, D = MWIN_BUTTON_PLAIN;
     const char *N = MWIN_TEXBUT_NONE, *T = MWIN_TEXBUT_DEFAULT;
     static const ControlDef defs[] = {
-        {"TempBg", P, 215, 105, 410, 320, "Back2", "", nullptr, 1, 1, &S::m_temp_bg},
-        {"WonLostText", P, 268, 112, 303, 23, N, "Games Won / Lost", "Stats_WonLostText", 1, 1, &S::m_won_lost_text},
-        {"PieBg", P, 228.56f, 135, 382.4f, 86, "Black", "", nullptr, 1, 1, &S::m_pie_bg},
-        {"WonLostPie", D, 288, 149, 61, 58, N, "", nullptr, 1, 1, &S::m_won_lost_pie},
-        {"WonCol", P, 375, 150, 21, 15, N, "", nullptr, 1, 1, &S::m_won_col},
-        {"LostCol", P, 375, 167, 21, 15, N, "", nullptr, 1, 1, &S::m_lost_col},
-        {"WonText", P, 370, 150, 75, 15, N, "Won:", "Stats_WonText", 1, 1, &S::m_won_text},
-        {"WonNum", P, 443, 150, 47, 15, N, "22", nullptr, 1, 1, &S::m_won_num},
-        {"WonPerc", P, 498, 150, 55, 15, N, "(67%)", nullptr, 1, 1, &S::m_won_perc},
-        {"LostText", P, 370, 168, 75, 15, N, "Lost:", "Stats_LostText", 1, 1, &S::m_lost_text},
-        {"LostNum", P, 443, 168, 47, 15, N, "11", nullptr, 1, 1, &S::m_lost_num},
-        {"LostPerc", P, 498, 168, 55, 15, N, "(33%)", nullptr, 1, 1, &S::m_lost_perc},
-        {"WinLostDiv", P, 376, 186, 117, 2, "Back2", "", nullptr, 1, 1, &S::m_win_lost_div},
-        {"TotalText", P, 399, 192, 47, 15, N, "Total:", "Stats_TotalText", 1, 1, &S::m_total_text},
-        {"TotalNum", P, 443, 192, 47, 15, N, "33", nullptr, 1, 1, &S::m_total_num},
-        {"PieSet", C, 228.56f, 221, 382.4f, 21, T, "", nullptr, 0.9f, 0.95f, &S::m_pie_set},
-        {"WonLostHistoryText", P, 290, 266, 260, 23, N, "Percentage Won History", "Stats_WonLostHistoryText", 1, 1,
+        {"TempBg", P, "Back2", "", nullptr, 215, 105, 410, 320, 1, 1, &S::m_temp_bg},
+        {"WonLostText", P, N, "Games Won / Lost", "Stats_WonLostText", 268, 112, 303, 23, 1, 1,
+         &S::m_won_lost_text},
+        {"PieBg", P, "Black", "", nullptr, 228.56f, 135, 382.4f, 86, 1, 1, &S::m_pie_bg},
+        {"WonLostPie", D, N, "", nullptr, 288, 149, 61, 58, 1, 1, &S::m_won_lost_pie},
+        {"WonCol", P, N, "", nullptr, 375, 150, 21, 15, 1, 1, &S::m_won_col},
+        {"LostCol", P, N, "", nullptr, 375, 167, 21, 15, 1, 1, &S::m_lost_col},
+        {"WonText", P, N, "Won:", "Stats_WonText", 370, 150, 75, 15, 1, 1, &S::m_won_text},
+        {"WonNum", P, N, "22", nullptr, 443, 150, 47, 15, 1, 1, &S::m_won_num},
+        {"WonPerc", P, N, "(67%)", nullptr, 498, 150, 55, 15, 1, 1, &S::m_won_perc},
+        {"LostText", P, N, "Lost:", "Stats_LostText", 370, 168, 75, 15, 1, 1, &S::m_lost_text},
+        {"LostNum", P, N, "11", nullptr, 443, 168, 47, 15, 1, 1, &S::m_lost_num},
+        {"LostPerc", P, N, "(33%)", nullptr, 498, 168, 55, 15, 1, 1, &S::m_lost_perc},
+        {"WinLostDiv", P, "Back2", "", nullptr, 376, 186, 117, 2, 1, 1, &S::m_win_lost_div},
+        {"TotalText", P, N, "Total:", "Stats_TotalText", 399, 192, 47, 15, 1, 1, &S::m_total_text},
+        {"TotalNum", P, N, "33", nullptr, 443, 192, 47, 15, 1, 1, &S::m_total_num},
+        {"PieSet", C, T, "", nullptr, 228.56f, 221, 382.4f, 21, 0.9f, 0.95f, &S::m_pie_set},
+        {"WonLostHistoryText", P, N, "Percentage Won History", "Stats_WonLostHistoryText", 290, 266, 260, 23, 1, 1,
          &S::m_history_text},
-        {"GraphBg", P, 228.56f, 289, 382.4f, 103, "Black", "", nullptr, 1, 1, &S::m_graph_bg},
-        {"Graph", D, 288.96f, 300, 282.02f, 63, N, "", nullptr, 0.9f, 0.95f, &S::m_graph},
-        {"GraphSet", C, 228.56f, 392, 382.4f, 21, T, "", nullptr, 0.9f, 0.95f, &S::m_graph_set},
-        {"Reset", P, 565.96f, 113.87f, 45, 19, T, "Reset", "Stats_Reset", 0.75f, 0.9f, &S::m_reset},
-        {"PieNoDataText", P, 356.78f, 165.8f, 126, 25, N, "NOT ENOUGH DATA", "Stats_PieNoDataText", 1, 1,
+        {"GraphBg", P, "Black", "", nullptr, 228.56f, 289, 382.4f, 103, 1, 1, &S::m_graph_bg},
+        {"Graph", D, N, "", nullptr, 288.96f, 300, 282.02f, 63, 0.9f, 0.95f, &S::m_graph},
+        {"GraphSet", C, T, "", nullptr, 228.56f, 392, 382.4f, 21, 0.9f, 0.95f, &S::m_graph_set},
+        {"Reset", P, T, "Reset", "Stats_Reset", 565.96f, 113.87f, 45, 19, 0.75f, 0.9f, &S::m_reset},
+        {"PieNoDataText", P, N, "NOT ENOUGH DATA", "Stats_PieNoDataText", 356.78f, 165.8f, 126, 25, 1, 1,
          &S::m_pie_no_data},
-        {"GraphNoDataText", P, 356.73f, 329.46f, 126, 21, N, "NOT ENOUGH DATA", "Stats_GraphNoDataText", 1, 1,
+        {"GraphNoDataText", P, N, "NOT ENOUGH DATA", "Stats_GraphNoDataText", 356.73f, 329.46f, 126, 21, 1, 1,
          &S::m_graph_no_data},
-        {"GraphPercs", P, 228.56f, 266.2f, 60, 19, T, "% Won", "Stats_GraphPercs", 0.75f, 0.9f, &S::m_graph_percs},
-        {"GraphTimes", P, 550.96f, 266.2f, 60, 19, T, "Times", "Stats_GraphTimes", 0.75f, 0.9f, &S::m_graph_times},
+        {"GraphPercs", P, T, "% Won", "Stats_GraphPercs", 228.56f, 266.2f, 60, 19, 0.75f, 0.9f, &S::m_graph_percs},
+        {"GraphTimes", P, T, "Times", "Stats_GraphTimes", 550.96f, 266.2f, 60, 19, 0.75f, 0.9f, &S::m_graph_times},
     };
     *count = (int)(sizeof(defs) / sizeof(defs[0]));
     return defs;
 }
 
-bool StatsCollectionController::CreateCollection(MWin *mwin)
-{
-    return AddCollectionToDesktop(mwin, nullptr, "Stats");
-}
-
-bool StatsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
-    MWinWindow *window = collection ? collection->AddWindow("MainWin", &info) : nullptr;
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return false;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetController(this);
-    m_collection = collection;
-    m_window = window;
-    if (!AddControlsToWindow(window))
-    {
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-        return false;
-    }
-    return true;
-}
-
 bool StatsCollectionController::AddControlsToWindow(MWinWindow *window)
 {
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
-    bool ok = true;
     int n = 0;
     const ControlDef *defs = GetControlDefs(&n);
-    for (int i = 0; i < n; i++)
-    {
-        const ControlDef &d = defs[i];
-        MWinButton *b = window->AddButton(d.id, d.type, d.texbut, d.text, d.x, d.y, d.w, d.h);
-        this->*d.member = b;
-        if (!b)
-        {
-            ok = false;
-            continue;
-        }
-        b->SetFont("Main");
-        b->SetTextColour(1, 1, 1, 0.7f);
-        b->SetTextAlign(MWIN_ALIGN_CENTRE);
-        b->SetTextScale(d.sx, d.sy);
-        if (d.token)
-            b->SetLanguageToken(d.token);
-    }
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add button(s) to window");
+    const bool ok = AddTableControls(this, window, defs, n, ENG_FUNC);
     return ok;
 }
 
 void StatsCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
-    m_window = nullptr;
+    PanelCollectionController::ClearButtonPointers();
     int n = 0;
     const ControlDef *defs = GetControlDefs(&n);
-    for (int i = 0; i < n; i++)
-        this->*defs[i].member = nullptr;
+    ClearTableControls(this, defs, n);
     m_touch_title = m_touch_bg = m_touch_done = nullptr;
 }
 
@@ -581,38 +510,24 @@ void StatsCC::UpdateGraph()
 
 void StatsCC::AskReset()
 {
-    if (!m_mwin)
-        return;
-    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
-                                     nullptr);
-    m_mwin->PopupYesNoCancel(EngLanguagesGetText("Stats_ResetStatistics"),
-                             EngLanguagesGetText("Stats_ResetStatisticsQuestion"), ResetAnswerCB, this);
+    static const _PanelResetTokens kTokens = {"Stats_ResetStatistics", "Stats_ResetStatisticsQuestion",
+                                              "Stats_ResetAllStatistics", "Stats_ResetAllStatisticsQuestion"};
+    AskPanelReset(kTokens);
 }
 
-void StatsCC::ResetAnswerCB(MWin *mwin, char result, void *context)
+bool StatsCC::CanReset()
 {
-    StatsCC *cc = static_cast<StatsCC *>(context);
-    Stats *stats = cc ? cc->GetStats() : nullptr;
-    if (!stats)
-        return;
-    if (result == MWIN_POPUP_RESULT_OK)
-    {
-        stats->ResetThisGame();
-        cc->StartingCB(nullptr);
-    }
-    else if (result == MWIN_POPUP_RESULT_NO)
-        mwin->PopupOkCancel(EngLanguagesGetText("Stats_ResetAllStatistics"),
-                            EngLanguagesGetText("Stats_ResetAllStatisticsQuestion"), ResetAllAnswerCB, cc);
+    return GetStats() != nullptr;
 }
 
-void StatsCC::ResetAllAnswerCB(MWin *, char result, void *context)
+void StatsCC::ResetThisGame()
 {
-    StatsCC *cc = static_cast<StatsCC *>(context);
-    Stats *stats = cc ? cc->GetStats() : nullptr;
-    if (!stats || result != MWIN_POPUP_RESULT_OK)
-        return;
-    stats->DeleteStatsFile();
-    cc->StartingCB(nullptr);
+    GetStats()->ResetThisGame();
+}
+
+void StatsCC::ResetAllGames()
+{
+    GetStats()->DeleteStatsFile();
 }
 
 bool StatsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)

@@ -15,7 +15,7 @@
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngMiscDate.h"
 #include "mwin/MWinButton.h"
-#include "mwin/MWinCollectionController.h"
+#include "screens/players/PanelLayout.h"
 
 class MWinCollection;
 class MWinWindow;
@@ -81,23 +81,20 @@ private:
     std::vector<double> m_values;
 };
 
-class StatsCollectionController : public MWinCollectionController
+class StatsCollectionController : public PanelCollectionController
 {
 public:
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
     void ClearButtonPointers() override;
     // The Normal layout's controls into a window (also the main menu's panel window).
-    bool AddControlsToWindow(MWinWindow *window);
+    bool AddControlsToWindow(MWinWindow *window) override;
 
 protected:
+    StatsCollectionController() : PanelCollectionController("Stats") {}
     ~StatsCollectionController() = default;
 
-    struct ControlDef;
+    using ControlDef = _PanelControlDef<StatsCollectionController>;
     static const ControlDef *GetControlDefs(int *count);
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_window = nullptr;
     MWinButton *m_temp_bg = nullptr;
     MWinButton *m_won_lost_text = nullptr;
     MWinButton *m_pie_bg = nullptr;
@@ -153,8 +150,9 @@ public:
     int GetDayIndex() const { return m_day_index; }
 
 private:
-    static void ResetAnswerCB(MWin *mwin, char result, void *context);
-    static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
+    bool CanReset() override;
+    void ResetThisGame() override;
+    void ResetAllGames() override;
     Stats *GetStats();
     int GameIndex();
     void MonthDayText(const _EngMiscDate &date, bool with_year, char *out, unsigned size);

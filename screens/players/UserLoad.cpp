@@ -67,39 +67,8 @@ void UserLoadDeleteCB(MWin *, char result, void *controller)
 // --- Layout ---
 
 UserLoadCollectionController::UserLoadCollectionController(MWinScreens *screens, UserScreens *userScreens)
-    : m_user_screens(userScreens)
+    : UserScreenLayout(screens, userScreens, "UserLoad", kUserLoadControls)
 {
-    DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
-    ClearButtonPointers();
-    if (screens)
-        SetScreensVar(screens);
-}
-
-void UserLoadCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    UserScreensCheckScreensVar(screens, ENG_FUNC);
-    SetScreens(screens);
-}
-
-bool UserLoadCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "UserLoad");
-}
-
-bool UserLoadCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    return UserScreensBuildMainWindow(collection, this, kUserLoadControls, NUM_CONTROLS, m_controls);
-}
-
-void UserLoadCollectionController::ClearButtonPointers()
-{
-    for (MWinButton *&b : m_controls)
-        b = nullptr;
 }
 
 // --- The list ---

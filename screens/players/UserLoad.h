@@ -16,16 +16,9 @@ struct _UserLoadEntry
     char code[4];
 };
 
-class UserLoadCollectionController : public MWinCollectionController
+// The control numbers of the screen's window.
+struct UserLoadControlIds
 {
-public:
-    UserLoadCollectionController(MWinScreens *screens, UserScreens *userScreens);
-    virtual ~UserLoadCollectionController() = default;
-    void SetScreensVar(MWinScreens *screens);
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    void ClearButtonPointers() override;
-
     enum
     {
         PANEL,
@@ -37,14 +30,12 @@ public:
         DELETE,
         NUM_CONTROLS
     };
-    MWinButton *GetControl(int which) const
-    {
-        return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr;
-    }
+};
 
-protected:
-    UserScreens *m_user_screens = nullptr;
-    MWinButton *m_controls[NUM_CONTROLS] = {};
+class UserLoadCollectionController : public UserScreenLayout<UserLoadControlIds>
+{
+public:
+    UserLoadCollectionController(MWinScreens *screens, UserScreens *userScreens);
 };
 
 class UserLoadCC : public UserLoadCollectionController

@@ -63,39 +63,8 @@ void UserNewResetFirstVisit()
 // --- Layout ---
 
 UserNewCollectionController::UserNewCollectionController(MWinScreens *screens, UserScreens *userScreens)
-    : m_user_screens(userScreens)
+    : UserScreenLayout(screens, userScreens, "UserNew", kUserNewControls)
 {
-    DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
-    ClearButtonPointers();
-    if (screens)
-        SetScreensVar(screens);
-}
-
-void UserNewCollectionController::SetScreensVar(MWinScreens *screens)
-{
-    UserScreensCheckScreensVar(screens, ENG_FUNC);
-    SetScreens(screens);
-}
-
-bool UserNewCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "UserNew");
-}
-
-bool UserNewCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    return UserScreensBuildMainWindow(collection, this, kUserNewControls, NUM_CONTROLS, m_controls);
-}
-
-void UserNewCollectionController::ClearButtonPointers()
-{
-    for (MWinButton *&b : m_controls)
-        b = nullptr;
 }
 
 // --- Behaviour ---

@@ -12,16 +12,9 @@
 // Frames between the name popup's OK and the check of the name.
 #define USER_NEW_CHECK_FRAMES 5
 
-class UserNewCollectionController : public MWinCollectionController
+// The control numbers of the screen's window.
+struct UserNewControlIds
 {
-public:
-    UserNewCollectionController(MWinScreens *screens, UserScreens *userScreens);
-    virtual ~UserNewCollectionController() = default;
-    void SetScreensVar(MWinScreens *screens);
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    void ClearButtonPointers() override;
-
     enum
     {
         NAME,
@@ -33,14 +26,12 @@ public:
         TITLE_PIC,
         NUM_CONTROLS
     };
-    MWinButton *GetControl(int which) const
-    {
-        return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr;
-    }
+};
 
-protected:
-    UserScreens *m_user_screens = nullptr;
-    MWinButton *m_controls[NUM_CONTROLS] = {};
+class UserNewCollectionController : public UserScreenLayout<UserNewControlIds>
+{
+public:
+    UserNewCollectionController(MWinScreens *screens, UserScreens *userScreens);
 };
 
 class UserNewCC : public UserNewCollectionController

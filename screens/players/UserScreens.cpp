@@ -102,6 +102,16 @@ UserNewCC *UserScreens::GetUserNewCC()
 
 // --- The common layout ---
 
+bool UserScreensAddCollection(MWinCollectionController *controller, MWin *mwin, const char *name)
+{
+    if (!mwin)
+    {
+        DebugError(ENG_FUNC, "No mwinp");
+        return false;
+    }
+    return controller->AddCollectionToDesktop(mwin, mwin->GetDesktop(), name);
+}
+
 void UserScreensCheckScreensVar(MWinScreens *screens, const char *name)
 {
     DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, name, "%s", "");

@@ -6,6 +6,7 @@
 // holds what the player screens share: the layout pattern of their one window, the title
 // texture and title picture (one set for the whole program) and the language-flag control.
 
+#include "engine/core/EngDebug.h"
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
@@ -84,6 +85,59 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
 
 // The fatal checks of a player screen's controller set-up: the registry and its toolkit exist.
 void UserScreensCheckScreensVar(MWinScreens *screens, const char *name);
+
+// Adds the player screen's collection, named name, to mwin's desktop; false (reported) for no
+// mwin or a failed build.
+bool UserScreensAddCollection(MWinCollectionController *controller, MWin *mwin, const char *name);
+
+// The layout class base of the player screens with one window: Ids holds the screen's control
+// numbers (an enum ending in NUM_CONTROLS), the table lists the controls in that order and the
+// collection is named when the screen is made. Control i is kept in m_controls[i].
+template <typename Ids> class UserScreenLayout : public MWinCollectionController, public Ids
+{
+public:
+    virtual ~UserScreenLayout() = default;
+
+    void SetScreensVar(MWinScreens *screens)
+    {
+        UserScreensCheckScreensVar(screens, ENG_FUNC);
+        SetScreens(screens);
+    }
+    bool CreateCollection(MWin *mwin) override { return UserScreensAddCollection(this, mwin, m_collection_name); }
+    bool BuildCollectionLayout(MWinCollection *collection, int) override
+    {
+        return UserScreensBuildMainWindow(collection, this, m_table, Ids::NUM_CONTROLS, m_controls);
+    }
+    void ClearButtonPointers() override
+    {
+        for (MWinButton *&b : m_controls)
+            b = nullptr;
+    }
+
+    MWinButton *GetControl(int which) const
+    {
+        return which >= 0 && which < Ids::NUM_CONTROLS ? m_controls[which] : nullptr;
+    }
+
+protected:
+    // A null userScreens is fatal.
+    UserScreenLayout(MWinScreens *screens, UserScreens *userScreens, const char *collection_name,
+                     const _UserScreenControl *table)
+        : m_user_screens(userScreens), m_collection_name(collection_name), m_table(table)
+    {
+        DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
+        ClearButtonPointers();
+        if (screens)
+            SetScreensVar(screens);
+    }
+
+    UserScreens *m_user_screens = nullptr;
+    MWinButton *m_controls[Ids::NUM_CONTROLS] = {};
+
+private:
+    const char *m_collection_name;
+    const _UserScreenControl *m_table;
+};
 
 // --- Shared graphics ---
 

@@ -90,42 +90,16 @@ void UsersLangDoneCB(MWin *mwin, char result, void *)
 // --- Layout ---
 
 UsersCollectionController::UsersCollectionController(MWinScreens *screens, UserScreens *userScreens)
-    : m_user_screens(userScreens)
+    : UserScreenLayout(screens, userScreens, "Users", kUsersControls)
 {
-    DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
-    ClearButtonPointers();
-    if (screens)
-        SetScreensVar(screens);
 }
 
-void UsersCollectionController::SetScreensVar(MWinScreens *screens)
+bool UsersCollectionController::BuildCollectionLayout(MWinCollection *collection, int layout)
 {
-    UserScreensCheckScreensVar(screens, ENG_FUNC);
-    SetScreens(screens);
-}
-
-bool UsersCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Users");
-}
-
-bool UsersCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    if (!UserScreensBuildMainWindow(collection, this, kUsersControls, NUM_CONTROLS, m_controls))
+    if (!UserScreenLayout::BuildCollectionLayout(collection, layout))
         return false;
     m_controls[ALWAYS_LOAD]->SetColourMultiplier(1, 1, 1, 0.354f);
     return true;
-}
-
-void UsersCollectionController::ClearButtonPointers()
-{
-    for (MWinButton *&b : m_controls)
-        b = nullptr;
 }
 
 // --- Behaviour ---

@@ -5,16 +5,9 @@
 
 #include "screens/players/UserScreens.h"
 
-class UsersCollectionController : public MWinCollectionController
+// The control numbers of the screen's window.
+struct UsersControlIds
 {
-public:
-    UsersCollectionController(MWinScreens *screens, UserScreens *userScreens);
-    virtual ~UsersCollectionController() = default;
-    void SetScreensVar(MWinScreens *screens);
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    void ClearButtonPointers() override;
-
     enum
     {
         CONTINUE,
@@ -28,14 +21,13 @@ public:
         LANG_FLAG,
         NUM_CONTROLS
     };
-    MWinButton *GetControl(int which) const
-    {
-        return which >= 0 && which < NUM_CONTROLS ? m_controls[which] : nullptr;
-    }
+};
 
-protected:
-    UserScreens *m_user_screens = nullptr;
-    MWinButton *m_controls[NUM_CONTROLS] = {};
+class UsersCollectionController : public UserScreenLayout<UsersControlIds>
+{
+public:
+    UsersCollectionController(MWinScreens *screens, UserScreens *userScreens);
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 };
 
 class UsersCC : public UsersCollectionController

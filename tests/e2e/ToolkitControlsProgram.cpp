@@ -29,6 +29,7 @@
 #include "platform/win32/Win32MessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eToolkitSupport.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -38,19 +39,6 @@ namespace
 {
 const unsigned SCREEN_CONTROLS = 'CTRL';
 const int KEY_QUIT = 'Q';
-
-int AnswerBox(const char *text, const char *caption, unsigned)
-{
-    E2eLog("box %s: %s", caption ? caption : "", text ? text : "");
-    return W32_ID_OK;
-}
-
-_MWinWindowCreateInfo ClearedInfo()
-{
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    return info;
-}
 
 // --- The bound variables ---
 char sound = 0;
@@ -162,7 +150,7 @@ public:
 
     bool BuildCollectionLayout(MWinCollection *collection, int) override
     {
-        _MWinWindowCreateInfo info = ClearedInfo();
+        _MWinWindowCreateInfo info = E2eClearedWindowInfo();
         info.x = 20;
         info.y = 50;
         info.w = 600;
@@ -324,42 +312,18 @@ struct Watched
     char focus[MWIN_ID_SIZE] = "\x01";
 };
 
-class ControlsTestProgram : public EngProgram
+class ControlsTestProgram : public E2eToolkitProgram<TestScreens>
 {
 public:
-    MWin *mwin = nullptr;
-    TestScreens *screens = nullptr;
-    EngFont *font = nullptr;
-    int ticks = 0;
-    double started = 0;
     Watched seen;
 
-    char InitCB(char *) override
+protected:
+    void SetupToolkitHook() override
     {
-        SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
-        SetMainLoopType(0);
-        mwin = new MWin(nullptr);
-        E2eCheck(KivMWinSetupTexturesAndTexButs(mwin), "the interface skin is set up");
-        E2eCheck(KivMWinSetupControlMetrics(mwin), "the control metrics are set");
-        font = new EngFont;
-        E2eCheck(mwin->GetFonts()->AddUserFontPointer("Main", font) == 0, "the main font is registered");
         mwin->PopupSetStyle("", "", "Main", "", "Main", 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, -1, -1, 1);
-        screens = new TestScreens(mwin);
-        E2eCheck(screens->SetupAllScreens(), "the screens are set up");
-        return 1;
     }
-    char CreateGraphicsObjectsCB() override
-    {
-        const bool ok = font->CreateFromFontFile("Data\\Main\\0100.dat", 0, 0, 32, 32, 255, nullptr, 0, 0.36f,
-                                                 0.36f, 0, 12, 0, 0, 0, 0, 1);
-        E2eCheck(ok, "the main font is made");
-        return mwin->CreateGraphicsObjects();
-    }
-    void DestroyGraphicsObjectsCB() override
-    {
-        mwin->DestroyGraphicsObjects();
-        font->Destroy();
-    }
+
+public:
     void GraphicsDeviceReadyCB() override
     {
         if (screens->IsOn())
@@ -376,12 +340,7 @@ public:
     }
     void ExitCB() override
     {
-        delete screens;
-        screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        delete font;
-        font = nullptr;
+        DeleteToolkit();
         E2eLog("ticks %d in %.1f s", ticks, eng_main_current_time - started);
         E2eLog("cb ExitCB");
     }
@@ -442,10 +401,7 @@ public:
     }
     char TickCB() override
     {
-        if (ticks++ == 0)
-            started = eng_main_current_time;
-        if (screens)
-            screens->Tick();
+        TickScreens();
         LogChanges();
         if (ticks == 10)
             E2eLog("ready");
@@ -456,28 +412,11 @@ public:
         }
         return true;
     }
-    void RenderCB() override
-    {
-        EngProgram::RenderCB();
-        if (!screens || !mwin)
-            return;
-        screens->Render(MWIN_RENDER_STAGE_BEFORE_WINDOWS);
-        mwin->RenderMain();
-        if (!mwin->IsPopupOn())
-            screens->Render(MWIN_RENDER_STAGE_AFTER_WINDOWS);
-        mwin->RenderPopups();
-    }
     char InputCB(_EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override
     {
-        int a = p1.i, b = p2.i;
-        if (type == ENG_INPUT_MOUSE_MOVE)
-        {
-            memcpy(&a, &p1.f, sizeof(a));
-            memcpy(&b, &p2.f, sizeof(b));
-        }
         if (type == ENG_INPUT_DOUBLE_CLICK)
             E2eLog("input double click");
-        if (mwin && mwin->HandleInputEvent(type, a, b))
+        if (PassInputToToolkit(type, p1, p2))
             return true;
         if (type == ENG_INPUT_KEY_DOWN)
             E2eLog("key %d unused", p1.i);
@@ -517,7 +456,7 @@ int main(int, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     e2e_log = fopen(log ? log : "toolkit_controls_program.log", "w");
-    Win32SetMessageBoxHandler(AnswerBox);
+    Win32SetMessageBoxHandler(E2eAnswerBox);
     E2eSetWindowParms(640, 480);
     // The game's window reports double clicks; so does this one.
     e2e_parms.double_clicks = 1;

@@ -21,6 +21,7 @@
 #include "platform/win32/Win32MessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eToolkitSupport.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -29,19 +30,6 @@ namespace
 {
 const unsigned SCREEN_MAIN = 'MAIN';
 const int KEY_QUIT = 'Q';
-
-int AnswerBox(const char *text, const char *caption, unsigned)
-{
-    E2eLog("box %s: %s", caption ? caption : "", text ? text : "");
-    return W32_ID_OK;
-}
-
-_MWinWindowCreateInfo ClearedInfo()
-{
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    return info;
-}
 
 // The test's one screen: a title-bar window with a label, two push buttons, a texture button of
 // the skin and a line that shows the last press.
@@ -52,7 +40,7 @@ public:
 
     bool BuildCollectionLayout(MWinCollection *collection, int) override
     {
-        _MWinWindowCreateInfo info = ClearedInfo();
+        _MWinWindowCreateInfo info = E2eClearedWindowInfo();
         info.x = 40;
         info.y = 70;
         info.w = 560;
@@ -130,41 +118,11 @@ void CountCB(MWin *mwin, _MWinButtonCallbackInfo *, int, int)
         label->SetTextF("Count: %d", count_presses);
 }
 
-class ToolkitTestProgram : public EngProgram
+class ToolkitTestProgram : public E2eToolkitProgram<TestScreens>
 {
 public:
-    MWin *mwin = nullptr;
-    TestScreens *screens = nullptr;
-    EngFont *font = nullptr;
-    int ticks = 0;
-    double started = 0;
     char focus[MWIN_ID_SIZE] = "";
 
-    char InitCB(char *) override
-    {
-        SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
-        SetMainLoopType(0);
-        mwin = new MWin(nullptr);
-        E2eCheck(KivMWinSetupTexturesAndTexButs(mwin), "the interface skin is set up");
-        E2eCheck(KivMWinSetupControlMetrics(mwin), "the control metrics are set");
-        font = new EngFont;
-        E2eCheck(mwin->GetFonts()->AddUserFontPointer("Main", font) == 0, "the main font is registered");
-        screens = new TestScreens(mwin);
-        E2eCheck(screens->SetupAllScreens(), "the screens are set up");
-        return 1;
-    }
-    char CreateGraphicsObjectsCB() override
-    {
-        const bool ok = font->CreateFromFontFile("Data\\Main\\0100.dat", 0, 0, 32, 32, 255, nullptr, 0, 0.36f,
-                                                 0.36f, 0, 12, 0, 0, 0, 0, 1);
-        E2eCheck(ok, "the main font is made");
-        return mwin->CreateGraphicsObjects();
-    }
-    void DestroyGraphicsObjectsCB() override
-    {
-        mwin->DestroyGraphicsObjects();
-        font->Destroy();
-    }
     void GraphicsDeviceReadyCB() override
     {
         if (screens->IsOn())
@@ -188,7 +146,7 @@ public:
         MWinCollection *status = mwin->GetDesktop()->AddCollection("Status");
         if (!status)
             return;
-        _MWinWindowCreateInfo info = ClearedInfo();
+        _MWinWindowCreateInfo info = E2eClearedWindowInfo();
         info.x = 40;
         info.y = 400;
         info.w = 560;
@@ -213,20 +171,12 @@ public:
     }
     void ExitCB() override
     {
-        delete screens;
-        screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        delete font;
-        font = nullptr;
+        DeleteToolkit();
         E2eLog("cb ExitCB");
     }
     char TickCB() override
     {
-        if (ticks++ == 0)
-            started = eng_main_current_time;
-        if (screens)
-            screens->Tick();
+        TickScreens();
         MWinButton *focused = mwin ? mwin->GetDesktop()->GetActiveButton() : nullptr;
         const char *id = focused ? focused->GetID() : "";
         if (strcmp(id, focus) != 0)
@@ -243,26 +193,9 @@ public:
         }
         return true;
     }
-    void RenderCB() override
-    {
-        EngProgram::RenderCB();
-        if (!screens || !mwin)
-            return;
-        screens->Render(MWIN_RENDER_STAGE_BEFORE_WINDOWS);
-        mwin->RenderMain();
-        if (!mwin->IsPopupOn())
-            screens->Render(MWIN_RENDER_STAGE_AFTER_WINDOWS);
-        mwin->RenderPopups();
-    }
     char InputCB(_EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override
     {
-        int a = p1.i, b = p2.i;
-        if (type == ENG_INPUT_MOUSE_MOVE)
-        {
-            memcpy(&a, &p1.f, sizeof(a));
-            memcpy(&b, &p2.f, sizeof(b));
-        }
-        if (mwin && mwin->HandleInputEvent(type, a, b))
+        if (PassInputToToolkit(type, p1, p2))
             return true;
         if (type == ENG_INPUT_KEY_DOWN && p1.i == KEY_QUIT)
         {
@@ -300,7 +233,7 @@ int main(int, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     e2e_log = fopen(log ? log : "toolkit_program.log", "w");
-    Win32SetMessageBoxHandler(AnswerBox);
+    Win32SetMessageBoxHandler(E2eAnswerBox);
     E2eSetWindowParms(640, 480);
     return E2eRunAndReport(argv, 5);
 }

@@ -53,11 +53,30 @@ differ() {
     return 1
 }
 
-# end_program <pid>: asks nothing; waits up to 10 s for the program to end, then checks its exit
-# code, its own checks, its close-down and the sanitizers' output in <out>/program.out.
-end_program() {
+# start_program <program> <window title>: clears the log and the screenshots, starts the program
+# with its log at $log and its output in <out>/program.out (pid), waits for its "ready" line,
+# finds its window (wid) and gives it the focus, and counts failed start-up checks of its own.
+# Ends the script when the program does not get ready or its window does not appear.
+start_program() {
+    rm -f "$log" "$out"/*.png
+    CORVELLA_E2E_LOG=$log "$1" >"$out/program.out" 2>&1 &
+    pid=$!
+    wait_for "^ready$" || { kill $pid; cat "$out/program.out"; exit 1; }
+    wid=$(xdotool search --name "^$2\$" 2>/dev/null | tail -1)
+    if [ -z "$wid" ]; then
+        fail "the window did not appear"
+        kill $pid
+        exit 1
+    fi
+    xdotool windowfocus "$wid"
+    grep -q "^FAIL" "$log" && fail "the program's start-up checks failed"
+}
+
+# program_ended <pid> <tenths>: waits up to that many tenths of a second for the program to end
+# (ends it when it does not) and checks its exit code.
+program_ended() {
     local pid=$1
-    for _ in $(seq 100); do
+    for _ in $(seq "$2"); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -68,6 +87,12 @@ end_program() {
     wait "$pid"
     local code=$?
     [ $code -eq 0 ] || fail "exit code $code"
+}
+
+# end_program <pid>: asks nothing; waits up to 10 s for the program to end, then checks its exit
+# code, its own checks, its close-down and the sanitizers' output in <out>/program.out.
+end_program() {
+    program_ended "$1" 100
     grep "^FAIL" "$log" && fail "the program's own checks failed"
     grep -q "^cb ExitCB" "$log" || fail "the program did not close down"
     grep -Ei "runtime error|AddressSanitizer|LeakSanitizer" "$out/program.out" && fail "sanitizer report"

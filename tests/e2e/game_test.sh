@@ -132,18 +132,7 @@ wait_for "Window gained the focus"
 step close
 "$close_window" "$wid" || fail "could not ask the window to close"
 end_program_quietly() {
-    local p=$1
-    for _ in $(seq 150); do
-        kill -0 "$p" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$p" 2>/dev/null; then
-        fail "the program did not end"
-        kill "$p"
-    fi
-    wait "$p"
-    local code=$?
-    [ $code -eq 0 ] || fail "exit code $code"
+    program_ended "$1" 150
     grep -Ei "runtime error|AddressSanitizer" "$out/program.out" && fail "sanitizer report"
 }
 end_program_quietly $pid

@@ -58,18 +58,7 @@ open_popup() {
     wait_for "^popup $1 shown$" $((before + 1))
 }
 
-rm -f "$log" "$out"/*.png
-CORVELLA_E2E_LOG=$log "$program" >"$out/program.out" 2>&1 &
-pid=$!
-wait_for "^ready$" || { kill $pid; cat "$out/program.out"; exit 1; }
-wid=$(xdotool search --name "^Corvella Controls Test$" 2>/dev/null | tail -1)
-if [ -z "$wid" ]; then
-    fail "the window did not appear"
-    kill $pid
-    exit 1
-fi
-xdotool windowfocus "$wid"
-grep -q "^FAIL" "$log" && fail "the program's start-up checks failed"
+start_program "$program" "Corvella Controls Test"
 closed=$(count '^popup closed$')
 
 # --- Drawing: the choice's segments and the script text show their texts ---

@@ -14,18 +14,7 @@ mkdir -p "$out"
 log=$out/program.log
 source "$(dirname "$0")/e2e_lib.sh"
 
-rm -f "$log" "$out"/*.png
-CORVELLA_E2E_LOG=$log "$program" >"$out/program.out" 2>&1 &
-pid=$!
-wait_for "^ready$" || { kill $pid; cat "$out/program.out"; exit 1; }
-wid=$(xdotool search --name "^Corvella Toolkit Test$" 2>/dev/null | tail -1)
-if [ -z "$wid" ]; then
-    fail "the window did not appear"
-    kill $pid
-    exit 1
-fi
-xdotool windowfocus "$wid"
-grep -q "^FAIL" "$log" && fail "the program's start-up checks failed"
+start_program "$program" "Corvella Toolkit Test"
 
 # --- Drawing: the skin pieces and the three states of a push button ---
 xdotool mousemove --window "$wid" 620 40

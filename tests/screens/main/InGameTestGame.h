@@ -22,6 +22,7 @@
 #include "tests/mwin/MWinTestSupport.h"
 #include "tests/support/FakeGame.h"
 #include "tests/support/InstantAnim.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFolders.h"
 #include "tools/datagen/DgJobs.h"
 #include "tools/datagen/DgWriters.h"
@@ -207,18 +208,10 @@ protected:
         ToolkitSuite::SetUpTestSuite();
         // The generated interface atlas in a working folder made current for the suite (the
         // skin names it by the program's relative path), and the program's texts.
-        s_folder = new TempFolder("ingame");
-        DgContext ctx;
-        ctx.out = s_folder->File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
         std::vector<DgJob> jobs;
         DgAddSkinJobs(jobs);
-        for (DgJob &j : jobs)
-            s_atlas_ok = j.run(ctx) && s_atlas_ok;
-        std::error_code ec;
-        s_previous = new std::filesystem::path(std::filesystem::current_path(ec));
-        std::filesystem::current_path(s_folder->Path(), ec);
+        s_folder = new GeneratedDataFolder("ingame", jobs);
+        s_atlas_ok = s_folder->FailedJobs().empty();
         const std::string texts = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
         s_texts_ok = EngLanguagesInit((texts + "Texts").c_str(), nullptr, true) &&
                      EngLanguagesInitAddExtraTextsPath((texts + "CommonTexts").c_str()) &&
@@ -230,11 +223,6 @@ protected:
     {
         GenClass::SetLayoutFilePath(nullptr);
         EngLanguagesFreeAll();
-        std::error_code ec;
-        if (s_previous)
-            std::filesystem::current_path(*s_previous, ec);
-        delete s_previous;
-        s_previous = nullptr;
         delete s_folder;
         s_folder = nullptr;
         ToolkitSuite::TearDownTestSuite();
@@ -330,8 +318,7 @@ protected:
     std::unique_ptr<InGameTestScreens> screens;
     images_test::Frame last_frame;
 
-    static inline TempFolder *s_folder = nullptr;
-    static inline std::filesystem::path *s_previous = nullptr;
+    static inline GeneratedDataFolder *s_folder = nullptr;
     static inline bool s_atlas_ok = true;
     static inline bool s_texts_ok = false;
 };

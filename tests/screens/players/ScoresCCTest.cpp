@@ -166,18 +166,8 @@ TEST_F(ScoresScreenTest, ResetRemovesThePlayersScoresOfThisGameOrOfAllGamesOnlyW
         WriteTable(table);
         Start(SCORES_SCREEN_ID);
         Click(Button("Reset"));
-        EXPECT_EQ(PopupText(), "Do you want to remove your scores of this game or of all games?");
-        EXPECT_STREQ(m_mwin->GetPopupOkButton()->GetTextP(), "This Game");
-        EXPECT_STREQ(m_mwin->GetPopupNoButton()->GetTextP(), "All Games");
-        if (!c.all_games)
-            Answer(c.confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
-        else
-        {
-            Answer(m_mwin->GetPopupNoButton());
-            EXPECT_EQ(PopupText(), "Your scores of every game will be removed. Continue?");
-            Answer(c.confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
-        }
-        EXPECT_FALSE(m_mwin->IsPopupOn());
+        AnswerResetQuestion("Do you want to remove your scores of this game or of all games?",
+                            "Your scores of every game will be removed. Continue?", c.all_games, c.confirm);
         EXPECT_EQ(Names(), c.names) << (c.all_games ? "all games" : "this game") << " confirm " << c.confirm;
         m_screens->End(1);
     }

@@ -31,6 +31,7 @@
 #include "screens/players/UserClass.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/screens/players/ScoresTestSupport.h"
+#include "tests/support/TestDataFolder.h"
 #include "tools/datagen/DgJobs.h"
 #include "tools/datagen/DgWriters.h"
 
@@ -155,19 +156,12 @@ protected:
         DeviceSuite::SetUpTestSuite();
         // The skin's atlas and the flags as the data generator paints them, in a folder that is
         // current while the suite runs (the program names its data by relative paths).
-        s_data = new TempFolder("screens-data");
-        DgContext ctx;
-        ctx.out = s_data->File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
         std::vector<DgJob> jobs;
         DgAddSkinJobs(jobs);
         DgAddFlagJobs(jobs);
-        for (DgJob &j : jobs)
-            EXPECT_TRUE(j.run(ctx)) << j.name;
-        std::error_code ec;
-        s_previous = std::filesystem::current_path(ec);
-        std::filesystem::current_path(s_data->Path());
+        s_data = new GeneratedDataFolder("screens-data", jobs);
+        for (const std::string &failed : s_data->FailedJobs())
+            ADD_FAILURE() << failed;
         const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
         s_texts = EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
                   EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) && EngLanguagesInitFinished();
@@ -177,8 +171,6 @@ protected:
     {
         CountryReleaseGraphics();
         EngLanguagesFreeAll();
-        std::error_code ec;
-        std::filesystem::current_path(s_previous, ec);
         delete s_data;
         s_data = nullptr;
         DeviceSuite::TearDownTestSuite();
@@ -338,6 +330,24 @@ protected:
         ASSERT_TRUE(m_mwin->IsPopupOn());
         Click(popup_button);
     }
+    // Answers the reset question of the scores and statistics screens (asked, This Game or All
+    // Games) and, for all games, the second question; confirm picks OK, otherwise Cancel. The
+    // popup is closed afterwards.
+    void AnswerResetQuestion(const char *question, const char *all_games_question, bool all_games, bool confirm)
+    {
+        EXPECT_EQ(PopupText(), question);
+        EXPECT_STREQ(m_mwin->GetPopupOkButton()->GetTextP(), "This Game");
+        EXPECT_STREQ(m_mwin->GetPopupNoButton()->GetTextP(), "All Games");
+        if (!all_games)
+            Answer(confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
+        else
+        {
+            Answer(m_mwin->GetPopupNoButton());
+            EXPECT_EQ(PopupText(), all_games_question);
+            Answer(confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
+        }
+        EXPECT_FALSE(m_mwin->IsPopupOn());
+    }
 
     // Draws a frame of the screens and keeps it as a PNG under tests-out.
     images_test::Frame Draw(const std::string &png_name = "")
@@ -373,8 +383,7 @@ protected:
         return f;
     }
 
-    static inline TempFolder *s_data = nullptr;
-    static inline std::filesystem::path s_previous;
+    static inline GeneratedDataFolder *s_data = nullptr;
     static inline bool s_texts = false;
 
     TempFolder m_folder{"screens-test"};

@@ -200,18 +200,8 @@ TEST_F(StatsScreenTest, ResetAsksWhatToResetAndKeepsEverythingWhenCancelled)
         Start(STATS_SCREEN_ID);
         EXPECT_EQ(Text("TotalNum"), "3");
         Click(Button("Reset"));
-        EXPECT_EQ(PopupText(), "Do you want to reset the statistics of this game or of all games?");
-        EXPECT_STREQ(m_mwin->GetPopupOkButton()->GetTextP(), "This Game");
-        EXPECT_STREQ(m_mwin->GetPopupNoButton()->GetTextP(), "All Games");
-        if (!c.all_games)
-            Answer(c.confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
-        else
-        {
-            Answer(m_mwin->GetPopupNoButton());
-            EXPECT_EQ(PopupText(), "The statistics of every game will be deleted. Continue?");
-            Answer(c.confirm ? m_mwin->GetPopupOkButton() : m_mwin->GetPopupCancelButton());
-        }
-        EXPECT_FALSE(m_mwin->IsPopupOn());
+        AnswerResetQuestion("Do you want to reset the statistics of this game or of all games?",
+                            "The statistics of every game will be deleted. Continue?", c.all_games, c.confirm);
         EXPECT_EQ(Text("TotalNum"), c.total) << "the view was refreshed";
         char path[STATS_PATH_SIZE];
         ASSERT_NE(m_stats.GetFilename(path, 1), nullptr);

@@ -1,0 +1,105 @@
+#include "screens/players/PanelLayout.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngLanguages.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinCollection.h"
+#include "mwin/MWinWindow.h"
+
+#include <cstring>
+
+bool PanelCollectionController::CreateCollection(MWin *mwin)
+{
+    return AddCollectionToDesktop(mwin, nullptr, m_collection_name);
+}
+
+bool PanelCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
+{
+    _MWinWindowCreateInfo info;
+    memset(&info, 0, sizeof(info));
+    info.w = 640;
+    info.h = 480;
+    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
+    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
+    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
+    MWinWindow *window = collection ? collection->AddWindow("MainWin", &info) : nullptr;
+    if (!window)
+    {
+        DebugError(ENG_FUNC, "Could not add window");
+        return false;
+    }
+    window->SetTitleTextColour(1, 1, 1, 1);
+    window->SetTitleTextScale(1, 1);
+    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
+    window->SetController(this);
+    m_collection = collection;
+    m_window = window;
+    if (!AddControlsToWindow(window))
+    {
+        DebugError(ENG_FUNC, "Could not add buttons to window");
+        return false;
+    }
+    return true;
+}
+
+void PanelCollectionController::ClearButtonPointers()
+{
+    m_collection = nullptr;
+    m_window = nullptr;
+}
+
+MWinButton *PanelCollectionController::AddPanelControl(MWinWindow *window, const char *id, _MWinButtonType type,
+                                                       const char *texbut, const char *text, const char *token,
+                                                       float x, float y, float w, float h, float sx, float sy)
+{
+    MWinButton *b = window->AddButton(id, type, texbut, text, x, y, w, h);
+    if (!b)
+        return nullptr;
+    b->SetFont("Main");
+    b->SetTextColour(1, 1, 1, 0.7f);
+    b->SetTextAlign(MWIN_ALIGN_CENTRE);
+    b->SetTextScale(sx, sy);
+    if (token)
+        b->SetLanguageToken(token);
+    return b;
+}
+
+void PanelCollectionController::ReportFailure(const char *caller, const char *text)
+{
+    DebugError(caller ? caller : "", "%s", text);
+}
+
+void PanelCollectionController::AskPanelReset(const _PanelResetTokens &tokens)
+{
+    if (!m_mwin)
+        return;
+    m_reset_tokens = &tokens;
+    m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetText("Stats_ThisGame"), EngLanguagesGetText("Stats_AllGames"),
+                                     nullptr);
+    m_mwin->PopupYesNoCancel(EngLanguagesGetText(tokens.title), EngLanguagesGetText(tokens.question), ResetAnswerCB,
+                             this);
+}
+
+void PanelCollectionController::ResetAnswerCB(MWin *mwin, char result, void *context)
+{
+    PanelCollectionController *cc = static_cast<PanelCollectionController *>(context);
+    if (!cc || !cc->CanReset())
+        return;
+    if (result == MWIN_POPUP_RESULT_OK)
+    {
+        cc->ResetThisGame();
+        cc->StartingCB(nullptr);
+    }
+    else if (result == MWIN_POPUP_RESULT_NO && cc->m_reset_tokens)
+        mwin->PopupOkCancel(EngLanguagesGetText(cc->m_reset_tokens->all_title),
+                            EngLanguagesGetText(cc->m_reset_tokens->all_question), ResetAllAnswerCB, cc);
+}
+
+void PanelCollectionController::ResetAllAnswerCB(MWin *, char result, void *context)
+{
+    PanelCollectionController *cc = static_cast<PanelCollectionController *>(context);
+    if (!cc || !cc->CanReset() || result != MWIN_POPUP_RESULT_OK)
+        return;
+    cc->ResetAllGames();
+    cc->StartingCB(nullptr);
+}
