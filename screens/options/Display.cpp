@@ -216,9 +216,9 @@ bool DisplayCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *inf
         UpdateTimeControls();
     else if (button == m_TimeFormat)
     {
-        m_game->ResumeGameClock();
+        m_game->ResumeGameTime();
         m_game->UpdateGameClockText(1);
-        m_game->PauseGameClock(1);
+        m_game->PauseGameTime(1);
     }
     else if (button == m_ShowScores || button == m_ShowClock)
         UpdateTransparencyControls();

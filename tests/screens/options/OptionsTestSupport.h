@@ -81,9 +81,9 @@ public:
         gauge_alpha = alpha;
     }
     void PollBatteryNow() override { log.push_back("poll battery"); }
-    void ResumeGameClock() override { log.push_back("clock resume"); }
+    void ResumeGameTime() override { log.push_back("clock resume"); }
     void UpdateGameClockText(char force) override { log.push_back(force ? "clock text forced" : "clock text"); }
-    void PauseGameClock(char hide) override { log.push_back(hide ? "clock pause hidden" : "clock pause"); }
+    void PauseGameTime(char hide) override { log.push_back(hide ? "clock pause hidden" : "clock pause"); }
 
     int Count(const std::string &entry) const
     {
