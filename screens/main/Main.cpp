@@ -287,6 +287,7 @@ void MainCC::GamesListCB()
 
 void MainCC::GameSelected()
 {
+    DebugNote("Main menu game: [%s]", m_gen ? m_gen->GetGameName(m_gen->currentGameNum) : "");
     UpdateGameButtons(true);
     m_game->UpdateDeckColoursForCurrentGame();
     if (m_screens && m_screens->GetCurrentScreen() == SCREEN_HELP)

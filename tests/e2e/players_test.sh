@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# players_test.sh <game program> <settings writer> <close helper> <output folder>
+# The player screens driven as a player would, in three runs of the game on a fresh home:
+#  1. the start screen of a fresh home; a new player with a typed name and a country chosen from
+#     the flags; the main menu;
+#  2. the start screen offers to continue that player; with always-load ticked it goes on;
+#  3. the game goes straight on to the main menu; the player is changed, a second player is made,
+#     the load screen deletes one of the two after its question, and a player whose file is
+#     damaged is reset from the load screen's popup and played on.
+# Checks: the log's screen, popup and player lines, the player files, screenshots.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+users=$prefs/Users
+
+# Virtual points of the controls.
+START_NEW="75 447"; START_LOAD="75 402"; START_CONTINUE="320 447"; START_ALWAYS="320 417"
+NEW_NAME="320 217"; NEW_COUNTRY="320 292"; NEW_CONTINUE="320 447"
+COUNTRY_ROW="320 110"; COUNTRY_CONTINUE="320 442"
+LOAD_ROW0="320 161"; LOAD_LOAD="505 162"; LOAD_DELETE="142 160"
+MAIN_PLAYER="462 460"
+
+# type_name <name>: the name popup of the new-player screen answered with a typed name.
+type_name() {
+    wait_for "Popup shown: \[Enter name" || return
+    sleep 0.3
+    xdotool type --delay 60 "$1"
+    then_line "Popup answered: 1" keys Return
+}
+
+# new_player <name> [<country letter>]: from the new-player screen, a player of that name (and a
+# country whose name begins with the letter, chosen on the flags screen) made and on the main menu.
+new_player() {
+    local n
+    n=$(count "Popup shown: \[Enter name")
+    # A first visit asks for the name at once; otherwise the name button asks.
+    sleep 0.5
+    if [ "$(count "Popup shown: \[Enter name")" -eq "$n" ]; then
+        vclick $NEW_NAME
+    fi
+    type_name "$1"
+    if [ -n "${2:-}" ]; then
+        then_screen mCTY vclick $NEW_COUNTRY
+        vclick $COUNTRY_ROW
+        keys "$2"
+        then_screen uNEW vclick $COUNTRY_CONTINUE
+    fi
+    then_screen 1 vclick $NEW_CONTINUE
+    wait_for "Player \[$1\] created"
+}
+
+# --- Run 1: a fresh home ---
+step run 1
+start_game "$(shown uUSR)"
+shot start-fresh
+drawn_region start-fresh 300x90+170+10 "the title picture"
+[ "$(count "$(shown 1)")" -eq 0 ] || fail "a fresh home went past the start screen"
+then_screen uNEW vclick $START_NEW
+new_player Alice N
+created=$(last_line "Player \[Alice\] created")
+[[ "$created" =~ country\ \[N ]] || fail "the country chosen by its letter is not the player's: $created"
+country=$(sed -E 's/.*country \[([^]]*)\].*/\1/' <<<"$created")
+shot main-menu
+drawn_region main-menu 190x325+10+100 "the games list"
+[ -s "$users/Alice.usr" ] || fail "no player file Alice.usr"
+close_game
+
+# --- Run 2: the start screen continues the player; always-load is ticked ---
+step run 2
+start_game "$(shown uUSR)"
+sleep 0.5
+[ "$(count "$(shown 1)")" -eq 0 ] || fail "without always-load the game went past the start screen"
+shot start-continue
+vclick $START_ALWAYS
+then_screen 1 vclick $START_CONTINUE
+expect "Player \[Alice\] loaded, country \[$country\]" "the continued player has the chosen country"
+close_game
+
+# --- Run 3: straight on; a second player; delete and reset from the load screen ---
+step run 3
+start_game "$(shown 1)"
+expect "Player \[Alice\] loaded" "always-load continued the player"
+then_screen uUSR vclick $MAIN_PLAYER
+then_screen uNEW vclick $START_NEW
+new_player Bruno
+[ -s "$users/Bruno.usr" ] || fail "no player file Bruno.usr"
+then_screen uUSR vclick $MAIN_PLAYER
+then_screen uLOD vclick $START_LOAD
+shot load-two
+vclick $LOAD_ROW0
+then_line "Popup shown: \[Are you sure you want to delete" vclick $LOAD_DELETE
+shot load-delete-popup
+then_line "Popup answered: 1" keys Return
+left=$(cd "$users" && ls -1 ./*.usr 2>/dev/null | sed 's|^\./||; s|\.usr$||')
+[ "$(wc -w <<<"$left")" -eq 1 ] || fail "deleting one of two players left: [$left]"
+# The remaining player's file is damaged; loading it offers to reset it.
+printf 'not a player file' >"$users/$left.usr"
+vclick $LOAD_ROW0
+then_line "Popup shown: \[It is possible that this player file" vclick $LOAD_LOAD
+shot load-reset-popup
+then_screen 1 then_line "Player \[$left\] created" keys Return
+[ "$(stat -c %s "$users/$left.usr")" -gt 17 ] || fail "the reset player has no new record"
+close_game
+# The reset player is continued by the next start.
+step run 4
+start_game "$(shown uUSR)"
+sleep 0.5
+then_screen 1 vclick $START_CONTINUE
+expect "Player \[$left\] loaded" "the reset player is continued"
+close_game
+
+finish "players test"
