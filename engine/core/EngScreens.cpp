@@ -257,6 +257,7 @@ void EngScreens::TurnOff(char release_graphics)
     if (!m_on)
         return;
     EndCurrent();
+    DebugNote("Screens off.");
     if (m_graphics_state == 255)
         DebugErrorCode(ENG_FUNC, 'IERR');
     char release = release_graphics > 0 || (release_graphics < 0 && m_graphics_state == 1);
