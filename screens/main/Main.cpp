@@ -342,6 +342,8 @@ void MainCC::ShowTypePanel()
     m_hosted = panel;
     builder->AddMainWinWindowButtonsToWindowNormal(window);
     panel->StartingCB(nullptr);
+    _UserOptions *shown = m_game->GetUserOptions();
+    DebugNote("Main menu panel %d shown.", shown ? (int)shown->mainPanelType : -1);
 }
 
 void MainCC::SetTypePanel(int type)

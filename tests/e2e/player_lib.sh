@@ -166,3 +166,136 @@ finish() {
     fi
     echo "$1 passed; screenshots in $out"
 }
+
+# Virtual points of the player screens' controls.
+START_NEW="75 447"; START_LOAD="75 402"; START_CONTINUE="320 447"; START_ALWAYS="320 417"
+NEW_NAME="320 217"; NEW_COUNTRY="320 292"; NEW_CONTINUE="320 447"
+COUNTRY_ROW="320 110"; COUNTRY_CONTINUE="320 442"
+
+# type_name <name>: the name popup of the new-player screen answered with a typed name.
+type_name() {
+    wait_for "Popup shown: \[Enter name" || return
+    sleep 0.3
+    xdotool type --delay 60 "$1"
+    then_line "Popup answered: 1" keys Return
+}
+
+# new_player <name> [<country letter>]: from the new-player screen, a player of that name (and a
+# country whose name begins with the letter, chosen on the flags screen) made and on the main menu.
+new_player() {
+    local n
+    n=$(count "Popup shown: \[Enter name")
+    # A first visit may ask for the name at once; otherwise the name button asks.
+    sleep 0.5
+    if [ "$(count "Popup shown: \[Enter name")" -eq "$n" ]; then
+        vclick $NEW_NAME
+    fi
+    type_name "$1"
+    if [ -n "${2:-}" ]; then
+        then_screen mCTY vclick $NEW_COUNTRY
+        vclick $COUNTRY_ROW
+        keys "$2"
+        then_screen uNEW vclick $COUNTRY_CONTINUE
+    fi
+    then_screen 1 vclick $NEW_CONTINUE
+    wait_for "Player \[$1\] created"
+}
+
+# first_player <name>: a first run on a fresh home taken to the main menu with a new player.
+first_player() {
+    start_game "$(shown uUSR)"
+    then_screen uNEW vclick $START_NEW
+    new_player "$1"
+}
+
+# Virtual points of the main menu.
+MAIN_LIST="105 250"; MAIN_NEW="485 27"; MAIN_CONTINUE="552 27"; MAIN_END="612 27"; MAIN_PLAYER="462 460"
+GAME_DEAL_NUMBER="321 397"
+
+# choose_game <name>: the main menu's game list jumps by the game's first letter until the menu
+# shows that game.
+choose_game() {
+    local letter=${1:0:1} i
+    vclick $MAIN_LIST
+    for i in $(seq 40); do
+        [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
+        then_line "Main menu game: " keys "${letter,,}" || return 1
+    done
+    fail "the games list never showed $1"
+    return 1
+}
+
+# either <pattern a> <pattern b> <action...>: runs the action and waits for one more line of
+# either pattern; prints a or b (or none after 15 s).
+either() {
+    local a=$1 b=$2 na nb
+    shift 2
+    na=$(count "$a")
+    nb=$(count "$b")
+    "$@"
+    for _ in $(seq 150); do
+        [ "$(count "$a")" -gt "$na" ] && { echo a; return 0; }
+        [ "$(count "$b")" -gt "$nb" ] && { echo b; return 0; }
+        sleep 0.1
+    done
+    echo none
+    return 1
+}
+
+# bright <shot> [<region>]: the share (per mille) of the window's (or the virtual region's) pixels
+# that are near white, as card faces are.
+bright() {
+    local crop=()
+    [ -n "${2:-}" ] && crop=(-crop "$(region "$2")" +repage)
+    convert "$out/$1.png" "${crop[@]}" -colorspace gray -threshold 80% -format "%[fx:int(1000*mean)]" info: 2>/dev/null
+}
+
+# settled_table <shot>: screenshots until the table is still (two shots in a row with the same
+# share of card faces) and cards show on it; the last one is kept as <shot>.
+settled_table() {
+    local before=-1 now i
+    for i in $(seq 30); do
+        shot "$1"
+        now=$(bright "$1" 560x400+0+60)
+        if [ "${now:-0}" -ge 20 ] && [ "$now" = "$before" ]; then
+            return 0
+        fi
+        before=$now
+    done
+    fail "$1: the table did not settle with cards on it (card faces ${now:-none} per mille)"
+    return 1
+}
+
+# table_colour <shot>: fails unless the table (a strip above the cards' rows) is a dark, coloured
+# cloth with some texture.
+table_colour() {
+    local c s
+    c=$(mean "$1" "$(region 80x30+240+440)")
+    s=$(spread "$1" 80x30+240+440)
+    differ "$c" "0 0 0" 15 || fail "$1: the table is black ($c)"
+    [ "${s:-0}" -ge 1 ] || fail "$1: the table has no texture (spread ${s:-none})"
+}
+
+# same_shots <a> <b> <region> <at most>: the two screenshots differ in at most so many per mille of
+# the region's pixels.
+same_shots() {
+    local d
+    convert "$out/$1.png" -crop "$(region "$3")" +repage "$out/.a.png"
+    convert "$out/$2.png" -crop "$(region "$3")" +repage "$out/.b.png"
+    d=$(compare -metric AE -fuzz 8% "$out/.a.png" "$out/.b.png" null: 2>&1 | cut -d' ' -f1)
+    local total
+    total=$(convert "$out/.a.png" -format "%[fx:w*h]" info:)
+    [ $((${d%.*} * 1000 / total)) -le "$4" ]
+}
+
+
+# deal_number <game> <number>: the game panel's deal entry given the number; waits for that deal.
+deal_number() {
+    then_line "Popup shown: " vclick $GAME_DEAL_NUMBER
+    sleep 0.3
+    keys End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+    xdotool type --delay 60 "$2"
+    # The number is taken, then a note about numbered deals is shown and closed.
+    then_line "Popup shown: " keys Return
+    then_line "Game \[$1\] dealt: deal $2\." keys Return
+}

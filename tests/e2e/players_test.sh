@@ -20,41 +20,8 @@ source "$(dirname "$0")/player_lib.sh"
 fresh_home
 users=$prefs/Users
 
-# Virtual points of the controls.
-START_NEW="75 447"; START_LOAD="75 402"; START_CONTINUE="320 447"; START_ALWAYS="320 417"
-NEW_NAME="320 217"; NEW_COUNTRY="320 292"; NEW_CONTINUE="320 447"
-COUNTRY_ROW="320 110"; COUNTRY_CONTINUE="320 442"
+# Virtual points of the load screen and the main menu (the other screens' are in player_lib.sh).
 LOAD_ROW0="320 161"; LOAD_LOAD="505 162"; LOAD_DELETE="142 160"
-MAIN_PLAYER="462 460"
-
-# type_name <name>: the name popup of the new-player screen answered with a typed name.
-type_name() {
-    wait_for "Popup shown: \[Enter name" || return
-    sleep 0.3
-    xdotool type --delay 60 "$1"
-    then_line "Popup answered: 1" keys Return
-}
-
-# new_player <name> [<country letter>]: from the new-player screen, a player of that name (and a
-# country whose name begins with the letter, chosen on the flags screen) made and on the main menu.
-new_player() {
-    local n
-    n=$(count "Popup shown: \[Enter name")
-    # A first visit asks for the name at once; otherwise the name button asks.
-    sleep 0.5
-    if [ "$(count "Popup shown: \[Enter name")" -eq "$n" ]; then
-        vclick $NEW_NAME
-    fi
-    type_name "$1"
-    if [ -n "${2:-}" ]; then
-        then_screen mCTY vclick $NEW_COUNTRY
-        vclick $COUNTRY_ROW
-        keys "$2"
-        then_screen uNEW vclick $COUNTRY_CONTINUE
-    fi
-    then_screen 1 vclick $NEW_CONTINUE
-    wait_for "Player \[$1\] created"
-}
 
 # --- Run 1: a fresh home ---
 step run 1
