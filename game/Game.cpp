@@ -23,6 +23,10 @@
 #include "engine/graphics/EngPicture.h"
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
+#include "game/Cameras.h"
+#include "game/GameMenu.h"
+#include "game/GameTime.h"
+#include "game/Misc.h"
 #include "game/GamePending.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
@@ -108,12 +112,12 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_gen = new (std::nothrow) GenClass(services);
     m_kiv_cards = new (std::nothrow) KivCards(services);
     m_load_cards = new (std::nothrow) LoadCards(services);
-    m_cameras = new (std::nothrow) Cameras(this);
+    m_cameras = new (std::nothrow) Cameras(services);
     m_sets = new (std::nothrow) Sets(this);
     if (m_mwin)
         m_screens = new (std::nothrow) KivScreens(this, m_mwin);
-    m_game_menu = new (std::nothrow) GameMenu(this);
-    m_game_time = new (std::nothrow) GameTime(this);
+    m_game_menu = new (std::nothrow) GameMenu(this, services);
+    m_game_time = new (std::nothrow) GameTime(services);
     m_tutorials = new (std::nothrow) Tutorials(this);
     m_tut_play = new (std::nothrow) TutPlay(this);
     m_score_rules.reset(new (std::nothrow) ScoreRulesGen(m_gen, [this] {
@@ -123,7 +127,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         m_score = new (std::nothrow) Score(m_score_rules.get(), this);
     if (m_score_rules && m_score)
         m_stats = new (std::nothrow) Stats(m_score_rules.get(), this, m_score);
-    m_misc = new (std::nothrow) Misc(this);
+    m_misc = new (std::nothrow) Misc(this, services);
     m_effects = new (std::nothrow) Effects(this);
     m_anim = new (std::nothrow) Anim(services);
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
@@ -265,7 +269,7 @@ char Game::Init()
                               0.7f, 1.2f, 1.2f, 1, 1, 1, 0.7f, 1.2f, 1.4f, 1);
     }
     if (m_misc)
-        m_misc->Startup();
+        m_misc->Init();
     if (m_tutorials)
         m_tutorials->Reset();
     m_state = GAME_STATE_CHOOSING_PLAYER;
@@ -497,7 +501,7 @@ void Game::ResetAfterDeviceChange()
     if (m_sets)
         m_sets->BoardUpdateTablePosition();
     if (m_misc)
-        m_misc->RecreateExtraButtons();
+        m_misc->SetupLayout();
     SetNearFarPlanes(0);
     UpdateCameraLightsAndBoard();
     if (m_mwin && m_mwin->IsOn() && m_screens && m_screens->IsOn())

@@ -83,7 +83,7 @@ public:
     GenClass *GetGenClass() override { return m_gen; }
     Sets *GetSets() { return m_sets; }
     // The current player's options; fatal when there is no player record.
-    _UserOptions *GetUserOptions();
+    _UserOptions *GetUserOptions() override;
     // The start-up settings record.
     _ResolutionSettings *GetResolutionSettings() override;
     DecksLoadedState *GetDecksLoadedState() { return m_decks_in_use; }
@@ -106,15 +106,15 @@ public:
     Score *GetScore() { return m_score; }
     UserClass *GetUserClass() override { return m_user; }
     // The player's record; fatal when there is no player record.
-    _UserInfo *GetUserInfo();
+    _UserInfo *GetUserInfo() override;
     Cameras *GetCameras() { return m_cameras; }
     // The rules engine's, the card code's and the animations' view of the game.
     GameServices *GetServices() { return m_services.get(); }
     Program *GetProgram() { return m_program; }
     const char *GetName() const { return m_name; }
     // The state of the game application (GAME_STATE_*).
-    int GetGameState() { return m_state; }
-    void SetGameState(EngUInt8 state) { m_state = state; }
+    int GetGameState() override { return m_state; }
+    void SetGameState(int state) override { m_state = (EngUInt8)state; }
     // The game's main font; may be null.
     EngFont *GetFont() { return m_font; }
     // The pointer in window pixels and in the 640 x 480 virtual screen.
@@ -139,16 +139,16 @@ public:
     void PreDestroy();
 
     // --- Device objects (Game.cpp) ---
-    char CreateMenuGraphics();
-    void DestroyMenuGraphics();
+    char CreateMenuGraphics() override;
+    void DestroyMenuGraphics() override;
     bool HasMenuGraphics() const { return m_menu_bg_picture != nullptr; }
     char CreateFontA();
     void DestroyFont();
     // 0: near 10, far 300; any other value 0.001 and 1000; negative: the previous call's value.
     void SetNearFarPlanes(signed char flag);
-    void SetupClearColour(char flag);
+    void SetupClearColour(char flag) override;
     void UpdateLightsAndBoard();
-    void UpdateCameraLightsAndBoard();
+    void UpdateCameraLightsAndBoard() override;
     void ResetAfterDeviceChange();
     void SetCardSoundsFromOptions();
     char IsHideMenuOn();
@@ -168,12 +168,12 @@ public:
     char KeyPressed(int key);
     void SaveState(char save_game, char unload_user);
     void SetCursorSpeedIfNeeded();
-    void RestoreCursorSpeed();
+    void RestoreCursorSpeed() override;
     // True when a screen of the toolkit is shown.
     bool IsScreenShown();
 
     // --- Player (GamePlayer.cpp) ---
-    void AfterUserLoaded(char new_player, char unload_sounds_only);
+    void AfterUserLoaded(char new_player, char unload_sounds_only) override;
     char CreateUserGraphics();
     signed char CreateUserGraphicsPart(int step, char flag);
     void ReleaseUserGraphics();
@@ -183,6 +183,87 @@ public:
     void UnloadCurrentUser();
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
     static void GameAfterCountrySelectedAgainCB_Static(void *game);
+
+    // --- KivGame: the screens' services (GameKiv.cpp) ---
+    Score *GetScoresTables() override { return m_score; }
+    Stats *GetPlayerStats() override { return m_stats; }
+    void EndScreens() override;
+    void LeaveScreen() override;
+    void ClearEscapeKey() override;
+    const char *GetMainProgramName() override;
+    const char *GetLastPlayerName() override;
+    void SetSettingsLanguage(const char *languageName) override;
+    const char *GetModulesItemFilename(int item) override;
+    int GetModulesSetupByte(int offset) override;
+    bool IsInternetUseAllowed(char ask) override;
+    _UserSingleGameOptions *GetGameOptionsForCurrentGame() override;
+    void SaveAndUnloadCurrentUser() override;
+    void SaveState() override;
+    void SaveStateWithoutGame() override;
+    void MainContinueGame() override;
+    void MainNewGameCommand(int kind) override;
+    const char *GetCurrentGameDisplayName() override;
+    bool HasSavedGame() override;
+    void EndCurrentGame() override;
+    void AddCurrentGameToStats(char won, char lost) override;
+    void PrepareTableForPlay() override;
+    void AfterGameStarted() override;
+    void UpdateDeckColoursForCurrentGame() override;
+    void ClearForcedCardFaces() override;
+    void SetupPreviewCamera() override;
+    void MenuUndo() override;
+    void MenuRedo() override;
+    void MenuChangeAutoplay() override;
+    void MenuNewGame() override;
+    void MenuShowOptions() override;
+    void MenuShowHelp() override;
+    void MenuShowScores() override;
+    bool MenuReturnToMainMenu(int reason) override;
+    char MoveToNextAutoplayLevel(char *message, int size) override;
+    void ShowInGameMenu() override;
+    void ShowMenuButton(char show) override;
+    void FlagUndoCheatPopup() override;
+    bool IsAnimOn() override;
+    void PauseGameTime(char cardsFaceDown) override;
+    void ResumeGameTime() override;
+    void ResetGameTime() override;
+    void ResumeGameTimeFromOptions() override;
+    const char *GetGameClockText() override;
+    void UpdateGameClockText(char force) override;
+    const char *FormatGameTime(unsigned tenths, char with_tenths) override;
+    void ResetCurrentScore() override;
+    const char *GetScoreText() override;
+    void ClearLastAddedScore() override;
+    void ResetGameOverState(char newGame) override;
+    double GetGameOverResetTime() override { return m_game_over_reset_time; }
+    void StopTutorials() override;
+    void RestartTutorialsIfOn() override;
+    char AreTutorialsOn() override;
+    bool TutorialAllowsGameInput() override;
+    bool TutorialIsAvailableForCurrentGame(char withVideos) override;
+    bool HasTutorialScriptForCurrentGame() override;
+    int GetTutorialVideoTypeForCurrentGame() override;
+    void ShowTutorialVideo() override;
+    void SetTutorialStartRequest(int request) override;
+    int GetPlaybackStartedFrom() override;
+    void StopPlayback() override;
+    void EndVideoPlayback() override;
+    int GetNumBoards() override;
+    void ApplySelectedBoard() override;
+    void RenderBoard() override;
+    EngTexture *GetScoreBackground() override { return m_score_bg; }
+    void DrawPlatformIcon(char platform, const _Dimension *area, float alpha) override;
+    void CreateTitleGraphics() override;
+    EngTexture *GetTitleTexture(int face) override;
+    void ReleaseTitleGraphics() override;
+    bool IsSplashOn() override;
+    bool StartPlayerSplash(float x, float y, float w, float h) override;
+    void SetSplashFullyShown() override;
+    void TickSplash() override;
+    void RenderSplash() override;
+    void CreateSplashGraphics() override;
+    void GoOnline(const char *message) override;
+    bool SetupOtherGames() override;
 
     // --- UserGame (GameHosts.cpp) ---
     int GetNumFullListGames() override;
@@ -277,6 +358,9 @@ private:
     EngTexture *m_strips[2] = {};
     EngTexture *m_menu_bg_texture = nullptr;
     EngPicture *m_menu_bg_picture = nullptr;
+    // The engine time of the last reset of the game-over prompt; the score text of the HUD.
+    double m_game_over_reset_time = 0;
+    char m_score_text[32] = {};
     // The first frame after the device objects were created is noted in the log.
     bool m_first_frame_pending = false;
 

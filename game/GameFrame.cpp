@@ -15,7 +15,11 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
+#include "game/Cameras.h"
+#include "game/GameMenu.h"
 #include "game/GamePending.h"
+#include "game/GameTime.h"
+#include "game/Misc.h"
 #include "game/GameServices.h"
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
@@ -282,7 +286,7 @@ void Game::MouseMoved(float x, float y, char flag)
         if (vx > GAME_MENU_CORNER_HOVER_X && vy < GAME_MENU_CORNER_HOVER_Y)
             m_misc->ShowMenuButton(0);
         else
-            m_misc->PointerLeftCorner();
+            m_misc->HideMenuButton();
     }
 }
 

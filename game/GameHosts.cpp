@@ -12,7 +12,12 @@
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMiscDate.h"
 #include "engine/core/EngString.h"
+#include "game/Cameras.h"
+#include "game/GameMenu.h"
 #include "game/GamePending.h"
+#include "game/Splash.h"
+#include "game/GameTime.h"
+#include "game/Misc.h"
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
 #include "records/UserOptions.h"
@@ -109,7 +114,7 @@ void Game::SaveSettingsMarkedUnfinished()
 
 void Game::EndSplash()
 {
-    // The splash picture of the player screens is not part of the build: nothing is shown.
+    SplashEnd();
 }
 
 void Game::SetOptionSubRecordDefaults(_UserOptions *options)

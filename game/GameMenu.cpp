@@ -112,7 +112,7 @@ GenScreens *GameMenu::Screens()
 void GameMenu::PauseForScreen()
 {
     m_game->ResetGameOverState(0);
-    m_game->PauseGameClock(1);
+    m_game->PauseGameTime(1);
 }
 
 void GameMenu::GotoScreen(unsigned id)
@@ -184,13 +184,13 @@ void GameMenu::NewGame()
     if (GenClass *gen = m_services->GetGenClass())
         gen->StartNewGame(1);
     m_game->SetGameState(gamemenu_state_playing);
-    m_game->ResetGameClock();
+    m_game->ResetGameTime();
     m_game->ResetCurrentScore();
     m_game->RestartTutorialsIfOn();
     if (Anim *anim = dynamic_cast<Anim *>(m_services->GetAnim()))
         anim->StartDelay();
     if (screen_was_shown)
-        m_game->HideHudMenuButton();
+        m_game->ShowMenuButton(false);
 }
 
 void GameMenu::Undo()

@@ -23,18 +23,14 @@ void NoteMissing(char *noted, const char *component)
     }
 } // namespace
 
-GAME_PENDING_COMPONENT(GameMenu, "In-game menu")
-GAME_PENDING_COMPONENT(GameTime, "Game clock")
 GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
 GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
-GAME_PENDING_COMPONENT(Misc, "In-game HUD")
 GAME_PENDING_COMPONENT(Effects, "Foundation effects")
 GAME_PENDING_COMPONENT(AnimGameOver, "End-of-game celebration")
 GAME_PENDING_COMPONENT(AnimPlayer, "Recorded-game player")
 GAME_PENDING_COMPONENT(Viewport, "Touch viewport")
 GAME_PENDING_COMPONENT(Videos, "Recordings list")
 GAME_PENDING_COMPONENT(Sound, "Sounds")
-GAME_PENDING_COMPONENT(Cameras, "Cameras")
 
 void GamePendingScreens::EndGame()
 {

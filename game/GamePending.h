@@ -11,26 +11,7 @@
 
 class Game;
 
-// The menu of the table: its keys, the in-game column, pause and the way back to the main menu.
-class GameMenu : public GenGameMenu
-{
-public:
-    explicit GameMenu(Game *game);
-    void TickKeys() {}
-    void ShowInGameMenu() {}
-    void ShowPause() {}
-    void ReturnToMainMenu(int reason) override {}
-};
 
-// The game clock.
-class GameTime : public GenGameTime
-{
-public:
-    explicit GameTime(Game *game);
-    void Tick() {}
-    void GameOver() override {}
-    void StartAfterDeal() override {}
-};
 
 // Tutorial mode.
 class Tutorials : public GenTutorials
@@ -60,20 +41,6 @@ public:
     void UpdateArrows() override {}
 };
 
-// The in-game HUD: the board under the cards, the score and clock line, the menu corner.
-class Misc
-{
-public:
-    explicit Misc(Game *game);
-    void Startup() {}
-    void Tick(char under_screen) {}
-    void Render() {}
-    void RenderBoard() {}
-    void ShowMenuButton(char flag) {}
-    void PointerLeftCorner() {}
-    char IsMenuButtonShown() { return false; }
-    void RecreateExtraButtons() {}
-};
 
 // The foundation sparkles.
 class Effects : public GenEffects
@@ -149,14 +116,6 @@ public:
     void PlayFoundationSound(int rank) override {}
 };
 
-// The table cameras.
-class Cameras : public GenCameras
-{
-public:
-    explicit Cameras(Game *game);
-    void ApplyView() {}
-    void SetView(int preset) override {}
-};
 
 // The screens the rules engine reaches that are not registered yet: the main menu, the in-game
 // column and the game panel. Each call is noted once and does nothing.

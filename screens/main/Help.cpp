@@ -428,12 +428,12 @@ void HelpCC::TutorialsCB()
     if (!game)
         return;
     const int state = game->GetGameState();
-    if (!game->TutorialHasScriptForCurrentGame() && game->TutorialVideoGetTypeForCurrentGame() != 0)
+    if (!game->HasTutorialScriptForCurrentGame() && game->GetTutorialVideoTypeForCurrentGame() != 0)
     {
         HelpDoneCB(game);
         if (state == 3 && !game->MenuReturnToMainMenu(4))
             return;
-        game->TutorialVideoShow();
+        game->ShowTutorialVideo();
         return;
     }
     if (state == 2)
@@ -447,5 +447,5 @@ void HelpCC::TutorialsCB()
         HelpDoneCB(game);
     if (m_gen)
         m_gen->gen.vars.notCounted = 1;
-    game->TutorialSetStartRequest(2);
+    game->SetTutorialStartRequest(2);
 }

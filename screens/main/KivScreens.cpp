@@ -7,35 +7,45 @@
 #include "engine/core/EngFunctionName.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
+#include "screens/main/GamePanel.h"
+#include "screens/main/Help.h"
+#include "screens/main/InGame.h"
+#include "screens/main/Main.h"
+#include "screens/main/Pause.h"
+#include "screens/main/PopupScreen.h"
+#include "screens/main/Statbar.h"
 #include "screens/players/KivGame.h"
+#include "screens/players/ScoresCC.h"
+#include "screens/players/StatsCC.h"
+#include "screens/players/UserScreens.h"
 
 namespace
 {
 // The screens of the table in their creation order. A screen whose controller is not part of the
 // build has no maker; its table entry stays null and every loop skips it.
 const _KivScreensEntry kiv_screens_entries[] = {
-    {KIV_SCREEN_MAIN, "MainCC", nullptr, nullptr},
+    {KIV_SCREEN_MAIN, "MainCC", KivScreensCreate<MainCC>, KivScreensDestroy<MainCC>},
     {KIV_SCREEN_ABOUT, "AboutCC", nullptr, nullptr},
-    {KIV_SCREEN_GAME, "GameCC", nullptr, nullptr},
-    {KIV_SCREEN_SCORES, "ScoresCC", nullptr, nullptr},
-    {KIV_SCREEN_STATS, "StatsCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME, "GameCC", KivScreensCreate<GameCC>, KivScreensDestroy<GameCC>},
+    {KIV_SCREEN_SCORES, "ScoresCC", KivScreensCreate<ScoresCC>, KivScreensDestroy<ScoresCC>},
+    {KIV_SCREEN_STATS, "StatsCC", KivScreensCreate<StatsCC>, KivScreensDestroy<StatsCC>},
     {KIV_SCREEN_OPTIONS, "OptionsCC", nullptr, nullptr},
-    {KIV_SCREEN_PAUSE, "PauseCC", nullptr, nullptr},
-    {KIV_SCREEN_HELP, "HelpCC", nullptr, nullptr},
+    {KIV_SCREEN_PAUSE, "PauseCC", KivScreensCreate<PauseCC>, KivScreensDestroy<PauseCC>},
+    {KIV_SCREEN_HELP, "HelpCC", KivScreensCreate<HelpCC>, KivScreensDestroy<HelpCC>},
     {KIV_SCREEN_GENERAL, "GeneralCC", nullptr, nullptr},
     {KIV_SCREEN_DISPLAY, "DisplayCC", nullptr, nullptr},
     {KIV_SCREEN_SOUNDS, "SoundsCC", nullptr, nullptr},
     {KIV_SCREEN_STARTUP, "StartupCC", nullptr, nullptr},
     {KIV_SCREEN_KEYS, "KeysCC", nullptr, nullptr},
-    {KIV_SCREEN_POPUP, "PopupCC", nullptr, nullptr},
+    {KIV_SCREEN_POPUP, "PopupCC", KivScreensCreate<PopupCC>, KivScreensDestroy<PopupCC>},
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
     {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
-    {KIV_SCREEN_IN_GAME, "InGameCC", nullptr, nullptr},
+    {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
     {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
     {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
     {KIV_SCREEN_LAYOUTS, "LayoutsCC", nullptr, nullptr},
-    {KIV_SCREEN_STATBAR, "StatbarCC", nullptr, nullptr},
+    {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
     {KIV_SCREEN_GAME_ADS, "GameAdsCC", nullptr, nullptr},
     {KIV_SCREEN_RECOMMEND, "RecommendCC", nullptr, nullptr},
     {KIV_SCREEN_DESIGNER, "DesignerCC", nullptr, nullptr},
@@ -63,13 +73,16 @@ KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
         if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
             m_table[entry.id] = entry.create(this);
     }
-    // The sub-registries are made here, in this order, once they are part of the build: the
-    // module screens, the player screens, the deck screens. Until then they stay null.
+    // The sub-registries in their order: the module screens and the deck screens are not part of
+    // the build and stay null; the player screens.
+    m_user_screens = new (std::nothrow) UserScreens(this);
 }
 
 KivScreens::~KivScreens()
 {
     RemoveAllScreens();
+    delete m_user_screens;
+    m_user_screens = nullptr;
     for (const _KivScreensEntry &entry : kiv_screens_entries)
     {
         if (entry.id < KIV_SCREENS_TABLE_SIZE && m_table[entry.id])
@@ -107,7 +120,9 @@ CardsScreens *KivScreens::GetCardsScreens()
 void KivScreens::SetStartScreen()
 {
     // With the player screens, their start screen is the first screen.
-    if (m_table[KIV_SCREEN_MAIN])
+    if (m_user_screens)
+        m_user_screens->SetStartScreen();
+    else if (m_table[KIV_SCREEN_MAIN])
         SetCurrentScreen(KIV_SCREEN_MAIN);
 }
 
@@ -119,7 +134,9 @@ bool KivScreens::SetupAllScreensHook()
         if (m_table[id] && !AddScreen(id, m_table[id]))
             ok = false;
     }
-    // The sub-registries register their screens here (the player screens with the country screen).
+    // The sub-registries register their screens (the player screens with the country screen).
+    if (m_user_screens && !m_user_screens->RegisterScreens(true))
+        ok = false;
     SetStartScreen();
     return ok;
 }
@@ -143,6 +160,9 @@ void KivScreens::BeforeStartHook()
 void KivScreens::PreChangeHook()
 {
     ClearOptionButtonPointers();
+    // A world-list download of the scores screen stops before its screen goes.
+    if (m_table[KIV_SCREEN_SCORES])
+        static_cast<ScoresCC *>(m_table[KIV_SCREEN_SCORES])->StopWorldUpdate();
     if (GetMWin() && GetMWin()->GetDesktop())
         GetMWin()->GetDesktop()->RemoveAllCollections();
 }
@@ -150,15 +170,25 @@ void KivScreens::PreChangeHook()
 void KivScreens::AtEndHook()
 {
     ClearOptionButtonPointers();
+    // The status bar and the in-game column start from their rest state the next time.
+    if (m_table[KIV_SCREEN_STATBAR])
+        static_cast<StatbarCC *>(m_table[KIV_SCREEN_STATBAR])->Reset();
+    if (m_table[KIV_SCREEN_IN_GAME])
+        static_cast<InGameCC *>(m_table[KIV_SCREEN_IN_GAME])->ResetBar();
     m_game->SetupClearColour(false);
     m_game->DestroyMenuGraphics();
 }
 
 bool KivScreens::RecreateGraphics()
 {
-    // Only the main menu, the advert, recommend and general-options screens and the module and
-    // deck screens hold graphics of their own; none of them is part of the build yet.
+    // Of the screens in the build only the main menu holds graphics of its own.
+    if (m_table[KIV_SCREEN_MAIN])
+        static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->CreateGraphics();
     return true;
 }
 
-void KivScreens::ReleaseGraphics() {}
+void KivScreens::ReleaseGraphics()
+{
+    if (m_table[KIV_SCREEN_MAIN])
+        static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->ReleaseGraphics();
+}

@@ -67,6 +67,8 @@ public:
     void AddGameScore(char won);
     const _ScoresScore *GetLastAddedScore(char complain);
     int GetLastAddedIndex() const { return m_last_added_index; }
+    // No entry is shown as just added any more.
+    void ClearLastAddedIndex() { m_last_added_index = -1; }
     int GetLastAddedGameNum() const { return m_last_added_game; }
     static bool AreScoresTheSame(const _ScoresScore *a, const _ScoresScore *b);
     int GetNumScores() const { return m_count; }

@@ -1134,7 +1134,7 @@ void ScoresCC::DoneCB()
     if (new_game)
     {
         m_new_game_on_leaving = false;
-        game->DealNewGame();
+        game->MenuNewGame();
     }
 }
 

@@ -131,7 +131,7 @@ protected:
 // The checks an entry of a list must pass before it is shown (reported with its index).
 bool ScoresCC_IsScoreEntryValid(int index, const _ScoresScore *entry);
 
-class ScoresCC : public ScoresCollectionController
+class ScoresCC final : public ScoresCollectionController
 {
 public:
     explicit ScoresCC(MWinScreens *screens);

@@ -129,7 +129,7 @@ protected:
     MWinButton *m_touch_done = nullptr;
 };
 
-class StatsCC : public StatsCollectionController
+class StatsCC final : public StatsCollectionController
 {
 public:
     explicit StatsCC(MWinScreens *screens);

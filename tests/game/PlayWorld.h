@@ -4,6 +4,7 @@
 // tutorials the test switches, and a fake KivGame that records the game object's services.
 // Every recorded step goes into PlayWorld::calls ("start screen 8", "pause clock 1", "save" …).
 
+#include "tests/support/FakeKivGame.h"
 #include <string>
 #include <vector>
 
@@ -123,7 +124,7 @@ public:
 };
 
 // The game object's services as the playing components see them; each call is recorded.
-class PlayKivGame : public KivGame
+class PlayKivGame : public FakeKivGame
 {
 public:
     explicit PlayKivGame(PlayWorld &world) : w(world) {}
@@ -187,13 +188,17 @@ public:
     void ApplySelectedBoard() override { w.calls.push_back("apply board " + std::to_string(w.options.boardOptions[0])); }
     void RenderBoard() override { w.calls.push_back("render board"); }
     EngTexture *GetScoreBackground() override { return scoreBackground; }
-    void PauseGameClock(char hideCards) override { w.calls.push_back("pause clock " + std::to_string(hideCards)); }
-    void ResumeGameClock() override { w.calls.push_back("resume clock"); }
+    void PauseGameTime(char hideCards) override { w.calls.push_back("pause clock " + std::to_string(hideCards)); }
+    void ResumeGameTime() override { w.calls.push_back("resume clock"); }
     const char *GetGameClockText() override { return clockText; }
-    void ResetGameClock() override { w.calls.push_back("reset clock"); }
+    void ResetGameTime() override { w.calls.push_back("reset clock"); }
     void UpdateGameClockText(char force) override { w.calls.push_back("update clock " + std::to_string(force)); }
     void ShowInGameMenu() override { w.calls.push_back("show in-game menu"); }
-    void HideHudMenuButton() override { w.calls.push_back("hide menu button"); }
+    void ShowMenuButton(char show) override
+    {
+        if (!show)
+            w.calls.push_back("hide menu button");
+    }
 
     PlayWorld &w;
     int playbackFrom = 0;

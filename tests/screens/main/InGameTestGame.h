@@ -5,6 +5,7 @@
 // and a real font on a device, drives them through the toolkit's input entry and keeps
 // screenshots in tests-out/screens_main.
 
+#include "tests/support/FakeKivGame.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/graphics/EngFont.h"
 #include "mwin/MWinCollection.h"
@@ -35,7 +36,7 @@ namespace ingame_test
 
 // The central game as the screens see it: the real rules engine (dealt Klondike), the player's
 // record, and a log line for every command a screen gives.
-class InGameTestGame : public KivGame
+class InGameTestGame : public FakeKivGame
 {
 public:
     InGameTestGame() { world.SetAnim(&anim); }
@@ -113,10 +114,10 @@ public:
     {
         return tutorialScript || (withVideos && tutorialVideo != 0);
     }
-    bool TutorialHasScriptForCurrentGame() override { return tutorialScript; }
-    int TutorialVideoGetTypeForCurrentGame() override { return tutorialVideo; }
-    void TutorialVideoShow() override { calls.push_back("tutorial video"); }
-    void TutorialSetStartRequest(int request) override
+    bool HasTutorialScriptForCurrentGame() override { return tutorialScript; }
+    int GetTutorialVideoTypeForCurrentGame() override { return tutorialVideo; }
+    void ShowTutorialVideo() override { calls.push_back("tutorial video"); }
+    void SetTutorialStartRequest(int request) override
     {
         calls.push_back("tutorial start " + std::to_string(request));
     }

@@ -5,6 +5,7 @@
 // the project's language texts and pile layouts, and an empty preference folder. The game
 // records what the menu asked of it in a log.
 
+#include "tests/support/FakeKivGame.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngLanguages.h"
@@ -28,7 +29,7 @@
 #include <string>
 #include <vector>
 
-class MainMenuTestGame : public KivGame
+class MainMenuTestGame : public FakeKivGame
 {
 public:
     MainMenuTestGame()
@@ -84,7 +85,7 @@ public:
     void ResetCurrentScore() override { log.push_back("score reset"); }
     void ClearLastAddedScore() override {}
     void RestartTutorialsIfOn() override {}
-    bool AreTutorialsOn() override { return false; }
+    char AreTutorialsOn() override { return false; }
     void SetTutorialStartRequest(int r) override { log.push_back("tutorial request " + std::to_string(r)); }
     bool HasTutorialScriptForCurrentGame() override { return false; }
     int GetTutorialVideoTypeForCurrentGame() override { return tutorialVideo; }

@@ -2,13 +2,14 @@
 // The game as the settings module reaches it: its display settings record and its toolkit object
 // (none when modules_test_has_mwin is false).
 
+#include "tests/support/FakeKivGame.h"
 #include "game/ResolutionSettings.h"
 #include "screens/players/KivGame.h"
 
 extern _ResolutionSettings modules_test_settings;
 extern bool modules_test_has_mwin;
 
-class ModulesTestGame : public KivGame
+class ModulesTestGame : public FakeKivGame
 {
 public:
     _ResolutionSettings *GetResolutionSettings() override { return &modules_test_settings; }

@@ -4,6 +4,7 @@
 // the screens asked of the game), an empty preference folder with the file key, and the
 // program's English texts (optionally a second language).
 
+#include "tests/support/FakeKivGame.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngLanguages.h"
@@ -36,7 +37,7 @@ namespace players_test
 {
 
 // The game behind the screens: the player record is real; everything else is logged.
-class FakePlayersGame : public KivGame
+class FakePlayersGame : public FakeKivGame
 {
 public:
     FakePlayersGame() { records.user = &user; }

@@ -5,6 +5,7 @@
 // statistics are the real components over the fake rules engine of ScoresTestSupport.h, and
 // helpers that press controls and answer popups through the toolkit's input.
 
+#include "tests/support/FakeKivGame.h"
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -64,7 +65,7 @@ public:
 };
 
 // The game behind the screens; what the screens ask of it is logged.
-class ScreensGame : public KivGame
+class ScreensGame : public FakeKivGame
 {
 public:
     // --- UserGame: a table without games; nothing to delete or save ---
@@ -94,7 +95,7 @@ public:
     bool IsInternetUseAllowed(char) override { return internet; }
     void SaveStateWithoutGame() override { log.push_back("save state"); }
     void EndCurrentGame() override { log.push_back("end game"); }
-    void DealNewGame() override { log.push_back("new game"); }
+    void MenuNewGame() override { log.push_back("new game"); }
     void LeaveScreen() override
     {
         log.push_back("leave");

@@ -1,0 +1,521 @@
+// Game: the services the screens ask of the game (KivGame), each carried out by the component
+// that owns it. The components not part of this build (tutorials, recorded games, option pages,
+// the other-games screen) answer as absent ones and note that once in the log.
+
+#include <cstdio>
+#include <cstring>
+
+#include "cards/Cards.h"
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/core/EngString.h"
+#include "engine/pc/EngWindow.h"
+#include "game/Anim.h"
+#include "game/Cameras.h"
+#include "game/Game.h"
+#include "game/GameMenu.h"
+#include "game/GamePending.h"
+#include "game/GameTime.h"
+#include "game/Misc.h"
+#include "game/Program.h"
+#include "game/Splash.h"
+#include "mwin/MWin.h"
+#include "records/ResolutionSettings.h"
+#include "rules/GenClass.h"
+#include "screens/main/KivScreens.h"
+#include "screens/main/Main.h"
+#include "screens/options/Modules.h"
+#include "screens/options/Sets.h"
+#include "screens/players/Score.h"
+#include "screens/players/Stats.h"
+#include "screens/players/UserClass.h"
+#include "screens/players/UserScreens.h"
+
+namespace
+{
+// One note per missing service and process.
+#define GAME_ABSENT(what)                                                                                    \
+    do                                                                                                       \
+    {                                                                                                        \
+        static char noted = false;                                                                           \
+        if (!noted)                                                                                          \
+        {                                                                                                    \
+            noted = true;                                                                                    \
+            DebugNote("%s: not part of this build.", what);                                                  \
+        }                                                                                                    \
+    } while (0)
+} // namespace
+
+// --- Game state and screens ---
+
+void Game::EndScreens()
+{
+    if (m_screens && m_screens->IsOn())
+        m_screens->End(-1);
+}
+
+void Game::LeaveScreen()
+{
+    HelpDone();
+}
+
+void Game::ClearEscapeKey()
+{
+    EngKeyStates[0x1B] = 0;
+}
+
+const char *Game::GetMainProgramName()
+{
+    return m_name;
+}
+
+// --- Settings ---
+
+const char *Game::GetLastPlayerName()
+{
+    _ResolutionSettings *settings = GetResolutionSettings();
+    return settings ? settings->last_player : "";
+}
+
+void Game::SetSettingsLanguage(const char *languageName)
+{
+    _ResolutionSettings *settings = GetResolutionSettings();
+    if (!settings || !languageName)
+        return;
+    EngSafeStrcpy(settings->language, languageName, sizeof(settings->language));
+    settings->language_chosen = 1;
+}
+
+const char *Game::GetModulesItemFilename(int item)
+{
+    if (!ModulesEngGetSetup())
+        return nullptr;
+    return ProgramGetModulesItemFilenameCB(item);
+}
+
+int Game::GetModulesSetupByte(int offset)
+{
+    const _ModulesSetup *setup = ModulesEngGetSetup();
+    if (!setup || offset < 0 || offset >= MODULES_SETUP_SIZE)
+        return 0;
+    return setup->bytes[offset];
+}
+
+bool Game::IsInternetUseAllowed(char ask)
+{
+    return ModulesEngCheckInternetAccess(this, ask) != 0;
+}
+
+// --- The player ---
+
+_UserSingleGameOptions *Game::GetGameOptionsForCurrentGame()
+{
+    return m_user && m_user->IsLoaded() ? m_user->GetGameOptionsForCurrentGame() : nullptr;
+}
+
+void Game::SaveAndUnloadCurrentUser()
+{
+    if (!IsUserLoaded())
+        return;
+    SetUserEndState();
+    UnloadCurrentUser();
+}
+
+void Game::SaveState()
+{
+    SaveState(true, false);
+}
+
+void Game::SaveStateWithoutGame()
+{
+    SaveState(false, false);
+}
+
+// --- Starting, continuing and ending games ---
+
+namespace
+{
+MainCC *GameMainCC(KivScreens *screens)
+{
+    return screens ? static_cast<MainCC *>(screens->GetController(KIV_SCREEN_MAIN)) : nullptr;
+}
+} // namespace
+
+void Game::MainContinueGame()
+{
+    if (MainCC *main = GameMainCC(m_screens))
+        main->ContinueGame();
+}
+
+void Game::MainNewGameCommand(int kind)
+{
+    MainCC *main = GameMainCC(m_screens);
+    if (!main)
+        return;
+    if (kind)
+        main->NewGameCommand();
+    else
+        main->StartNewGame();
+}
+
+const char *Game::GetCurrentGameDisplayName()
+{
+    if (!m_gen)
+        return "";
+    const char *name = m_gen->GetGameDisplayName(GetCurrentGameNum(), 0);
+    return name ? name : "";
+}
+
+bool Game::HasSavedGame()
+{
+    return m_gen && IsUserLoaded() && m_gen->CheckForSavedGame();
+}
+
+void Game::EndCurrentGame()
+{
+    if (MainCC *main = GameMainCC(m_screens))
+        main->EndCurrentGame(1);
+}
+
+void Game::AddCurrentGameToStats(char won, char lost)
+{
+    if (m_stats && IsUserLoaded())
+        m_stats->AddCurrentGame(won, lost, 0);
+}
+
+void Game::PrepareTableForPlay()
+{
+    if (m_cameras)
+        m_cameras->SetView(-1);
+    UpdateCameraLightsAndBoard();
+    if (m_effects)
+        m_effects->StopAll();
+    SetCursorSpeedIfNeeded();
+}
+
+void Game::AfterGameStarted()
+{
+    if (m_misc)
+        m_misc->ShowMenuButton(true);
+    if (m_anim)
+        m_anim->StartDelay();
+}
+
+void Game::UpdateDeckColoursForCurrentGame()
+{
+    // The deck generator is not part of this build: the faces loaded stay as they are.
+    GAME_ABSENT("Deck generator");
+}
+
+void Game::ClearForcedCardFaces()
+{
+    if (m_cards)
+        m_cards->ClearForcedCardFaces();
+}
+
+void Game::SetupPreviewCamera()
+{
+    if (m_cameras)
+        m_cameras->SetView(10);
+    UpdateCameraLightsAndBoard();
+}
+
+void Game::MenuUndo()
+{
+    if (m_game_menu)
+        m_game_menu->Undo();
+}
+
+void Game::MenuRedo()
+{
+    if (m_game_menu)
+        m_game_menu->Redo();
+}
+
+void Game::MenuChangeAutoplay()
+{
+    if (m_game_menu)
+        m_game_menu->ChangeAutoplayCB();
+}
+
+void Game::MenuNewGame()
+{
+    if (m_game_menu)
+        m_game_menu->NewGame();
+}
+
+void Game::MenuShowOptions()
+{
+    if (m_game_menu)
+        m_game_menu->ShowOptions();
+}
+
+void Game::MenuShowHelp()
+{
+    if (m_game_menu)
+        m_game_menu->ShowHelp();
+}
+
+void Game::MenuShowScores()
+{
+    if (m_game_menu)
+        m_game_menu->ShowScores();
+}
+
+bool Game::MenuReturnToMainMenu(int reason)
+{
+    return m_game_menu && m_game_menu->ReturnToMainMenu(static_cast<_GameMenuRmmType>(reason));
+}
+
+char Game::MoveToNextAutoplayLevel(char *message, int size)
+{
+    _UserSingleGameOptions *options = GetGameOptionsForCurrentGame();
+    if (!options)
+        return false;
+    options->autoplayLevel = (EngUInt8)((options->autoplayLevel + 1) % 4);
+    if (message && size > 0)
+    {
+        // The level's entry of the '#'-separated list of level names.
+        const char *list = EngLanguagesGetText("Game_Autoplay2List");
+        message[0] = 0;
+        for (int i = 0; list && i < options->autoplayLevel; i++)
+        {
+            list = strchr(list, '#');
+            if (list)
+                list++;
+        }
+        if (list)
+        {
+            const char *end = strchr(list, '#');
+            int n = end ? (int)(end - list) : (int)strlen(list);
+            if (n >= size)
+                n = size - 1;
+            memcpy(message, list, n);
+            message[n] = 0;
+        }
+    }
+    return true;
+}
+
+void Game::ShowInGameMenu()
+{
+    if (m_game_menu)
+        m_game_menu->ShowInGameMenu();
+}
+
+void Game::ShowMenuButton(char show)
+{
+    if (!m_misc)
+        return;
+    if (show)
+        m_misc->ShowMenuButton(true);
+    else
+        m_misc->HideMenuButton();
+}
+
+void Game::FlagUndoCheatPopup()
+{
+    GAME_ABSENT("Refused-undo message");
+}
+
+bool Game::IsAnimOn()
+{
+    return m_cards && m_cards->AnimIsAnyOn();
+}
+
+// --- The game clock and the score ---
+
+void Game::PauseGameTime(char cardsFaceDown)
+{
+    if (m_game_time)
+        m_game_time->Pause(cardsFaceDown);
+}
+
+void Game::ResumeGameTime()
+{
+    if (m_game_time)
+        m_game_time->Resume();
+}
+
+void Game::ResetGameTime()
+{
+    if (m_game_time)
+        m_game_time->Reset();
+}
+
+void Game::ResumeGameTimeFromOptions()
+{
+    if (m_game_time)
+        m_game_time->ResumeFromOptions();
+}
+
+const char *Game::GetGameClockText()
+{
+    return m_game_time ? m_game_time->GetTimeStr() : "";
+}
+
+void Game::UpdateGameClockText(char force)
+{
+    if (m_game_time)
+        m_game_time->UpdateTimeStr(force);
+}
+
+const char *Game::FormatGameTime(unsigned tenths, char with_tenths)
+{
+    return m_game_time ? m_game_time->FormatTime(tenths, with_tenths) : "";
+}
+
+void Game::ResetCurrentScore()
+{
+    if (m_score_rules)
+        SetCurrentGameScore(0);
+}
+
+const char *Game::GetScoreText()
+{
+    snprintf(m_score_text, sizeof(m_score_text), "%d", CurrentGameScore());
+    return m_score_text;
+}
+
+void Game::ClearLastAddedScore()
+{
+    if (m_score)
+        m_score->ClearLastAddedIndex();
+}
+
+void Game::ResetGameOverState(char newGame)
+{
+    (void)newGame;
+    m_game_over_reset_time = Now();
+}
+
+// --- Tutorials and recorded games: not part of this build ---
+
+void Game::StopTutorials() {}
+void Game::RestartTutorialsIfOn() {}
+char Game::AreTutorialsOn()
+{
+    return false;
+}
+bool Game::TutorialAllowsGameInput()
+{
+    return true;
+}
+bool Game::TutorialIsAvailableForCurrentGame(char)
+{
+    GAME_ABSENT("Tutorials");
+    return false;
+}
+bool Game::HasTutorialScriptForCurrentGame()
+{
+    return false;
+}
+int Game::GetTutorialVideoTypeForCurrentGame()
+{
+    return 0;
+}
+void Game::ShowTutorialVideo()
+{
+    GAME_ABSENT("Tutorial videos");
+}
+void Game::SetTutorialStartRequest(int)
+{
+    GAME_ABSENT("Tutorials");
+}
+int Game::GetPlaybackStartedFrom()
+{
+    return m_anim_player ? m_anim_player->GetStartedFrom() : 0;
+}
+void Game::StopPlayback()
+{
+    if (m_anim_player)
+        m_anim_player->StopPlayback();
+}
+void Game::EndVideoPlayback() {}
+
+// --- The table's look ---
+
+int Game::GetNumBoards()
+{
+    return m_sets ? m_sets->GetNumBoards() : 0;
+}
+
+void Game::ApplySelectedBoard()
+{
+    if (m_sets && m_sets->LoadSelectedBoard())
+        UpdateLightsAndBoard();
+}
+
+void Game::RenderBoard()
+{
+    RenderBoardBackground(0);
+}
+
+void Game::DrawPlatformIcon(char, const _Dimension *, float)
+{
+    GAME_ABSENT("Platform icons");
+}
+
+// --- Title graphics and the splash picture ---
+
+void Game::CreateTitleGraphics()
+{
+    UserScreensCreateGraphics(this);
+}
+
+EngTexture *Game::GetTitleTexture(int face)
+{
+    return face == 0 ? UserScreensGetTitleTexture() : nullptr;
+}
+
+void Game::ReleaseTitleGraphics()
+{
+    UserScreensReleaseGraphics();
+}
+
+bool Game::IsSplashOn()
+{
+    return SplashIsOn();
+}
+
+bool Game::StartPlayerSplash(float x, float y, float w, float h)
+{
+    if (!SplashSetup("Data\\Main", "0130.dat", nullptr, nullptr, nullptr))
+        return false;
+    SplashSetArea(x, y, w, h, true);
+    return SplashStart();
+}
+
+void Game::SetSplashFullyShown()
+{
+    SplashSetFullyShown();
+}
+
+void Game::TickSplash()
+{
+    SplashTick();
+}
+
+void Game::RenderSplash()
+{
+    SplashRender(0);
+}
+
+void Game::CreateSplashGraphics()
+{
+    SplashCreateGraphics();
+}
+
+// --- Links out of the game ---
+
+void Game::GoOnline(const char *)
+{
+    GAME_ABSENT("Web links");
+}
+
+bool Game::SetupOtherGames()
+{
+    GAME_ABSENT("Other-games screen");
+    return false;
+}
