@@ -22,6 +22,8 @@ users=$prefs/Users
 
 # Virtual points of the load screen and the main menu (the other screens' are in player_lib.sh).
 LOAD_ROW0="320 161"; LOAD_LOAD="505 162"; LOAD_DELETE="142 160"
+# The delete question's Yes and the damaged player's Reset.
+DELETE_YES="290 254"; RESET_RESET="260 279"
 
 # --- Run 1: a fresh home ---
 step run 1
@@ -56,7 +58,7 @@ start_game "$(shown 1)"
 expect "Player \[Alice\] loaded" "always-load continued the player"
 then_screen uUSR vclick $MAIN_PLAYER
 then_screen uNEW vclick $START_NEW
-new_player Bruno
+new_player Bruno B
 [ -s "$users/Bruno.usr" ] || fail "no player file Bruno.usr"
 then_screen uUSR vclick $MAIN_PLAYER
 then_screen uLOD vclick $START_LOAD
@@ -64,7 +66,7 @@ shot load-two
 vclick $LOAD_ROW0
 then_line "Popup shown: \[Are you sure you want to delete" vclick $LOAD_DELETE
 shot load-delete-popup
-then_line "Popup answered: 1" keys Return
+then_line "Popup answered: 1" vclick $DELETE_YES
 left=$(cd "$users" && ls -1 ./*.usr 2>/dev/null | sed 's|^\./||; s|\.usr$||')
 [ "$(wc -w <<<"$left")" -eq 1 ] || fail "deleting one of two players left: [$left]"
 # The remaining player's file is damaged; loading it offers to reset it.
@@ -72,7 +74,7 @@ printf 'not a player file' >"$users/$left.usr"
 vclick $LOAD_ROW0
 then_line "Popup shown: \[It is possible that this player file" vclick $LOAD_LOAD
 shot load-reset-popup
-then_screen 1 then_line "Player \[$left\] created" keys Return
+then_screen 1 then_line "Player \[$left\] created" vclick $RESET_RESET
 [ "$(stat -c %s "$users/$left.usr")" -gt 17 ] || fail "the reset player has no new record"
 close_game
 # The reset player is continued by the next start.
