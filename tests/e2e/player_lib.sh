@@ -14,7 +14,7 @@ fresh_home() {
     out=$(cd "$out" && pwd)
     export HOME=$out/home XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config XDG_CACHE_HOME=$out/cache
     export USER=tester LOGNAME=tester
-    settings=$("$write_settings" | tail -1) || { echo "FAIL: could not write the settings file"; exit 1; }
+    settings=$("$write_settings" ${window_size:-640 480} | tail -1) || { echo "FAIL: could not write the settings file"; exit 1; }
     settings=${settings//\\//}
     [ -f "$settings" ] || { echo "FAIL: no settings file at $settings"; exit 1; }
     prefs=$(dirname "$settings")
@@ -201,11 +201,12 @@ new_player() {
     wait_for "Player \[$1\] created"
 }
 
-# first_player <name>: a first run on a fresh home taken to the main menu with a new player.
+# first_player <name>: a first run on a fresh home taken to the main menu with a new player (of
+# a country beginning with N).
 first_player() {
     start_game "$(shown uUSR)"
     then_screen uNEW vclick $START_NEW
-    new_player "$1"
+    new_player "$1" N
 }
 
 # Virtual points of the main menu.

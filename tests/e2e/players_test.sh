@@ -74,7 +74,10 @@ printf 'not a player file' >"$users/$left.usr"
 vclick $LOAD_ROW0
 then_line "Popup shown: \[It is possible that this player file" vclick $LOAD_LOAD
 shot load-reset-popup
-then_screen 1 then_line "Player \[$left\] created" vclick $RESET_RESET
+# The reset makes the player again and leaves the new-player screen with its name; Continue goes
+# on to the main menu.
+then_screen uNEW then_line "Player \[$left\] created" vclick $RESET_RESET
+then_screen 1 vclick $NEW_CONTINUE
 [ "$(stat -c %s "$users/$left.usr")" -gt 17 ] || fail "the reset player has no new record"
 close_game
 # The reset player is continued by the next start.
