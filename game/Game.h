@@ -156,6 +156,8 @@ public:
     void HelpDone();
 
     // --- Frame (GameFrame.cpp) ---
+    // Notes in the log a change of the screen shown or of the game state.
+    void NoteScreenAndState();
     char TickPlaying();
     char TickWithScreen();
     void RenderWithScreen();
@@ -361,6 +363,9 @@ private:
     // The engine time of the last reset of the game-over prompt; the score text of the HUD.
     double m_game_over_reset_time = 0;
     char m_score_text[32] = {};
+    // The screen (0 none) and the game state last noted in the log.
+    unsigned m_noted_screen = 0;
+    EngUInt8 m_noted_state = GAME_STATE_CONSTRUCTED;
     // The first frame after the device objects were created is noted in the log.
     bool m_first_frame_pending = false;
 

@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 
+#include <cstdio>
+
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -62,8 +64,26 @@ bool Game::IsScreenShown()
 
 // --- Tick ---
 
+void Game::NoteScreenAndState()
+{
+    // The log tells each change of the screen shown and of the game state.
+    const unsigned screen = IsScreenShown() ? m_screens->GetCurrentScreen() : 0;
+    if (screen == m_noted_screen && m_state == m_noted_state)
+        return;
+    m_noted_screen = screen;
+    m_noted_state = m_state;
+    char id[16];
+    if (screen > 0xFFFFFF)
+        snprintf(id, sizeof(id), "%c%c%c%c", (char)(screen >> 24), (char)(screen >> 16), (char)(screen >> 8),
+                 (char)screen);
+    else
+        snprintf(id, sizeof(id), "%u", screen);
+    DebugNote("Screen %s, game state %d.", id, (int)m_state);
+}
+
 void Game::Tick()
 {
+    NoteScreenAndState();
     if (IsScreenShown())
         TickWithScreen();
     else

@@ -122,6 +122,7 @@ void Game::SetOptionSubRecordDefaults(_UserOptions *options)
     if (!options)
         return;
     SetsSetDefaultOptions(reinterpret_cast<_SetsOptions *>(options->boardOptions));
+    CamerasSetDefaultOptions(options->cameraOptions, -1);
     options->printOptions[0] = 0;
     options->printOptions[1] = 0;
     options->printOptions[2] = 0;

@@ -188,6 +188,9 @@ void Game::PrepareTableForPlay()
 {
     if (m_cameras)
         m_cameras->SetView(-1);
+    // The table's lights are set before the state says the game is played.
+    if (m_gen)
+        m_gen->SetupLights();
     UpdateCameraLightsAndBoard();
     if (m_effects)
         m_effects->StopAll();
@@ -216,6 +219,8 @@ void Game::ClearForcedCardFaces()
 
 void Game::SetupPreviewCamera()
 {
+    if (m_gen)
+        m_gen->SetupLights();
     if (m_cameras)
         m_cameras->SetView(10);
     UpdateCameraLightsAndBoard();
