@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# players_test.sh <game program> <settings writer> <output folder>
+# first_road_test.sh <game program> <settings writer> <output folder>
 # A player's first road through the game, driven with the pointer and the keyboard at window
 # pixels computed from the 640 x 480 virtual screen: the start screen, New Player (a typed name,
 # a country from the list), the main menu, Klondike chosen from the games list, New, the dealt
