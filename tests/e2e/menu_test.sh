@@ -17,14 +17,11 @@ source "$(dirname "$0")/player_lib.sh"
 fresh_home
 player=Menus
 
-# start_chosen <game>: the menu's New button; a first-time question about learning the game is
-# answered no; waits for the deal.
+# start_chosen <game>: the menu's New button; the menu goes and the game is dealt.
 start_chosen() {
     local n
     n=$(count "Game \[$1\] dealt")
-    if [ "$(either "Popup shown" "Game \[$1\] dealt" vclick $MAIN_NEW)" = a ]; then
-        keys Escape
-    fi
+    then_line "Screens off" vclick $MAIN_NEW
     wait_for "Game \[$1\] dealt" $((n + 1))
 }
 

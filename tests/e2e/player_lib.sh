@@ -219,7 +219,12 @@ choose_game() {
     local letter=${1:0:1} i
     vclick $MAIN_LIST
     for i in $(seq 40); do
-        [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
+        if [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]]; then
+            # A key press that a loaded machine repeats moves on once more: the choice must stay.
+            wait_for "Popup shown: \[Preparing the layout" "$(count "Popup shown: \[Preparing the layout")"
+            sleep 1
+            [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
+        fi
         then_line "Main menu game: " keys "${letter,,}" || return 1
     done
     fail "the games list never showed $1"
