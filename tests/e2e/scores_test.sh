@@ -60,17 +60,21 @@ shot scores-local
 drawn_region scores-local 390x240+225+145 "the local scores table" 4
 
 step world list
+# asked <seconds>: waits until the stand-in has answered a list request.
+asked() {
+    for _ in $(seq $(($1 * 10))); do
+        grep -q "^request GET /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 vclick $SCORES_WORLD
-for _ in $(seq 100); do
-    grep -q "^request GET /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" && break
-    sleep 0.1
+asked 10 || { vclick $SCORES_UPDATE; asked 10; } || fail "the world list was not asked of the service"
+# The table shows the list once it has been read: screenshots until it differs from the local one.
+for i in $(seq 20); do
+    shot scores-world
+    same_shots scores-local scores-world 390x240+225+145 5 || break
 done
-grep -q "^request GET /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" ||
-    { vclick $SCORES_UPDATE; sleep 2; }
-grep -q "^request GET /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" ||
-    fail "the world list was not asked of the service"
-sleep 1
-shot scores-world
 drawn_region scores-world 390x240+225+145 "the world list"
 same_shots scores-local scores-world 390x240+225+145 5 && fail "the world list looks as the local table"
 close_game
