@@ -231,6 +231,7 @@ void GameMenu::SelectCamera(int n)
     if (GenCameras *cameras = m_services->GetCameras())
         cameras->SetView(-1);
     m_game->UpdateCameraLightsAndBoard();
+    DebugNote("Camera view %d chosen.", n);
 }
 
 void GameMenu::ShowHelp()
@@ -295,6 +296,7 @@ void GameMenu::SelectBoard(int n)
         return;
     options->boardOptions[0] = (EngUInt8)n;
     m_game->ApplySelectedBoard();
+    DebugNote("Board %d chosen.", n);
 }
 
 void GameMenu::ShowDeckDesigner()

@@ -545,6 +545,7 @@ bool MWin::PopupCompleteSetup(MWinPopupDoneCB cb, void *context)
     mwp_done_cb = cb;
     mwp_context = context;
     mwp_on = 1;
+    DebugNote("Popup shown: [%s]", mwp_message && mwp_message->GetTextP() ? mwp_message->GetTextP() : "");
     if (EngMenuIsActive())
     {
         EngMenuDeactivate();
@@ -616,6 +617,7 @@ void MWin::PopupButtonPressed(char result)
 {
     MWinPopupDoneCB cb = mwp_done_cb;
     void *context = mwp_context;
+    DebugNote("Popup answered: %d", (int)result);
     if (PopupCloseCollection() && cb)
         cb(this, result, context);
 }

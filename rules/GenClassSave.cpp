@@ -694,6 +694,7 @@ bool GenClass::SaveCurrentGame()
     GenGameCC *screen = game ? game->GetGameCC() : nullptr;
     if (screen)
         screen->WriteSnapshotToSavedGame();
+    DebugNote("Game [%s] saved: %d moves.", GetGameName(currentGameNum), gen.vars.moveCount);
     return true;
 }
 
@@ -727,6 +728,7 @@ bool GenClass::DoResumeGame(char)
     UpdatePickableCardsList();
     ClearAllCardHighlights();
     chosenDropTarget = -1;
+    DebugNote("Game [%s] resumed: %d moves.", GetGameName(currentGameNum), gen.vars.moveCount);
     return true;
 }
 

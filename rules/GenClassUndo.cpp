@@ -220,6 +220,7 @@ char GenClass::UndoAddPoint(int, int, char)
     // Point 0 is the starting position, not a move: only the points after it count.
     if (undoIndex > 0)
         gen.vars.undoPointCount++;
+    DebugNote("Undo point %d of %d taken.", undoIndex, undoCount);
     return false;
 }
 
@@ -507,6 +508,7 @@ void GenClass::UndoOrRedo(char undo)
         score->CalculateCurrentScore();
     UndoUpdateButtons();
     UpdatePickableCardsList();
+    DebugNote("%s to undo point %d of %d.", undo ? "Undone" : "Redone", undoIndex, undoCount);
 }
 
 // --- The entry points the rest of the engine calls: reset, a point with the buttons refreshed, the buttons alone ---

@@ -129,6 +129,12 @@ void EngScreens::StartCurrent(void *data)
     m_on = true;
     current->controller->StartingCB(data);
     m_mwin->ButtonsChanged();
+    // Each screen shown leaves a line in the log: numbered screens by number, the others by
+    // their four letters.
+    if (m_current_id < 256)
+        DebugNote("Screen [%u] shown.", m_current_id);
+    else
+        DebugNote("Screen [%s] shown.", EngMainFourCharsToString(m_current_id));
 }
 
 void EngScreens::EndCurrent()
@@ -251,6 +257,7 @@ void EngScreens::TurnOff(char release_graphics)
     if (!m_on)
         return;
     EndCurrent();
+    DebugNote("Screens off.");
     if (m_graphics_state == 255)
         DebugErrorCode(ENG_FUNC, 'IERR');
     char release = release_graphics > 0 || (release_graphics < 0 && m_graphics_state == 1);

@@ -287,6 +287,7 @@ void MainCC::GamesListCB()
 
 void MainCC::GameSelected()
 {
+    DebugNote("Main menu game: [%s]", m_gen ? m_gen->GetGameName(m_gen->currentGameNum) : "");
     UpdateGameButtons(true);
     m_game->UpdateDeckColoursForCurrentGame();
     if (m_screens && m_screens->GetCurrentScreen() == SCREEN_HELP)
@@ -341,6 +342,8 @@ void MainCC::ShowTypePanel()
     m_hosted = panel;
     builder->AddMainWinWindowButtonsToWindowNormal(window);
     panel->StartingCB(nullptr);
+    _UserOptions *shown = m_game->GetUserOptions();
+    DebugNote("Main menu panel %d shown.", shown ? (int)shown->mainPanelType : -1);
 }
 
 void MainCC::SetTypePanel(int type)

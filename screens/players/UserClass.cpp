@@ -182,6 +182,8 @@ bool UserClass::CreateNewUser(const char *name, const char *countryCode)
         return false;
     }
     game->EndSplash();
+    DebugNote("Player [%.*s] created, country [%.*s].", (int)sizeof(info.name), info.name,
+              (int)sizeof(info.country), info.country);
     return true;
 }
 
@@ -321,6 +323,8 @@ bool UserClass::Load(const char *name, char peek, EngUInt8 *alwaysLoad, char del
         unsigned count = EngMiscConvertFourCharsToNumber((const unsigned char *)info.options.loadCount);
         EngMiscConvertNumberToFourChars(count + 1, (unsigned char *)info.options.loadCount);
     }
+    DebugNote("Player [%.*s] loaded, country [%.*s].", (int)sizeof(info.name), info.name,
+              (int)sizeof(info.country), info.country);
     return true;
 }
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# menu_test.sh <game program> <settings writer> <close helper> <output folder>
+# The main menu driven as a player would: Klondike, FreeCell and Spider are chosen in turn from
+# its games list, each is started and seen dealt on the table, a move is made, the game is left
+# to the menu (and so saved), continued at the same position and ended; the game panel's deal
+# entry deals the number typed. Checks: the log's screen, deal and saved-game lines, the saved
+# game files, screenshots of the menu and of each table with pixel checks of the cards.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+player=Menus
+
+# start_chosen <game>: the menu's New button; the menu goes and the game is dealt.
+start_chosen() {
+    local n
+    n=$(count "Game \[$1\] dealt")
+    then_line "Screens off" vclick $MAIN_NEW
+    wait_for "Game \[$1\] dealt" $((n + 1))
+}
+
+# a_move <game>: one move on the table: the stock by its key, or for a game without a stock the
+# card under the pointer moved by its key, tried along the bottom of the tableau.
+a_move() {
+    local n x y
+    n=$(count "Undo point [0-9]+ of")
+    if [ "$1" != FreeCell ]; then
+        vmove 300 300
+        then_line "Undo point [0-9]+ of" keys Tab
+        return
+    fi
+    for y in 300 260 220 340 380; do
+        for x in 80 140 200 260 320 380 440 500; do
+            vmove $x $y
+            keys f
+            sleep 0.3
+            [ "$(count "Undo point [0-9]+ of")" -gt "$n" ] && return 0
+        done
+    done
+    fail "no move could be made in $1"
+}
+
+step start
+first_player "$player"
+shot main-menu
+drawn_region main-menu 190x325+10+100 "the games list"
+drawn_region main-menu 410x320+215+105 "the game panel"
+
+for game in Klondike FreeCell Spider; do
+    step "$game"
+    choose_game "$game" || continue
+    start_chosen "$game"
+    settled_table "$game-dealt"
+    table_colour "$game-dealt"
+    a_move "$game"
+    settled_table "$game-moved"
+    # Leaving saves the game.
+    then_screen 1 then_line "Game \[$game\] saved" keys Escape
+    saved=$(last_line "Game \[$game\] saved" | grep -oE "[0-9]+ moves")
+    [ -n "$(find "$prefs" -name "${player}_*.cvd" -newer "$out/$game-dealt.png")" ] ||
+        fail "$game: leaving wrote no saved game"
+    # Continuing brings back the same position.
+    then_line "Game \[$game\] resumed: ${saved:-?}" vclick $MAIN_CONTINUE
+    settled_table "$game-continued"
+    same_shots "$game-moved" "$game-continued" 560x400+0+60 15 ||
+        fail "$game: the continued table is not the one left"
+    # Ended from the menu: no saved game is left to continue.
+    then_screen 1 then_line "Game \[$game\] saved" keys Escape
+    if [ "$(either "Popup shown" "$(shown 1)" vclick $MAIN_END)" = a ]; then
+        keys Return
+    fi
+    sleep 0.5
+    for _ in $(seq 30); do
+        [ -z "$(find "$prefs" -name "${player}_*.cvd")" ] && break
+        sleep 0.1
+    done
+    [ -z "$(find "$prefs" -name "${player}_*.cvd")" ] || fail "$game: ending the game left its saved game"
+done
+
+# The game panel's deal entry: a typed number is dealt.
+step deal number
+choose_game Klondike
+deal_number Klondike 4242
+settled_table deal-4242
+shot table
+close_game
+
+finish "menu test"

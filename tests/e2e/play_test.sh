@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# play_test.sh <game program> <settings writer> <close helper> <output folder>
+# A Klondike deal of a known number played as a player would: a card dragged to another column, a
+# click that quick-moves a card, undo and redo by their keys and by the column's buttons, the
+# pause key and back, help by F1 and back, a camera view by a digit key, a board by Ctrl+digit,
+# the column opened by a click at its corner and closed by the pointer leaving it, the column's
+# main-menu button, Escape from the table to the menu and the menu's exit question cancelled.
+# Checks: the log's screen, undo, camera and board lines and screenshots.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+
+# The column's corner and buttons.
+COLUMN_CORNER="590 10"; COLUMN_UNDO="607 19"; COLUMN_REDO="607 47"; COLUMN_MAIN="607 244"
+# Moves of deal 4242 (virtual points seen on its table): a card dragged onto another column, and
+# a card that a click sends on.
+DRAG_FROM="${PLAY_DRAG_FROM:-0 0}"; DRAG_TO="${PLAY_DRAG_TO:-0 0}"; CLICK_CARD="${PLAY_CLICK:-0 0}"
+UNDO_TAKEN="Undo point [0-9]+ of [0-9]+ taken"
+
+# point <n>: the undo point number of the last undo line.
+point() { last_line "Undo point [0-9]+ of|to undo point" | grep -oE "point [0-9]+" | grep -oE "[0-9]+"; }
+
+# open_column: the click at the column's corner shows it.
+open_column() { then_screen 17 vclick $COLUMN_CORNER; }
+
+step start
+first_player Player
+choose_game Klondike
+deal_number Klondike 4242
+settled_table dealt
+table_colour dealt
+start_point=$(point)
+
+step drag and click
+then_line "$UNDO_TAKEN" vdrag $DRAG_FROM $DRAG_TO
+settled_table dragged
+same_shots dealt dragged 560x400+0+60 2 && fail "the drag did not change the table"
+then_line "$UNDO_TAKEN" vclick $CLICK_CARD
+settled_table clicked
+moved=$(point)
+[ "$moved" -eq $((start_point + 2)) ] || fail "the drag and the click are not two moves ($start_point -> $moved)"
+
+step undo and redo by keys
+then_line "Undone to undo point $((moved - 1)) " keys ctrl+z
+settled_table undone
+same_shots dragged undone 560x400+0+60 15 || fail "undo did not bring back the table before the click"
+then_line "Redone to undo point $moved " keys ctrl+y
+settled_table redone
+same_shots clicked redone 560x400+0+60 15 || fail "redo did not bring back the click's move"
+
+step undo and redo by the column
+open_column
+shot column
+drawn_region column 56x250+579+6 "the column's buttons"
+then_line "Undone to undo point $((moved - 1)) " vclick $COLUMN_UNDO
+open_column
+then_line "Redone to undo point $moved " vclick $COLUMN_REDO
+
+step pause and help
+then_screen 7 keys p
+shot paused
+then_line "Screens off" keys p
+then_screen 8 keys F1
+shot help
+drawn_region help 400x300+120+90 "the help text"
+then_line "Screens off" keys F1
+
+step camera and board
+vmove 300 470
+settled_table before-camera
+then_line "Camera view 2 chosen" keys 2
+settled_table camera-2
+same_shots before-camera camera-2 560x400+0+60 30 && fail "camera view 2 looks as the view before"
+then_line "Camera view 1 chosen" keys 1
+then_line "Board 2 chosen" keys ctrl+2
+settled_table board-2
+table_colour board-2
+differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-2 "$(region 80x30+240+440)")" 8 ||
+    fail "board 2 has the cloth of the board before"
+
+step column by the pointer
+open_column
+then_line "Screens off" vmove 560 200
+[ "$(count "$(shown 1)")" -eq 1 ] || fail "closing the column left the game"
+
+step leave
+open_column
+then_screen 1 then_line "Game \[Klondike\] saved" vclick $COLUMN_MAIN
+then_line "Game \[Klondike\] resumed" vclick $MAIN_CONTINUE
+settled_table continued
+then_screen 1 then_line "Game \[Klondike\] saved" keys Escape
+shot back-in-menu
+# Escape on the main menu asks whether to leave the program; cancelled, the menu stays.
+then_line "Popup shown" keys Escape
+shot exit-popup
+then_line "Popup answered" keys Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "cancelling the exit question ended the program"
+close_game
+
+finish "play test"

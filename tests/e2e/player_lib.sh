@@ -1,0 +1,307 @@
+# player_lib.sh: helpers of the whole-program tests that drive the game as a player would. Sourced
+# by a driver after it sets program, write_settings, close_window and out. It gives a fresh home
+# with a returning player's settings file, starts and ends the program, and moves, clicks, drags
+# and types at points of the 640 x 480 virtual screen, turned into pixels of the window.
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+
+step() { echo "$(date +%T) $*"; }
+
+# fresh_home: empty home and XDG folders under $out and the settings file written into the
+# preference folder; sets settings, prefs (the preference folder) and log (its LogFile.txt).
+fresh_home() {
+    rm -rf "$out"
+    mkdir -p "$out/home" "$out/data" "$out/config" "$out/cache"
+    out=$(cd "$out" && pwd)
+    export HOME=$out/home XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config XDG_CACHE_HOME=$out/cache
+    export USER=tester LOGNAME=tester
+    settings=$("$write_settings" ${window_size:-640 480} | tail -1) || { echo "FAIL: could not write the settings file"; exit 1; }
+    settings=${settings//\\//}
+    [ -f "$settings" ] || { echo "FAIL: no settings file at $settings"; exit 1; }
+    prefs=$(dirname "$settings")
+    log=$prefs/LogFile.txt
+}
+
+pid=
+wid=
+win_w=640
+win_h=480
+run=0
+# A program still running when the script ends (a failed wait, a time-out) is ended with it.
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
+
+# start_game <first screen pattern>: starts the program (its output in $out/run<N>.out), waits for
+# its window and for the log line of the first screen shown, focuses the window and reads its size.
+start_game() {
+    run=$((run + 1))
+    [ -f "$log" ] && mv "$log" "$out/run$((run - 1)).log"
+    "$program" >"$out/run$run.out" 2>&1 &
+    pid=$!
+    wait_for "Game frame drawn" || { cat "$out/run$run.out"; exit 1; }
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { fail "the window did not appear"; exit 1; }
+    xdotool windowfocus "$wid" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
+    win_w=$WIDTH
+    win_h=$HEIGHT
+    if [ -n "${1:-}" ]; then
+        wait_for "$1" || { cat "$log"; exit 1; }
+    fi
+}
+
+# px <vx> / py <vy>: the window pixel of a virtual coordinate.
+px() { echo $(( ($1 * win_w + 320) / 640 )); }
+py() { echo $(( ($1 * win_h + 240) / 480 )); }
+
+# vmove <vx> <vy>: the pointer to a virtual point.
+vmove() {
+    xdotool mousemove --window "$wid" "$(px "$1")" "$(py "$2")"
+    sleep 0.15
+}
+
+# vclick <vx> <vy>: a left click at a virtual point (the pointer first rests on it, so the control
+# under it is highlighted before the button goes down).
+vclick() {
+    vmove "$1" "$2"
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.15
+}
+
+# vdrag <vx1> <vy1> <vx2> <vy2>: presses at the first point and releases at the second, moving in
+# steps as a hand does.
+vdrag() {
+    vmove "$1" "$2"
+    xdotool mousedown 1
+    sleep 0.15
+    local i
+    for i in 1 2 3 4 5 6; do
+        xdotool mousemove --window "$wid" "$(px $(( $1 + ($3 - $1) * i / 6 )))" "$(py $(( $2 + ($4 - $2) * i / 6 )))"
+        sleep 0.05
+    done
+    sleep 0.15
+    xdotool mouseup 1
+    sleep 0.2
+}
+
+# keys <key>...: key presses sent to the window, one at a time.
+keys() {
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.15
+    done
+}
+
+# shown <screen>: the pattern of the log line of a screen shown (a number or four letters).
+shown() { echo "Screen \[$1\] shown"; }
+
+# then_screen <screen> <action...>: runs the action and waits for the screen to be shown once more.
+then_screen() {
+    local screen=$1 n
+    shift
+    n=$(count "$(shown "$screen")")
+    "$@"
+    wait_for "$(shown "$screen")" $((n + 1))
+}
+
+# then_line <pattern> <action...>: runs the action and waits for one more log line matching.
+then_line() {
+    local pattern=$1 n
+    shift
+    n=$(count "$pattern")
+    "$@"
+    wait_for "$pattern" $((n + 1))
+}
+
+# last_line <pattern>: the last log line matching.
+last_line() { grep -E -- "$1" "$log" | tail -1; }
+
+# close_game: the window's close button; waits for the program to end cleanly and saves the log.
+close_game() {
+    "$close_window" "$wid" || fail "could not ask the window to close"
+    for _ in $(seq 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "the program did not end"
+        kill "$pid"
+    fi
+    wait "$pid"
+    local code=$?
+    pid=
+    [ $code -eq 0 ] || fail "exit code $code"
+    expect "Game closing: the game, the player and the settings are saved" "closing saves"
+    grep -Ei "runtime error|AddressSanitizer" "$out/run$run.out" && fail "sanitizer report in run $run"
+    cp "$log" "$out/run$run.log"
+}
+
+# drawn_region <shot> <w>x<h>+<x>+<y> <what>: the region (virtual units) of a screenshot is not a
+# flat colour: its standard deviation shows something drawn there.
+region() {
+    local g=$1 w h x y
+    IFS='x+' read -r w h x y <<<"$g"
+    echo "$(px "$w")x$(py "$h")+$(px "$x")+$(py "$y")"
+}
+spread() {
+    convert "$out/$1.png" -crop "$(region "$2")" +repage -colorspace gray -format "%[fx:int(255*standard_deviation)]" info: 2>/dev/null
+}
+drawn_region() {
+    local s
+    s=$(spread "$1" "$2")
+    [ "${s:-0}" -ge "${4:-12}" ] || fail "$1: $3 not drawn (spread ${s:-none} in $2)"
+}
+
+# finish <name>: the verdict of the script.
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "---- log of the last run:"
+        cat "$log" 2>/dev/null | tail -80
+        exit 1
+    fi
+    echo "$1 passed; screenshots in $out"
+}
+
+# Virtual points of the player screens' controls.
+START_NEW="75 447"; START_LOAD="75 402"; START_CONTINUE="320 447"; START_ALWAYS="320 417"
+NEW_NAME="320 217"; NEW_COUNTRY="320 292"; NEW_CONTINUE="320 447"
+COUNTRY_ROW="320 110"; COUNTRY_CONTINUE="320 442"
+
+# type_name <name>: the name popup of the new-player screen answered with a typed name.
+type_name() {
+    wait_for "Popup shown: \[Enter name" || return
+    sleep 0.3
+    xdotool type --delay 60 "$1"
+    then_line "Popup answered: 1" keys Return
+}
+
+# new_player <name> [<country letter>]: from the new-player screen, a player of that name (and a
+# country whose name begins with the letter, chosen on the flags screen) made and on the main menu.
+new_player() {
+    local n
+    n=$(count "Popup shown: \[Enter name")
+    # A first visit may ask for the name at once; otherwise the name button asks.
+    sleep 0.5
+    if [ "$(count "Popup shown: \[Enter name")" -eq "$n" ]; then
+        vclick $NEW_NAME
+    fi
+    type_name "$1"
+    if [ -n "${2:-}" ]; then
+        then_screen mCTY vclick $NEW_COUNTRY
+        vclick $COUNTRY_ROW
+        keys "$2"
+        then_screen uNEW vclick $COUNTRY_CONTINUE
+    fi
+    then_screen 1 vclick $NEW_CONTINUE
+    wait_for "Player \[$1\] created"
+}
+
+# first_player <name>: a first run on a fresh home taken to the main menu with a new player (of
+# a country beginning with N).
+first_player() {
+    start_game "$(shown uUSR)"
+    then_screen uNEW vclick $START_NEW
+    new_player "$1" N
+}
+
+# Virtual points of the main menu.
+MAIN_LIST="105 250"; MAIN_NEW="485 27"; MAIN_CONTINUE="552 27"; MAIN_END="612 27"; MAIN_PLAYER="462 460"
+GAME_DEAL_NUMBER="321 397"
+
+# choose_game <name>: the main menu's game list jumps by the game's first letter until the menu
+# shows that game.
+choose_game() {
+    local letter=${1:0:1} i
+    vclick $MAIN_LIST
+    for i in $(seq 40); do
+        if [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]]; then
+            # A key press that a loaded machine repeats moves on once more: the choice must stay.
+            wait_for "Popup shown: \[Preparing the layout" "$(count "Popup shown: \[Preparing the layout")"
+            sleep 1
+            [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
+        fi
+        then_line "Main menu game: " keys "${letter,,}" || return 1
+    done
+    fail "the games list never showed $1"
+    return 1
+}
+
+# either <pattern a> <pattern b> <action...>: runs the action and waits for one more line of
+# either pattern; prints a or b (or none after 15 s).
+either() {
+    local a=$1 b=$2 na nb
+    shift 2
+    na=$(count "$a")
+    nb=$(count "$b")
+    "$@"
+    for _ in $(seq 150); do
+        [ "$(count "$a")" -gt "$na" ] && { echo a; return 0; }
+        [ "$(count "$b")" -gt "$nb" ] && { echo b; return 0; }
+        sleep 0.1
+    done
+    echo none
+    return 1
+}
+
+# bright <shot> [<region>]: the share (per mille) of the window's (or the virtual region's) pixels
+# that are near white, as card faces are.
+bright() {
+    local crop=()
+    [ -n "${2:-}" ] && crop=(-crop "$(region "$2")" +repage)
+    convert "$out/$1.png" "${crop[@]}" -colorspace gray -threshold 80% -format "%[fx:int(1000*mean)]" info: 2>/dev/null
+}
+
+# settled_table <shot>: screenshots until the table is still (two shots in a row with the same
+# share of card faces) and cards show on it; the last one is kept as <shot>.
+settled_table() {
+    local before=-1 now i
+    for i in $(seq 30); do
+        shot "$1"
+        now=$(bright "$1" 560x400+0+60)
+        if [ "${now:-0}" -ge 20 ] && [ "$now" = "$before" ]; then
+            return 0
+        fi
+        before=$now
+    done
+    fail "$1: the table did not settle with cards on it (card faces ${now:-none} per mille)"
+    return 1
+}
+
+# table_colour <shot>: fails unless the table (a strip above the cards' rows) is a dark, coloured
+# cloth with some texture.
+table_colour() {
+    local c s
+    c=$(mean "$1" "$(region 80x30+240+440)")
+    s=$(spread "$1" 80x30+240+440)
+    differ "$c" "0 0 0" 15 || fail "$1: the table is black ($c)"
+    [ "${s:-0}" -ge 1 ] || fail "$1: the table has no texture (spread ${s:-none})"
+}
+
+# same_shots <a> <b> <region> <at most>: the two screenshots differ in at most so many per mille of
+# the region's pixels.
+same_shots() {
+    local d
+    convert "$out/$1.png" -crop "$(region "$3")" +repage "$out/.a.png"
+    convert "$out/$2.png" -crop "$(region "$3")" +repage "$out/.b.png"
+    d=$(compare -metric AE -fuzz 8% "$out/.a.png" "$out/.b.png" null: 2>&1 | cut -d' ' -f1)
+    local total
+    total=$(convert "$out/.a.png" -format "%[fx:w*h]" info:)
+    [ $((${d%.*} * 1000 / total)) -le "$4" ]
+}
+
+
+# deal_number <game> <number>: the game panel's deal entry given the number; waits for that deal.
+deal_number() {
+    then_line "Popup shown: " vclick $GAME_DEAL_NUMBER
+    sleep 0.3
+    keys End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+    xdotool type --delay 60 "$2"
+    # The number is taken, then a note about numbered deals is shown and closed.
+    then_line "Popup shown: " keys Return
+    then_line "Game \[$1\] dealt: deal $2\." keys Return
+}
