@@ -211,7 +211,6 @@ signed char StartupDialog::Run()
 {
     if (!m_win || !m_win->IsOn())
         return -1;
-    m_result = -1;
     // The loop ends after Play or when the window is gone (its close box, Escape).
     while (m_win->IsOn())
     {
