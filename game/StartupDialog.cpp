@@ -27,16 +27,16 @@
 
 namespace
 {
-// The dialog's size and its controls' places in dialog units of its 8-point font: a unit is a
-// quarter of the font's average character width (6 pixels) across and an eighth of its height
-// (13 pixels) down.
+// The dialog's size and its controls' places are given in dialog units (4 a character across, 8 a
+// line down); a unit is 2.3 pixels across and 2 down so that the longest text fits in the
+// desktop's standard font, as in the launcher's dialog.
 int DluX(int x)
 {
-    return x * 6 / 4;
+    return x * 23 / 10;
 }
 int DluY(int y)
 {
-    return y * 13 / 8;
+    return y * 2;
 }
 
 struct ControlPlace
@@ -57,9 +57,11 @@ const ControlPlace startup_controls[] = {
     {StartupDialog::VIDEO_GROUP, SWIN_BUTTON_GROUP_BOX, 7, 88, 238, 64, "Startup_VideoSettings"},
     {StartupDialog::DISPLAY_MODE_TEXT, SWIN_BUTTON_STATIC_TEXT, 40, 99, 86, 8, "Startup_DisplayMode"},
     {StartupDialog::DISPLAY_MODE, SWIN_BUTTON_RADIO_GROUP, 39, 108, 174, 14, nullptr},
-    {StartupDialog::RESOLUTION_TEXT, SWIN_BUTTON_STATIC_TEXT, 41, 125, 74, 8, "Startup_Resolution"},
+    // The two labels above the lists sit a little higher than the others: the desktop's lists are
+    // taller than the dialog's own.
+    {StartupDialog::RESOLUTION_TEXT, SWIN_BUTTON_STATIC_TEXT, 41, 123, 74, 8, "Startup_Resolution"},
     {StartupDialog::RESOLUTION, SWIN_BUTTON_COMBO_BOX, 40, 134, 78, 143, nullptr},
-    {StartupDialog::ANTIALIASING_TEXT, SWIN_BUTTON_STATIC_TEXT, 133, 125, 74, 8, "Startup_Antialiasing"},
+    {StartupDialog::ANTIALIASING_TEXT, SWIN_BUTTON_STATIC_TEXT, 133, 123, 74, 8, "Startup_Antialiasing"},
     {StartupDialog::ANTIALIASING, SWIN_BUTTON_COMBO_BOX, 132, 134, 62, 143, nullptr},
     {StartupDialog::ANTIALIASING_HELP, SWIN_BUTTON_PUSH_BUTTON, 198, 135, 14, 13, nullptr},
     {StartupDialog::OTHER_GROUP, SWIN_BUTTON_GROUP_BOX, 7, 158, 238, 64, "Startup_OtherSettings"},

@@ -54,18 +54,18 @@ static bool DgTitleTexture(const DgContext &ctx)
 
 // --- The start-up settings dialog's banner ---
 
-// The title on a strip of green baize, at the size of the dialog's picture (358 x 92).
+// The title on a strip of green baize, at the size of the dialog's picture (550 x 114).
 static bool DgStartupBanner(const DgContext &ctx)
 {
     DgFont serif;
     if (!DgOpenFont(ctx, serif, "DejaVuSerif-Bold.ttf"))
         return false;
-    const int w = 358, h = 92;
+    const int w = 550, h = 114;
     DgImage img(w, h);
     DgPaint(img,
             [](float x, float y)
             {
-                float dx = (x - 179) / 179, dy = (y - 46) / 46;
+                float dx = (x - 275) / 275, dy = (y - 57) / 57;
                 float light = 1.0f - 0.45f * DgSmooth(0.2f, 1.4f, dx * dx + dy * dy);
                 return DgRgb(0.05f * light, 0.36f * light, 0.16f * light);
             });
@@ -74,12 +74,12 @@ static bool DgStartupBanner(const DgContext &ctx)
     rim.RoundRect(5, 5, w - 10, h - 10, 5, 5, true);
     DgFill(img, rim, kDeepGold);
     DgPath text;
-    serif.AddTextFitted(text, "Corvella Solitaire", 18, 20, w - 36, 52, 1.0f, 0.85f);
+    serif.AddTextFitted(text, "Corvella Solitaire", 24, 22, w - 48, 68, 1.0f, 0.85f);
     DgImage shadow(w, h);
     DgFill(shadow, text, DgRgb(0, 0, 0, 0.8f));
     DgBlur(shadow, 3.0f);
     DgComposite(img, shadow, 0, 2);
-    DgFillShader(img, text, [](float, float y) { return DgMix(kGold, kDeepGold, DgSmooth(24, 70, y)); });
+    DgFillShader(img, text, [](float, float y) { return DgMix(kGold, kDeepGold, DgSmooth(26, 90, y)); });
     return DgWritePng(ctx.out + "/Main/0129.dat", img);
 }
 
