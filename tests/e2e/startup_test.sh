@@ -92,9 +92,15 @@ dialog_off=1
 run
 wid=$(window_named "Free Corvella")
 if [ -n "$wid" ]; then
-    shot dialog
-    banner=$(mean dialog 500x100+30+20)
-    background=$(mean dialog 20x10+5+70)
+    # The window may be mapped before it is drawn: the screenshot is taken again until the title
+    # picture stands out from the dialog's background (for up to 15 s).
+    for _ in $(seq 30); do
+        shot dialog
+        banner=$(mean dialog 500x100+30+20)
+        background=$(mean dialog 20x10+5+70)
+        [ "$background" != "0 0 0" ] && differ "$banner" "$background" 40 && break
+        sleep 0.1
+    done
     differ "$banner" "$background" 40 || fail "no title picture ($banner on $background)"
     click 307 230 # Windowed
     shot windowed
