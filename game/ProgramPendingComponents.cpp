@@ -3,6 +3,7 @@
 #include "game/ProgramPendingComponents.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngString.h"
 
 namespace
 {
@@ -16,7 +17,6 @@ void NoteComponentMissing(char *noted, const char *component)
 }
 
 char updater_noted = false;
-char dialog_noted = false;
 char platform_noted = false;
 } // namespace
 
@@ -26,10 +26,17 @@ char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float versi
     return false;
 }
 
-signed char ResolutionDoDialogPC()
+void UpdaterCheckNow(int program_number, float version, int type)
 {
-    NoteComponentMissing(&dialog_noted, "Start-up settings dialog");
-    return 1;
+    NoteComponentMissing(&updater_noted, "New-version check");
+}
+
+char UpdaterInternetTest(char *error, int error_size)
+{
+    NoteComponentMissing(&updater_noted, "New-version check");
+    if (error && error_size > 0)
+        EngSafeStrcpy(error, "The new-version service is not part of this build.", (unsigned)error_size);
+    return false;
 }
 
 char PlatformCreateGraphics()

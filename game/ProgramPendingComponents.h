@@ -11,9 +11,12 @@ struct _EngMiscDate;
 // when the player started the download of a new version. Stand-in: false, the date untouched.
 char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float version, int type);
 
-// --- Start-up settings dialog ---
-// 1 Play, -1 closed or not shown, 0 no main program. Stand-in: 1, the settings as they are.
-signed char ResolutionDoDialogPC();
+// At once, whatever the date: the check for a new version of program program_number. Stand-in:
+// nothing.
+void UpdaterCheckNow(int program_number, float version, int type);
+// Whether the new-version service can be reached; false with the reason in error (error_size
+// bytes). Stand-in: false at once with "The new-version service is not part of this build.".
+char UpdaterInternetTest(char *error, int error_size);
 
 // --- Platform icons ---
 // Stand-in: false.

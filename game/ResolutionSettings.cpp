@@ -20,6 +20,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Program.h"
 #include "game/ProgramPendingComponents.h"
+#include "game/StartupDialog.h"
 #include "screens/players/UserName.h"
 
 namespace

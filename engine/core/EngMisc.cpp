@@ -56,6 +56,30 @@ void EngMiscShowPopupMessage(_EngMiscPopupType kind, const char *title, const ch
     eng_misc_popup_kind = ENG_MISC_POPUP_NONE;
 }
 
+char EngMiscMessageBox(_EngMiscPopupType kind, const char *title, const char *text, char ask)
+{
+    return EngMiscMessageBox_PC(kind, title, text, ask);
+}
+
+char EngMiscOpenWebAddress(const char *address)
+{
+    if (!address)
+        return false;
+    size_t scheme = 0;
+    if (strncmp(address, "https://", 8) == 0)
+        scheme = 8;
+    else if (strncmp(address, "http://", 7) == 0)
+        scheme = 7;
+    if (!scheme || !address[scheme])
+        return false;
+    for (const char *c = address; *c; c++)
+    {
+        if ((unsigned char)*c <= ' ' || (unsigned char)*c >= 127)
+            return false;
+    }
+    return EngMiscOpenWebAddress_PC(address);
+}
+
 void EngMiscQuitProgram()
 {
     if (eng_main_program)

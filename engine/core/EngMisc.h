@@ -25,6 +25,13 @@ char EngMiscIsPopupMessageSet();
 // device is up, shows the stored title and text with this call's kind, then clears the kind.
 // (0, null, null) therefore shows a stored popup as a plain box.
 void EngMiscShowPopupMessage(_EngMiscPopupType kind, const char *title, const char *text);
+// Shows a box at once and waits for it, leaving any stored popup alone; the kind gives its icon.
+// With ask set it offers Yes and No, otherwise OK. True for OK or Yes; false for No or when no
+// box could be shown.
+char EngMiscMessageBox(_EngMiscPopupType kind, const char *title, const char *text, char ask);
+// Opens a web address with the desktop's browser without waiting for it. Only "http://" and
+// "https://" addresses of printable characters without blanks are opened; false for anything else.
+char EngMiscOpenWebAddress(const char *address);
 void EngMiscQuitProgram();
 // Destroys window and device and closes the program. Quick: returns (false while a full-screen
 // device is still up); otherwise pumps messages for up to 4 s and ends the process with code 0.

@@ -1,5 +1,5 @@
 #pragma once
-// SWin: a small plain desktop window with up to 24 standard controls and its own message loop,
+// SWin: a small plain desktop window with up to 32 standard controls and its own message loop,
 // independent of the 3D window and its toolkit. It works before the game window exists and
 // after it has gone (the new-version check's progress and question windows use it).
 //
@@ -46,7 +46,8 @@ typedef void (*SWinPushButtonCB)(SWin *win);
 // A drop-down list's or radio group's callback with the newly chosen index.
 typedef void (*SWinSelectionCB)(SWin *win, int index);
 
-#define SWIN_MAX_BUTTONS 24
+// Room for the start-up settings dialog, the largest of these windows (27 controls).
+#define SWIN_MAX_BUTTONS 32
 #define SWIN_MAX_RADIO_BUTTONS 16
 
 struct _SWinButton
@@ -93,12 +94,20 @@ public:
     // Adds the alignment to the control's style and sets its text again (up to 255 characters).
     char SetButtonTextAlign(int index, _SWinTextAlign align);
     char PushButtonSetCallback(int index, SWinPushButtonCB cb);
+    // A disabled control is greyed and takes no clicks or choices; a radio group's buttons go with
+    // their group. False without a window or for an index outside the controls.
+    char EnableButton(int index, char enable);
+    char IsButtonEnabled(int index);
 
     // Drop-down lists: entries, the chosen one (without the callback) and where a choice of the
     // user goes: the int and the char (either may be null) and the callback.
     char ComboBoxAddString(int index, const char *text);
     char ComboBoxSetSelection(int index, int selection);
     char ComboBoxSetCallback(int index, int *receive_int, char *receive_char, SWinSelectionCB cb);
+    // Removes every entry (the selection becomes -1, without the callback); the number of entries
+    // (-1 for anything but a drop-down list).
+    char ComboBoxClear(int index);
+    int ComboBoxGetCount(int index);
     // Radio groups: a button of the group (its index in the group, or -1), the checked one
     // (-1 none, without the callback), and where a choice of the user goes.
     int AddRadioButton(int group, int x, int y, int width, int height, const char *text);

@@ -29,6 +29,22 @@ void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text)
     Win32MessageBox(text ? text : "", title ? title : "", type);
 }
 
+char EngMiscMessageBox_PC(int kind, const char *title, const char *text, char ask)
+{
+    unsigned type = ask ? W32_MB_YESNO : W32_MB_OK;
+    if (kind == ENG_MISC_POPUP_ERROR)
+        type |= W32_MB_ICONERROR;
+    else if (kind == ENG_MISC_POPUP_WARNING)
+        type |= W32_MB_ICONWARNING;
+    int answer = Win32MessageBox(text ? text : "", title ? title : "", type);
+    return ask ? answer == W32_ID_YES : answer == W32_ID_OK;
+}
+
+char EngMiscOpenWebAddress_PC(const char *address)
+{
+    return Win32ShellOpen(address);
+}
+
 // --- Desktop and folders ---
 
 char EngMiscGetDesktopArea_PC(int *x, int *y, int *width, int *height, char work_area)

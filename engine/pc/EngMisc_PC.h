@@ -4,6 +4,8 @@
 #include "engine/core/EngMisc.h"
 
 void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text);
+char EngMiscMessageBox_PC(int kind, const char *title, const char *text, char ask);
+char EngMiscOpenWebAddress_PC(const char *address);
 char EngMiscGetDesktopArea_PC(int *x, int *y, int *width, int *height, char work_area);
 char EngMiscGetDesktopDirectory_PC(char *buffer, int size);
 char EngMiscGetDocumentsDirectory_PC(char *buffer, int size);

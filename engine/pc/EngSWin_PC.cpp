@@ -450,7 +450,55 @@ char SWin::PushButtonSetCallback(int index, SWinPushButtonCB cb)
     return true;
 }
 
+char SWin::EnableButton(int index, char enable)
+{
+    _SWinButton *button = Button(index);
+    if (!button)
+        return false;
+    if (button->type == SWIN_BUTTON_RADIO_GROUP)
+    {
+        for (int i = 0; i < button->num_radio_buttons; i++)
+            NativeUIEnableWindow(button->radio_buttons[i], enable);
+        return true;
+    }
+    return NativeUIEnableWindow(button->hwnd, enable);
+}
+
+char SWin::IsButtonEnabled(int index)
+{
+    _SWinButton *button = Button(index);
+    if (!button)
+        return false;
+    if (button->type == SWIN_BUTTON_RADIO_GROUP)
+        return button->num_radio_buttons > 0 && NativeUIIsWindowEnabled(button->radio_buttons[0]);
+    return NativeUIIsWindowEnabled(button->hwnd);
+}
+
 // --- Drop-down lists, radio groups and pictures ---
+
+char SWin::ComboBoxClear(int index)
+{
+    _SWinButton *button = Button(index);
+    if (!button)
+        return false;
+    if (button->type != SWIN_BUTTON_COMBO_BOX)
+    {
+        DebugError(ENG_FUNC, "Not a combo box");
+        return false;
+    }
+    if (!NativeUIComboBoxClear(button->hwnd))
+        return false;
+    button->combo_selection = -1;
+    return true;
+}
+
+int SWin::ComboBoxGetCount(int index)
+{
+    _SWinButton *button = Button(index);
+    if (!button || button->type != SWIN_BUTTON_COMBO_BOX)
+        return -1;
+    return NativeUIComboBoxGetCount(button->hwnd);
+}
 
 char SWin::ComboBoxAddString(int index, const char *text)
 {

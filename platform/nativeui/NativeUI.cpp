@@ -676,6 +676,36 @@ bool NativeUIComboBoxSetSelection(NUIWindow combo, int index)
     return true;
 }
 
+bool NativeUIComboBoxClear(NUIWindow combo)
+{
+    if (!LiveControl(combo, NUI_CONTROL_COMBO))
+        return false;
+    changing_quietly = true;
+    gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(combo->widget));
+    changing_quietly = false;
+    return true;
+}
+
+int NativeUIComboBoxGetCount(NUIWindow combo)
+{
+    if (!LiveControl(combo, NUI_CONTROL_COMBO))
+        return -1;
+    return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo->widget)), nullptr);
+}
+
+bool NativeUIEnableWindow(NUIWindow control, bool enabled)
+{
+    if (!Live(control) || control->top)
+        return false;
+    gtk_widget_set_sensitive(control->widget, enabled ? TRUE : FALSE);
+    return true;
+}
+
+bool NativeUIIsWindowEnabled(NUIWindow control)
+{
+    return Live(control) && !control->top && gtk_widget_get_sensitive(control->widget);
+}
+
 bool NativeUIButtonSetCheck(NUIWindow button, bool checked)
 {
     if (!LiveControl(button, NUI_CONTROL_RADIO))
@@ -757,7 +787,8 @@ bool NativeUISetScreenDpi(double dpi)
 bool NativeUIClickButton(NUIWindow button)
 {
     if (!Live(button) || button->top ||
-        (button->kind != NUI_CONTROL_BUTTON && button->kind != NUI_CONTROL_RADIO))
+        (button->kind != NUI_CONTROL_BUTTON && button->kind != NUI_CONTROL_RADIO) ||
+        !gtk_widget_is_sensitive(button->widget))
         return false;
     gtk_button_clicked(GTK_BUTTON(button->widget));
     return true;
@@ -765,7 +796,7 @@ bool NativeUIClickButton(NUIWindow button)
 
 bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index)
 {
-    if (!LiveControl(combo, NUI_CONTROL_COMBO))
+    if (!LiveControl(combo, NUI_CONTROL_COMBO) || !gtk_widget_is_sensitive(combo->widget))
         return false;
     GtkComboBox *box = GTK_COMBO_BOX(combo->widget);
     if (index < 0 || index >= gtk_tree_model_iter_n_children(gtk_combo_box_get_model(box), nullptr))

@@ -127,11 +127,19 @@ enum
 unsigned NativeUIGetStyle(NUIWindow window);
 bool NativeUISetStyle(NUIWindow window, unsigned style);
 
+// A disabled control is greyed and takes no clicks or choices of the user. Controls start enabled.
+bool NativeUIEnableWindow(NUIWindow control, bool enabled);
+bool NativeUIIsWindowEnabled(NUIWindow control);
+
 // Drop-down lists. The index of the added entry, or -1. The selection is -1 when none.
 int NativeUIComboBoxAddString(NUIWindow combo, const char *text);
 int NativeUIComboBoxGetSelection(NUIWindow combo);
 // Changes the selection without a notice to the window (-1 clears it).
 bool NativeUIComboBoxSetSelection(NUIWindow combo, int index);
+// Removes every entry without a notice; the selection becomes -1.
+bool NativeUIComboBoxClear(NUIWindow combo);
+// The number of entries, -1 for anything but a drop-down list.
+int NativeUIComboBoxGetCount(NUIWindow combo);
 
 // Radio buttons: checking one unchecks the others of its group, without a notice. Unchecking a
 // checked button leaves its group with none checked.
@@ -152,7 +160,7 @@ bool NativeUISetScreenDpi(double dpi);
 // --- User actions ---
 // Each does what the user's own action does, with the same notices: a click on a push or radio
 // button, choosing an entry of a drop-down list, releasing a key in a window, and asking the
-// window to close.
+// window to close. Like the user, they cannot click or choose in a disabled control.
 bool NativeUIClickButton(NUIWindow button);
 bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index);
 bool NativeUIReleaseKey(NUIWindow window, int virtual_key);

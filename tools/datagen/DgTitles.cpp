@@ -2,7 +2,8 @@
 // "MainKivTextFull.png"), the title picture that shows it (0131.dat), and the splash picture
 // shown behind the player screens (0130.dat) with its art (0132.dat). Picture descriptions name
 // their textures by the names the loader's file-name hook maps to numbered data files: the
-// splash's art is the settings module's picture "QuillfenRing.png".
+// splash's art is the settings module's picture "QuillfenRing.png". Beside them the banner of the
+// start-up settings dialog (0129.dat).
 
 #include <cmath>
 #include <string>
@@ -49,6 +50,37 @@ static bool DgTitleTexture(const DgContext &ctx)
     DgComposite(img, shadow, 0, 4);
     DgFillShader(img, text, [](float, float y) { return DgMix(kGold, kDeepGold, DgSmooth(70, 200, y)); });
     return DgWritePng(ctx.out + "/Main/0160.dat", img);
+}
+
+// --- The start-up settings dialog's banner ---
+
+// The title on a strip of green baize, at the size of the dialog's picture (550 x 114).
+static bool DgStartupBanner(const DgContext &ctx)
+{
+    DgFont serif;
+    if (!DgOpenFont(ctx, serif, "DejaVuSerif-Bold.ttf"))
+        return false;
+    const int w = 550, h = 114;
+    DgImage img(w, h);
+    DgPaint(img,
+            [](float x, float y)
+            {
+                float dx = (x - 275) / 275, dy = (y - 57) / 57;
+                float light = 1.0f - 0.45f * DgSmooth(0.2f, 1.4f, dx * dx + dy * dy);
+                return DgRgb(0.05f * light, 0.36f * light, 0.16f * light);
+            });
+    DgPath rim;
+    rim.RoundRect(3, 3, w - 6, h - 6, 6, 6);
+    rim.RoundRect(5, 5, w - 10, h - 10, 5, 5, true);
+    DgFill(img, rim, kDeepGold);
+    DgPath text;
+    serif.AddTextFitted(text, "Corvella Solitaire", 24, 22, w - 48, 68, 1.0f, 0.85f);
+    DgImage shadow(w, h);
+    DgFill(shadow, text, DgRgb(0, 0, 0, 0.8f));
+    DgBlur(shadow, 3.0f);
+    DgComposite(img, shadow, 0, 2);
+    DgFillShader(img, text, [](float, float y) { return DgMix(kGold, kDeepGold, DgSmooth(26, 90, y)); });
+    return DgWritePng(ctx.out + "/Main/0129.dat", img);
 }
 
 // --- The splash ---
@@ -128,4 +160,5 @@ void DgAddTitleJobs(std::vector<DgJob> &jobs)
                                            DgStillPictureDescription("Data/Main", "QuillfenRing.png", "Splash"));
                     }});
     jobs.push_back({"splash art", DgSplashArt});
+    jobs.push_back({"start-up banner", DgStartupBanner});
 }

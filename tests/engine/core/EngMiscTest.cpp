@@ -374,3 +374,53 @@ TEST(EngMiscDesktop, WorkAreaLiesWithinTheDesktop)
     // Every output is optional.
     EXPECT_TRUE(EngMiscGetDesktopArea(nullptr, nullptr, &width, nullptr, true));
 }
+
+// --- Boxes shown at once and web addresses ---
+
+TEST_F(EngMiscPopup, AnImmediateBoxLeavesTheStoredPopupAndAnswersItsButton)
+{
+    EngMiscSetPopupMessage(ENG_MISC_POPUP_WARNING, "Stored", "Kept for later");
+    struct Case
+    {
+        _EngMiscPopupType kind;
+        char ask;
+        int answer;
+        unsigned type;
+        bool result;
+    };
+    const Case cases[] = {
+        {ENG_MISC_POPUP_NONE, false, W32_ID_OK, W32_MB_OK, true},
+        {ENG_MISC_POPUP_ERROR, false, W32_ID_OK, W32_MB_OK | W32_MB_ICONERROR, true},
+        {ENG_MISC_POPUP_ERROR, true, W32_ID_YES, W32_MB_YESNO | W32_MB_ICONERROR, true},
+        {ENG_MISC_POPUP_NONE, true, W32_ID_NO, W32_MB_YESNO, false},
+        {ENG_MISC_POPUP_NONE, true, W32_ID_FAILED, W32_MB_YESNO, false},
+        {ENG_MISC_POPUP_NONE, false, W32_ID_FAILED, W32_MB_OK, false},
+    };
+    static int answer;
+    for (const Case &c : cases)
+    {
+        shown_boxes.clear();
+        answer = c.answer;
+        Win32SetMessageBoxHandler(
+            [](const char *text, const char *caption, unsigned type)
+            {
+                shown_boxes.push_back({text, caption, type});
+                return answer;
+            });
+        EXPECT_EQ((bool)EngMiscMessageBox(c.kind, "Title", "Question", c.ask), c.result) << c.answer;
+        ASSERT_EQ(shown_boxes.size(), 1u);
+        EXPECT_EQ(shown_boxes[0].caption, "Title");
+        EXPECT_EQ(shown_boxes[0].text, "Question");
+        EXPECT_EQ(shown_boxes[0].type, c.type);
+    }
+    EXPECT_TRUE(EngMiscIsPopupMessageSet());
+}
+
+TEST(EngMiscWebAddress, OnlyPlainHttpAddressesAreOpened)
+{
+    for (const char *address : {(const char *)nullptr, "", "http://", "https://", "ftp://example.org",
+                                "file:///etc/passwd", "-help", "example.org", "http://exa mple.org",
+                                "https://example.org/\n", "https://example.org/\xe9", "javascript:alert(1)",
+                                " https://example.org"})
+        EXPECT_FALSE(EngMiscOpenWebAddress(address)) << (address ? address : "(null)");
+}

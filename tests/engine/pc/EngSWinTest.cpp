@@ -479,6 +479,32 @@ TEST_F(SWinUserFixture, TheProgramsOwnChoicesCallNoCallback)
     EXPECT_TRUE(log.Has("Not a radio group"));
 }
 
+TEST_F(SWinUserFixture, DisabledControlsTakeNoChoiceAndListsAreEmptiedQuietly)
+{
+    for (int index : {combo, group, ok})
+    {
+        EXPECT_TRUE(win.IsButtonEnabled(index));
+        ASSERT_TRUE(win.EnableButton(index, false));
+        EXPECT_FALSE(win.IsButtonEnabled(index));
+    }
+    EXPECT_FALSE(NativeUIClickButton(Handle(ok)));
+    EXPECT_FALSE(NativeUIClickButton(Radio(1)));
+    EXPECT_FALSE(NativeUIChooseComboBoxEntry(Handle(combo), 1));
+    Pump(&win);
+    EXPECT_EQ(choices.clicks + choices.radio_calls + choices.combo_calls, 0);
+
+    ASSERT_TRUE(win.EnableButton(combo, true));
+    ASSERT_TRUE(win.ComboBoxSetSelection(combo, 2));
+    EXPECT_EQ(win.ComboBoxGetCount(combo), 3);
+    ASSERT_TRUE(win.ComboBoxClear(combo));
+    Pump(&win);
+    EXPECT_EQ(win.ComboBoxGetCount(combo), 0);
+    EXPECT_EQ(win.GetButton(combo)->combo_selection, -1);
+    EXPECT_EQ(choices.combo_calls, 0);
+    EXPECT_EQ(win.ComboBoxGetCount(ok), -1);
+    EXPECT_FALSE(win.EnableButton(99, true));
+}
+
 // --- How the loop ends ---
 
 TEST_F(SWinFixture, EscapeDestroysTheWindowAndTheNextStepFindsNoWindow)

@@ -193,6 +193,40 @@ TEST_F(NativeUIFixture, DropDownListsAndRadioGroups)
     EXPECT_EQ(DispatchAll(), 0);
 }
 
+TEST_F(NativeUIFixture, DisabledControlsRefuseTheUserAndListsEmptyQuietly)
+{
+    NUIWindow combo = NativeUICreateControl(NUI_CONTROL_COMBO, window, "", 0, 0, 100, 20);
+    NUIWindow button = NativeUICreateControl(NUI_CONTROL_BUTTON, window, "Go", 0, 30, 60, 20);
+    NUIWindow radio = NativeUICreateRadioButton(window, nullptr, "1", 0, 60, 50, 20);
+    for (const char *entry : {"a", "b", "c"})
+        NativeUIComboBoxAddString(combo, entry);
+    ASSERT_TRUE(NativeUIComboBoxSetSelection(combo, 2));
+    EXPECT_EQ(NativeUIComboBoxGetCount(combo), 3);
+    EXPECT_EQ(NativeUIComboBoxGetCount(button), -1);
+    for (NUIWindow control : {combo, button, radio})
+    {
+        EXPECT_TRUE(NativeUIIsWindowEnabled(control));
+        ASSERT_TRUE(NativeUIEnableWindow(control, false));
+        EXPECT_FALSE(NativeUIIsWindowEnabled(control));
+    }
+    EXPECT_FALSE(NativeUIEnableWindow(window, false)) << "only controls";
+    EXPECT_FALSE(NativeUIChooseComboBoxEntry(combo, 0));
+    EXPECT_FALSE(NativeUIClickButton(button));
+    EXPECT_FALSE(NativeUIClickButton(radio));
+    EXPECT_EQ(NativeUIComboBoxGetSelection(combo), 2);
+    EXPECT_EQ(DispatchAll(), 0);
+
+    ASSERT_TRUE(NativeUIEnableWindow(combo, true));
+    ASSERT_TRUE(NativeUIEnableWindow(button, true));
+    ASSERT_TRUE(NativeUIComboBoxClear(combo));
+    EXPECT_EQ(NativeUIComboBoxGetCount(combo), 0);
+    EXPECT_EQ(NativeUIComboBoxGetSelection(combo), -1);
+    EXPECT_EQ(DispatchAll(), 0) << "emptying a list is no choice of the user";
+    EXPECT_TRUE(NativeUIClickButton(button));
+    EXPECT_EQ(DispatchAll(), 1);
+    EXPECT_FALSE(NativeUIComboBoxClear(button));
+}
+
 TEST_F(NativeUIFixture, TextReadsAreBounded)
 {
     NUIWindow label = NativeUICreateControl(NUI_CONTROL_STATIC, window, "abcdef", 0, 0, 50, 20);

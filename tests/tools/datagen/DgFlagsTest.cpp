@@ -128,6 +128,19 @@ TEST_F(DgFlagsTest, TitleAndSplashPictures)
         gold += p[3] > 200 && p[0] > 180 && p[2] < 150;
     }
     EXPECT_GT(gold, 50);
+    // The start-up dialog's banner: opaque baize at the dialog picture's size, gold lettering.
+    const DgTestImage banner = Load("Main/0129.dat");
+    EXPECT_EQ(banner.width, 550);
+    EXPECT_EQ(banner.height, 114);
+    int banner_gold = 0;
+    for (int x = 0; x < banner.width; x++)
+    {
+        const uint8_t *p = banner.At(x, 57);
+        EXPECT_EQ(p[3], 255);
+        banner_gold += p[0] > 180 && p[2] < 150;
+    }
+    EXPECT_GT(banner_gold, 30);
+    EXPECT_GT(banner.At(20, 104)[1], banner.At(20, 104)[0]) << "green baize below the title";
     const DgTestImage art = Load("Main/0132.dat");
     EXPECT_EQ(art.width, 512);
     EXPECT_EQ(art.height, 512);
