@@ -85,17 +85,19 @@ TEST_F(GameTest, CreatesItsComponentsInTheBindingOrderAndDeletesThemInReverse)
     EXPECT_TRUE(LogHas(deleted.c_str())) << "the components go in exactly the reverse order";
 }
 
-TEST_F(GameTest, InitChoosesAPlayerAndWithoutRegisteredScreensShowsNone)
+TEST_F(GameTest, InitChoosesAPlayerOnThePlayerStartScreen)
 {
     Game game(nullptr, "Game", 0);
     EXPECT_TRUE(game.Init());
     EXPECT_EQ(game.GetGameState(), GAME_STATE_CHOOSING_PLAYER);
-    // No screen controller is part of the build: no screen is current, and starting the device
-    // starts no screen (the menu backdrop is drawn instead).
-    EXPECT_EQ(game.GetScreens()->GetCurrentScreen(), 0u);
+    // The player screens' start screen is the first screen; every built screen is registered.
+    EXPECT_EQ(game.GetScreens()->GetCurrentScreen(), (unsigned)KIV_SCREEN_USERS);
     EXPECT_EQ(game.GetScreens()->GetController(0), nullptr);
+    for (unsigned id : {KIV_SCREEN_MAIN, KIV_SCREEN_GAME, KIV_SCREEN_SCORES, KIV_SCREEN_STATS, KIV_SCREEN_PAUSE,
+                        KIV_SCREEN_HELP, KIV_SCREEN_POPUP, KIV_SCREEN_IN_GAME, KIV_SCREEN_STATBAR})
+        EXPECT_NE(game.GetScreens()->GetController(id), nullptr) << id;
+    EXPECT_TRUE(game.GetScreens()->HasUserScreens());
     EXPECT_TRUE(game.Post3dInit());
-    EXPECT_FALSE(game.IsScreenShown());
     EXPECT_FALSE(game.KeyPressed(27)) << "Escape is the main menu's only";
 }
 
