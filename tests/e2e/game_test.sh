@@ -55,12 +55,13 @@ take() {
     shot "$1"
 }
 
-# drawn <shot>: the middle of the window is drawn (not black).
+# drawn <shot>: the window shows a drawn screen: not a flat or black frame but one with the
+# contrast of pictures, texts and buttons (a standard deviation of its pixels of at least 0.05).
 drawn() {
-    local colour
+    local spread
     [ -f "$out/$1.png" ] || return
-    colour=$(mean "$1" 200x150+100+100)
-    differ "$colour" "0 0 0" 30 || fail "$1: nothing drawn (mean colour $colour)"
+    spread=$(convert "$out/$1.png" -format "%[fx:int(1000*standard_deviation)]" info: 2>/dev/null)
+    [ "${spread:-0}" -ge 50 ] || fail "$1: nothing drawn (pixel spread ${spread:-none}/1000)"
 }
 
 # --- Run 1 ---
