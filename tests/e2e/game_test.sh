@@ -55,13 +55,24 @@ take() {
     shot "$1"
 }
 
+# spread <shot>: the standard deviation of the shot's pixels, in thousandths.
+spread() {
+    convert "$out/$1.png" -format "%[fx:int(1000*standard_deviation)]" info: 2>/dev/null
+}
+
 # drawn <shot>: the window shows a drawn screen: not a flat or black frame but one with the
 # contrast of pictures, texts and buttons (a standard deviation of its pixels of at least 0.05).
+# A screen that is still fading in is taken again, for up to 10 s.
 drawn() {
-    local spread
+    local s
     [ -f "$out/$1.png" ] || return
-    spread=$(convert "$out/$1.png" -format "%[fx:int(1000*standard_deviation)]" info: 2>/dev/null)
-    [ "${spread:-0}" -ge 50 ] || fail "$1: nothing drawn (pixel spread ${spread:-none}/1000)"
+    for _ in $(seq 20); do
+        s=$(spread "$1")
+        [ "${s:-0}" -ge 50 ] && return 0
+        sleep 0.5
+        take "$1"
+    done
+    fail "$1: nothing drawn (pixel spread ${s:-none}/1000)"
 }
 
 # --- Run 1 ---
