@@ -15,6 +15,9 @@
 #include "game/Sound.h"
 #include "mwin/MWin.h"
 #include "screens/main/KivScreens.h"
+#include "screens/main/GamePanel.h"
+#include "screens/main/InGame.h"
+#include "screens/main/Main.h"
 #include "screens/options/Modules.h"
 #include "screens/options/Sets.h"
 #include "screens/players/Score.h"
@@ -325,19 +328,29 @@ GenToolkit *GameServices::GetMWin()
     return m_game->GetMWin() ? &m_toolkit : nullptr;
 }
 
+// The registry's screen of that id as the rules engine's view of it; the stand-in (which notes
+// once that the screen is missing) only while no such screen is registered.
+template <class Screen, class View>
+static View *RegisteredScreen(Game *game, unsigned id, View *missing)
+{
+    KivScreens *screens = game ? game->GetScreens() : nullptr;
+    Screen *screen = screens ? dynamic_cast<Screen *>(screens->GetController(id)) : nullptr;
+    return screen ? static_cast<View *>(screen) : missing;
+}
+
 GenMainCC *GameServices::GetMainCC()
 {
-    return &m_adapters->screens;
+    return RegisteredScreen<MainCC, GenMainCC>(m_game, KIV_SCREEN_MAIN, &m_adapters->screens);
 }
 
 GenInGameCC *GameServices::GetInGameCC()
 {
-    return &m_adapters->screens;
+    return RegisteredScreen<InGameCC, GenInGameCC>(m_game, KIV_SCREEN_IN_GAME, &m_adapters->screens);
 }
 
 GenGameCC *GameServices::GetGameCC()
 {
-    return &m_adapters->screens;
+    return RegisteredScreen<GameCC, GenGameCC>(m_game, KIV_SCREEN_GAME, &m_adapters->screens);
 }
 
 GenUserClass *GameServices::GetUserClass()
