@@ -995,7 +995,23 @@ bool MWinWindow::HandleButtonPressed(char button, char pressed, char c, char d)
     }
     MWinButton *focused = GetActiveButton();
     if (focused && focused->HoldsInput())
-        return focused->HandleMouseButton(static_cast<char>(button != 0), pressed, c);
+    {
+        // A press outside a field being edited ends its edit (its text is written and reported)
+        // and then goes to what lies under the pointer, so that one click on OK both takes the
+        // typed text and presses OK. The report may change the screen, so the window is looked
+        // up again; the end of the edit re-reads the system pointer, so the press's own place is
+        // put back and the highlight brought to it (it stays on the field while editing).
+        MWinTextEdit *edit = MWinTextEdit::From(focused);
+        if (button != 0 || !edit || !edit->TextEditIsEditing() ||
+            m_mwin->IsMouseInArea(edit->GetScreenAreaP(), nullptr))
+            return focused->HandleMouseButton(static_cast<char>(button != 0), pressed, c);
+        const float press_x = mwin->GetScreenMouseX(), press_y = mwin->GetScreenMouseY();
+        edit->TextEditTurnOffEditing(0);
+        if (mwin->GetWindowFromIDs(collection_id, window_id, 0) != this)
+            return true;
+        mwin->SetScreenMousePosition(press_x, press_y);
+        HandleMouseMove();
+    }
     for (MWinButton *b = GetLastButton(); b;)
     {
         MWinButton *prev = b->GetPrev();

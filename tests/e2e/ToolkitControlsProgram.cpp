@@ -458,7 +458,8 @@ int main(int, char **argv)
     e2e_log = fopen(log ? log : "toolkit_controls_program.log", "w");
     Win32SetMessageBoxHandler(E2eAnswerBox);
     E2eSetWindowParms(640, 480);
-    // The game's window reports double clicks; so does this one.
+    // This window reports double clicks (the game's does not), so that the panels' double-click
+    // activation is driven too.
     e2e_parms.double_clicks = 1;
     return E2eRunAndReport(argv, 5);
 }

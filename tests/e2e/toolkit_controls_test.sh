@@ -30,9 +30,16 @@ centre() {
 point() {
     xdotool mousemove --window "$wid" "$1" "$2"
 }
+# click_on <id>: a click near its middle. The window reports double clicks, and a second press
+# within the double-click time and 2 pixels of the last press arrives as a double click instead
+# of a press; so successive clicks land 3 pixels left and right of the middle in turn, and two
+# clicks meant as single clicks never pair however quickly the program answers the first.
+clicks=0
 click_on() {
-    # shellcheck disable=SC2046
-    point $(centre "$1")
+    local x y
+    read -r x y <<<"$(centre "$1")"
+    clicks=$((clicks + 1))
+    point $((x + (clicks % 2 ? 3 : -3))) "$y"
     xdotool click 1
 }
 # bright <shot> <w>x<h>+<x>+<y>: the share (0..1) of light pixels (text) in a region.
@@ -301,13 +308,9 @@ xdotool key Escape
 sleep 0.3
 xdotool key Escape
 answered GetText "0 text .*"
-# A click outside the field first ends its edit (the field holds the input while editing); the
-# next click presses OK.
+# One click on OK while the field is being edited ends the edit and answers with the typed text.
 open_popup GetText
-ended=$(count '^var editing 0$')
 xdotool type "Max"
-click_on OK
-wait_for "^var editing 0$" $((ended + 1))
 click_on OK
 answered GetText "1 text Max"
 
@@ -321,7 +324,9 @@ shot popup-panel
 point $((qx + 40)) $((qy + 2 * 20 + 10))
 xdotool click 1
 wait_for "^popup select 2$"
-sleep 0.3
+# The double click is 40 pixels along the row from that click, so that its first press does not
+# pair with it.
+point $((qx + 80)) $((qy + 2 * 20 + 10))
 xdotool click --repeat 2 --delay 60 1
 answered Panel "1 row 2"
 open_popup Panel

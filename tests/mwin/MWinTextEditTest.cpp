@@ -188,6 +188,56 @@ TEST_F(MWinTextEditTest, TheTextEntryPopupWritesTheCallersBuffer)
     EXPECT_TRUE(LogLastHas("Not mobile."));
 }
 
+// One click on OK or Cancel while the popup's field is being edited ends the edit and answers:
+// the click is not used up by ending the edit.
+TEST_F(MWinTextEditTest, OneClickOnAPopupButtonWhileItsFieldEditsAnswersIt)
+{
+    struct Case
+    {
+        const char *button;
+        int result;
+    } cases[] = {{"OK", MWIN_POPUP_RESULT_OK}, {"CANCEL", 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        results.clear();
+        char buffer[16] = "";
+        ASSERT_TRUE(mwin->PopupGetText("Name", "Your name:", buffer, sizeof(buffer), RecordResult, nullptr));
+        MWinTextEdit *entry = MWinTextEdit::From(mwin->GetPopupTextEdit());
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->TextEditIsEditing());
+        Type("Max");
+        MWinButton *b = mwin->GetPopupWindow()->GetButtonFromID(c.button, 1);
+        ASSERT_NE(b, nullptr);
+        const _Dimension *s = b->GetScreenAreaP();
+        Click(s->x + s->width / 2, s->y + s->height / 2);
+        mwin->Tick();
+        EXPECT_FALSE(mwin->IsPopupOn()) << "the first click answered";
+        EXPECT_EQ(results, std::vector<int>({c.result}));
+        EXPECT_STREQ(buffer, "Max");
+    }
+}
+
+// In a screen, a click on a button while a field is edited ends the edit (its text is written
+// and reported) and presses the button; a click on the field itself goes on editing.
+TEST_F(MWinTextEditTest, AClickOnAnotherControlWhileEditingEndsTheEditAndPressesIt)
+{
+    char buffer[16] = "Ann";
+    edit->TextEditRegisterTextVariable(buffer, sizeof(buffer));
+    AddPush(window, "NEXT", 100, 200);
+    Click(150, 112);
+    ASSERT_TRUE(edit->TextEditIsEditing());
+    Type("a");
+    Click(120, 112);
+    EXPECT_TRUE(edit->TextEditIsEditing()) << "a click in the field moves the caret";
+    events.clear();
+    Click(130, 210);
+    EXPECT_FALSE(edit->TextEditIsEditing());
+    EXPECT_STREQ(buffer, "Anna");
+    EXPECT_EQ(text_events, std::vector<int>({0}));
+    EXPECT_EQ(events, std::vector<std::string>({"cb NEXT 0"}));
+}
+
 // Tab out of a field that is being edited after a click ends the edit and focuses the next
 // control at once.
 TEST_F(MWinTextEditTest, TabFromAClickedFieldMovesTheFocusOn)
