@@ -4,6 +4,8 @@
 #include "engine/core/EngLanguages.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
+#include "mwin/MWinGraph.h"
+#include "mwin/MWinTabPanel.h"
 #include "mwin/MWinWindow.h"
 
 #include <cstring>
@@ -52,7 +54,14 @@ MWinButton *PanelCollectionController::AddPanelControl(MWinWindow *window, const
                                                        const char *texbut, const char *text, const char *token,
                                                        float x, float y, float w, float h, float sx, float sy)
 {
-    MWinButton *b = window->AddButton(id, type, texbut, text, x, y, w, h);
+    // The table and the graph are classes of their own that a window does not make by kind.
+    MWinButton *b = nullptr;
+    if (type == MWIN_BUTTON_TABLE)
+        b = MWinTabPanel::Add(window, id, texbut, x, y, w, h);
+    else if (type == MWIN_BUTTON_GRAPH)
+        b = MWinGraph::Add(window, id, texbut, x, y, w, h);
+    else
+        b = window->AddButton(id, type, texbut, text, x, y, w, h);
     if (!b)
         return nullptr;
     b->SetFont("Main");

@@ -1,4 +1,4 @@
-// The scores screen: its layout, its table view and its behaviour.
+// The scores screen: its layout and its behaviour.
 
 #include "screens/players/ScoresCC.h"
 
@@ -15,7 +15,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinCollection.h"
-#include "mwin/MWinPanel.h"
+#include "mwin/MWinTabPanel.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinTextures.h"
 #include "mwin/MWinWindow.h"
@@ -29,7 +29,6 @@ namespace
 const int GAME_STATE_MAIN_MENU = 2;
 const int GAME_STATE_PLAYING = 3;
 const int MAIN_PANEL_SCORES = 3;
-const float HEADING_HEIGHT = 16.0f;
 const double TICK_PERIOD = 0.1;
 const double FAILED_SHOWN_SECONDS = 3.0;
 const double REFRESH_REQUEST_SECONDS = 0.75;
@@ -42,216 +41,6 @@ const char *TextOr(const char *token, const char *fallback)
 }
 } // namespace
 
-// --- The table view ---
-
-void ScoresTableView::Attach(MWinButton *panel, int visible_rows)
-{
-    m_panel = panel;
-    m_visible = visible_rows > 0 ? visible_rows : 1;
-    if (!panel)
-        return;
-    float x, y, w, h;
-    panel->GetArea(&x, &y, &w, &h);
-    panel->SetArea(x, y + HEADING_HEIGHT, w, h - HEADING_HEIGHT);
-    MWinPanel *p = MWinPanel::From(panel);
-    if (!p)
-        return;
-    p->PanelSetShowSelection(0);
-    p->PanelAllowNoSelection();
-    p->PanelSetEntryRenderCB(RenderRow, this);
-    SetNumRows(0);
-}
-
-void ScoresTableView::SetCellTextCallback(CellTextCB cb, void *context)
-{
-    m_cell_cb = cb;
-    m_cell_context = context;
-}
-
-void ScoresTableView::SetNumColumns(int columns)
-{
-    m_columns.assign(std::max(columns, 0), Column());
-}
-
-void ScoresTableView::SetNumRows(int rows)
-{
-    m_rows = std::max(rows, 0);
-    m_selected.assign(m_rows, 0);
-    MWinPanel *p = m_panel ? MWinPanel::From(m_panel) : nullptr;
-    if (!p)
-        return;
-    // The panel's own texts stay empty: the view draws the cells.
-    p->PanelSetStringsCallback(m_rows, m_visible, [](int, MWinButton *, void *) -> const char * { return ""; },
-                               nullptr);
-    p->PanelSetPos(-1, 0, 0);
-}
-
-void ScoresTableView::SetColumnWidthPercentage(int column, float percent)
-{
-    if (column >= 0 && column < (int)m_columns.size())
-        m_columns[column].percent = percent;
-}
-
-void ScoresTableView::SetColumnTextAlign(int column, _MWinTextAlign align)
-{
-    if (column >= 0 && column < (int)m_columns.size())
-        m_columns[column].align = align;
-}
-
-void ScoresTableView::SetColumnTextStyle(int style, float scale, float r, float g, float b, float a)
-{
-    if (style < 0 || style > 1)
-        return;
-    m_style_scale[style] = scale;
-    m_style_colour[style] = {r, g, b, a};
-}
-
-void ScoresTableView::SetTopRow(int row)
-{
-    MWinPanel *p = m_panel ? MWinPanel::From(m_panel) : nullptr;
-    if (p)
-        p->PanelSetTopPos((float)std::clamp(row, 0, std::max(m_rows - m_visible, 0)));
-}
-
-int ScoresTableView::GetTopRow() const
-{
-    MWinPanel *p = m_panel ? MWinPanel::From(m_panel) : nullptr;
-    return p ? (int)p->PanelGetTopPos() : 0;
-}
-
-int ScoresTableView::GetLastVisibleRow() const
-{
-    return std::min(GetTopRow() + m_visible, m_rows) - 1;
-}
-
-void ScoresTableView::DeselectAllRows()
-{
-    std::fill(m_selected.begin(), m_selected.end(), 0);
-}
-
-void ScoresTableView::SelectRow(int row, bool select)
-{
-    if (row >= 0 && row < m_rows)
-        m_selected[row] = select ? 1 : 0;
-}
-
-bool ScoresTableView::IsRowSelected(int row) const
-{
-    return row >= 0 && row < m_rows && m_selected[row];
-}
-
-void ScoresTableView::ShowFirstSelectedRow()
-{
-    for (int r = 0; r < m_rows; r++)
-        if (m_selected[r])
-        {
-            if (r < GetTopRow() || r > GetLastVisibleRow())
-                SetTopRow(r - m_visible / 2);
-            return;
-        }
-}
-
-void ScoresTableView::RemoveAllRows()
-{
-    SetNumRows(0);
-}
-
-float ScoresTableView::CellsWidth(float width) const
-{
-    // The cells keep clear of the panel's scrollbar.
-    MWinPanel *p = m_panel ? MWinPanel::From(m_panel) : nullptr;
-    _MWinLayoutSettings *layout = m_panel ? m_panel->GetLayoutSettings() : nullptr;
-    return width - (p && p->PanelIsScrollbarShown() && layout ? layout->panel_scrollbar_width : 0.0f);
-}
-
-float ScoresTableView::ColumnX(int column, float x, float w) const
-{
-    for (int c = 0; c < column && c < (int)m_columns.size(); c++)
-        x += w * m_columns[c].percent / 100.0f;
-    return x;
-}
-
-bool ScoresTableView::GetRowsArea(_Dimension *out) const
-{
-    if (!m_panel || !out)
-        return false;
-    *out = *m_panel->GetScreenAreaP();
-    return true;
-}
-
-bool ScoresTableView::GetCellArea(int row, int column, _Dimension *out) const
-{
-    if (!m_panel || !out || row < GetTopRow() || row > GetLastVisibleRow() || column < 0 ||
-        column >= (int)m_columns.size())
-        return false;
-    const _Dimension &a = *m_panel->GetScreenAreaP();
-    const float row_h = a.height / (float)m_visible;
-    const float width = CellsWidth(a.width);
-    out->x = ColumnX(column, a.x, width);
-    out->y = a.y + (float)(row - GetTopRow()) * row_h;
-    out->width = width * m_columns[column].percent / 100.0f;
-    out->height = row_h;
-    return true;
-}
-
-const char *ScoresTableView::CellText(int row, int column) const
-{
-    const char *t = m_cell_cb ? m_cell_cb(row, column, m_cell_context) : nullptr;
-    return t ? t : "";
-}
-
-void ScoresTableView::DrawCells(const _Dimension *row, int entry, int style)
-{
-    MWin *mwin = m_panel->GetMWin();
-    EngFont *font = m_panel->GetFont();
-    if (!mwin || !font)
-        return;
-    // The style's scale, made smaller where the font would not fit the row.
-    m_panel->SetTextScale(m_style_scale[style], m_style_scale[style]);
-    m_panel->SetFontScaleForText();
-    const float font_h = font->GetHeight(1);
-    if (font_h > 0.85f * row->height && font_h > 0)
-    {
-        const float k = 0.85f * row->height / font_h;
-        m_panel->SetTextScale(m_style_scale[style] * k, m_style_scale[style] * k);
-        m_panel->SetFontScaleForText();
-    }
-    m_panel->ApplyTextColour(font, &m_style_colour[style]);
-    const float width = CellsWidth(row->width);
-    for (int c = 0; c < (int)m_columns.size(); c++)
-    {
-        const float x = ColumnX(c, row->x, width);
-        const float w = width * m_columns[c].percent / 100.0f;
-        mwin->DrawTextInArea(m_panel->GetFontNum(), m_columns[c].align, 2.0f, x, row->y, w, row->height, nullptr,
-                             CellText(entry, c), 0, 1, 1);
-    }
-    m_panel->ApplyTextColour(font, nullptr);
-}
-
-void ScoresTableView::RenderRow(MWinButton *button, _Dimension *row, _MWinTextureState, int entry, void *context)
-{
-    ScoresTableView *view = static_cast<ScoresTableView *>(context);
-    if (!view || view->m_panel != button)
-        return;
-    const bool selected = view->IsRowSelected(entry);
-    MWinTextures *textures = button->GetMWin()->GetTextures();
-    if (textures && (selected || entry % 2 == 1))
-        textures->RenderTextureButtonInArea(textures->GetStandardTexButNum(MWIN_STD_TEX_PANEL),
-                                            selected ? MWIN_TEXSTATE_HIGHLIGHTED : MWIN_TEXSTATE_NORMAL, row,
-                                            nullptr);
-    view->DrawCells(row, entry, selected ? 1 : 0);
-}
-
-void ScoresTableView::RenderHeading()
-{
-    if (!m_panel || !m_heading || !m_panel->IsShown())
-        return;
-    _Dimension a = *m_panel->GetScreenAreaP();
-    a.y -= HEADING_HEIGHT;
-    a.height = HEADING_HEIGHT;
-    DrawCells(&a, -1, 0);
-}
-
 // --- Layout ---
 
 const ScoresCollectionController::ControlDef *ScoresCollectionController::GetControlDefs(int *count)
@@ -261,7 +50,7 @@ const ScoresCollectionController::ControlDef *ScoresCollectionController::GetCon
     {"Title", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "Scores", "Scores_GameText", 230, 69, 380, 36, 1, 1,
      &ScoresCollectionController::m_title},
     {"Bg", MWIN_BUTTON_PUSH, "Back1", "", nullptr, 215, 105, 410, 320, 1, 1, &ScoresCollectionController::m_bg},
-    {"Scores", MWIN_BUTTON_PANEL, MWIN_TEXBUT_NONE, "", nullptr, 225, 145, 390, 240, 0.9f, 0.95f,
+    {"Scores", MWIN_BUTTON_TABLE, MWIN_TEXBUT_NONE, "", nullptr, 225, 145, 390, 240, 0.9f, 0.95f,
      &ScoresCollectionController::m_table},
     {"Which", MWIN_BUTTON_CHOICE, MWIN_TEXBUT_DEFAULT, "", nullptr, 225, 115, 85, 25, 0.9f, 0.95f,
      &ScoresCollectionController::m_which},
@@ -323,7 +112,6 @@ ScoresCC::ScoresCC(MWinScreens *screens)
     for (int i = 0; i < SCORES_MAX_ROWS; i++)
         m_row_map[i] = i;
     m_cell[0] = 0;
-    m_view.SetCellTextCallback(CellTextCB, this);
 }
 
 ScoresCC::~ScoresCC() = default;
@@ -331,7 +119,6 @@ ScoresCC::~ScoresCC() = default;
 void ScoresCC::ClearButtonPointers()
 {
     ScoresCollectionController::ClearButtonPointers();
-    m_view.Detach();
     m_list = nullptr;
     m_count = 0;
 }
@@ -379,7 +166,13 @@ void ScoresCC::StartingCB(void *)
         m_done->SetEscapeButtonForParentWindow();
     score->ReadCurrentGameScores();
     CountryCreateGraphics();
-    m_view.Attach(m_table, SCORES_VISIBLE_ROWS);
+    if (MWinTabPanel *table = GetTable())
+    {
+        // The cells' texts come from this screen; rows are picked, not sorted by a heading.
+        table->SetContext(this);
+        table->SetEntryCallback(0, 1, SCORES_VISIBLE_ROWS, CellTextCB);
+        table->SetHeading(1, 1, 1, 1, 0, 0, -1);
+    }
 
     if (MWinChoice *which = m_which ? MWinChoice::From(m_which) : nullptr)
     {
@@ -443,7 +236,8 @@ void ScoresCC::StartingCB(void *)
 void ScoresCC::EmptyList()
 {
     m_user_world_row = m_user_local_index = m_find_me_row = -1;
-    m_view.RemoveAllRows();
+    if (MWinTabPanel *table = GetTable())
+        table->RemoveAllRows();
     m_list = nullptr;
     m_count = 0;
 }
@@ -542,19 +336,22 @@ void ScoresCC::SetColumns(bool world)
         m_columns[kinds[c]] = c;
         m_column_kind[c] = kinds[c];
     }
-    m_view.SetNumColumns(m_num_columns);
-    const float date_width = world && RangeOption() > 0 ? 15.0f : 20.0f;
-    const float widths[COL_NUM_KINDS] = {10, date_width, 28, 12, 10, 16, 13};
+    MWinTabPanel *table = GetTable();
+    if (!table)
+        return;
+    table->SetEntryCallback(m_count, m_num_columns, SCORES_VISIBLE_ROWS, CellTextCB);
+    const int date_width = world && RangeOption() > 0 ? 15 : 20;
+    const int widths[COL_NUM_KINDS] = {10, date_width, 28, 12, 10, 16, 13};
     for (int c = 0; c < m_num_columns; c++)
     {
         const int kind = m_column_kind[c];
-        m_view.SetColumnWidthPercentage(c, widths[kind]);
+        table->SetColumnWidthPercentage(c, widths[kind]);
         _MWinTextAlign align = MWIN_ALIGN_CENTRE;
         if (kind == COL_POS || kind == COL_SCORE)
             align = MWIN_ALIGN_RIGHT;
         else if (kind == COL_NAME)
             align = MWIN_ALIGN_LEFT;
-        m_view.SetColumnTextAlign(c, align);
+        table->SetColumnTextAlign(c, align);
     }
 }
 
@@ -615,30 +412,32 @@ void ScoresCC::SetupList(int row)
     m_top_row = std::max(std::min(m_top_row, m_count - 1), 0);
 
     SetColumns(world);
-    m_view.SetColumnTextStyle(0, 0.9f, 1, 0.812f, 0.361f, 1);
-    m_view.SetColumnTextStyle(1, 0.9f, 0.357f, 0.992f, 1, 1);
-    m_view.SetHeading(true);
-    m_view.SetNumRows(m_count);
+    MWinTabPanel *table = GetTable();
+    if (!table)
+        return;
+    table->SetRowTextStyle(0, 0.9f, 0.9f, 1, 0.812f, 0.361f, 1);
+    table->SetRowTextStyle(1, 0.9f, 0.9f, 0.357f, 0.992f, 1, 1);
+    table->SetHeading(1, 1, 1, 1, 0, 0, -1);
     if (m_dbg_delete)
         m_dbg_delete->Hide();
     if (m_dbg_start)
         m_dbg_start->Hide();
-    m_view.SetTopRow(m_top_row);
-    m_view.DeselectAllRows();
+    table->SetTopRow(m_top_row);
+    table->DeselectAllRows();
 
-    if (row >= 0)
+    if (row >= 0 && row < m_count)
     {
-        m_view.SelectRow(row, true);
-        m_view.ShowFirstSelectedRow();
+        table->SelectRow(row, 1, 0, 0);
+        table->ShowFirstSelectedRow();
     }
     else if (!world)
     {
         for (int i = 0; i < m_count; i++)
             if (m_list[i].mark == 1)
-                m_view.SelectRow(i, true);
+                table->SelectRow(i, 1, 0, 0);
     }
-    else if (m_user_world_row >= m_view.GetFirstVisibleRow() && m_user_world_row <= m_view.GetLastVisibleRow())
-        m_view.SelectRow(m_user_world_row, true);
+    else if (m_user_world_row >= table->GetFirstVisibleRow() && m_user_world_row <= table->GetLastVisibleRow())
+        table->SelectRow(m_user_world_row, 1, 0, 0);
 }
 
 const _ScoresScore *ScoresCC::GetListEntry(int row) const
@@ -648,9 +447,15 @@ const _ScoresScore *ScoresCC::GetListEntry(int row) const
     return &m_list[m_row_map[row]];
 }
 
-const char *ScoresCC::CellTextCB(int row, int column, void *context)
+const char *ScoresCC::CellTextCB(int row, int column, MWinTabPanel *table)
 {
-    return static_cast<ScoresCC *>(context)->GetCellText(row, column);
+    ScoresCC *cc = table ? static_cast<ScoresCC *>(table->GetContext(0)) : nullptr;
+    return cc ? cc->GetCellText(row, column) : "";
+}
+
+MWinTabPanel *ScoresCC::GetTable() const
+{
+    return MWinTabPanel::From(m_table);
 }
 
 const char *ScoresCC::GetCellText(int row, int column)
@@ -706,7 +511,7 @@ const char *ScoresCC::GetCellText(int row, int column)
 
 void ScoresCC::RenderCB(_MWinRenderStage stage)
 {
-    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_table || !m_view.GetControl() || !m_table->IsShown())
+    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !GetTable() || !m_table->IsShown())
         return;
     if (!eng_current_device)
         return;
@@ -727,26 +532,27 @@ void ScoresCC::RenderCB(_MWinRenderStage stage)
 
 void ScoresCC::RenderTableExtras()
 {
-    m_view.RenderHeading();
-    if (!m_list || m_count <= 0)
+    MWinTabPanel *table = GetTable();
+    if (!table || !m_list || m_count <= 0)
         return;
     // The flags and icons keep their shape on screens wider than 4:3.
     const float correction = eng_window_inv_aspect > 0 ? std::min(1.0f, 4.0f / 3.0f * eng_window_inv_aspect) : 1.0f;
-    _Dimension rows;
-    const bool cropped = m_view.GetRowsArea(&rows) && m_table->TurnOnCropToArea(&rows);
-    for (int r = m_view.GetFirstVisibleRow(); r <= m_view.GetLastVisibleRow(); r++)
+    const _Dimension rows = {table->GetInnerX(), table->GetRowsTop(), table->GetInnerWidth(),
+                             table->GetRowHeight() * (float)table->GetRowsPerPage()};
+    const bool cropped = table->TurnOnCropToArea(&rows);
+    for (int r = table->GetFirstVisibleRow(); r <= table->GetLastVisibleRow(); r++)
     {
         const _ScoresScore *e = GetListEntry(r);
         if (!e)
             continue;
         _Dimension cell;
-        if (m_columns[COL_COUNTRY] >= 0 && m_view.GetCellArea(r, m_columns[COL_COUNTRY], &cell))
+        if (m_columns[COL_COUNTRY] >= 0 && table->GetCellArea(r, m_columns[COL_COUNTRY], &cell))
         {
             const float w = 16.0f * correction;
             _Dimension flag = {cell.x + (cell.width - w) / 2, cell.y, w, cell.height};
             CountryDrawFlagWithAlpha(CountryGetCountryNumFromCode(e->country_code, 1), &flag, 1.0f);
         }
-        if (m_columns[COL_DEVICE] >= 0 && e->platform != '?' && m_view.GetCellArea(r, m_columns[COL_DEVICE], &cell))
+        if (m_columns[COL_DEVICE] >= 0 && e->platform != '?' && table->GetCellArea(r, m_columns[COL_DEVICE], &cell))
         {
             const float w = 14.0f * correction;
             _Dimension icon = {cell.x + (cell.width - w) / 2, cell.y + 1, w, cell.height - 2};
@@ -959,8 +765,9 @@ void ScoresCC::FindMeCB()
     if (m_user_world_row < 0 || m_count <= 0)
         return;
     m_find_me_row = m_user_world_row;
-    const int top = m_view.GetFirstVisibleRow();
-    if (m_find_me_row > m_view.GetLastVisibleRow() || m_find_me_row < top)
+    MWinTabPanel *table = GetTable();
+    const int top = table ? table->GetFirstVisibleRow() : 0;
+    if (!table || m_find_me_row > table->GetLastVisibleRow() || m_find_me_row < top)
         m_top_row = std::max(std::min(m_find_me_row - m_visible_rows / 2, m_count - m_visible_rows + 1), 0);
     else
         m_top_row = top;
@@ -1057,7 +864,8 @@ void ScoresCC::StopWorldUpdate()
     // Stopping frees the world list: the screen forgets the entries it pointed at.
     m_list = nullptr;
     m_count = 0;
-    m_view.RemoveAllRows();
+    if (MWinTabPanel *table = GetTable())
+        table->RemoveAllRows();
     Score *score = GetScore();
     if (score)
         score->WorldStopUpdating();

@@ -6,11 +6,9 @@
 // controls fill the main menu's right-hand panel when the player chose the scores panel; the
 // title, the backgrounds and Done are then hidden.
 //
-// ScoresCollectionController builds the controls; ScoresCC is the behaviour. The table is a
-// ScoresTableView: rows of cells drawn over a panel control, until the toolkit's own table
-// control takes its place (the view offers the calls the screen makes of such a table).
-
-#include <vector>
+// ScoresCollectionController builds the controls; ScoresCC is the behaviour. The table is the
+// toolkit's table control: its cells' texts come from ScoresCC::GetCellText, and the screen
+// draws the flags and device icons into the country and device cells after the windows.
 
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
@@ -20,76 +18,13 @@
 class MWinCollection;
 class MWinWindow;
 class MWinScreens;
+class MWinTabPanel;
 class Score;
 
 #define SCORES_SCREEN_ID 4
 #define SCORES_VISIBLE_ROWS 15
 #define SCORES_NAME_WIDTH 22
 #define SCORES_MAX_ROWS 100
-
-// A table of rows and columns drawn over a panel control: a heading row, the cells' texts
-// from a callback (row -1 is the heading), column widths in percent of the table and text
-// alignments, two text styles (0 rows, 1 selected rows) and a selection of rows.
-class ScoresTableView
-{
-public:
-    typedef const char *(*CellTextCB)(int row, int column, void *context);
-
-    // Takes over the panel: the heading strip above its rows, the row drawing, the row count.
-    void Attach(MWinButton *panel, int visible_rows);
-    void Detach() { m_panel = nullptr; }
-    MWinButton *GetControl() const { return m_panel; }
-    void SetCellTextCallback(CellTextCB cb, void *context);
-    void SetNumColumns(int columns);
-    void SetNumRows(int rows);
-    int GetNumRows() const { return m_rows; }
-    int GetNumColumns() const { return (int)m_columns.size(); }
-    void SetColumnWidthPercentage(int column, float percent);
-    void SetColumnTextAlign(int column, _MWinTextAlign align);
-    void SetColumnTextStyle(int style, float scale, float r, float g, float b, float a);
-    void SetHeading(bool on) { m_heading = on; }
-    void SetTopRow(int row);
-    int GetTopRow() const;
-    int GetFirstVisibleRow() const { return GetTopRow(); }
-    int GetLastVisibleRow() const;
-    void DeselectAllRows();
-    void SelectRow(int row, bool select);
-    bool IsRowSelected(int row) const;
-    // Scrolls the first selected row into view.
-    void ShowFirstSelectedRow();
-    void RemoveAllRows();
-    // The screen area of a visible cell; false for a row or column not shown.
-    bool GetCellArea(int row, int column, _Dimension *out) const;
-    // The screen area of the rows (without the heading).
-    bool GetRowsArea(_Dimension *out) const;
-    // The text of a cell as drawn.
-    const char *CellText(int row, int column) const;
-    // Draws the heading (the panel draws the rows through the view).
-    void RenderHeading();
-
-private:
-    struct Column
-    {
-        float percent = 0;
-        _MWinTextAlign align = MWIN_ALIGN_CENTRE;
-    };
-    static void RenderRow(MWinButton *button, _Dimension *row, _MWinTextureState state, int entry, void *context);
-    void DrawCells(const _Dimension *row, int entry, int style);
-    float ColumnX(int column, float x, float w) const;
-    float CellsWidth(float width) const;
-
-    MWinButton *m_panel = nullptr;
-    _Dimension m_heading_area = {0, 0, 0, 0}; // relative to the window, like the control
-    int m_visible = SCORES_VISIBLE_ROWS;
-    int m_rows = 0;
-    bool m_heading = true;
-    std::vector<Column> m_columns;
-    std::vector<char> m_selected;
-    CellTextCB m_cell_cb = nullptr;
-    void *m_cell_context = nullptr;
-    float m_style_scale[2] = {0.9f, 0.9f};
-    _ColourRGBA m_style_colour[2] = {{1, 0.812f, 0.361f, 1}, {0.357f, 0.992f, 1, 1}};
-};
 
 class ScoresCollectionController : public PanelCollectionController
 {
@@ -155,7 +90,7 @@ public:
 
     // --- What the screen shows (for the game and tests) ---
     const char *GetCellText(int row, int column);
-    ScoresTableView *GetTableView() { return &m_view; }
+    MWinTabPanel *GetTable() const;
     int GetListCount() const { return m_count; }
     const _ScoresScore *GetListEntry(int row) const;
     int GetUsersWorldRow() const { return m_user_world_row; }
@@ -174,7 +109,7 @@ private:
         COL_SCORE,
         COL_NUM_KINDS
     };
-    static const char *CellTextCB(int row, int column, void *context);
+    static const char *CellTextCB(int row, int column, MWinTabPanel *table);
     // The heading, the flags and the device icons over the table.
     void RenderTableExtras();
     bool IsWorldList();
@@ -203,7 +138,6 @@ private:
     static const char *RangeEntryText(int entry, MWinButton *button, void *context);
     Score *GetScore();
 
-    ScoresTableView m_view;
     const _ScoresScore *m_list = nullptr;
     int m_count = 0;
     int m_row_map[SCORES_MAX_ROWS];

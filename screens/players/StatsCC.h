@@ -6,11 +6,7 @@
 // right-hand panel; it is also screen 5 of the registry with a collection of its own.
 //
 // StatsCollectionController builds the controls; StatsCC is the behaviour. The pie and the
-// graph are drawn by StatsPieView and StatsGraphView over plain controls, until the toolkit's
-// own pie and graph controls take their place (the views offer the calls the screen makes).
-
-#include <string>
-#include <vector>
+// graph are the toolkit's pie and graph controls.
 
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngMiscDate.h"
@@ -18,68 +14,12 @@
 #include "screens/players/PanelLayout.h"
 
 class MWinCollection;
+class MWinGraph;
 class MWinWindow;
 class MWinScreens;
 class Stats;
 
 #define STATS_SCREEN_ID 5
-
-// A pie of one part of a total in three colours (part, rest, rim) over a control's area.
-class StatsPieView
-{
-public:
-    void Attach(MWinButton *control) { m_control = control; }
-    MWinButton *GetControl() const { return m_control; }
-    void SetDefaults();
-    // Ignored unless 0 <= part <= total and total > 0.
-    void SetValues(float part, float total);
-    // A negative red keeps that colour.
-    void SetColours(const float part[3], const float rest[3], const float rim[3]);
-    void SetAlpha(float alpha) { m_alpha = alpha; }
-    float GetPart() const { return m_part; }
-    float GetTotal() const { return m_total; }
-    float GetAlpha() const { return m_alpha; }
-    const float *GetColour(int n) const { return m_colours[n]; }
-    void Render();
-
-private:
-    MWinButton *m_control = nullptr;
-    float m_part = 0.5f, m_total = 1.0f, m_alpha = 1.0f;
-    float m_colours[3][3] = {{0.4f, 0.8f, 0.4f}, {0.8f, 0.4f, 0.4f}, {0.36f, 0.38f, 0.4f}};
-};
-
-// A line graph of points over a control's area: horizontal and vertical marks, the points'
-// values, four texts (top and bottom of the vertical scale, left and right dates).
-class StatsGraphView
-{
-public:
-    void Attach(MWinButton *control) { m_control = control; }
-    MWinButton *GetControl() const { return m_control; }
-    void SetStyle(int style, int a, int b, float c, float d, float e, float f, float g, float h);
-    // A negative red keeps that colour.
-    void SetColours(const float axis[3], const float marks[3], const float data[3]);
-    // Null texts free them; each is kept to 31 characters.
-    void SetTexts(const char *top, const char *bottom, const char *left, const char *right);
-    // Creates count points on the horizontal scale; false for a count below 2 or a max not above its min.
-    bool SetMarks(double h_min, double h_max, int h_count, double v_min, double v_max, int v_count);
-    // A value outside the vertical range is cut to it.
-    bool SetMarkValue(int point, double value);
-    int GetNumPoints() const { return (int)m_values.size(); }
-    double GetValue(int point) const { return point >= 0 && point < (int)m_values.size() ? m_values[point] : 0; }
-    double GetVerticalMax() const { return m_v_max; }
-    const std::string &GetText(int n) const { return m_texts[n]; }
-    void Render();
-
-private:
-    MWinButton *m_control = nullptr;
-    int m_style = 0;
-    float m_line_width = 2.0f;
-    float m_colours[3][3] = {{0.6f, 0.6f, 0.6f}, {0.6f, 0.6f, 0.6f}, {1, 1, 1}};
-    std::string m_texts[4];
-    double m_h_min = 0, m_h_max = 1, m_v_min = 0, m_v_max = 1;
-    int m_v_count = 2;
-    std::vector<double> m_values;
-};
 
 class StatsCollectionController : public PanelCollectionController
 {
@@ -132,7 +72,6 @@ public:
     explicit StatsCC(MWinScreens *screens);
 
     void StartingCB(void *data) override;
-    void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
     void ClearButtonPointers() override;
 
@@ -145,8 +84,8 @@ public:
     float GetDayPercentWon(int day, int *played);
     unsigned GetDayAverageTime(int day, int *played);
 
-    StatsPieView *GetPieView() { return &m_pie; }
-    StatsGraphView *GetGraphView() { return &m_graph_view; }
+    MWinButton *GetPie() const { return m_won_lost_pie; }
+    MWinGraph *GetGraph() const;
     int GetDayIndex() const { return m_day_index; }
 
 private:
@@ -158,6 +97,4 @@ private:
     void MonthDayText(const _EngMiscDate &date, bool with_year, char *out, unsigned size);
 
     int m_day_index = 0;
-    StatsPieView m_pie;
-    StatsGraphView m_graph_view;
 };

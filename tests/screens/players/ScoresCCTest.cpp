@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
 #include "tests/screens/players/ScreensTestSupport.h"
+#include "mwin/MWinTabPanel.h"
 
 using namespace screens_test;
 
@@ -22,7 +23,12 @@ protected:
         ScreensTest::SetUp();
         m_host.today = kToday;
     }
-    ScoresTableView *View() { return m_scores->GetTableView(); }
+    MWinTabPanel *View()
+    {
+        MWinTabPanel *table = m_scores->GetTable();
+        EXPECT_NE(table, nullptr) << "the toolkit's table control";
+        return table;
+    }
     // The names of the rows in order.
     std::vector<std::string> Names()
     {
@@ -86,20 +92,20 @@ TEST_F(ScoresScreenTest, TheLocalListShowsTheChosenRangeAndSpeedInScoreOrder)
     // The cells of the first row, and the heading.
     m_user.GetUserOptions()->gameSpeed = 0;
     Start(SCORES_SCREEN_ID);
-    EXPECT_STREQ(View()->CellText(0, 0), "1.");
-    EXPECT_STREQ(View()->CellText(0, 3), "06/20/26") << "month first unless the player chose day first";
-    EXPECT_STREQ(View()->CellText(0, 4), "1:00.0");
-    EXPECT_STREQ(View()->CellText(0, 5), "800");
-    EXPECT_STREQ(View()->CellText(1, 0), "2.");
-    EXPECT_STREQ(View()->CellText(-1, 1), "Name");
-    EXPECT_STREQ(View()->CellText(-1, 5), "Score");
-    EXPECT_STREQ(View()->CellText(99, 1), "") << "rows outside the list are empty";
+    EXPECT_STREQ(View()->GetCellText(0, 0), "1.");
+    EXPECT_STREQ(View()->GetCellText(0, 3), "06/20/26") << "month first unless the player chose day first";
+    EXPECT_STREQ(View()->GetCellText(0, 4), "1:00.0");
+    EXPECT_STREQ(View()->GetCellText(0, 5), "800");
+    EXPECT_STREQ(View()->GetCellText(1, 0), "2.");
+    EXPECT_STREQ(View()->GetCellText(-1, 1), "Name");
+    EXPECT_STREQ(View()->GetCellText(-1, 5), "Score");
+    EXPECT_STREQ(View()->GetCellText(99, 1), "") << "rows outside the list are empty";
     EXPECT_TRUE(Button("Submit")->IsEnabled()) << "the player has a score in the range";
     EXPECT_FALSE(Button("FindMe")->IsEnabled()) << "Find me is for the world list";
     m_screens->End(1);
     m_user.GetUserOptions()->dateFormat = 1;
     Start(SCORES_SCREEN_ID);
-    EXPECT_STREQ(View()->CellText(0, 3), "20/06/26");
+    EXPECT_STREQ(View()->GetCellText(0, 3), "20/06/26");
 }
 
 TEST_F(ScoresScreenTest, NamesAreShortenedAndBadEntriesKeptOut)

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngFile.h"
 #include "tests/screens/players/ScreensTestSupport.h"
+#include "mwin/MWinGraph.h"
 
 using namespace screens_test;
 
@@ -65,18 +66,25 @@ TEST_F(StatsScreenTest, ThePieShowsCountsAndPercentagesRoundedEachOnItsOwn)
         EXPECT_EQ(Text("LostPerc"), c.lost_perc);
         EXPECT_FALSE(Button("PieNoDataText")->IsShown());
         EXPECT_FALSE(Button("TempBg")->IsShown());
-        StatsPieView *pie = m_stats_cc->GetPieView();
+        MWinButton *pie = m_stats_cc->GetPie();
+        ASSERT_NE(pie, nullptr);
+        EXPECT_EQ(pie->GetType(), MWIN_BUTTON_PIE) << "the toolkit's pie control";
+        float rx = 0, ry = 0, fraction = 0;
+        ASSERT_TRUE(pie->PieGetLayer(0, &rx, &ry, &fraction)) << "the pie was built";
         if (c.won + c.lost > 0)
         {
-            EXPECT_FLOAT_EQ(pie->GetPart(), (float)c.won);
-            EXPECT_FLOAT_EQ(pie->GetTotal(), (float)(c.won + c.lost));
+            EXPECT_FLOAT_EQ(pie->PieGetPart(), (float)c.won);
+            EXPECT_FLOAT_EQ(pie->PieGetTotal(), (float)(c.won + c.lost));
+            EXPECT_FLOAT_EQ(fraction, (float)c.won / (float)(c.won + c.lost)) << "the won sector as drawn";
             EXPECT_FLOAT_EQ(pie->GetAlpha(), 0.7f);
-            EXPECT_FLOAT_EQ(pie->GetColour(0)[1], 0.8f) << "won is green";
+            EXPECT_FLOAT_EQ(pie->PieGetColour(0)[1], 0.8f) << "won is green";
+            EXPECT_FLOAT_EQ(pie->PieGetColour(1)[0], 0.8f) << "lost is red";
         }
         else
         {
-            EXPECT_FLOAT_EQ(pie->GetPart(), 0.5f) << "a grey half-and-half pie";
-            EXPECT_FLOAT_EQ(pie->GetColour(0)[0], pie->GetColour(1)[0]);
+            EXPECT_FLOAT_EQ(pie->PieGetPart(), 0.5f) << "a grey half-and-half pie";
+            EXPECT_FLOAT_EQ(fraction, 0.5f);
+            EXPECT_FLOAT_EQ(pie->PieGetColour(0)[0], pie->PieGetColour(1)[0]);
             EXPECT_FLOAT_EQ(pie->GetAlpha(), 1.0f);
             EXPECT_FALSE(Button("Graph")->IsShown());
             EXPECT_TRUE(Button("GraphNoDataText")->IsShown());
@@ -127,15 +135,22 @@ TEST_F(StatsScreenTest, TheGraphNeedsAHistoryAsLongAsItsRange)
     EXPECT_EQ(m_stats_cc->GetDayIndex(), 5);
     EXPECT_TRUE(Button("GraphSet")->IsEnabled());
     EXPECT_TRUE(Button("Graph")->IsShown());
-    StatsGraphView *graph = m_stats_cc->GetGraphView();
-    ASSERT_EQ(graph->GetNumPoints(), 6);
+    MWinGraph *graph = m_stats_cc->GetGraph();
+    ASSERT_NE(graph, nullptr) << "the toolkit's graph control";
+    ASSERT_EQ(graph->GetMarkCount(), 6);
     // Day 5 lost (0%), days 4 and 3 repeat it, day 2 won (100%), day 1 repeats, today won.
     const double expected[6] = {0, 0, 0, 100, 100, 100};
     for (int i = 0; i < 6; i++)
-        EXPECT_DOUBLE_EQ(graph->GetValue(i), expected[i]) << i;
-    EXPECT_EQ(graph->GetText(0), "100%");
-    EXPECT_EQ(graph->GetText(1), "0%");
-    EXPECT_DOUBLE_EQ(graph->GetVerticalMax(), 100.0) << "the percentage scale is always 0 to 100";
+        EXPECT_DOUBLE_EQ(graph->GetMarkValue(i), expected[i]) << i;
+    EXPECT_STREQ(graph->GetText(0), "100%");
+    EXPECT_STREQ(graph->GetText(1), "0%");
+    // The percentage scale is always 0 to 100: a 100 % day lies at the top of the graph, a 0 %
+    // day on its base.
+    float px = 0, top = 0, bottom = 0;
+    ASSERT_TRUE(graph->GetPoint(5, &px, &top));
+    ASSERT_TRUE(graph->GetPoint(0, &px, &bottom));
+    EXPECT_FLOAT_EQ(top, graph->GetScreenAreaP()->y);
+    EXPECT_FLOAT_EQ(bottom, graph->GetBase());
 
     Choose(Button("GraphSet"), 1, 4);
     EXPECT_EQ(m_user.GetUserOptions()->statsTimes2, 1);
@@ -148,10 +163,10 @@ TEST_F(StatsScreenTest, TheGraphNeedsAHistoryAsLongAsItsRange)
     Click(Button("GraphTimes"));
     EXPECT_EQ(m_user.GetUserOptions()->statsGraph, 1);
     EXPECT_EQ(Text("WonLostHistoryText"), "Average Time History");
-    ASSERT_EQ(graph->GetNumPoints(), 6);
-    EXPECT_DOUBLE_EQ(graph->GetValue(0), 6000.0) << "hundredths of a second";
-    EXPECT_EQ(graph->GetText(0), "0:01:00");
-    EXPECT_EQ(graph->GetText(1), "0:00");
+    ASSERT_EQ(graph->GetMarkCount(), 6);
+    EXPECT_DOUBLE_EQ(graph->GetMarkValue(0), 6000.0) << "hundredths of a second";
+    EXPECT_STREQ(graph->GetText(0), "0:01:00");
+    EXPECT_STREQ(graph->GetText(1), "0:00");
     Click(Button("GraphPercs"));
     EXPECT_EQ(m_user.GetUserOptions()->statsGraph, 0);
     EXPECT_EQ(Text("WonLostHistoryText"), "Percentage Won History");
