@@ -29,6 +29,7 @@
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Battery.h"
+#include "game/Celebration.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/GameServices.h"

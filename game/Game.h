@@ -186,6 +186,12 @@ public:
     void PollBatteryNow() override;
     float GetGameVersion() override;
 
+    // --- Game-over screen (GameKiv.cpp) ---
+    bool IsCelebrationShowing() override;
+    void PlayEndGameMusic() override;
+    void StopEndGameMusic() override;
+    void TickGameMenuKeys() override;
+
     // --- Player (GamePlayer.cpp) ---
     void AfterUserLoaded(char new_player, char unload_sounds_only) override;
     char CreateUserGraphics();
@@ -249,7 +255,7 @@ public:
     const char *GetScoreText() override;
     void ClearLastAddedScore() override;
     void ResetGameOverState(char newGame) override;
-    double GetGameOverResetTime() override { return m_game_over_reset_time; }
+    double GetGameOverResetTime() override;
     void StopTutorials() override;
     void RestartTutorialsIfOn() override;
     char AreTutorialsOn() override;
@@ -372,8 +378,7 @@ private:
     EngTexture *m_strips[2] = {};
     EngTexture *m_menu_bg_texture = nullptr;
     EngPicture *m_menu_bg_picture = nullptr;
-    // The engine time of the last reset of the game-over prompt; the score text of the HUD.
-    double m_game_over_reset_time = 0;
+    // The score text of the HUD.
     char m_score_text[32] = {};
     // The screen (0 none) and the game state last noted in the log.
     unsigned m_noted_screen = 0;

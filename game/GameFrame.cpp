@@ -20,6 +20,7 @@
 #include "game/Cameras.h"
 #include "game/FoundationEffects.h"
 #include "game/GameMenu.h"
+#include "game/Celebration.h"
 #include "game/GamePending.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
@@ -27,6 +28,7 @@
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
 #include "rules/GenClass.h"
+#include "screens/main/GameOver.h"
 #include "screens/main/KivScreens.h"
 #include "screens/options/Sets.h"
 #include "screens/players/Score.h"
@@ -263,6 +265,25 @@ void Game::RenderBoardBackground(char keep)
 
 char Game::Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2)
 {
+    // The game-over screen follows the pointer, and takes a click on the table above its bar.
+    if (IsScreenShown() && m_screens->GetCurrentScreen() == KIV_SCREEN_GAME_OVER)
+    {
+        if (GameOverCC *over = dynamic_cast<GameOverCC *>(m_screens->GetController(KIV_SCREEN_GAME_OVER)))
+        {
+            if (type == ENG_INPUT_MOUSE_MOVE)
+            {
+                // The toolkit takes the pointer's place first; the screen compares with it.
+                const bool handled = m_mwin->HandleInputEvent(type, parm1.i, parm2.i);
+                over->PointerMoved();
+                if (handled)
+                    return true;
+                MouseMoved(parm1.f, parm2.f, 0);
+                return false;
+            }
+            if (type == ENG_INPUT_MOUSE_BUTTON && parm1.i == 0 && parm2.i && over->ClickOnTable())
+                return true;
+        }
+    }
     if (IsScreenShown() && m_mwin->HandleInputEvent(type, parm1.i, parm2.i))
         return true;
     switch (type)
@@ -289,8 +310,8 @@ void Game::MouseMoved(float x, float y, char flag)
     m_pointer[1] = vy;
     if (IsScreenShown())
     {
-        // The in-game column (its close) and the game-over and player screens (their pointer
-        // handlers) react here once they are registered.
+        // The in-game column (its close) and the player screens (their pointer handlers) react
+        // here once they are registered; the game-over screen follows it in Input.
         return;
     }
     if (m_state != GAME_STATE_PLAYING)
@@ -341,8 +362,7 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
         if (!pressed && m_score)
             m_score->CalculateCurrentScore();
     }
-    // While the celebration runs, the game-over screen takes a click on the table once it is
-    // registered.
+    // While the celebration runs, the game-over screen takes a click on the table (Input).
     return false;
 }
 

@@ -16,7 +16,9 @@
 #include "game/FoundationEffects.h"
 #include "game/Game.h"
 #include "game/GameMenu.h"
+#include "game/Celebration.h"
 #include "game/GamePending.h"
+#include "game/Sound.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Program.h"
@@ -24,6 +26,7 @@
 #include "mwin/MWin.h"
 #include "records/ResolutionSettings.h"
 #include "rules/GenClass.h"
+#include "screens/main/GameOver.h"
 #include "screens/main/KivScreens.h"
 #include "screens/main/Main.h"
 #include "screens/options/Modules.h"
@@ -390,10 +393,49 @@ void Game::ClearLastAddedScore()
         m_score->ClearLastAddedIndex();
 }
 
+// --- Game-over screen ---
+
+namespace
+{
+GameOverCC *GameGameOverScreen(KivScreens *screens)
+{
+    return screens ? dynamic_cast<GameOverCC *>(screens->GetController(KIV_SCREEN_GAME_OVER)) : nullptr;
+}
+} // namespace
+
 void Game::ResetGameOverState(char newGame)
 {
-    (void)newGame;
-    m_game_over_reset_time = Now();
+    if (GameOverCC *screen = GameGameOverScreen(m_screens))
+        screen->ResetState(newGame);
+}
+
+double Game::GetGameOverResetTime()
+{
+    GameOverCC *screen = GameGameOverScreen(m_screens);
+    return screen ? screen->GetResetTime() : 0;
+}
+
+bool Game::IsCelebrationShowing()
+{
+    return m_anim_game_over && m_anim_game_over->IsShowing();
+}
+
+void Game::PlayEndGameMusic()
+{
+    if (m_sound)
+        m_sound->PlayEndGameMusic();
+}
+
+void Game::StopEndGameMusic()
+{
+    if (m_sound)
+        m_sound->StopMusic();
+}
+
+void Game::TickGameMenuKeys()
+{
+    if (m_game_menu)
+        m_game_menu->TickKeys();
 }
 
 // --- Tutorials and recorded games: not part of this build ---

@@ -42,20 +42,6 @@ public:
 };
 
 
-// The end-of-game celebration.
-class AnimGameOver : public GenAnimGameOver
-{
-public:
-    explicit AnimGameOver(Game *game);
-    void Render() {}
-    char CreateGraphics() { return true; }
-    void ReleaseGraphics() {}
-    void Start(float seconds) override {}
-    char IsOn() override { return false; }
-    void Stop() override {}
-    void Tick() override {}
-};
-
 // The player of recorded games.
 class AnimPlayer : public GenAnimPlayer
 {

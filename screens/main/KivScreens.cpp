@@ -7,6 +7,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
+#include "screens/main/GameOver.h"
 #include "screens/main/GamePanel.h"
 #include "screens/main/Help.h"
 #include "screens/main/InGame.h"
@@ -47,7 +48,7 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_POPUP, "PopupCC", KivScreensCreate<PopupCC>, KivScreensDestroy<PopupCC>},
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
-    {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME_OVER, "GameOverCC", KivScreensCreate<GameOverCC>, KivScreensDestroy<GameOverCC>},
     {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
     {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
     {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},

@@ -233,6 +233,15 @@ public:
     virtual void PollBatteryNow() = 0;
     // The game's version number (6.72 for version 6.72).
     virtual float GetGameVersion() = 0;
+
+    // --- Game-over screen ---
+    // True once the end-of-game celebration has fully faded in.
+    virtual bool IsCelebrationShowing() = 0;
+    // The end-of-game music started again or stopped.
+    virtual void PlayEndGameMusic() = 0;
+    virtual void StopEndGameMusic() = 0;
+    // The in-game keyboard shortcuts, read once a frame.
+    virtual void TickGameMenuKeys() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

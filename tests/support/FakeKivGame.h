@@ -125,4 +125,9 @@ public:
     void SetBatteryGauge(bool, float, float, float, float, float) override {}
     void PollBatteryNow() override {}
     float GetGameVersion() override { return 0; }
+    // Game-over screen.
+    bool IsCelebrationShowing() override { return false; }
+    void PlayEndGameMusic() override {}
+    void StopEndGameMusic() override {}
+    void TickGameMenuKeys() override {}
 };

@@ -1,0 +1,258 @@
+// The end-of-game celebration on a real device around the real card set and rules engine: each
+// of the eight choreographies started, moving its 52 cards through the fade, the replaced
+// lighting and the wide planes, and ending with the lights, planes and camera as they were; the
+// random choice reaching every effect; the two text scripts; the backdrop drawn.
+
+#include "game/Celebration.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "cards/Cards.h"
+#include "cards/CardsAnim.h"
+#include "engine/core/EngLanguages.h"
+#include "engine/core/EngMain.h"
+#include "engine/dx9/EngLightsDX9.h"
+#include "game/TextEffects.h"
+#include "records/UserOptions.h"
+#include "rules/GenClass.h"
+#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
+#include "tests/game/AnimWorld.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestFolders.h"
+
+using namespace images_test;
+
+namespace
+{
+// The game as the celebration sees it, recording what it asks.
+struct RecordingHost : CelebrationHost
+{
+    explicit RecordingHost(AnimWorld *w) : world(w) {}
+    GenServices *GetServices() override { return world; }
+    void SetCelebrationView(char on) override { view = on; }
+    void SetNearFarPlanes(signed char flag) override { planes = flag; }
+    void RenderBoard() override { boards++; }
+    void RenderFlyingCards() override { world->GetCards()->AnimRenderAll(); }
+    void UpdateCameraLightsAndBoard() override { cameraRestores++; }
+    void StopMusic() override { musicStops++; }
+    void ShowCursor() override { cursorShows++; }
+
+    AnimWorld *world;
+    char view = 0;
+    int planes = 0, boards = 0, cameraRestores = 0, musicStops = 0, cursorShows = 0;
+};
+
+class CelebrationTest : public DeviceSuite
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DeviceSuite::SetUpTestSuite();
+        const std::string texts = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
+        texts_ok = EngLanguagesInit((texts + "Texts").c_str(), nullptr, true) &&
+                   EngLanguagesInitAddExtraTextsPath((texts + "CommonTexts").c_str()) &&
+                   EngLanguagesInitFinished();
+    }
+    static void TearDownTestSuite()
+    {
+        EngLanguagesFreeAll();
+        DeviceSuite::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        DeviceSuite::SetUp();
+        ASSERT_TRUE(texts_ok);
+        // The backdrop picture where the program reads it, in a working folder made current.
+        std::filesystem::create_directories(folder.File("Data/Main"));
+        std::filesystem::copy_file(std::string(CORVELLA_FIXTURES_DIR) + "/images/seed.png",
+                                   folder.File("Data/Main/0150.dat"));
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+        eng_main_current_time = 100;
+        eng_main_frame_period = 1.0f / 50;
+        world.MakeDealtGame("KLON", 7);
+        world.options.celebration = 1;
+        world.options.lightOptions.lightSystem = 0; // a directional light over the table
+        world.gen->SetupLights();
+        table_lights = EngLightsGetConfiguredSystem_DX9();
+        celebration = std::make_unique<AnimGameOver>(&host);
+    }
+    void TearDown() override
+    {
+        celebration.reset();
+        std::filesystem::current_path(previous);
+    }
+    // Frames of the game's tick: the card animations, then the celebration.
+    void Run(double seconds)
+    {
+        const int frames = (int)(seconds * 50 + 0.5);
+        for (int i = 0; i < frames; i++)
+        {
+            eng_main_current_time += 1.0 / 50;
+            world.GetCards()->AnimTickAll();
+            celebration->Tick();
+        }
+    }
+    // Every card's drawn place and turn, in entry order.
+    std::vector<_Vector3d> Places()
+    {
+        std::vector<_Vector3d> out;
+        for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
+            if (_CardsAnimCard *c = celebration->GetCardEntry(i))
+            {
+                out.push_back(c->drawn_card.position);
+                out.push_back(c->drawn_card.rotation);
+            }
+        return out;
+    }
+    Frame Draw()
+    {
+        EXPECT_TRUE(BeginFrame());
+        celebration->Render();
+        return EndFrame();
+    }
+
+    TempFolder folder{"celebration"};
+    std::filesystem::path previous;
+    AnimWorld world;
+    RecordingHost host{&world};
+    std::unique_ptr<AnimGameOver> celebration;
+    int table_lights = 0;
+    static inline bool texts_ok = false;
+};
+} // namespace
+
+TEST_F(CelebrationTest, EachChoreographyMovesTheDeckAndEndsWithTheTableAsItWas)
+{
+    std::srand(11);
+    for (int effect = 0; effect < CELEBRATION_NUM_EFFECTS; effect++)
+    {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        host = RecordingHost(&world);
+        celebration->StartEffect(0.5f, effect);
+        ASSERT_TRUE(celebration->IsOn());
+        EXPECT_EQ(celebration->GetEffectNumber(), effect);
+        EXPECT_EQ(host.planes, 1) << "the wide near and far planes";
+        EXPECT_EQ(host.view, effect == 1 ? 0 : 1) << "effect 1 sets the celebration view itself, later";
+        EXPECT_TRUE(celebration->AreGraphicsCreated());
+        EXPECT_STREQ(celebration->GetCompletedText(), "KLONDIKE COMPLETED");
+        // Entries 0-12 the hearts from king to ace, then clubs, diamonds, spades.
+        EXPECT_TRUE(celebration->GetCardEntry(0)->drawn_card.IsSuitAndRank(CARDS_SUIT_HEARTS, 13));
+        EXPECT_TRUE(celebration->GetCardEntry(12)->drawn_card.IsSuitAndRank(CARDS_SUIT_HEARTS, 1));
+        EXPECT_TRUE(celebration->GetCardEntry(13)->drawn_card.IsSuitAndRank(CARDS_SUIT_CLUBS, 13));
+        EXPECT_TRUE(celebration->GetCardEntry(51)->drawn_card.IsSuitAndRank(CARDS_SUIT_SPADES, 1));
+        EXPECT_FALSE(celebration->IsShowing());
+
+        // The table darkens; then one point light replaces the table's lights.
+        Run(1.0);
+        EXPECT_EQ(celebration->GetFadeStage(), 0);
+        EXPECT_NEAR(celebration->GetBrightness(), 0.4f, 0.03f);
+        Run(1.0);
+        EXPECT_EQ(celebration->GetFadeStage(), 1);
+        EXPECT_TRUE(celebration->AreLightsChanged());
+        EXPECT_NE(EngLightsGetConfiguredSystem_DX9(), table_lights);
+        // The backdrop fades in over 3.3 s; then the celebration is showing.
+        Run(3.5);
+        EXPECT_EQ(celebration->GetFadeStage(), 2);
+        EXPECT_TRUE(celebration->IsShowing());
+        EXPECT_EQ(host.view, 1);
+
+        // The cards move (and stay finite) while it runs.
+        Run(2.0);
+        const std::vector<_Vector3d> before = Places();
+        Run(1.0);
+        const std::vector<_Vector3d> after = Places();
+        ASSERT_EQ(after.size(), 104u);
+        int moved = 0;
+        for (size_t i = 0; i < after.size(); i++)
+        {
+            ASSERT_TRUE(std::isfinite(after[i].x) && std::isfinite(after[i].y) && std::isfinite(after[i].z)) << i;
+            const float d = std::fabs(after[i].x - before[i].x) + std::fabs(after[i].y - before[i].y) +
+                            std::fabs(after[i].z - before[i].z);
+            moved += d > 0.001f;
+        }
+        EXPECT_GT(moved, 10);
+        // The backdrop is drawn over the whole screen (the cards and texts over it).
+        const Frame f = Draw();
+        ASSERT_EQ(f.width, 640);
+        EXPECT_GT(f.Red(5, 5) + f.Green(5, 5) + f.Blue(5, 5), 5u);
+        EXPECT_GT(f.Red(634, 474) + f.Green(634, 474) + f.Blue(634, 474), 5u);
+
+        celebration->Stop();
+        EXPECT_FALSE(celebration->IsOn());
+        EXPECT_EQ(celebration->GetEffectNumber(), -1);
+        EXPECT_FALSE(world.GetCards()->AnimIsOn(0)) << "the card animation ended";
+        EXPECT_EQ(EngLightsGetConfiguredSystem_DX9(), table_lights) << "the table's lights are back";
+        EXPECT_FALSE(celebration->AreLightsChanged());
+        EXPECT_EQ(host.planes, 0) << "the table's near and far planes";
+        EXPECT_EQ(host.view, 0);
+        EXPECT_EQ(host.musicStops, 1);
+        EXPECT_EQ(host.cursorShows, 1);
+        EXPECT_FALSE(celebration->AreGraphicsCreated());
+    }
+}
+
+TEST_F(CelebrationTest, TheRandomChoiceReachesEveryEffect)
+{
+    std::srand(5);
+    std::set<int> seen;
+    for (int i = 0; i < 120 && seen.size() < CELEBRATION_NUM_EFFECTS; i++)
+    {
+        celebration->Start(0.5f);
+        seen.insert(celebration->GetEffectNumber());
+        celebration->Stop();
+    }
+    EXPECT_EQ(seen.size(), (size_t)CELEBRATION_NUM_EFFECTS);
+}
+
+TEST_F(CelebrationTest, TheTextsAlternateAndOnceModeEndsThemAtTheSixthStage)
+{
+    world.options.celebration = 2;
+    celebration->StartEffect(0.5f, 4);
+    EXPECT_EQ(celebration->GetCurrentTextIndex(), 0);
+    ASSERT_NE(celebration->GetText(0), nullptr);
+    EXPECT_EQ(celebration->GetText(0)->GetNumEffects(), 7);
+    EXPECT_EQ(celebration->GetText(1)->GetNumEffects(), 9);
+    Run(5.4); // the backdrop is fully in
+    ASSERT_EQ(celebration->GetFadeStage(), 2);
+    EXPECT_EQ(celebration->GetStage(), 2);
+    host.cameraRestores = 0;
+    Draw();
+    EXPECT_EQ(host.cameraRestores, 1) << "a text drawn with its own camera puts the game's back";
+    // A stage every 4 s; the change to stage 6 ends the texts of the once mode.
+    Run(4.1 * 3);
+    EXPECT_EQ(celebration->GetStage(), 5);
+    EXPECT_FALSE(celebration->AreTextsDone());
+    Run(4.1);
+    EXPECT_EQ(celebration->GetStage(), 6);
+    EXPECT_TRUE(celebration->AreTextsDone());
+    host.cameraRestores = 0;
+    Draw();
+    EXPECT_EQ(host.cameraRestores, 0) << "no text is drawn any more";
+    // The congratulation's script (about 20 s) hands over to the completed text.
+    EXPECT_EQ(celebration->GetCurrentTextIndex(), 1);
+    // Repeat mode draws them again.
+    world.options.celebration = 1;
+    Draw();
+    EXPECT_EQ(host.cameraRestores, 1);
+    celebration->Stop();
+}
+
+TEST_F(CelebrationTest, WithoutItsBackdropTheCelebrationRunsDarkAndStillStops)
+{
+    std::filesystem::remove(folder.File("Data/Main/0150.dat"));
+    LogCapture log;
+    celebration->StartEffect(0.5f, 2);
+    EXPECT_TRUE(log.Has("Could not load <Data\\Main\\0150.dat>"));
+    EXPECT_FALSE(celebration->AreGraphicsCreated());
+    EXPECT_EQ(celebration->GetText(0), nullptr);
+    Run(6);
+    EXPECT_TRUE(celebration->IsShowing());
+    celebration->Stop();
+    EXPECT_EQ(EngLightsGetConfiguredSystem_DX9(), table_lights);
+    EXPECT_EQ(host.planes, 0);
+}
