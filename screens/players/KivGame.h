@@ -10,6 +10,7 @@ class UserClass;
 class MWin;
 class MWinWindow;
 class EngTexture;
+class CardsHost;
 struct _UserOptions;
 struct _UserInfo;
 struct _UserSingleGameOptions;
@@ -233,6 +234,14 @@ public:
     virtual void PollBatteryNow() = 0;
     // The game's version number (6.72 for version 6.72).
     virtual float GetGameVersion() = 0;
+
+    // --- Deck screens (deck chooser, designer, print sheets, publishing) ---
+    // The card set, its loader and the record of the loaded deck pictures.
+    virtual CardsHost *GetCardsHost() = 0;
+    // This build's platform letter, sent to the deck service.
+    virtual char GetPlatformLetter() = 0;
+    // The program's id name sent to the web services.
+    virtual const char *GetProgramIdName() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

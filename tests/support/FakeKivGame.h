@@ -125,4 +125,8 @@ public:
     void SetBatteryGauge(bool, float, float, float, float, float) override {}
     void PollBatteryNow() override {}
     float GetGameVersion() override { return 0; }
+    // Deck screens
+    CardsHost *GetCardsHost() override { return nullptr; }
+    char GetPlatformLetter() override { return 'W'; }
+    const char *GetProgramIdName() override { return ""; }
 };
