@@ -185,6 +185,10 @@ public:
     void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override;
     void PollBatteryNow() override;
     float GetGameVersion() override;
+    // --- Deck screens ---
+    CardsHost *GetCardsHost() override;
+    char GetPlatformLetter() override;
+    const char *GetProgramIdName() override;
 
     // --- Game-over screen (GameKiv.cpp) ---
     bool IsCelebrationShowing() override;

@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
+#include "game/GameServices.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/GameTime.h"
@@ -27,6 +28,7 @@
 #include "records/ResolutionSettings.h"
 #include "rules/GenClass.h"
 #include "screens/main/GameOver.h"
+#include "screens/extras/PlatformIcons.h"
 #include "screens/main/KivScreens.h"
 #include "screens/main/Main.h"
 #include "screens/options/Modules.h"
@@ -500,9 +502,26 @@ void Game::RenderBoard()
     RenderBoardBackground(0);
 }
 
-void Game::DrawPlatformIcon(char, const _Dimension *, float)
+void Game::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)
 {
-    GAME_ABSENT("Platform icons");
+    PlatformDrawIcon(platform, area, alpha);
+}
+
+// --- Deck screens ---
+
+CardsHost *Game::GetCardsHost()
+{
+    return m_services.get();
+}
+
+char Game::GetPlatformLetter()
+{
+    return PlatformGetCurrentPlatform();
+}
+
+const char *Game::GetProgramIdName()
+{
+    return MainGetProgramIdName();
 }
 
 // --- Title graphics and the splash picture ---

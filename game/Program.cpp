@@ -23,6 +23,7 @@
 #include "game/Battery.h"
 #include "game/Game.h"
 #include "game/ProgramPendingComponents.h"
+#include "screens/extras/PlatformIcons.h"
 #include "game/Sound.h"
 #include "game/ResolutionSettings.h"
 #include "screens/options/Modules.h"

@@ -17,7 +17,6 @@ void NoteComponentMissing(char *noted, const char *component)
 }
 
 char updater_noted = false;
-char platform_noted = false;
 } // namespace
 
 char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float version, int type)
@@ -38,11 +37,3 @@ char UpdaterInternetTest(char *error, int error_size)
         EngSafeStrcpy(error, "The new-version service is not part of this build.", (unsigned)error_size);
     return false;
 }
-
-char PlatformCreateGraphics()
-{
-    NoteComponentMissing(&platform_noted, "Platform icons");
-    return false;
-}
-
-void PlatformReleaseGraphics() {}

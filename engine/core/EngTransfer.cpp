@@ -244,6 +244,8 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         Exit();
         return false;
     }
+    m_http_status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
     EngFree(full_url, 1, "CurlInterface::DoDownloadFromUrl");
 
@@ -483,6 +485,8 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
         Exit();
         return false;
     }
+    m_http_status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
 
     if (rc == CURLE_ABORTED_BY_CALLBACK && m_response_timed_out)

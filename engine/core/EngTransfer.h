@@ -51,6 +51,8 @@ public:
     char UploadToUrl(const char *url, const void *data, unsigned size, int response_timeout_seconds,
                      char *exiting);
     float GetUploadProgress() const { return m_upload_progress; }
+    // The HTTP status of the last request's reply (0 when none came).
+    long GetLastHttpStatus() const { return m_http_status; }
     unsigned GetUploadConfirmedCount() const { return m_upload_confirmed; }
 
     // Drops the result. A transfer that is running is only asked to stop; its request then
@@ -91,6 +93,7 @@ private:
     double m_last_activity = 0.0;
     char m_response_timed_out = 0;
     char m_trim = 0;
+    long m_http_status = 0;
     std::atomic<char> m_performing{0}; // 0 none, 1 download, 2 upload
     char m_name[12] = {};
     void *m_curl = nullptr;

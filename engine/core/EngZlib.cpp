@@ -165,3 +165,8 @@ char *EngZlibEncryptCompressAndEncodeToBase64Data(const char *key, const void *d
     EngZlibMakeBase64UrlSafe(out + prefix_length);
     return out;
 }
+
+unsigned EngZlibCompressBound(unsigned src_size)
+{
+    return static_cast<unsigned>(compressBound(src_size));
+}

@@ -13,3 +13,5 @@ char *EngZlibEncryptCompressAndEncodeToBase64Data(const char *key, const void *d
 char EngZlibDeflateData(const char *src, unsigned src_size, char *dst, unsigned *dst_size, int level);
 // '+' -> '-', '/' -> '.', '=' -> '_' in place.
 void EngZlibMakeBase64UrlSafe(char *text);
+// The largest size the one-shot compression can give for src_size bytes (zlib's compressBound).
+unsigned EngZlibCompressBound(unsigned src_size);

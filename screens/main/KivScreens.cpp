@@ -8,6 +8,8 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
 #include "screens/main/GameOver.h"
+#include "screens/decks/CardsScreens.h"
+#include "screens/decks/Decks.h"
 #include "screens/main/GamePanel.h"
 #include "screens/main/Help.h"
 #include "screens/main/InGame.h"
@@ -81,11 +83,13 @@ KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
         if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
             m_table[entry.id] = entry.create(this);
     }
-    // The sub-registries in their order: the module screens, the player screens; the deck screens
-    // are not part of the build and stay null.
+    // The sub-registries in their order: the module screens, the player screens, the deck screens.
     m_modules_screens = new (std::nothrow) ModulesScreens(this);
     DebugExitIfFalse(m_modules_screens != nullptr, ENG_FUNC, "No memory (ModulesScreens)");
     m_user_screens = new (std::nothrow) UserScreens(this);
+    // --- Deck screens ---
+    m_cards_screens = new (std::nothrow) CardsScreens(this);
+    DebugExitIfFalse(m_cards_screens != nullptr, ENG_FUNC, "No memory (CardsScreens)");
 }
 
 KivScreens::~KivScreens()
@@ -95,6 +99,8 @@ KivScreens::~KivScreens()
     m_modules_screens = nullptr;
     delete m_user_screens;
     m_user_screens = nullptr;
+    delete m_cards_screens;
+    m_cards_screens = nullptr;
     for (const _KivScreensEntry &entry : kiv_screens_entries)
     {
         if (entry.id < KIV_SCREENS_TABLE_SIZE && m_table[entry.id])
@@ -151,6 +157,8 @@ bool KivScreens::SetupAllScreensHook()
         ok = false;
     if (m_modules_screens && !m_modules_screens->RegisterScreens())
         ok = false;
+    if (m_cards_screens && !m_cards_screens->RegisterScreens())
+        ok = false;
     SetStartScreen();
     return ok;
 }
@@ -166,6 +174,7 @@ OptionsPage *KivScreens::GetOptionsPage(int type)
     case OPTIONS_PAGE_SOUNDS: id = KIV_SCREEN_SOUNDS; break;
     case OPTIONS_PAGE_STARTUP: id = KIV_SCREEN_STARTUP; break;
     case OPTIONS_PAGE_KEYS: id = KIV_SCREEN_KEYS; break;
+    case OPTIONS_PAGE_DECKS: return m_cards_screens ? m_cards_screens->GetDecksCC() : nullptr;
     default: return nullptr;
     }
     return dynamic_cast<OptionsPage *>(GetController(id));
@@ -178,6 +187,8 @@ void KivScreens::ClearOptionButtonPointers()
         if (m_table[id])
             m_table[id]->ClearButtonPointers();
     }
+    if (m_cards_screens)
+        m_cards_screens->ClearButtonPointers();
 }
 
 void KivScreens::BeforeStartHook()
@@ -214,13 +225,18 @@ void KivScreens::AtEndHook()
 bool KivScreens::RecreateGraphics()
 {
     // Of the screens in the build only the main menu holds graphics of its own.
+    bool ok = true;
+    if (m_cards_screens && !m_cards_screens->CreateGraphics())
+        ok = false;
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->CreateGraphics();
-    return true;
+    return ok;
 }
 
 void KivScreens::ReleaseGraphics()
 {
+    if (m_cards_screens)
+        m_cards_screens->ReleaseGraphics();
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->ReleaseGraphics();
 }

@@ -10,6 +10,7 @@ class UserClass;
 class MWin;
 class MWinWindow;
 class EngTexture;
+class CardsHost;
 struct _UserOptions;
 struct _UserInfo;
 struct _UserSingleGameOptions;
@@ -242,6 +243,13 @@ public:
     virtual void StopEndGameMusic() = 0;
     // The in-game keyboard shortcuts, read once a frame.
     virtual void TickGameMenuKeys() = 0;
+    // --- Deck screens (deck chooser, designer, print sheets, publishing) ---
+    // The card set, its loader and the record of the loaded deck pictures.
+    virtual CardsHost *GetCardsHost() = 0;
+    // This build's platform letter, sent to the deck service.
+    virtual char GetPlatformLetter() = 0;
+    // The program's id name sent to the web services.
+    virtual const char *GetProgramIdName() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

@@ -130,4 +130,8 @@ public:
     void PlayEndGameMusic() override {}
     void StopEndGameMusic() override {}
     void TickGameMenuKeys() override {}
+    // Deck screens
+    CardsHost *GetCardsHost() override { return nullptr; }
+    char GetPlatformLetter() override { return 'W'; }
+    const char *GetProgramIdName() override { return ""; }
 };

@@ -24,6 +24,8 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddBatteryJobs(jobs);
     DgAddHudJobs(jobs);
     DgAddEffectJobs(jobs);
+    // --- Deck screens and platform icons ---
+    DgAddPlatformIconJobs(jobs);
 
     if (threads <= 0)
     {

@@ -1,0 +1,38 @@
+// Starting the player's chosen program on one file, by posix_spawn and an argument vector.
+
+#include "platform/win32/Win32OpenWith.h"
+
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+bool Win32StartProgramWithFile(const char *program, const char *file, const char *folder)
+{
+    if (!program || program[0] != '/' || !file || !file[0])
+        return false;
+    struct stat st;
+    if (stat(program, &st) != 0 || !S_ISREG(st.st_mode) || access(program, X_OK) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    bool ok = true;
+    if (folder && folder[0])
+        ok = posix_spawn_file_actions_addchdir_np(&actions, folder) == 0;
+    std::string argv0 = program, argv1 = file;
+    char *argv[] = {argv0.data(), argv1.data(), nullptr};
+    pid_t pid = 0;
+    ok = ok && posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (ok)
+        std::thread([pid]() {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+    return ok;
+}
