@@ -16,28 +16,8 @@ void NoteComponentMissing(char *noted, const char *component)
     DebugNote("%s: not part of this build.", component);
 }
 
-char updater_noted = false;
 char platform_noted = false;
 } // namespace
-
-char UpdaterCheckIfDue(_EngMiscDate *check_date, int program_number, float version, int type)
-{
-    NoteComponentMissing(&updater_noted, "New-version check");
-    return false;
-}
-
-void UpdaterCheckNow(int program_number, float version, int type)
-{
-    NoteComponentMissing(&updater_noted, "New-version check");
-}
-
-char UpdaterInternetTest(char *error, int error_size)
-{
-    NoteComponentMissing(&updater_noted, "New-version check");
-    if (error && error_size > 0)
-        EngSafeStrcpy(error, "The new-version service is not part of this build.", (unsigned)error_size);
-    return false;
-}
 
 char PlatformCreateGraphics()
 {
