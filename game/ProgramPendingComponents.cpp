@@ -37,3 +37,13 @@ char UpdaterInternetTest(char *error, int error_size)
         EngSafeStrcpy(error, "The new-version service is not part of this build.", (unsigned)error_size);
     return false;
 }
+char platform_noted = false;
+} // namespace
+
+char PlatformCreateGraphics()
+{
+    NoteComponentMissing(&platform_noted, "Platform icons");
+    return false;
+}
+
+void PlatformReleaseGraphics() {}

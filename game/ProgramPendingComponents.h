@@ -18,3 +18,7 @@ void UpdaterCheckNow(int program_number, float version, int type);
 // bytes). Stand-in: false at once with "The new-version service is not part of this build.".
 char UpdaterInternetTest(char *error, int error_size);
 
+// --- Platform icons ---
+// Stand-in: false.
+char PlatformCreateGraphics();
+void PlatformReleaseGraphics();

@@ -19,7 +19,7 @@
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Program.h"
-#include "game/ProgramPendingComponents.h"
+#include "screens/extras/Updater.h"
 #include "game/StartupDialog.h"
 #include "screens/players/UserName.h"
 
@@ -417,7 +417,7 @@ char ResolutionCheckVersionAndSave()
     date.year = (unsigned)s->check_year;
     date.month = (char)s->check_month;
     date.day = (char)s->check_day;
-    char download = UpdaterCheckIfDue(&date, RESOLUTION_UPDATER_PROGRAM_NUMBER, MainGetGameVersion(), 0);
+    char download = UpdaterCheckWeekly(&date, RESOLUTION_UPDATER_PROGRAM_NUMBER, MainGetGameVersion(), 0);
     s->check_year = (EngInt32)date.year;
     s->check_month = (EngUInt8)date.month;
     s->check_day = (EngUInt8)date.day;

@@ -15,7 +15,7 @@
 #include "engine/core/EngString.h"
 #include "engine/dx9/EngResModesDX9.h"
 #include "game/Program.h"
-#include "game/ProgramPendingComponents.h"
+#include "screens/extras/Updater.h"
 #include "game/ResolutionSettings.h"
 #include "screens/players/ScoresMain.h"
 
@@ -399,7 +399,7 @@ void StartupDialog::OnPlay(SWin *win)
 
 void StartupDialog::OnCheckNewVersion(SWin *win)
 {
-    UpdaterCheckNow(STARTUP_UPDATER_PROGRAM_NUMBER, STARTUP_VERSION_SHOWN, 0);
+    UpdaterCheckForNewVersion(STARTUP_UPDATER_PROGRAM_NUMBER, STARTUP_VERSION_SHOWN, 0);
 }
 
 void StartupDialog::OnHomePage(SWin *win)

@@ -17,6 +17,11 @@
 #include "screens/main/Pause.h"
 #include "screens/main/PopupScreen.h"
 #include "screens/main/Statbar.h"
+// --- The information and online extras ---
+#include "screens/extras/About.h"
+#include "screens/extras/Friends.h"
+#include "screens/extras/Layouts.h"
+// --- End of the extras ---
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
@@ -35,7 +40,7 @@ namespace
 // build has no maker; its table entry stays null and every loop skips it.
 const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_MAIN, "MainCC", KivScreensCreate<MainCC>, KivScreensDestroy<MainCC>},
-    {KIV_SCREEN_ABOUT, "AboutCC", nullptr, nullptr},
+    {KIV_SCREEN_ABOUT, "AboutCC", KivScreensCreate<AboutCC>, KivScreensDestroy<AboutCC>},
     {KIV_SCREEN_GAME, "GameCC", KivScreensCreate<GameCC>, KivScreensDestroy<GameCC>},
     {KIV_SCREEN_SCORES, "ScoresCC", KivScreensCreate<ScoresCC>, KivScreensDestroy<ScoresCC>},
     {KIV_SCREEN_STATS, "StatsCC", KivScreensCreate<StatsCC>, KivScreensDestroy<StatsCC>},
@@ -51,14 +56,17 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
     {KIV_SCREEN_GAME_OVER, "GameOverCC", KivScreensCreate<GameOverCC>, KivScreensDestroy<GameOverCC>},
+    {KIV_SCREEN_FRIENDS, "FriendsCC", KivScreensCreate<FriendsCC>, KivScreensDestroy<FriendsCC>},
+    {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", KivScreensCreate<FriendsListCC>, KivScreensDestroy<FriendsListCC>},
+    {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
     {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
     {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
     {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
-    {KIV_SCREEN_LAYOUTS, "LayoutsCC", nullptr, nullptr},
+    {KIV_SCREEN_LAYOUTS, "LayoutsCC", KivScreensCreate<LayoutsCC>, KivScreensDestroy<LayoutsCC>},
     {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
     {KIV_SCREEN_GAME_ADS, "GameAdsCC", nullptr, nullptr},
     {KIV_SCREEN_RECOMMEND, "RecommendCC", nullptr, nullptr},
-    {KIV_SCREEN_DESIGNER, "DesignerCC", nullptr, nullptr},
+    {KIV_SCREEN_DESIGNER, "DesignerCC", KivScreensCreate<DesignerCC>, KivScreensDestroy<DesignerCC>},
 };
 const int kiv_screens_count = (int)(sizeof(kiv_screens_entries) / sizeof(kiv_screens_entries[0]));
 

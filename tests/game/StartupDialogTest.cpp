@@ -407,7 +407,7 @@ TEST_F(StartupDialogTest, TheQuestionMarksExplainAndTheOtherButtonsOnlyLogWhatIs
     boxes.clear();
     LogCapture log;
     Click(StartupDialog::CHECK_NEW_VERSION);
-    EXPECT_TRUE(LogHas("New-version check: not part of this build."));
+    EXPECT_TRUE(LogHas("New-version check: Could not read result from the URL"));
     Click(StartupDialog::HOME_PAGE);
     EXPECT_TRUE(LogHas("Home page: no address is set (HomePageAddress)."));
     UseService("", "file:///etc/passwd");
@@ -514,7 +514,7 @@ TEST_F(StartupDialogTest, AFailedTestSaysWhyAndAsksToTryAgain)
         const char *error;
     };
     const Case cases[] = {
-        {false, "", "The new-version service is not part of this build."},
+        {false, "", "Could not read result from the URL"},
         // The reader reports a refused connection as a read error.
         {true, "http://127.0.0.1:" + std::to_string(HttpStub::RefusedPort()), "Problem reading data."},
         {true, "", "Error connecting."},

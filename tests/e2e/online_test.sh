@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# online_test.sh <game program> <settings writer> <close helper> <output folder> <online stub>
+# The information and online extras as a player meets them, against the loopback stand-ins of
+# the maker's services. First start: the weekly new-version check finds a newer version, the
+# player chooses Download in its answer window, the installer lands on the desktop of the
+# temporary home (never run) and the program ends quietly. Second start: the About screen
+# (through the main menu) with its version line and credits, and the What's New popup.
+# Screenshots of each are kept.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+online_stub=$5
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+mkdir -p "$HOME/Desktop"
+
+# The main menu's About button; the About screen's What's New button.
+MAIN_ABOUT="552 460"; ABOUT_WHATS_NEW="170 457"
+
+# The stand-in services: the address is their first line; they end when their input closes.
+stub_in=$out/stub.in
+mkfifo "$stub_in"
+"$online_stub" <"$stub_in" >"$out/stub.out" 2>&1 &
+stub_pid=$!
+exec 7>"$stub_in"
+for _ in $(seq 50); do
+    [ -s "$out/stub.out" ] && break
+    sleep 0.1
+done
+address=$(head -1 "$out/stub.out")
+[[ "$address" == http://127.0.0.1:* ]] || { echo "FAIL: the service stub did not start ($address)"; exit 1; }
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+
+# The program's own folder: the binaries folder's files and the service addresses.
+bin=$out/bin
+mkdir -p "$bin"
+for f in "$PWD"/*; do
+    [ "$(basename "$f")" = Security.ini ] || ln -s "$f" "$bin/"
+done
+printf 'UpdaterAddress=%s\nMakerAddress=%s\n' "$address" "$address" >"$bin/Security.ini"
+cd "$bin" || exit 1
+
+# native_window <title pattern>: the id of the smallest visible window of the program's native
+# windows with that title (GTK puts a few helper windows of its own beside each).
+native_window() {
+    local w best= area best_area=
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
+            area=$((WIDTH * HEIGHT))
+            [ "$WIDTH" -ge 200 ] && [ "$WIDTH" -lt 1280 ] || continue
+            if [ -z "$best_area" ] || [ "$area" -lt "$best_area" ]; then best=$w; best_area=$area; fi
+        done
+        [ -n "$best" ] && { echo "$best"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+step version check and download
+run=1
+"$program" >"$out/run1.out" 2>&1 &
+pid=$!
+wait_for "New-version check: the answer is shown" || { cat "$out/run1.out"; exit 1; }
+grep -q "^request GET /cgi-bin/common/updater/CheckVersionV2.cgi?platform=PC&program=.*&program_type=full&version=6.720" \
+    "$out/stub.out" || fail "the version check did not ask the service"
+answer=$(native_window "") || fail "no answer window"
+eval "$(xdotool getwindowgeometry --shell "$answer" | grep -E '^(WIDTH|HEIGHT)=')"
+import -window "$answer" "$out/version-answer.png" 2>/dev/null || fail "no screenshot of the answer"
+# Download sits at 20, 360 (140 x 20) of the 640 x 420 window.
+xdotool mousemove --window "$answer" $((WIDTH * 90 / 640)) $((HEIGHT * 370 / 420)) click 1
+wait_for "Download complete" || cat "$out/run1.out"
+box=
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name "^Download Complete\$" 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] && {
+    import -window "$box" "$out/download-complete.png" 2>/dev/null
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key --window "$box" Return
+}
+program_ended "$pid" 150
+pid=
+cp "$log" "$out/run1.log"
+installer=$HOME/Desktop/CorvellaSetup680.exe
+[ -f "$installer" ] || fail "the installer is not on the desktop"
+grep -q "CORVELLA-INSTALLER-STUB" "$installer" 2>/dev/null || fail "the installer's bytes differ"
+[ -x "$installer" ] && fail "the installer was made executable"
+ls "$prefs"/Download.part 2>/dev/null && fail "the part file was left behind"
+grep -q "Game frame drawn" "$log" && fail "the game window opened after the download"
+
+step about screen
+start_game "$(shown uUSR)"
+then_screen uNEW vclick $START_NEW
+new_player Reader N
+shot main-menu
+# The About screen passes through the main menu once.
+n_main=$(count "$(shown 1)")
+then_screen 2 vclick $MAIN_ABOUT
+[ "$(count "$(shown 1)")" -eq $((n_main + 1)) ] || fail "About did not pass through the main menu once"
+shot about
+drawn_region about 280x280+180+105 "the credits box"
+
+step whats new
+then_line "What's New shown" vclick $ABOUT_WHATS_NEW
+shot whats-new
+drawn_region whats-new 500x300+70+90 "the version history"
+then_line "Popup answered: 1" keys Return
+# The version check ran this week: it does not run again.
+[ "$(grep -c "CheckVersionV2" "$out/stub.out")" -eq 1 ] || fail "the version check ran again within the week"
+close_game
+
+finish "online test"
