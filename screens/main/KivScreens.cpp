@@ -17,6 +17,11 @@
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
+#include "screens/options/CamerasScreen.h"
+#include "screens/options/Lights.h"
+#include "screens/options/SetsScreen.h"
+#include "screens/options/System.h"
+#include "engine/core/EngScreens.h"
 #include "screens/options/ModulesScreens.h"
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
@@ -165,6 +170,18 @@ OptionsPage *KivScreens::GetOptionsPage(int type)
     case OPTIONS_PAGE_SOUNDS: id = KIV_SCREEN_SOUNDS; break;
     case OPTIONS_PAGE_STARTUP: id = KIV_SCREEN_STARTUP; break;
     case OPTIONS_PAGE_KEYS: id = KIV_SCREEN_KEYS; break;
+    // --- The options module's pages and the deck chooser ---
+    case OPTIONS_PAGE_BOARDS: return m_modules_screens ? m_modules_screens->GetSetsCC() : nullptr;
+    case OPTIONS_PAGE_CAMERAS: return m_modules_screens ? m_modules_screens->GetCamerasCC() : nullptr;
+    case OPTIONS_PAGE_LIGHTS: return m_modules_screens ? m_modules_screens->GetLightsCC() : nullptr;
+    case OPTIONS_PAGE_SYSTEM: return m_modules_screens ? m_modules_screens->GetSystem() : nullptr;
+    case OPTIONS_PAGE_DECKS:
+    {
+        // The deck chooser as the deck screens registered it; none while they are not built.
+        _EngScreen *screen =
+            m_cards_screens && GetEngScreens() ? GetEngScreens()->GetScreenFromID(KIV_SCREEN_DECKS, nullptr) : nullptr;
+        return screen ? dynamic_cast<OptionsPage *>(screen->controller) : nullptr;
+    }
     default: return nullptr;
     }
     return dynamic_cast<OptionsPage *>(GetController(id));
@@ -215,11 +232,14 @@ bool KivScreens::RecreateGraphics()
     // Of the screens in the build only the main menu holds graphics of its own.
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->CreateGraphics();
-    return true;
+    // The options module's features screen reloads its picture when it is shown.
+    return !m_modules_screens || m_modules_screens->CreateGraphics();
 }
 
 void KivScreens::ReleaseGraphics()
 {
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->ReleaseGraphics();
+    if (m_modules_screens)
+        m_modules_screens->ReleaseGraphics();
 }

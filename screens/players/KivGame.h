@@ -17,6 +17,7 @@ class Score;
 class Stats;
 struct _Dimension;
 struct _ResolutionSettings;
+class Sets;
 
 class KivGame : public UserGame
 {
@@ -233,6 +234,20 @@ public:
     virtual void PollBatteryNow() = 0;
     // The game's version number (6.72 for version 6.72).
     virtual float GetGameVersion() = 0;
+
+    // --- Boards, board editor, cameras, lights, system and features (the options module's screens) ---
+    // The boards component; null before the game's components exist.
+    virtual Sets *GetSets() = 0;
+    // Makes camera preset n the view (-1: the player's current preset); preset n back to its
+    // built-in values.
+    virtual void SetCameraView(int n) = 0;
+    virtual void ResetCameraToDefault(int n) = 0;
+    // The scene lights from the player's options, the table's position and the clear colour.
+    virtual void UpdateLightsAndBoard() = 0;
+    // Draws the scene into the device's current viewport; board_only: background and table alone.
+    virtual void RenderScene(char board_only) = 0;
+    // Opens a web page in the player's browser, after asking.
+    virtual void OpenWebAddress(const char *address) = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

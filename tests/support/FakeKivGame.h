@@ -125,4 +125,11 @@ public:
     void SetBatteryGauge(bool, float, float, float, float, float) override {}
     void PollBatteryNow() override {}
     float GetGameVersion() override { return 0; }
+    // Boards, cameras, lights, system and features
+    Sets *GetSets() override { return nullptr; }
+    void SetCameraView(int) override {}
+    void ResetCameraToDefault(int) override {}
+    void UpdateLightsAndBoard() override {}
+    void RenderScene(char) override {}
+    void OpenWebAddress(const char *) override {}
 };
