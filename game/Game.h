@@ -163,6 +163,10 @@ public:
     void RenderWithScreen();
     void RenderPlayingOrBackground();
     void RenderScene(char board_only);
+    // --- The options module's screens (KivGame) ---
+    void SetCameraView(int n) override;
+    void ResetCameraToDefault(int n) override;
+    void OpenWebAddress(const char *address) override;
     void RenderMenuBackground();
     void RenderBoardBackground(char keep);
     void MouseMoved(float x, float y, char flag);

@@ -25,6 +25,7 @@
 #include "rules/GenTypes.h"
 #include "screens/options/Sets.h"
 #include "screens/players/Country.h"
+#include "screens/options/Lights.h"
 #include "screens/players/Score.h"
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
@@ -123,6 +124,7 @@ void Game::SetOptionSubRecordDefaults(_UserOptions *options)
         return;
     SetsSetDefaultOptions(reinterpret_cast<_SetsOptions *>(options->boardOptions));
     CamerasSetDefaultOptions(options->cameraOptions, -1);
+    LightsSetDefaultOptions(&options->lightOptions);
     options->printOptions[0] = 0;
     options->printOptions[1] = 0;
     options->printOptions[2] = 0;

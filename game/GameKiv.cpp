@@ -32,7 +32,9 @@
 #include "screens/main/KivScreens.h"
 #include "screens/main/Main.h"
 #include "screens/options/Modules.h"
+#include "screens/options/ModulesScreens.h"
 #include "screens/options/Sets.h"
+#include "screens/options/SetsScreen.h"
 #include "screens/players/Score.h"
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
@@ -493,8 +495,9 @@ int Game::GetNumBoards()
 
 void Game::ApplySelectedBoard()
 {
-    if (m_sets && m_sets->LoadSelectedBoard())
-        UpdateLightsAndBoard();
+    // The boards page owns the board-changed sequence: the board read, both textures rebuilt.
+    if (m_screens && m_sets)
+        m_screens->GetModulesScreens()->GetSetsCC()->ApplySelectedBoard();
 }
 
 void Game::RenderBoard()
@@ -585,4 +588,23 @@ bool Game::SetupOtherGames()
 {
     GAME_ABSENT("Other-games screen");
     return false;
+}
+
+// --- The options module's screens: cameras and web pages ---
+
+void Game::SetCameraView(int n)
+{
+    if (m_cameras)
+        m_cameras->SetView(n);
+}
+
+void Game::ResetCameraToDefault(int n)
+{
+    if (m_cameras)
+        m_cameras->ResetCameraToDefault(n);
+}
+
+void Game::OpenWebAddress(const char *)
+{
+    GAME_ABSENT("Web links");
 }

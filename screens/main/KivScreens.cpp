@@ -25,6 +25,11 @@
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
+#include "screens/options/CamerasScreen.h"
+#include "screens/options/Lights.h"
+#include "screens/options/SetsScreen.h"
+#include "screens/options/System.h"
+#include "engine/core/EngScreens.h"
 #include "screens/options/ModulesScreens.h"
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
@@ -183,6 +188,18 @@ OptionsPage *KivScreens::GetOptionsPage(int type)
     case OPTIONS_PAGE_STARTUP: id = KIV_SCREEN_STARTUP; break;
     case OPTIONS_PAGE_KEYS: id = KIV_SCREEN_KEYS; break;
     case OPTIONS_PAGE_DECKS: return m_cards_screens ? m_cards_screens->GetDecksCC() : nullptr;
+    // --- The options module's pages and the deck chooser ---
+    case OPTIONS_PAGE_BOARDS: return m_modules_screens ? m_modules_screens->GetSetsCC() : nullptr;
+    case OPTIONS_PAGE_CAMERAS: return m_modules_screens ? m_modules_screens->GetCamerasCC() : nullptr;
+    case OPTIONS_PAGE_LIGHTS: return m_modules_screens ? m_modules_screens->GetLightsCC() : nullptr;
+    case OPTIONS_PAGE_SYSTEM: return m_modules_screens ? m_modules_screens->GetSystem() : nullptr;
+    case OPTIONS_PAGE_DECKS:
+    {
+        // The deck chooser as the deck screens registered it; none while they are not built.
+        _EngScreen *screen =
+            m_cards_screens && GetEngScreens() ? GetEngScreens()->GetScreenFromID(KIV_SCREEN_DECKS, nullptr) : nullptr;
+        return screen ? dynamic_cast<OptionsPage *>(screen->controller) : nullptr;
+    }
     default: return nullptr;
     }
     return dynamic_cast<OptionsPage *>(GetController(id));
@@ -239,6 +256,8 @@ bool KivScreens::RecreateGraphics()
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->CreateGraphics();
     return ok;
+    // The options module's features screen reloads its picture when it is shown.
+    return !m_modules_screens || m_modules_screens->CreateGraphics();
 }
 
 void KivScreens::ReleaseGraphics()
@@ -247,4 +266,6 @@ void KivScreens::ReleaseGraphics()
         m_cards_screens->ReleaseGraphics();
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->ReleaseGraphics();
+    if (m_modules_screens)
+        m_modules_screens->ReleaseGraphics();
 }

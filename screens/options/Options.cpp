@@ -327,7 +327,13 @@ void OptionsCC::TypeCB(_MWinButtonCallbackInfo *info)
 void OptionsCC::BackCB(bool leave)
 {
     DebugExitIfFalse(m_game != nullptr && Source() != nullptr, ENG_FUNC, "%s", "");
-    if (OptionsPage *page = CurrentPage())
+    OptionsPage *current = CurrentPage();
+    if (current && current->CloseInnerPage())
+    {
+        TypeCB(nullptr);
+        return;
+    }
+    if (OptionsPage *page = current)
         page->LeaveOptionsPage();
     m_game->SaveDisplaySettings();
     if (!leave)

@@ -36,6 +36,9 @@ public:
     virtual MWinCollectionController *GetPageController() = 0;
     // The page is left inside the options menu (a page change or Back).
     virtual void LeaveOptionsPage() {}
+    // Back while a page shows an inner page of its own (the board editor inside the Boards page):
+    // the inner page closes and true is returned, and the options menu shows the page again.
+    virtual bool CloseInnerPage() { return false; }
 
 protected:
     ~OptionsPage() = default;

@@ -7,6 +7,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinButton.h"
 #include "mwin/MWinWindow.h"
+#include "screens/options/Options.h"
 
 class MWinCollectionController;
 class MWinScreens;
@@ -70,3 +71,60 @@ MWinWindow *OptionsAddPageWindow(MWinCollection *collection, MWinCollectionContr
 
 // A missing screen manager or toolkit is fatal; otherwise the controller takes both and the game.
 void OptionsSetScreensVar(MWinCollectionController *controller, MWinScreens *screens, const char *caller);
+
+// The layout part the option pages and the settings module's screens share: the collection of
+// the screen's own name, its full-screen window "MainWin" and the control builder that fills it.
+// The control builder is the one of the derived layout class; a page shown inside the options
+// menu runs only that builder, on the options window.
+class OptionsScreenLayout : public MWinCollectionController
+{
+public:
+    // collection_name names the collection; caller is the name the fatal check reports under.
+    OptionsScreenLayout(MWinScreens *screens, const char *collection_name, const char *caller);
+    virtual ~OptionsScreenLayout() = default;
+
+    bool CreateCollection(MWin *mwin) override;
+    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
+    // Forgets the collection, the window and (ClearControlPointers) every control.
+    void ClearButtonPointers() override;
+    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
+    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
+
+    MWinCollection *m_collection = nullptr;
+    MWinWindow *m_MainWin = nullptr;
+
+protected:
+    virtual void ClearControlPointers() = 0;
+
+private:
+    const char *m_collection_name;
+};
+
+// The same for a screen that is also a page of the options menu: its builder and its controller
+// serve the page.
+class OptionsPageLayout : public OptionsScreenLayout, public OptionsPage
+{
+public:
+    using OptionsScreenLayout::OptionsScreenLayout;
+    MWinCollectionController *GetPageController() override { return this; }
+};
+
+// A control's pointer switched on or off; a null control is left alone.
+inline void OptionsEnableIf(MWinButton *button, bool on)
+{
+    if (!button)
+        return;
+    if (on)
+        button->Enable();
+    else
+        button->Disable();
+}
+inline void OptionsShowIf(MWinButton *button, bool on)
+{
+    if (!button)
+        return;
+    if (on)
+        button->Show();
+    else
+        button->Hide();
+}

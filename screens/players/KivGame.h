@@ -18,6 +18,7 @@ class Score;
 class Stats;
 struct _Dimension;
 struct _ResolutionSettings;
+class Sets;
 
 class KivGame : public UserGame
 {
@@ -250,6 +251,19 @@ public:
     virtual char GetPlatformLetter() = 0;
     // The program's id name sent to the web services.
     virtual const char *GetProgramIdName() = 0;
+    // --- Boards, board editor, cameras, lights, system and features (the options module's screens) ---
+    // The boards component; null before the game's components exist.
+    virtual Sets *GetSets() = 0;
+    // Makes camera preset n the view (-1: the player's current preset); preset n back to its
+    // built-in values.
+    virtual void SetCameraView(int n) = 0;
+    virtual void ResetCameraToDefault(int n) = 0;
+    // The scene lights from the player's options, the table's position and the clear colour.
+    virtual void UpdateLightsAndBoard() = 0;
+    // Draws the scene into the device's current viewport; board_only: background and table alone.
+    virtual void RenderScene(char board_only) = 0;
+    // Opens a web page in the player's browser, after asking.
+    virtual void OpenWebAddress(const char *address) = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

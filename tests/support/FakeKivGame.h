@@ -134,4 +134,11 @@ public:
     CardsHost *GetCardsHost() override { return nullptr; }
     char GetPlatformLetter() override { return 'W'; }
     const char *GetProgramIdName() override { return ""; }
+    // Boards, cameras, lights, system and features
+    Sets *GetSets() override { return nullptr; }
+    void SetCameraView(int) override {}
+    void ResetCameraToDefault(int) override {}
+    void UpdateLightsAndBoard() override {}
+    void RenderScene(char) override {}
+    void OpenWebAddress(const char *) override {}
 };

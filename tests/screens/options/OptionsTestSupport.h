@@ -25,6 +25,12 @@
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
 #include "screens/options/LogViewer.h"
+#include "screens/options/CamerasScreen.h"
+#include "screens/options/Lights.h"
+#include "screens/options/ModulesScreens.h"
+#include "screens/options/SetsScreen.h"
+#include "screens/options/System.h"
+#include "screens/options/Sets.h"
 #include "screens/options/Options.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Sounds.h"
@@ -84,6 +90,14 @@ public:
     void ResumeGameTime() override { log.push_back("clock resume"); }
     void UpdateGameClockText(char force) override { log.push_back(force ? "clock text forced" : "clock text"); }
     void PauseGameTime(char hide) override { log.push_back(hide ? "clock pause hidden" : "clock pause"); }
+    // The options module's screens
+    Sets *GetSets() override { return sets; }
+    void SetCameraView(int n) override { log.push_back("camera " + std::to_string(n)); }
+    void ResetCameraToDefault(int n) override { log.push_back("camera default " + std::to_string(n)); }
+    void UpdateLightsAndBoard() override { log.push_back("lights and board"); }
+    void UpdateCameraLightsAndBoard() override { log.push_back("camera lights and board"); }
+    void RenderScene(char board_only) override { log.push_back(board_only ? "render board" : "render scene"); }
+    void SetupClearColour(char) override { log.push_back("clear colour"); }
 
     int Count(const std::string &entry) const
     {
@@ -102,6 +116,7 @@ public:
     double now = 1;
     int acup = 0;
     _DisplayBatteryPlace gauge{};
+    Sets *sets = nullptr;
     float gauge_alpha = -1;
     std::vector<std::string> log;
 };
@@ -135,7 +150,8 @@ public:
 };
 
 // The registry of the tests: the options menu (6), the general, display, sounds, start-up and
-// keys pages, and the page above as the System page.
+// keys pages, the options module's screens, and the page above as the System page unless the
+// test asks for the real one.
 class OptionsTestScreens : public MWinScreens, public OptionsPageSource
 {
 public:
@@ -148,12 +164,13 @@ public:
         startup = new StartupCC(this);
         display = new DisplayCC(this);
         keys = new KeysCC(this);
-        log = new LogCC(this);
+        modules = new ModulesScreens(this);
+        log = modules->GetLog();
     }
     ~OptionsTestScreens() override
     {
         RemoveAllScreens();
-        delete log;
+        delete modules;
         delete keys;
         delete display;
         delete startup;
@@ -164,7 +181,7 @@ public:
     }
     bool SetupAllScreensHook() override
     {
-        return AddScreen(6, options) && AddScreen(9, general) && AddScreen(LogCC::SCREEN_ID, log);
+        return AddScreen(6, options) && AddScreen(9, general) && modules->RegisterScreens();
     }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
     OptionsPage *GetOptionsPage(int type) override
@@ -172,7 +189,13 @@ public:
         if (type == OPTIONS_PAGE_MAIN)
             return general;
         if (type == OPTIONS_PAGE_SYSTEM)
-            return hidden;
+            return system_page ? system_page : hidden;
+        if (type == OPTIONS_PAGE_BOARDS)
+            return modules->GetSetsCC();
+        if (type == OPTIONS_PAGE_CAMERAS)
+            return modules->GetCamerasCC();
+        if (type == OPTIONS_PAGE_LIGHTS)
+            return modules->GetLightsCC();
         if (type == OPTIONS_PAGE_KEYS)
             return keys;
         if (type == OPTIONS_PAGE_SOUNDS)
@@ -192,7 +215,10 @@ public:
     StartupCC *startup;
     DisplayCC *display;
     KeysCC *keys;
+    ModulesScreens *modules;
     LogCC *log;
+    // A System page of the test in place of the page of hidden controls.
+    OptionsPage *system_page = nullptr;
 };
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the

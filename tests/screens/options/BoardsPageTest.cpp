@@ -1,0 +1,221 @@
+// The boards page and the board editor inside the options menu.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/EngPrefFolder.h"
+#include "mwin/MWinList.h"
+#include "mwin/MWinPanel.h"
+#include "screens/options/SetsEdit.h"
+#include "screens/options/SetsScreen.h"
+#include "tests/screens/options/OptionsTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+TEST(BoardEditorNames, TheFileNameBoxShowsAShortFormOfThePath)
+{
+    const struct
+    {
+        const char *path, *shown;
+    } cases[] = {
+        {"", ""},
+        {"C:\\a\\pic.jpg", "C:\\a\\pic.jpg"},                     // 12 characters: whole
+        {"C:\\Pics\\b1.jpg", "C:\\Pics\\b1.jpg"},                 // 14: whole
+        {"C:\\Pictures\\b1.jpg", "b1.jpg"},                       // 15: the file name
+        {"/home/me/Pictures/table-cloth.png", "table-cloth.png"}, // a 15-character name: "..." and 11
+        {"/home/me/Pictures/tablecloth.png", "tablecloth.png"},  // 14: the file name
+        {"C:\\Pics/mixed\\last.gif", "last.gif"},                // the last of either slash
+    };
+    for (const auto &c : cases)
+    {
+        char out[64];
+        SetsEditShortFilename(c.path, out, sizeof(out));
+        const std::string want = std::strlen(c.shown) > 14 ? "..." + std::string(c.path).substr(std::strlen(c.path) - 11)
+                                                          : c.shown;
+        EXPECT_EQ(std::string(out), want) << c.path;
+        EXPECT_LE(std::strlen(out), 14u) << c.path;
+    }
+}
+
+namespace
+{
+// The boards of the test player: the options record's board bytes.
+class GameSetsHost : public SetsHost
+{
+public:
+    explicit GameSetsHost(_UserOptions *options) : m_options(options) {}
+    _SetsOptions *GetBoardOptions() override { return reinterpret_cast<_SetsOptions *>(m_options->boardOptions); }
+
+private:
+    _UserOptions *m_options;
+};
+} // namespace
+
+class BoardsPageTest : public OptionsSuite
+{
+protected:
+    void SetUp() override
+    {
+        OptionsSuite::SetUp();
+        PrefFolderSetup("Corvella", false, nullptr);
+        SetsSetDefaultOptions(reinterpret_cast<_SetsOptions *>(game->options.boardOptions));
+        host = std::make_unique<GameSetsHost>(&game->options);
+        sets = std::make_unique<Sets>(host.get());
+        game->sets = sets.get();
+    }
+    void TearDown() override
+    {
+        screens->End(1);
+        game->sets = nullptr;
+        sets.reset();
+        OptionsSuite::TearDown();
+    }
+    void OpenBoards()
+    {
+        game->options.lastOptionsPage = OPTIONS_PAGE_BOARDS;
+        Open();
+        boards = screens->modules->GetSetsCC();
+        editor = screens->modules->GetSetsEditCC();
+    }
+    std::string PrefBoards() { return home.Path() + "/data/Quillfen/Corvella/Boards"; }
+    // Creates a board as the create popup's OK does.
+    void Create(const char *name)
+    {
+        boards->CreateCB();
+        snprintf(boards->GetNameBuffer(), 64, "%s", name);
+        mwin->ClosePopupIfOn();
+        boards->AfterCreatePopupCB(MWIN_POPUP_RESULT_OK);
+    }
+    std::string PopupText()
+    {
+        MWinButton *message = mwin->GetPopupMessageButton();
+        return mwin->IsPopupOn() && message && message->GetTextP() ? message->GetTextP() : "";
+    }
+    signed char Selected() { return (signed char)game->options.boardOptions[0]; }
+
+    TempFolder home{"corvella-boards-home"};
+    ScopedEnv env_home{"HOME", home.Path().c_str()};
+    ScopedEnv env_data{"XDG_DATA_HOME", (home.Path() + "/data").c_str()};
+    ScopedEnv env_config{"XDG_CONFIG_HOME", (home.Path() + "/config").c_str()};
+    std::unique_ptr<GameSetsHost> host;
+    std::unique_ptr<Sets> sets;
+    SetsCC *boards = nullptr;
+    SetsEditCC *editor = nullptr;
+};
+
+TEST_F(BoardsPageTest, WithOnlyTheBuiltInBoardsEditAndDeleteAreDisabled)
+{
+    OpenBoards();
+    EXPECT_EQ(MWinPanel::From(boards->m_Set)->PanelGetNumEntries(), 9);
+    EXPECT_FALSE(boards->m_Edit->IsEnabled());
+    EXPECT_FALSE(boards->m_Delete->IsEnabled());
+    EXPECT_TRUE(boards->m_Create->IsEnabled());
+    EXPECT_EQ(game->Count("camera 10"), 1) << "the board preview's camera";
+    boards->RenderCB(MWIN_RENDER_STAGE_AFTER_WINDOWS);
+    EXPECT_EQ(game->Count("render board"), 1);
+}
+
+TEST_F(BoardsPageTest, BadNamesAreRefusedAndAGoodOneIsCreatedSelectedAndOpenedOnItsTable)
+{
+    OpenBoards();
+    Create(" Mine");
+    EXPECT_EQ(PopupText(), "Invalid new board name");
+    mwin->ClosePopupIfOn();
+    Create("../up");
+    EXPECT_EQ(PopupText(), "Invalid new board name");
+    mwin->ClosePopupIfOn();
+    Create("Mine");
+    EXPECT_TRUE(std::filesystem::exists(PrefBoards() + "/Mine.brd"));
+    EXPECT_EQ(std::string(sets->GetBoardName(Selected())), "Mine");
+    EXPECT_EQ(game->options.boardOptions[1], 1) << "the editor starts on the table";
+    ASSERT_TRUE(editor->IsEditing());
+    EXPECT_EQ(Control("Set"), nullptr) << "the editor took the page's place";
+    ASSERT_NE(editor->m_Which, nullptr);
+    EXPECT_EQ(MWinChoice::From(editor->m_Type)->ChoiceGetSel(), 1);
+    EXPECT_EQ(std::string(MWinList::From(editor->m_Textures)->ListGetString()), "Blinds");
+    EXPECT_FALSE(editor->m_Colour2->IsEnabled()) << "gradient 1 uses one colour";
+    EXPECT_TRUE(editor->m_Shape->IsEnabled());
+}
+
+TEST_F(BoardsPageTest, TableTypeNoneDisablesItsControlsAndBackgroundPlainLeavesOnlyItsColour)
+{
+    OpenBoards();
+    Create("Plain");
+    MWinChoice::From(editor->m_Type)->ChoiceSetSel(0, 1);
+    for (MWinButton *b : {editor->m_Shape, editor->m_Textures, editor->m_Gradient, editor->m_Colour1, editor->m_Colour2})
+        EXPECT_FALSE(b->IsEnabled()) << b->GetID();
+    MWinChoice::From(editor->m_Which)->ChoiceSetSel(0, 1);
+    MWinChoice::From(editor->m_Type)->ChoiceSetSel(0, 1);
+    EXPECT_TRUE(editor->m_Colour1->IsEnabled());
+    for (MWinButton *b : {editor->m_Shape, editor->m_Gradient, editor->m_Colour2, editor->m_XTiling, editor->m_Lit,
+                          editor->m_ExtraWidth})
+        EXPECT_FALSE(b->IsEnabled()) << b->GetID();
+    EXPECT_GE(game->Count("clear colour"), 1);
+}
+
+TEST_F(BoardsPageTest, EscapeSavesTheBoardAndBackReturnsFromTheEditorToTheBoardsPage)
+{
+    OpenBoards();
+    Create("Saved");
+    MWinChoice::From(editor->m_Gradient)->ChoiceSetSel(3, 1);
+    const std::string file = PrefBoards() + "/Saved.brd";
+    auto text = [&] {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text().find("TABLE_GRADIENT_TYPE: 3"), std::string::npos) << "nothing written before the close";
+    // Escape presses the editor's close button; Back of the options closes it the same way.
+    ASSERT_NE(editor->m_Close, nullptr);
+    editor->ButtonsCallback(editor->m_Close, nullptr);
+    EXPECT_NE(text().find("TABLE_GRADIENT_TYPE: 3"), std::string::npos) << "the close wrote the board";
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_NE(Control("Set"), nullptr) << "Back from the editor shows the boards page again";
+    EXPECT_EQ(game->Count("leave screen"), 0);
+    Create("Second");
+    ASSERT_TRUE(editor->IsEditing());
+    options->BackCB(true);
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_NE(Control("Set"), nullptr);
+    EXPECT_EQ(game->Count("leave screen"), 0) << "the first Back only closes the editor";
+}
+
+TEST_F(BoardsPageTest, AChosenPictureThatDoesNotLoadIsRefusedAndTheBoardKeepsItsPicture)
+{
+    OpenBoards();
+    Create("Pictured");
+    _SetsBoard *board = sets->GetCurrentBoard();
+    snprintf(board->tableFilename, sizeof(board->tableFilename), "%s", "kept.png");
+    const std::string damaged = work.File("damaged.png");
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "\x89PNG\r\n\x1a\n this is not a picture";
+    }
+    editor->BrowseCB();
+    ASSERT_TRUE(editor->IsChoosingFile());
+    LogCapture capture;
+    EXPECT_FALSE(editor->UpdateBoardOrTableFromChoosenFile(damaged.c_str()));
+    EXPECT_EQ(std::string(board->tableFilename), "kept.png");
+    EXPECT_NE(PopupText().find("cannot be used"), std::string::npos);
+    EXPECT_FALSE(editor->UpdateBoardOrTableFromChoosenFile(""));
+    EXPECT_TRUE(capture.Has("BAPA") || capture.Count() > 0);
+    editor->FileChosen(0);
+    EXPECT_FALSE(editor->IsChoosingFile());
+}
+
+TEST_F(BoardsPageTest, DeletingTheLastBoardSelectsTheNewLast)
+{
+    OpenBoards();
+    Create("Alpha");
+    options->BackCB(false);
+    Create("Beta");
+    options->BackCB(false);
+    ASSERT_EQ(sets->GetNumBoards(), 11);
+    game->options.boardOptions[0] = 10;
+    boards->DeleteCB();
+    mwin->ClosePopupIfOn();
+    boards->AfterDeleteCB(MWIN_POPUP_RESULT_OK);
+    EXPECT_EQ(sets->GetNumBoards(), 10);
+    EXPECT_EQ(Selected(), 9);
+    EXPECT_FALSE(std::filesystem::exists(PrefBoards() + "/Beta.brd"));
+}
