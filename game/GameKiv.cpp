@@ -16,6 +16,7 @@
 #include "game/FoundationEffects.h"
 #include "game/Game.h"
 #include "game/GameMenu.h"
+#include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
@@ -438,7 +439,11 @@ void Game::StopPlayback()
     if (m_anim_player)
         m_anim_player->StopPlayback();
 }
-void Game::EndVideoPlayback() {}
+void Game::EndVideoPlayback()
+{
+    if (m_anim_player)
+        m_anim_player->EndVideoPlayback();
+}
 
 // --- The table's look ---
 

@@ -56,30 +56,6 @@ public:
     void Tick() override {}
 };
 
-// The player of recorded games.
-class AnimPlayer : public GenAnimPlayer
-{
-public:
-    explicit AnimPlayer(Game *game);
-    void PointerEvent() {}
-    void ApplyViewport() {}
-    void RestoreFullScreenViewport() {}
-    void RenderCaption() {}
-    void StopPlayback() {}
-    // Where the playback was started from: 0 none.
-    int GetStartedFrom() { return 0; }
-    char IsPlaying() override { return false; }
-    void Tick(char) override {}
-    void Render() override {}
-};
-
-// The touch layouts' viewport; it does nothing on this platform.
-class Viewport
-{
-public:
-    explicit Viewport(Game *game);
-};
-
 // The recordings list.
 class Videos
 {

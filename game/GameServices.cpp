@@ -9,6 +9,7 @@
 #include "game/Cameras.h"
 #include "game/FoundationEffects.h"
 #include "game/GameMenu.h"
+#include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"

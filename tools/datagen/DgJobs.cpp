@@ -24,6 +24,8 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddBatteryJobs(jobs);
     DgAddHudJobs(jobs);
     DgAddEffectJobs(jobs);
+    // Recorded games.
+    DgAddRecordingJobs(jobs);
 
     if (threads <= 0)
     {
