@@ -18,6 +18,7 @@
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
 #include "game/GameServices.h"
+#include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/GameTime.h"
@@ -484,7 +485,11 @@ void Game::StopPlayback()
     if (m_anim_player)
         m_anim_player->StopPlayback();
 }
-void Game::EndVideoPlayback() {}
+void Game::EndVideoPlayback()
+{
+    if (m_anim_player)
+        m_anim_player->EndVideoPlayback();
+}
 
 // --- The table's look ---
 

@@ -27,6 +27,7 @@ GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
 GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
 GAME_PENDING_COMPONENT(AnimPlayer, "Recorded-game player")
 GAME_PENDING_COMPONENT(Viewport, "Touch viewport")
+GAME_PENDING_COMPONENT(AnimGameOver, "End-of-game celebration")
 GAME_PENDING_COMPONENT(Videos, "Recordings list")
 
 void GamePendingScreens::EndGame()

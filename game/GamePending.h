@@ -64,6 +64,18 @@ class Viewport
 {
 public:
     explicit Viewport(Game *game);
+// The end-of-game celebration.
+class AnimGameOver : public GenAnimGameOver
+{
+public:
+    explicit AnimGameOver(Game *game);
+    void Render() {}
+    char CreateGraphics() { return true; }
+    void ReleaseGraphics() {}
+    void Start(float seconds) override {}
+    char IsOn() override { return false; }
+    void Stop() override {}
+    void Tick() override {}
 };
 
 // The recordings list.

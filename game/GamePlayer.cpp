@@ -17,6 +17,7 @@
 #include "engine/core/EngWinMain.h"
 #include "game/Cameras.h"
 #include "game/GameMenu.h"
+#include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"

@@ -10,6 +10,7 @@
 #include "game/FoundationEffects.h"
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
+#include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"

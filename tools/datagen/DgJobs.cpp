@@ -26,6 +26,8 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddEffectJobs(jobs);
     // --- Deck screens and platform icons ---
     DgAddPlatformIconJobs(jobs);
+    // Recorded games.
+    DgAddRecordingJobs(jobs);
 
     if (threads <= 0)
     {

@@ -42,6 +42,8 @@ void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background
 void DgAddEffectJobs(std::vector<DgJob> &jobs);  // the foundation sparkle and the celebration backdrop
 // --- Deck screens and platform icons ---
 void DgAddPlatformIconJobs(std::vector<DgJob> &jobs); // the platform icon atlas
+// Recorded games: the tutorial videos and sample games.
+void DgAddRecordingJobs(std::vector<DgJob> &jobs);
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);
