@@ -25,9 +25,6 @@ void NoteMissing(char *noted, const char *component)
 
 GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
 GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
-GAME_PENDING_COMPONENT(AnimPlayer, "Recorded-game player")
-GAME_PENDING_COMPONENT(Viewport, "Touch viewport")
-GAME_PENDING_COMPONENT(AnimGameOver, "End-of-game celebration")
 GAME_PENDING_COMPONENT(Videos, "Recordings list")
 
 void GamePendingScreens::EndGame()

@@ -11,8 +11,6 @@
 
 class Game;
 
-
-
 // Tutorial mode.
 class Tutorials : public GenTutorials
 {
@@ -41,43 +39,6 @@ public:
     void UpdateArrows() override {}
 };
 
-
-// The player of recorded games.
-class AnimPlayer : public GenAnimPlayer
-{
-public:
-    explicit AnimPlayer(Game *game);
-    void PointerEvent() {}
-    void ApplyViewport() {}
-    void RestoreFullScreenViewport() {}
-    void RenderCaption() {}
-    void StopPlayback() {}
-    // Where the playback was started from: 0 none.
-    int GetStartedFrom() { return 0; }
-    char IsPlaying() override { return false; }
-    void Tick(char) override {}
-    void Render() override {}
-};
-
-// The touch layouts' viewport; it does nothing on this platform.
-class Viewport
-{
-public:
-    explicit Viewport(Game *game);
-// The end-of-game celebration.
-class AnimGameOver : public GenAnimGameOver
-{
-public:
-    explicit AnimGameOver(Game *game);
-    void Render() {}
-    char CreateGraphics() { return true; }
-    void ReleaseGraphics() {}
-    void Start(float seconds) override {}
-    char IsOn() override { return false; }
-    void Stop() override {}
-    void Tick() override {}
-};
-
 // The recordings list.
 class Videos
 {
@@ -85,7 +46,6 @@ public:
     explicit Videos(Game *game);
     void FreeList() {}
 };
-
 
 // The screens the rules engine reaches that are not registered yet: the main menu, the in-game
 // column and the game panel. Each call is noted once and does nothing.

@@ -22,7 +22,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Battery.h"
 #include "game/Game.h"
-#include "game/ProgramPendingComponents.h"
+#include "screens/extras/Updater.h"
 #include "screens/extras/PlatformIcons.h"
 #include "game/Sound.h"
 #include "game/ResolutionSettings.h"
