@@ -193,13 +193,6 @@ OptionsPage *KivScreens::GetOptionsPage(int type)
     case OPTIONS_PAGE_CAMERAS: return m_modules_screens ? m_modules_screens->GetCamerasCC() : nullptr;
     case OPTIONS_PAGE_LIGHTS: return m_modules_screens ? m_modules_screens->GetLightsCC() : nullptr;
     case OPTIONS_PAGE_SYSTEM: return m_modules_screens ? m_modules_screens->GetSystem() : nullptr;
-    case OPTIONS_PAGE_DECKS:
-    {
-        // The deck chooser as the deck screens registered it; none while they are not built.
-        _EngScreen *screen =
-            m_cards_screens && GetEngScreens() ? GetEngScreens()->GetScreenFromID(KIV_SCREEN_DECKS, nullptr) : nullptr;
-        return screen ? dynamic_cast<OptionsPage *>(screen->controller) : nullptr;
-    }
     default: return nullptr;
     }
     return dynamic_cast<OptionsPage *>(GetController(id));
