@@ -225,7 +225,10 @@ signed char StartupDialog::Run()
     if (m_win->IsOn())
         m_win->DestroyMainWindow();
     if (m_result < 1)
+    {
         *m_settings = m_saved;
+        DebugNote("Start-up settings dialog closed without Play.");
+    }
     return m_result;
 }
 
@@ -394,6 +397,9 @@ void StartupDialog::OnPlay(SWin *win)
         return;
     dialog->Read();
     dialog->m_result = 1;
+    const _ResolutionSettings *s = dialog->m_settings;
+    DebugNote("Start-up settings dialog: Play [Windowed: %d  Fullscreen: %d x %d x %d]", (int)s->windowed,
+              (int)s->fullscreen_width, (int)s->fullscreen_height, (int)s->fullscreen_bits);
     win->QuitWindowLoop();
 }
 
@@ -435,6 +441,7 @@ void StartupDialog::OnDisplayMode(SWin *win, int index)
     if (!dialog)
         return;
     dialog->m_settings->windowed = index == 1 ? 1 : 0;
+    DebugNote("Start-up settings dialog: %s chosen.", index == 1 ? "windowed" : "fullscreen");
     dialog->Fill();
 }
 
@@ -444,6 +451,9 @@ void StartupDialog::OnModeList(SWin *win, int index)
     if (!dialog)
         return;
     dialog->Read();
+    if (const _EngResMode *mode = dialog->m_chosen; mode && !dialog->m_settings->windowed)
+        DebugNote("Start-up settings dialog: mode %d x %d x %d chosen.", mode->width, mode->height,
+                  mode->bits_per_pixel);
     dialog->Fill();
 }
 
@@ -506,6 +516,8 @@ signed char ResolutionDoDialogPC()
         StartupDialog dialog(settings, modes.get());
         if (dialog.Create())
         {
+            DebugNote("Start-up settings dialog shown (%d fullscreen modes).",
+                      modes->IsSetup() ? modes->GetNumModes() : 0);
             if (startup_shown_cb)
                 startup_shown_cb(&dialog);
             result = dialog.Run();
@@ -578,6 +590,7 @@ void StartupRunInternetTest(_ResolutionSettings *settings)
         char error[256];
         if (StartupInternetTestAttempt(error, sizeof(error)))
         {
+            DebugNote("Internet test passed.");
             EngMiscMessageBox(ENG_MISC_POPUP_NONE, EngLanguagesGetText("Startup_InternetTest"),
                               EngLanguagesGetText("Startup_InternetTestPassedOk"), false);
             settings->internet_test = 1;
@@ -589,6 +602,7 @@ void StartupRunInternetTest(_ResolutionSettings *settings)
         if (!EngMiscMessageBox(ENG_MISC_POPUP_NONE, failed, EngLanguagesGetText("Startup_InternetTestTryAgain1Message"),
                                true))
         {
+            DebugNote("Internet test: not tried again.");
             settings->internet_test = 0;
             return;
         }

@@ -392,6 +392,12 @@ bool NativeUIDestroyWindow(NUIWindow window)
     window->destroying = true;
     gtk_widget_destroy(window->widget);
     RemoveRecord(window);
+    // The window leaves the screen only when GTK's pending work runs and reaches the display; a
+    // program that goes on without reading messages (the game after the start-up dialog) would
+    // otherwise keep showing it.
+    for (int i = 0; i < 200 && gtk_events_pending(); i++)
+        gtk_main_iteration_do(FALSE);
+    gdk_display_flush(gdk_display_get_default());
     return true;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/nativeui/NativeUI.h"
 
 #include <gtest/gtest.h>
+// Xlib last: its macros (None, Status, Bool) would change the names of what follows.
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -244,3 +247,55 @@ TEST_F(NativeUIFixture, TextReadsAreBounded)
     EXPECT_STREQ(title, "Title \xe9");
 }
 } // namespace
+
+namespace
+{
+// Whether the X server shows a top-level window of that title (a connection of its own, so that
+// only what the layer sent to the server counts).
+bool ServerShowsWindow(const char *title)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    {
+        for (unsigned i = 0; i < count && !shown; i++)
+        {
+            XWindowAttributes attributes;
+            char *name = nullptr;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(display, children[i], &name) && name)
+                shown = std::string(name) == title;
+            if (name)
+                XFree(name);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return shown;
+}
+
+bool ServerShowsWindowWithin(const char *title, bool want, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (ServerShowsWindow(title) != want && std::chrono::steady_clock::now() < end)
+        usleep(20000);
+    return ServerShowsWindow(title) == want;
+}
+} // namespace
+
+// A destroyed window leaves the screen at once, also when the program reads no more messages
+// afterwards (the game goes on after the start-up dialog without them).
+TEST_F(NativeUIFixture, ADestroyedWindowLeavesTheScreenWithoutFurtherMessages)
+{
+    NUIWindow other = NativeUICreateWindow(class_name.c_str(), "Leaving Soon", 0, 0, 100, 100, &param);
+    ASSERT_NE(other, nullptr);
+    for (int i = 0; i < 100 && !ServerShowsWindow("Leaving Soon"); i++)
+        DispatchAll(0.02);
+    ASSERT_TRUE(ServerShowsWindow("Leaving Soon"));
+    EXPECT_TRUE(NativeUIDestroyWindow(other));
+    EXPECT_TRUE(ServerShowsWindowWithin("Leaving Soon", false, 2.0));
+}
