@@ -195,11 +195,19 @@ bool Game::UpdateScoresLists()
 
 unsigned Game::GameTimeTenths()
 {
-    // The game clock is not part of the build: no time is counted.
-    return 0;
+    // The clock keeps the game's time in tenths in the game's options; brought up to date first
+    // (a clock that is over keeps the time it stopped at).
+    if (m_game_time && m_game_time->IsRunning())
+        m_game_time->UpdateTimeStr(1);
+    const _UserSingleGameOptions *options = GameCurrentGameOptions(m_user);
+    return options && options->elapsedTime > 0 ? (unsigned)options->elapsedTime : 0;
 }
 
-void Game::CheckGameTime(const char *name) {}
+void Game::CheckGameTime(const char *name)
+{
+    if (m_game_time)
+        m_game_time->Log(name);
+}
 
 double Game::Now()
 {

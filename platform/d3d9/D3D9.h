@@ -150,6 +150,11 @@ typedef IDirect3D9 *(*D3D9CreateFunction)(UINT sdk_version);
 D3D9CreateFunction D3D9GetCreateFunction();
 void D3D9SetCreateFunctionForTesting(D3D9CreateFunction create);
 
+// The frames a device has presented so far: drawn, and skipped because they were the same as the
+// frame on the screen (same calls, values, vertices and texture contents from the same state).
+// False for a device of another kind.
+bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped);
+
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.
 void D3D9SetDisplayModesForTesting(const D3DDISPLAYMODE *modes, int count);

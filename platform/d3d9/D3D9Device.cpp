@@ -13,7 +13,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -210,6 +213,10 @@ public:
     DWORD m_lock_flags = 0;
     // Sampler values last given to this GL texture object.
     GLint m_min = -1, m_mag = -1, m_wrap_s = -1, m_wrap_t = -1;
+    // What a recorded frame knows the texture by: a number no other texture of the process has,
+    // and the count of changes of its contents.
+    uint64_t m_serial;
+    uint64_t m_version = 0;
 };
 
 class VertexBuffer : public IDirect3DVertexBuffer9, public Resource
@@ -304,6 +311,46 @@ private:
 constexpr int MAX_LIGHTS = 8;
 constexpr int MAX_STAGES = 2;
 
+// The device records a frame's calls instead of sending them to OpenGL at once, and sends them
+// when the frame is presented, unless the frame is the same as the one presented before: the
+// same calls with the same values, vertices and texture contents from the same state. Such a
+// frame would draw the picture already on the screen, so it is neither drawn nor presented.
+// The records are sent at once when something outside the calls needs them done: a read of
+// the back buffer, a change or the release of a texture they use.
+enum FrameOp : uint32_t
+{
+    OP_START = 1, // the state the frame starts from
+    OP_CLEAR,
+    OP_TRANSFORM,
+    OP_VIEWPORT,
+    OP_MATERIAL,
+    OP_LIGHT,
+    OP_LIGHT_ENABLE,
+    OP_RENDER_STATE,
+    OP_TEXTURE,
+    OP_STAGE_STATE,
+    OP_SAMPLER_STATE,
+    OP_SCISSOR,
+    OP_FILL,
+    OP_DRAW,
+};
+
+// The state as the calls have set it (what the getters answer and what a frame starts from).
+struct CallState
+{
+    DWORD rs[256];
+    DWORD tss[MAX_STAGES][8];
+    DWORD samp[MAX_STAGES][8];
+    Texture *textures[MAX_STAGES];
+    D3DMATRIX world, view, proj;
+    D3DVIEWPORT9 viewport;
+    RECT scissor;
+    D3DMATERIAL9 material;
+    D3DLIGHT9 lights[MAX_LIGHTS];
+    bool light_set[MAX_LIGHTS];
+    bool light_on[MAX_LIGHTS];
+};
+
 class GLDevice : public IDirect3DDevice9
 {
 public:
@@ -361,15 +408,15 @@ public:
     {
         if (!viewport)
             return D3DERR_INVALIDCALL;
-        *viewport = m_viewport;
+        *viewport = m_calls.viewport;
         return D3D_OK;
     }
     HRESULT SetMaterial(const D3DMATERIAL9 *material) override
     {
         if (!material)
             return D3DERR_INVALIDCALL;
-        m_material = *material;
-        m_material_dirty = true;
+        m_calls.material = *material;
+        Record(OP_MATERIAL, *material);
         return D3D_OK;
     }
     HRESULT SetLight(DWORD index, const D3DLIGHT9 *light) override
@@ -379,34 +426,24 @@ public:
         if (light->Type != D3DLIGHT_POINT && light->Type != D3DLIGHT_SPOT &&
             light->Type != D3DLIGHT_DIRECTIONAL)
             return D3DERR_INVALIDCALL;
-        m_lights[index] = *light;
-        m_light_set[index] = true;
-        m_lights_dirty = true;
+        m_calls.lights[index] = *light;
+        m_calls.light_set[index] = true;
+        Record(OP_LIGHT, index, *light);
         return D3D_OK;
     }
     HRESULT GetLight(DWORD index, D3DLIGHT9 *light) override
     {
-        if (!light || index >= MAX_LIGHTS || !m_light_set[index])
+        if (!light || index >= MAX_LIGHTS || !m_calls.light_set[index])
             return D3DERR_INVALIDCALL;
-        *light = m_lights[index];
+        *light = m_calls.lights[index];
         return D3D_OK;
     }
     HRESULT LightEnable(DWORD index, BOOL enable) override
     {
         if (index >= MAX_LIGHTS)
             return D3DERR_INVALIDCALL;
-        if (enable && !m_light_set[index])
-        {
-            // A light enabled before it was set is a white directional light along +z.
-            D3DLIGHT9 l{};
-            l.Type = D3DLIGHT_DIRECTIONAL;
-            l.Diffuse = {1, 1, 1, 0};
-            l.Direction = {0, 0, 1};
-            m_lights[index] = l;
-            m_light_set[index] = true;
-        }
-        m_light_on[index] = enable != 0;
-        m_lights_dirty = true;
+        EnableLight(m_calls.lights, m_calls.light_set, m_calls.light_on, index, enable != 0);
+        Record(OP_LIGHT_ENABLE, index, static_cast<DWORD>(enable != 0));
         return D3D_OK;
     }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
@@ -414,7 +451,7 @@ public:
     {
         if (!value || state >= 256)
             return D3DERR_INVALIDCALL;
-        *value = m_rs[state];
+        *value = m_calls.rs[state];
         return D3D_OK;
     }
     HRESULT SetTexture(DWORD stage, IDirect3DTexture9 *texture) override
@@ -425,7 +462,10 @@ public:
             return D3D_OK;
         // Bindings hold no reference: a resource keeps its device alive, so a device that held its
         // resources could never go. A released resource unbinds itself instead.
-        m_textures[stage] = static_cast<Texture *>(texture);
+        Texture *t = static_cast<Texture *>(texture);
+        m_calls.textures[stage] = t;
+        Record(OP_TEXTURE, stage, t);
+        PutTextureIdentity(t);
         return D3D_OK;
     }
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
@@ -433,7 +473,10 @@ public:
         if (stage >= 8 || type > D3DTSS_ALPHAARG2)
             return D3DERR_INVALIDCALL;
         if (stage < MAX_STAGES)
-            m_tss[stage][type] = value;
+        {
+            m_calls.tss[stage][type] = value;
+            Record(OP_STAGE_STATE, stage, static_cast<DWORD>(type), value);
+        }
         return D3D_OK;
     }
     HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override
@@ -441,16 +484,18 @@ public:
         if (sampler >= 16 || type > D3DSAMP_MIPFILTER)
             return D3DERR_INVALIDCALL;
         if (sampler < MAX_STAGES)
-            m_samp[sampler][type] = value;
+        {
+            m_calls.samp[sampler][type] = value;
+            Record(OP_SAMPLER_STATE, sampler, static_cast<DWORD>(type), value);
+        }
         return D3D_OK;
     }
     HRESULT SetScissorRect(const RECT *rect) override
     {
         if (!rect)
             return D3DERR_INVALIDCALL;
-        m_scissor = *rect;
-        MakeCurrent();
-        ApplyScissor();
+        m_calls.scissor = *rect;
+        Record(OP_SCISSOR, *rect);
         return D3D_OK;
     }
     HRESULT CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9 **query) override
@@ -546,8 +591,18 @@ public:
         for (Texture *&t : m_textures)
             if (t == resource)
                 t = nullptr;
+        for (Texture *&t : m_calls.textures)
+            if (t == resource)
+                t = nullptr;
         if (m_stream == resource)
             m_stream = nullptr;
+    }
+    // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
+    void SendRecordedCalls();
+    void CountFrames(unsigned *drawn, unsigned *skipped) const
+    {
+        *drawn = m_frames_drawn;
+        *skipped = m_frames_skipped;
     }
     void ForgetBoundTexture(GLuint name)
     {
@@ -557,6 +612,41 @@ public:
     }
 
 private:
+    // --- Recording ---
+    void PutBytes(const void *data, size_t size)
+    {
+        const uint8_t *b = static_cast<const uint8_t *>(data);
+        m_frame.insert(m_frame.end(), b, b + size);
+    }
+    template <typename T> void Put(const T &value) { PutBytes(&value, sizeof(T)); }
+    // Vertices start at a multiple of 16 bytes of the record (its storage is aligned so), as the
+    // floats in them must be aligned for reading.
+    static size_t Aligned(size_t at) { return (at + 15) & ~static_cast<size_t>(15); }
+    void AlignRecord() { m_frame.resize(Aligned(m_frame.size()), 0); }
+    template <typename... Args> void Record(FrameOp op, const Args &...args)
+    {
+        Put(static_cast<uint32_t>(op));
+        (Put(args), ...);
+    }
+    void PutTextureIdentity(const Texture *t)
+    {
+        Put(t ? t->m_serial : uint64_t{0});
+        Put(t ? t->m_version : uint64_t{0});
+    }
+    template <typename T> T Take(size_t *at) const
+    {
+        T value;
+        std::memcpy(&value, m_frame.data() + *at, sizeof(T));
+        *at += sizeof(T);
+        return value;
+    }
+    // A new frame's record opens with the state it starts from.
+    void StartFrameRecord();
+    static void EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable);
+    void DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil);
+    void DoSetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX &matrix);
+    void DoFill(const RECT &r, D3DCOLOR colour);
+
     static int EventWatch(void *self, SDL_Event *event);
     void CheckForLoss();
     void ApplyScissor();
@@ -612,6 +702,19 @@ private:
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
+
+    // The calls' view of the state, this frame's record and the last presented one.
+    CallState m_calls{};
+    std::vector<uint8_t> m_frame, m_last_frame;
+    size_t m_sent = 0;         // how much of m_frame OpenGL has been given
+    bool m_frame_sent = false; // part of this frame went to OpenGL already
+    bool m_must_draw = true;   // the window's picture was lost or never drawn
+    unsigned m_frames_drawn = 0, m_frames_skipped = 0;
+    // For the benchmarks: with CORVELLA_FRAME_TIMES naming a file, each presented frame appends a
+    // line with the wall-clock time in milliseconds and whether it was drawn (1) or skipped (0).
+    FILE *m_frame_times = nullptr;
+    // For comparing in the benchmarks: CORVELLA_DRAW_EVERY_FRAME=1 draws and presents every frame.
+    bool m_draw_every_frame = false;
 
     friend class Surface;
     friend class Texture;
@@ -691,6 +794,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
         // Read-only copy of the frame being drawn, rows turned top first.
         if (!(flags & D3DLOCK_READONLY))
             return D3DERR_INVALIDCALL;
+        m_device->SendRecordedCalls();
         m_device->MakeCurrent();
         m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
         std::vector<uint8_t> rows(m_pixels.size());
@@ -767,6 +871,8 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
     : Resource(device), m_width(w), m_height(h), m_format(format), m_usage(usage), m_pool(pool),
       m_bpp(D3D9BytesPerPixel(format))
 {
+    static uint64_t next_serial = 0;
+    m_serial = ++next_serial;
     m_pixels.assign(static_cast<size_t>(w) * h * m_bpp, 0);
     if (format == D3DFMT_X8R8G8B8)
         for (size_t i = 3; i < m_pixels.size(); i += 4)
@@ -794,6 +900,8 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
 
 Texture::~Texture()
 {
+    // Recorded drawing that uses the texture is sent before the texture goes.
+    m_device->SendRecordedCalls();
     m_device->Unbind(this);
     if (m_name)
     {
@@ -862,6 +970,9 @@ HRESULT Texture::UnlockRect(UINT level)
 
 void Texture::Upload(const RECT &r)
 {
+    // Drawing recorded before the change uses the contents it saw.
+    m_device->SendRecordedCalls();
+    m_version++;
     GLint internal;
     GLenum gl_format, type;
     GLFormat(m_format, &internal, &gl_format, &type);
@@ -908,6 +1019,10 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
     if (m_windowed)
         SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &m_created_mode);
     SDL_AddEventWatch(&GLDevice::EventWatch, this);
+    if (const char *path = std::getenv("CORVELLA_FRAME_TIMES"); path && path[0])
+        m_frame_times = std::fopen(path, "a");
+    if (const char *every = std::getenv("CORVELLA_DRAW_EVERY_FRAME"); every && every[0] == '1')
+        m_draw_every_frame = true;
 
     // The starting states of the engine's device model.
     m_rs[D3DRS_ZENABLE] = pp.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
@@ -956,11 +1071,159 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
         ApplyRenderState(s, m_rs[s]);
     ApplyViewport();
     ApplyScissor();
+
+    std::memcpy(m_calls.rs, m_rs, sizeof(m_rs));
+    std::memcpy(m_calls.tss, m_tss, sizeof(m_tss));
+    std::memcpy(m_calls.samp, m_samp, sizeof(m_samp));
+    m_calls.world = m_world, m_calls.view = m_view, m_calls.proj = m_proj;
+    m_calls.viewport = m_viewport;
+    m_calls.scissor = m_scissor;
+    StartFrameRecord();
+}
+
+void GLDevice::StartFrameRecord()
+{
+    m_frame.clear();
+    m_sent = 0;
+    m_frame_sent = false;
+    Record(OP_START, m_calls, m_fvf);
+    for (const Texture *t : m_calls.textures)
+        PutTextureIdentity(t);
+    // The state is already OpenGL's: sending starts after it.
+    m_sent = m_frame.size();
+}
+
+void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)
+{
+    if (enable && !set[index])
+    {
+        // A light enabled before it was set is a white directional light along +z.
+        D3DLIGHT9 l{};
+        l.Type = D3DLIGHT_DIRECTIONAL;
+        l.Diffuse = {1, 1, 1, 0};
+        l.Direction = {0, 0, 1};
+        lights[index] = l;
+        set[index] = true;
+    }
+    on[index] = enable;
+}
+
+void GLDevice::SendRecordedCalls()
+{
+    if (m_sent >= m_frame.size())
+        return;
+    MakeCurrent();
+    size_t at = m_sent;
+    while (at < m_frame.size())
+    {
+        const uint32_t op = Take<uint32_t>(&at);
+        switch (op)
+        {
+            case OP_CLEAR:
+            {
+                const DWORD count = Take<DWORD>(&at), flags = Take<DWORD>(&at);
+                const D3DCOLOR colour = Take<D3DCOLOR>(&at);
+                const float z = Take<float>(&at);
+                const DWORD stencil = Take<DWORD>(&at);
+                std::vector<D3DRECT> rects(count);
+                for (DWORD i = 0; i < count; i++)
+                    rects[i] = Take<D3DRECT>(&at);
+                DoClear(count, count ? rects.data() : nullptr, flags, colour, z, stencil);
+                break;
+            }
+            case OP_TRANSFORM:
+            {
+                const D3DTRANSFORMSTATETYPE state = Take<D3DTRANSFORMSTATETYPE>(&at);
+                DoSetTransform(state, Take<D3DMATRIX>(&at));
+                break;
+            }
+            case OP_VIEWPORT:
+                m_viewport = Take<D3DVIEWPORT9>(&at);
+                m_transforms_dirty = true;
+                if (!m_gl_is_2d)
+                    ApplyViewport();
+                break;
+            case OP_MATERIAL:
+                m_material = Take<D3DMATERIAL9>(&at);
+                m_material_dirty = true;
+                break;
+            case OP_LIGHT:
+            {
+                const DWORD index = Take<DWORD>(&at);
+                m_lights[index] = Take<D3DLIGHT9>(&at);
+                m_light_set[index] = true;
+                m_lights_dirty = true;
+                break;
+            }
+            case OP_LIGHT_ENABLE:
+            {
+                const DWORD index = Take<DWORD>(&at);
+                EnableLight(m_lights, m_light_set, m_light_on, index, Take<DWORD>(&at) != 0);
+                m_lights_dirty = true;
+                break;
+            }
+            case OP_RENDER_STATE:
+            {
+                const D3DRENDERSTATETYPE state = Take<D3DRENDERSTATETYPE>(&at);
+                m_rs[state] = Take<DWORD>(&at);
+                ApplyRenderState(state, m_rs[state]);
+                break;
+            }
+            case OP_TEXTURE:
+            {
+                const DWORD stage = Take<DWORD>(&at);
+                m_textures[stage] = Take<Texture *>(&at);
+                at += 2 * sizeof(uint64_t);
+                break;
+            }
+            case OP_STAGE_STATE:
+            {
+                const DWORD stage = Take<DWORD>(&at), type = Take<DWORD>(&at);
+                m_tss[stage][type] = Take<DWORD>(&at);
+                break;
+            }
+            case OP_SAMPLER_STATE:
+            {
+                const DWORD sampler = Take<DWORD>(&at), type = Take<DWORD>(&at);
+                m_samp[sampler][type] = Take<DWORD>(&at);
+                break;
+            }
+            case OP_SCISSOR:
+                m_scissor = Take<RECT>(&at);
+                ApplyScissor();
+                break;
+            case OP_FILL:
+            {
+                const RECT r = Take<RECT>(&at);
+                DoFill(r, Take<D3DCOLOR>(&at));
+                break;
+            }
+            case OP_DRAW:
+            {
+                const D3DPRIMITIVETYPE type = Take<D3DPRIMITIVETYPE>(&at);
+                const UINT primitives = Take<UINT>(&at), stride = Take<UINT>(&at);
+                const DWORD fvf = Take<DWORD>(&at);
+                const size_t size = Take<uint64_t>(&at);
+                at = Aligned(at);
+                Draw(type, primitives, m_frame.data() + at, stride, fvf);
+                at += size;
+                break;
+            }
+            default:
+                // The start of a frame is never sent; anything else cannot be in a record.
+                at = m_frame.size();
+                break;
+        }
+    }
+    m_sent = m_frame.size();
+    m_frame_sent = true;
 }
 
 GLDevice::~GLDevice()
 {
     SDL_DelEventWatch(&GLDevice::EventWatch, this);
+    if (m_frame_times)
+        std::fclose(m_frame_times);
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -982,10 +1245,19 @@ int GLDevice::EventWatch(void *self, SDL_Event *event)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
+            d->m_minimised = false;
+            d->m_must_draw = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             d->m_minimised = false;
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+            // The window's picture was damaged or changed size: the next frame is drawn.
+            d->m_must_draw = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            d->m_must_draw = true;
             if (!d->m_windowed && (static_cast<UINT>(event->window.data1) != d->m_bb_width ||
                                    static_cast<UINT>(event->window.data2) != d->m_bb_height))
                 d->m_lost = true;
@@ -1047,17 +1319,40 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     m_bb_height = params->BackBufferHeight = h;
     m_lost = false;
     m_minimised = false;
+    m_must_draw = true;
     return D3D_OK;
 }
 
 HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
 {
     CheckForLoss();
-    if (m_lost)
-        return D3DERR_DEVICELOST;
-    MakeCurrent();
-    SDL_GL_SwapWindow(m_window);
-    return D3D_OK;
+    const bool same =
+        !m_lost && !m_must_draw && !m_frame_sent && !m_draw_every_frame && m_frame == m_last_frame;
+    if (!same)
+    {
+        // A lost device's frame is sent too, so that OpenGL's state stays the calls' state.
+        SendRecordedCalls();
+        if (!m_lost)
+        {
+            MakeCurrent();
+            SDL_GL_SwapWindow(m_window);
+            m_frames_drawn++;
+            m_must_draw = false;
+        }
+    }
+    else
+        m_frames_skipped++;
+    if (m_frame_times)
+    {
+        const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        std::fprintf(m_frame_times, "%lld %d\n", now, same ? 0 : 1);
+        std::fflush(m_frame_times);
+    }
+    m_last_frame.swap(m_frame);
+    StartFrameRecord();
+    return m_lost ? D3DERR_DEVICELOST : D3D_OK;
 }
 
 void GLDevice::ApplyViewport()
@@ -1080,7 +1375,16 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
 {
     if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
         return D3DERR_INVALIDCALL;
-    MakeCurrent();
+    if (!rects)
+        count = 0;
+    Record(OP_CLEAR, count, flags, colour, z, stencil);
+    PutBytes(rects, count * sizeof(D3DRECT));
+    return D3D_OK;
+}
+
+void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR colour, float z,
+                       DWORD stencil)
+{
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET)
     {
@@ -1127,7 +1431,6 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
         glDisable(GL_SCISSOR_TEST);
     if (flags & D3DCLEAR_ZBUFFER)
         glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    return D3D_OK;
 }
 
 HRESULT GLDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix)
@@ -1137,22 +1440,39 @@ HRESULT GLDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *mat
     switch (state)
     {
         case D3DTS_WORLD:
-            m_world = *matrix;
-            m_modelview_dirty = true;
+            m_calls.world = *matrix;
             break;
         case D3DTS_VIEW:
-            m_view = *matrix;
-            m_lights_dirty = true;
-            m_modelview_dirty = true;
+            m_calls.view = *matrix;
             break;
         case D3DTS_PROJECTION:
-            m_proj = *matrix;
-            m_transforms_dirty = true;
+            m_calls.proj = *matrix;
             break;
         default:
             return state == D3DTS_TEXTURE0 ? D3D_OK : D3DERR_INVALIDCALL;
     }
+    Record(OP_TRANSFORM, state, *matrix);
     return D3D_OK;
+}
+
+void GLDevice::DoSetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX &matrix)
+{
+    switch (state)
+    {
+        case D3DTS_WORLD:
+            m_world = matrix;
+            m_modelview_dirty = true;
+            break;
+        case D3DTS_VIEW:
+            m_view = matrix;
+            m_lights_dirty = true;
+            m_modelview_dirty = true;
+            break;
+        default:
+            m_proj = matrix;
+            m_transforms_dirty = true;
+            break;
+    }
 }
 
 HRESULT GLDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix)
@@ -1162,13 +1482,13 @@ HRESULT GLDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix)
     switch (state)
     {
         case D3DTS_WORLD:
-            *matrix = m_world;
+            *matrix = m_calls.world;
             return D3D_OK;
         case D3DTS_VIEW:
-            *matrix = m_view;
+            *matrix = m_calls.view;
             return D3D_OK;
         case D3DTS_PROJECTION:
-            *matrix = m_proj;
+            *matrix = m_calls.proj;
             return D3D_OK;
         default:
             return D3DERR_INVALIDCALL;
@@ -1181,11 +1501,8 @@ HRESULT GLDevice::SetViewport(const D3DVIEWPORT9 *viewport)
         viewport->X + viewport->Width > m_bb_width || viewport->Y + viewport->Height > m_bb_height ||
         viewport->MinZ < 0 || viewport->MaxZ > 1 || viewport->MinZ > viewport->MaxZ)
         return D3DERR_INVALIDCALL;
-    m_viewport = *viewport;
-    m_transforms_dirty = true;
-    MakeCurrent();
-    if (!m_gl_is_2d)
-        ApplyViewport();
+    m_calls.viewport = *viewport;
+    Record(OP_VIEWPORT, *viewport);
     return D3D_OK;
 }
 
@@ -1193,9 +1510,8 @@ HRESULT GLDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
     if (state >= 256)
         return D3DERR_INVALIDCALL;
-    m_rs[state] = value;
-    MakeCurrent();
-    ApplyRenderState(state, value);
+    m_calls.rs[state] = value;
+    Record(OP_RENDER_STATE, state, value);
     return D3D_OK;
 }
 
@@ -1295,20 +1611,12 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
     if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(s->m_width) ||
         r.bottom > static_cast<LONG>(s->m_height))
         return D3DERR_INVALIDCALL;
-    MakeCurrent();
     if (s->m_kind == Surface::BACK_BUFFER)
     {
-        float c[4];
-        ColourToFloats(colour, c);
-        glClearColor(c[0], c[1], c[2], c[3]);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(r.left, static_cast<GLint>(m_bb_height) - r.bottom, r.right - r.left, r.bottom - r.top);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ApplyScissor();
-        if (!m_rs[D3DRS_SCISSORTESTENABLE])
-            glDisable(GL_SCISSOR_TEST);
+        Record(OP_FILL, r, colour);
         return D3D_OK;
     }
+    MakeCurrent();
     if (s->m_kind != Surface::OFFSCREEN || D3D9BytesPerPixel(s->m_format) != 4)
         return D3DERR_INVALIDCALL;
     for (LONG y = r.top; y < r.bottom; y++)
@@ -1317,6 +1625,19 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
     glFlush();
     s->m_fill_pending = true;
     return D3D_OK;
+}
+
+void GLDevice::DoFill(const RECT &r, D3DCOLOR colour)
+{
+    float c[4];
+    ColourToFloats(colour, c);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, static_cast<GLint>(m_bb_height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ApplyScissor();
+    if (!m_rs[D3DRS_SCISSORTESTENABLE])
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited)
@@ -1755,7 +2076,14 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
         first + static_cast<size_t>(count - 1) * m_stream_stride + layout.size > m_stream->Size())
         return D3DERR_INVALIDCALL;
     const uint8_t *data = m_stream->ConvertedFor(m_fvf, m_stream_stride);
-    return Draw(type, primitive_count, data + first, m_stream_stride, m_fvf);
+    // The record keeps its own copy of the vertices, whole strides (the last one filled up).
+    const size_t size = static_cast<size_t>(count) * m_stream_stride;
+    const size_t have = std::min<size_t>(size, m_stream->Size() - first);
+    Record(OP_DRAW, type, primitive_count, m_stream_stride, m_fvf, static_cast<uint64_t>(size));
+    AlignRecord();
+    PutBytes(data + first, have);
+    m_frame.resize(m_frame.size() + (size - have), 0);
+    return D3D_OK;
 }
 
 HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, const void *vertices,
@@ -1767,13 +2095,16 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         return D3DERR_INVALIDCALL;
     // Drawing from caller memory drops the stream binding.
     m_stream = nullptr;
-    std::vector<uint8_t> copy(static_cast<const uint8_t *>(vertices),
-                              static_cast<const uint8_t *>(vertices) + static_cast<size_t>(count) * stride);
+    const size_t size = static_cast<size_t>(count) * stride;
+    Record(OP_DRAW, type, primitive_count, stride, m_fvf, static_cast<uint64_t>(size));
+    AlignRecord();
+    const size_t at = m_frame.size();
+    PutBytes(vertices, size);
     if (layout.diffuse)
-        SwapColourBytes(copy.data(), count, stride, layout.diffuse_offset);
+        SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
-        SwapColourBytes(copy.data(), count, stride, layout.specular_offset);
-    return Draw(type, primitive_count, copy.data(), stride, m_fvf);
+        SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
+    return D3D_OK;
 }
 
 } // namespace
@@ -1798,6 +2129,15 @@ int D3D9BytesPerPixel(D3DFORMAT format)
         default:
             return 0;
     }
+}
+
+bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !drawn || !skipped)
+        return false;
+    d->CountFrames(drawn, skipped);
+    return true;
 }
 
 HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT_PARAMETERS *params,

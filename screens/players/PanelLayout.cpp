@@ -44,6 +44,13 @@ bool PanelCollectionController::BuildCollectionLayout(MWinCollection *collection
     return true;
 }
 
+bool PanelCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
+{
+    m_collection = nullptr;
+    m_window = window;
+    return AddControlsToWindow(window);
+}
+
 void PanelCollectionController::ClearButtonPointers()
 {
     m_collection = nullptr;

@@ -6,6 +6,7 @@
 
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
+#include "screens/players/KivGame.h"
 
 class MWinCollection;
 class MWinWindow;
@@ -34,10 +35,13 @@ struct _PanelResetTokens
     const char *all_question;
 };
 
-class PanelCollectionController : public MWinCollectionController
+class PanelCollectionController : public MWinCollectionController, public KivMenuPanel
 {
 public:
     bool CreateCollection(MWin *mwin) override;
+    // The main menu's right-hand panel: the controls go into the menu's window, which is then
+    // the window the screen works in.
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
     void ClearButtonPointers() override;
     // Adds the controls to a window (also the main menu's panel window); false when any failed.

@@ -305,3 +305,40 @@ deal_number() {
     then_line "Popup shown: " keys Return
     then_line "Game \[$1\] dealt: deal $2\." keys Return
 }
+
+# --- The games list by the mouse (the scores and idle tests) ---
+# pick_game <name>: the main menu's games list (sorted by name, 16 rows shown) searched by
+# clicking rows: a row before the game sends the search down, one after it up; the wheel scrolls
+# when the game lies beyond the rows shown.
+LIST_ROW_Y0=70; LIST_ROW_STEP=206 # tenths of a virtual unit
+row_y() { echo $((LIST_ROW_Y0 + $1 * LIST_ROW_STEP / 10)); }
+row_game() {
+    then_line "Main menu game: " vclick 98 "$(row_y "$1")" || return 1
+    last_line "Main menu game: " | sed 's/.*Main menu game: \[\(.*\)\].*/\1/'
+}
+before() { [[ "$1" < "$2" ]]; }
+pick_game() {
+    local target=$1 lo hi mid name i
+    for i in $(seq 30); do
+        name=$(row_game 0)
+        [ "$name" = "$target" ] && return 0
+        if before "$target" "$name"; then
+            vmove 98 "$(row_y 8)"; for _ in 1 2 3 4; do xdotool click 4; sleep 0.05; done; sleep 0.3; continue
+        fi
+        name=$(row_game 15)
+        [ "$name" = "$target" ] && return 0
+        if before "$name" "$target"; then
+            vmove 98 "$(row_y 8)"; for _ in 1 2 3 4; do xdotool click 5; sleep 0.05; done; sleep 0.3; continue
+        fi
+        lo=0 hi=15
+        while [ $((hi - lo)) -gt 1 ]; do
+            mid=$(((lo + hi) / 2))
+            name=$(row_game $mid)
+            [ "$name" = "$target" ] && return 0
+            if before "$name" "$target"; then lo=$mid; else hi=$mid; fi
+        done
+        break
+    done
+    fail "the games list never showed $target"
+    return 1
+}

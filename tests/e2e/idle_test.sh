@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# idle_test.sh <game program> <settings writer> <close helper> <output folder>
+# The program draws a frame only when the picture changes; this test drives it through what must
+# still draw at once and checks by screenshots that the picture is never stale: the clock's text
+# moving on by a second while a dealt table sits still, the pointer resting on the MENU corner, a
+# card dragged, the window exposed after another window covered it, and Alt+Enter to full screen
+# and back. A dealt table with nothing happening stays the same picture.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+
+# Regions (virtual units): the clock, the MENU corner, the table without the two, a square of
+# Poker Square's grid, the part a covering window hides.
+CLOCK=60x20+0+460; CORNER=60x20+580+0; TABLE=560x400+0+60; SQUARE=50x60+221+14; COVERED=140x60+0+0
+POKER_STOCK="172 40"; POKER_SQUARE="246 44"
+# Without a window manager a new window opens at the screen's top-left corner, over the window's.
+# differ_shots <a> <b> <region> <what>: fails unless the region changed between the two shots.
+differ_shots() { same_shots "$1" "$2" "$3" 2 && fail "$4: the picture did not change"; }
+# until_differs <before> <shot> <region> <what>: screenshots until the region differs from before
+# (a loaded machine may take a while for a frame), at most 5 s.
+until_differs() {
+    local i
+    for i in $(seq 10); do
+        shot "$2"
+        same_shots "$1" "$2" "$3" 2 || return 0
+    done
+    fail "$4: the picture stayed as before"
+}
+
+step start
+first_player Idler
+pick_game "Poker Square"
+then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
+wait_for "Screen 0, game state 3"
+vmove 300 470
+sleep 2
+
+step "the clock's second"
+shot still-1
+sleep 1.5
+until_differs still-1 still-2 $CLOCK "the clock's text"
+same_shots still-1 still-2 $TABLE 2 || fail "the still table changed"
+
+step drag
+shot before-drag
+vdrag $POKER_STOCK $POKER_SQUARE
+vmove 300 470
+until_differs before-drag dragged $SQUARE "the card dragged onto the square"
+
+# The pointer resting on the corner opens the in-game column, which then stays.
+step hover
+vmove 610 10
+until_differs still-2 hover $CORNER "the pointer on the MENU corner"
+vmove 300 470
+sleep 1
+
+step exposed
+sleep 1
+shot before-cover
+xmessage -bg red "covering the game's window" &
+cover=$!
+sleep 1
+shot covered
+kill "$cover"
+wait "$cover" 2>/dev/null
+sleep 1
+shot exposed
+same_shots before-cover exposed $COVERED 5 || fail "the window exposed after being covered shows a stale picture"
+differ_shots before-cover covered $COVERED "the covering window"
+
+step "Alt+Enter"
+created=$(count "Game frame drawn")
+xdotool key alt+Return
+wait_for "Game frame drawn" $((created + 1))
+sleep 1
+wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
+win_w=$WIDTH win_h=$HEIGHT
+for i in $(seq 20); do
+    shot fullscreen
+    [ "$(spread fullscreen $TABLE)" -ge 12 ] && break
+done
+drawn_region fullscreen $TABLE "the full-screen table"
+xdotool key alt+Return
+wait_for "Game frame drawn" $((created + 2))
+sleep 1
+wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
+win_w=$WIDTH win_h=$HEIGHT
+xdotool windowfocus "$wid" 2>/dev/null
+for i in $(seq 20); do
+    shot windowed
+    same_shots exposed windowed $SQUARE 5 && break
+done
+same_shots exposed windowed $SQUARE 5 || fail "the table after Alt+Enter twice is not the table before"
+close_game
+
+finish "idle test"
