@@ -11,9 +11,25 @@
 
 extern char **environ;
 
-bool Win32StartProgramWithFile(const char *program, const char *file, const char *folder)
+namespace
 {
-    if (!program || program[0] != '/' || !file || !file[0])
+// The program's paths may be joined with backslashes; the system's use slashes.
+std::string SystemPath(const char *path)
+{
+    std::string s = path ? path : "";
+    for (char &c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+} // namespace
+
+bool Win32StartProgramWithFile(const char *program_path, const char *file_path, const char *folder_path)
+{
+    const std::string program_s = SystemPath(program_path), file_s = SystemPath(file_path),
+                      folder_s = SystemPath(folder_path);
+    const char *program = program_s.c_str(), *file = file_s.c_str(), *folder = folder_s.c_str();
+    if (program[0] != '/' || !file[0])
         return false;
     struct stat st;
     if (stat(program, &st) != 0 || !S_ISREG(st.st_mode) || access(program, X_OK) != 0)

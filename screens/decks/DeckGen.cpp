@@ -718,6 +718,7 @@ void DeckGenCC::GeneratePreviewCards()
     cards->GenerateFreeElementTextures();
     LoadCardGraphics(false);
     m_deck_changed = true;
+    DebugNote("Deck designer: samples of page %d made", page);
 }
 
 void DeckGenCC::ResetGeneratedDeck()

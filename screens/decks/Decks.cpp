@@ -369,6 +369,7 @@ void DecksCC::StartingCB(void *)
             b->SetBackTexButToNone();
     UpdateButtons();
     OptionsControlMoveButtons(m_screens, m_Bg);
+    DebugNote("Deck chooser: deck %d, back %d", deck_options->cur_deck_desktop, deck_options->cur_back_desktop);
 }
 
 void DecksCC::SetupDeckList()
@@ -644,12 +645,16 @@ void DecksCC::DeckChosenCB()
     {
         LoadDeckGraphics();
         UpdateButtons();
+        DebugNote("Deck chooser: deck %d, back %d", deck_options->cur_deck_desktop, deck_options->cur_back_desktop);
         return;
     }
     m_failed_deck = deck_options->cur_deck_desktop;
     LoadDeckGraphics();
     if (deck_options->cur_deck_desktop == m_failed_deck)
+    {
         UpdateButtons();
+        DebugNote("Deck chooser: deck %d, back %d", deck_options->cur_deck_desktop, deck_options->cur_back_desktop);
+    }
     else if (m_mwin)
         m_mwin->PopupYesNo(nullptr, DecksText("Decks_ErrorLoadingDeckDelete"), DecksAfterLoadErrorPopupCB, this);
 }
@@ -695,6 +700,7 @@ void DecksCC::SelectCardBack(_MWinButtonCallbackInfo *info, int n)
     DecksCheckIfDeckChanged(host, 2, info != nullptr);
     cards->DecksUpdateCardBacksAndSidesForAllDecksWithCurrentDecksCardBack();
     UpdateButtons();
+    DebugNote("Deck chooser: deck %d, back %d", deck_options->cur_deck_desktop, deck_options->cur_back_desktop);
 }
 
 void DecksCC::CardEditCB(_MWinButtonCallbackInfo *, int n)

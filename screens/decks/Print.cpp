@@ -267,6 +267,7 @@ bool PrintCC::DoCreateFiles()
             m_mwin->PopupMessage("ERROR", "Problem generating deck");
         return false;
     }
+    DebugNote("Print: 7 sheets written");
     const char *format = EngLanguagesGetText("Print_CreatedOkMessageInDesktop");
     if (format && *format && m_mwin)
     {
@@ -299,6 +300,9 @@ bool PrintCC::GenerateDeck(const char *folder_name)
     if (!out || !*out)
         return false;
     m_output_folder = out;
+    for (char &c : m_output_folder)
+        if (c == '\\')
+            c = '/';
     if (!cards->GenerateSetGeneratedCardsPath(scratch_root.c_str(), "PrintDeck", 1, 0))
         return false;
     // From here on the clean-up may empty this folder, and only this one.

@@ -598,6 +598,8 @@ bool PublishCC::SendTheDeck()
     m_body.clear();
     if (m_Status)
         m_Status->Hide();
+    if (ok)
+        DebugNote("Publish: deck sent");
     if (ok && m_mwin)
         m_mwin->PopupMessage(nullptr, DecksText("Publish_DeckSentOk"), PrintGoBackAfterPopupCB, nullptr);
     return ok;
