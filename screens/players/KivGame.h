@@ -233,6 +233,10 @@ public:
     virtual void PollBatteryNow() = 0;
     // The game's version number (6.72 for version 6.72).
     virtual float GetGameVersion() = 0;
+
+    // --- Information and online extras (About screen) ---
+    // The product's display name (the About screen's title).
+    virtual const char *GetProductDisplayName() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

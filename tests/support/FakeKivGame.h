@@ -125,4 +125,6 @@ public:
     void SetBatteryGauge(bool, float, float, float, float, float) override {}
     void PollBatteryNow() override {}
     float GetGameVersion() override { return 0; }
+    // --- Information and online extras ---
+    const char *GetProductDisplayName() override { return "Corvella Solitaire"; }
 };

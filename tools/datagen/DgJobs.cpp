@@ -24,6 +24,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddBatteryJobs(jobs);
     DgAddHudJobs(jobs);
     DgAddEffectJobs(jobs);
+    DgAddAdvertJobs(jobs);
 
     if (threads <= 0)
     {

@@ -40,6 +40,7 @@ void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures, table shape 
 void DgAddBatteryJobs(std::vector<DgJob> &jobs); // the battery gauge texture
 void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background
 void DgAddEffectJobs(std::vector<DgJob> &jobs);  // the foundation sparkle and the celebration backdrop
+void DgAddAdvertJobs(std::vector<DgJob> &jobs);  // the advert pictures of the other-games screen
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);
