@@ -117,7 +117,12 @@ for _ in $(seq 10); do
 done
 wait_for "Advert [0-9]+ shown"
 first_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
-shot advert-first
+# The screen fades in: screenshots until it no longer looks as the main menu.
+for _ in $(seq 20); do
+    shot advert-first
+    same_shots main-menu advert-first 590x60+25+70 5 || break
+done
+same_shots main-menu advert-first 590x60+25+70 5 && fail "the adverts screen did not show"
 drawn_region advert-first 257x262+52+155 "the advert's first picture"
 then_line "Advert [0-9]+ shown" keys Right
 second_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
