@@ -292,6 +292,7 @@ public:
     void CreateSplashGraphics() override;
     void GoOnline(const char *message) override;
     bool SetupOtherGames() override;
+    const char *GetProductDisplayName() override;
 
     // --- UserGame (GameHosts.cpp) ---
     int GetNumFullListGames() override;

@@ -9,7 +9,9 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
+#include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
+#include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
@@ -27,9 +29,15 @@
 #include "game/Splash.h"
 #include "mwin/MWin.h"
 #include "records/ResolutionSettings.h"
+#include "records/UserInfo.h"
+#include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/main/GameOver.h"
 #include "screens/extras/PlatformIcons.h"
+#include "screens/extras/About.h"
+#include "screens/extras/GameAds.h"
+#include "screens/extras/GameAdsCC.h"
+#include "screens/extras/Various.h"
 #include "screens/main/KivScreens.h"
 #include "screens/main/Main.h"
 #include "screens/options/Modules.h"
@@ -584,15 +592,33 @@ void Game::CreateSplashGraphics()
 
 // --- Links out of the game ---
 
-void Game::GoOnline(const char *)
+void Game::GoOnline(const char *message)
 {
-    GAME_ABSENT("Web links");
+    VariousGoOnlineToMakerPage(GetMWin(), message, EngSecuritySettingsGetValue(ABOUT_SETTING_PRODUCT_PAGE, ""), 1, 1,
+                               1, 1);
+}
+
+const char *Game::GetProductDisplayName()
+{
+    return MainGetProgramName();
 }
 
 bool Game::SetupOtherGames()
 {
-    GAME_ABSENT("Other-games screen");
-    return false;
+    GameAdsCC *ads = m_screens ? dynamic_cast<GameAdsCC *>(m_screens->GetController(KIV_SCREEN_GAME_ADS)) : nullptr;
+    _UserOptions *options = GetUserOptions();
+    if (!ads || !options)
+        return false;
+    GameAdsSetupAvailableAds();
+    ads->SkipExitCountdown();
+    ads->SetDisplayOptions(0, 1.0f, 0.75f);
+    char path[400];
+    snprintf(path, sizeof(path), "%s/ads/", EngSecuritySettingsGetValue(VARIOUS_SETTING_MAKER_ADDRESS, ""));
+    _UserInfo *info = GetUserInfo();
+    GameAdsSetInternetLinksPath(path, "Corvella_PC", info ? info->name : "");
+    GameAdsSetCurGameAdVariable(&options->advertCounter);
+    GameAdsSetTextCallback(GameAdsGetPicFilenameCB);
+    return true;
 }
 
 // --- The options module's screens: cameras and web pages ---
@@ -609,7 +635,8 @@ void Game::ResetCameraToDefault(int n)
         m_cameras->ResetCameraToDefault(n);
 }
 
-void Game::OpenWebAddress(const char *)
+void Game::OpenWebAddress(const char *address)
 {
-    GAME_ABSENT("Web links");
+    // A confirmation first, then the browser; the game stays.
+    VariousGoOnline(GetMWin(), nullptr, address, true, true, false, false);
 }

@@ -208,7 +208,7 @@ void AboutCC::StartingCB(void *)
     if (m_Copyright)
         m_Copyright->SetText(kNotice);
     if (m_Title && m_game)
-        m_Title->SetText(m_game->GetMainProgramName());
+        m_Title->SetText(m_game->GetProductDisplayName());
     for (MWinButton *b : {m_SendUser, m_GetUser, m_PlayPhone})
         if (b)
             b->Hide();

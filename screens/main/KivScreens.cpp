@@ -20,7 +20,9 @@
 // --- The information and online extras ---
 #include "screens/extras/About.h"
 #include "screens/extras/Friends.h"
+#include "screens/extras/GameAdsCC.h"
 #include "screens/extras/Layouts.h"
+#include "screens/extras/Recommend.h"
 // --- End of the extras ---
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
@@ -69,8 +71,8 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
     {KIV_SCREEN_LAYOUTS, "LayoutsCC", KivScreensCreate<LayoutsCC>, KivScreensDestroy<LayoutsCC>},
     {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
-    {KIV_SCREEN_GAME_ADS, "GameAdsCC", nullptr, nullptr},
-    {KIV_SCREEN_RECOMMEND, "RecommendCC", nullptr, nullptr},
+    {KIV_SCREEN_GAME_ADS, "GameAdsCC", KivScreensCreate<GameAdsCC>, KivScreensDestroy<GameAdsCC>},
+    {KIV_SCREEN_RECOMMEND, "RecommendCC", KivScreensCreate<RecommendCC>, KivScreensDestroy<RecommendCC>},
     {KIV_SCREEN_DESIGNER, "DesignerCC", KivScreensCreate<DesignerCC>, KivScreensDestroy<DesignerCC>},
 };
 const int kiv_screens_count = (int)(sizeof(kiv_screens_entries) / sizeof(kiv_screens_entries[0]));
@@ -248,9 +250,13 @@ bool KivScreens::RecreateGraphics()
         ok = false;
     if (m_table[KIV_SCREEN_MAIN])
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->CreateGraphics();
-    return ok;
     // The options module's features screen reloads its picture when it is shown.
-    return !m_modules_screens || m_modules_screens->CreateGraphics();
+    if (m_modules_screens && !m_modules_screens->CreateGraphics())
+        ok = false;
+    // The extras: the advert pictures.
+    if (m_table[KIV_SCREEN_GAME_ADS])
+        static_cast<GameAdsCC *>(m_table[KIV_SCREEN_GAME_ADS])->RecreateGraphics();
+    return ok;
 }
 
 void KivScreens::ReleaseGraphics()
@@ -261,4 +267,7 @@ void KivScreens::ReleaseGraphics()
         static_cast<MainCC *>(m_table[KIV_SCREEN_MAIN])->ReleaseGraphics();
     if (m_modules_screens)
         m_modules_screens->ReleaseGraphics();
+    // The extras: the advert pictures.
+    if (m_table[KIV_SCREEN_GAME_ADS])
+        static_cast<GameAdsCC *>(m_table[KIV_SCREEN_GAME_ADS])->ReleaseGraphics();
 }

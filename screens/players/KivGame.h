@@ -264,6 +264,9 @@ public:
     virtual void RenderScene(char board_only) = 0;
     // Opens a web page in the player's browser, after asking.
     virtual void OpenWebAddress(const char *address) = 0;
+    // --- Information and online extras (About screen) ---
+    // The product's display name (the About screen's title).
+    virtual const char *GetProductDisplayName() = 0;
 };
 
 // A screen whose desktop controls the main menu can host in its right-hand panel (the game

@@ -4,7 +4,8 @@
 # the maker's services. First start: the weekly new-version check finds a newer version, the
 # player chooses Download in its answer window, the installer lands on the desktop of the
 # temporary home (never run) and the program ends quietly. Second start: the About screen
-# (through the main menu) with its version line and credits, and the What's New popup.
+# (through the main menu) with its version line and credits, the What's New popup, and the
+# adverts screen moved through with the arrow keys.
 # Screenshots of each are kept.
 set -uo pipefail
 program=$1
@@ -20,7 +21,7 @@ fresh_home
 mkdir -p "$HOME/Desktop"
 
 # The main menu's About button; the About screen's What's New button.
-MAIN_ABOUT="552 460"; ABOUT_WHATS_NEW="170 457"
+MAIN_ABOUT="552 460"; ABOUT_WHATS_NEW="170 457"; MAIN_OTHER_GAMES="310 460"
 
 # The stand-in services: the address is their first line; they end when their input closes.
 stub_in=$out/stub.in
@@ -75,18 +76,22 @@ import -window "$answer" "$out/version-answer.png" 2>/dev/null || fail "no scree
 # Download sits at 20, 360 (140 x 20) of the 640 x 420 window.
 xdotool mousemove --window "$answer" $((WIDTH * 90 / 640)) $((HEIGHT * 370 / 420)) click 1
 wait_for "Download complete" || cat "$out/run1.out"
+# The completion box (a message box of its own): its OK button, centred at its bottom.
 box=
 for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name "^Download Complete\$" 2>/dev/null | head -1)
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Download Complete"/ {print $1; exit}')
     [ -n "$box" ] && break
     sleep 0.1
 done
-[ -n "$box" ] && {
-    import -window "$box" "$out/download-complete.png" 2>/dev/null
-    xdotool windowfocus "$box" 2>/dev/null
-    xdotool key --window "$box" Return
-}
-program_ended "$pid" 150
+if [ -n "$box" ]; then
+    sleep 0.5
+    import -window root "$out/download-complete.png" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
+    xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 25)) click 1
+else
+    fail "no completion box"
+fi
+program_ended "$pid" 300
 pid=
 cp "$log" "$out/run1.log"
 installer=$HOME/Desktop/CorvellaSetup680.exe
@@ -96,14 +101,49 @@ grep -q "CORVELLA-INSTALLER-STUB" "$installer" 2>/dev/null || fail "the installe
 ls "$prefs"/Download.part 2>/dev/null && fail "the part file was left behind"
 grep -q "Game frame drawn" "$log" && fail "the game window opened after the download"
 
-step about screen
+step adverts
 start_game "$(shown uUSR)"
 then_screen uNEW vclick $START_NEW
 new_player Reader N
 shot main-menu
+# The main menu may still be preparing its game preview (a notice that takes the clicks): the
+# button is pressed again until the adverts screen shows.
+for _ in $(seq 10); do
+    vclick $MAIN_OTHER_GAMES
+    for _ in $(seq 20); do
+        [ "$(count "$(shown 30)")" -ge 1 ] && break 2
+        sleep 0.1
+    done
+done
+wait_for "Advert [0-9]+ shown"
+first_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
+# The screen fades in: screenshots until it no longer looks as the main menu.
+for _ in $(seq 20); do
+    shot advert-first
+    same_shots main-menu advert-first 590x60+25+70 5 || break
+done
+same_shots main-menu advert-first 590x60+25+70 5 && fail "the adverts screen did not show"
+drawn_region advert-first 257x262+52+155 "the advert's first picture"
+then_line "Advert [0-9]+ shown" keys Right
+second_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
+[ "$first_ad" != "$second_ad" ] || fail "the Right key did not move to the next advert ($first_ad)"
+shot advert-second
+same_shots advert-first advert-second 590x60+25+70 3 && fail "the next advert looks as the first"
+then_line "Advert [0-9]+ shown" keys Left
+[ "$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")" = "$first_ad" ] || fail "the Left key did not go back"
+then_screen 1 keys Escape
+
+step about screen
 # The About screen passes through the main menu once.
 n_main=$(count "$(shown 1)")
-then_screen 2 vclick $MAIN_ABOUT
+for _ in $(seq 10); do
+    vclick $MAIN_ABOUT
+    for _ in $(seq 20); do
+        [ "$(count "$(shown 2)")" -ge 1 ] && break 2
+        sleep 0.1
+    done
+done
+wait_for "$(shown 2)"
 [ "$(count "$(shown 1)")" -eq $((n_main + 1)) ] || fail "About did not pass through the main menu once"
 shot about
 drawn_region about 280x280+180+105 "the credits box"

@@ -141,4 +141,6 @@ public:
     void UpdateLightsAndBoard() override {}
     void RenderScene(char) override {}
     void OpenWebAddress(const char *) override {}
+    // --- Information and online extras ---
+    const char *GetProductDisplayName() override { return "Corvella Solitaire"; }
 };

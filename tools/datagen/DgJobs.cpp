@@ -28,6 +28,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     DgAddPlatformIconJobs(jobs);
     // Recorded games.
     DgAddRecordingJobs(jobs);
+    DgAddAdvertJobs(jobs);
 
     if (threads <= 0)
     {

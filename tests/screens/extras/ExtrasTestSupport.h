@@ -23,6 +23,8 @@
 #include "screens/extras/About.h"
 #include "screens/extras/ExtrasLayout.h"
 #include "screens/extras/Friends.h"
+#include "screens/extras/GameAdsCC.h"
+#include "screens/extras/Recommend.h"
 #include "screens/extras/Layouts.h"
 #include "screens/main/KivMWin.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
@@ -83,10 +85,14 @@ public:
         friends_list = new FriendsListCC(this);
         layouts = new LayoutsCC(this);
         designer = new DesignerCC(this);
+        ads = new GameAdsCC(this);
+        recommend = new RecommendCC(this);
     }
     ~ExtrasTestScreens() override
     {
         RemoveAllScreens();
+        delete recommend;
+        delete ads;
         delete designer;
         delete layouts;
         delete friends_list;
@@ -97,7 +103,7 @@ public:
     bool SetupAllScreensHook() override
     {
         return AddScreen(1, main) && AddScreen(2, about) && AddScreen(14, friends) && AddScreen(15, friends_list) &&
-               AddScreen(26, layouts) && AddScreen(32, designer);
+               AddScreen(26, layouts) && AddScreen(32, designer) && AddScreen(30, ads) && AddScreen(31, recommend);
     }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
 
@@ -107,6 +113,8 @@ public:
     FriendsListCC *friends_list;
     LayoutsCC *layouts;
     DesignerCC *designer;
+    GameAdsCC *ads;
+    RecommendCC *recommend;
 };
 
 class ExtrasSuite : public images_test::DeviceSuite
