@@ -10,6 +10,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
@@ -459,6 +460,12 @@ void Game::ApplySelectedBoard()
 void Game::RenderBoard()
 {
     RenderBoardBackground(0);
+    // The table under the cards.
+    if (m_sets && eng_current_device)
+    {
+        eng_current_device->SetWorldMatrixToIdentity();
+        m_sets->BoardRender();
+    }
 }
 
 void Game::DrawPlatformIcon(char, const _Dimension *, float)
