@@ -48,26 +48,26 @@ board=$(find "$HOME" "$XDG_DATA_HOME" -name "Mine.brd" | head -1)
 shot editor-table
 
 step picture
-vclick 272 200
+# The table's type "Picture file" shows the file row with its Browse button.
+vclick 267 150
+vclick 272 190
 sleep 1
 shot chooser
-for row in 115 137 159 181; do
-    vclick 300 "$row"
-    vclick 270 422
-    sleep 1
-    grep -q "cloth.png" "$board" 2>/dev/null && break
-done
+# The chooser opens on the desktop: "[ Up ]", then the picture.
+vclick 300 137
+vclick 270 422
+sleep 1
 grep -q "cloth.png" "$board" || fail "the chosen picture did not reach the board file"
 shot editor-picture
 same_shots editor-table editor-picture $PREVIEW 5 && fail "the preview did not change with the picture"
 
 step gradient shape lighting
-vclick 187 240
-vclick 191 180
-vclick 250 220
+vclick 187 230
+vclick 191 170
+vclick 150 210
 shot editor-edited
 same_shots editor-picture editor-edited $PREVIEW 3 && fail "the preview did not follow the gradient and shape"
-vclick 297 98
+vclick 297 88
 sleep 0.5
 grep -Eq "TABLE_GRADIENT_TYPE: 3" "$board" || fail "closing the editor did not write the gradient"
 grep -Eq "TABLE_SHAPE: 5" "$board" || fail "closing the editor did not write the shape"
