@@ -12,6 +12,7 @@
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
 #include "engine/core/EngWinMain.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
@@ -516,6 +517,12 @@ void Game::ApplySelectedBoard()
 void Game::RenderBoard()
 {
     RenderBoardBackground(0);
+    // The table under the cards.
+    if (m_sets && eng_current_device)
+    {
+        eng_current_device->SetWorldMatrixToIdentity();
+        m_sets->BoardRender();
+    }
 }
 
 void Game::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)

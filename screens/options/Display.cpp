@@ -102,47 +102,14 @@ _DisplayBatteryPlace DisplayBatteryPlaceForPosition(int position)
 
 // --- Layout ---
 
-DisplayCollectionController::DisplayCollectionController(MWinScreens *screens)
+DisplayCollectionController::DisplayCollectionController(MWinScreens *screens) : OptionsPageLayout(screens, "Display", ENG_FUNC)
 {
-    m_screens = screens;
-    ClearButtonPointers();
-    if (screens)
-        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void DisplayCollectionController::ClearButtonPointers()
+void DisplayCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kDisplayControls)
         this->*d.slot = nullptr;
-}
-
-bool DisplayCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Display");
-}
-
-bool DisplayCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool DisplayCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
 }
 
 bool DisplayCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

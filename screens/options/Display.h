@@ -3,7 +3,7 @@
 // button, the in-game time, score and clock with their transparency, and the battery gauge
 // (when it shows, where, when it flashes and how opaque it is).
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
 class MWinWindow;
@@ -18,20 +18,13 @@ struct _DisplayBatteryPlace
 // 0 bottom centre, 1 top centre, 2 left edge, 3 (and any other value) right edge.
 _DisplayBatteryPlace DisplayBatteryPlaceForPosition(int position);
 
-class DisplayCollectionController : public MWinCollectionController
+class DisplayCollectionController : public OptionsPageLayout
 {
 public:
     explicit DisplayCollectionController(MWinScreens *screens);
-    virtual ~DisplayCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Bg = nullptr, *m_AlignText = nullptr, *m_Align = nullptr, *m_SpacingText = nullptr;
     MWinButton *m_Spacing = nullptr, *m_DeckNumText = nullptr, *m_DeckNum = nullptr;
     MWinButton *m_HideMenuText = nullptr, *m_HideMenu = nullptr, *m_ShowTimeText = nullptr, *m_ShowTime = nullptr;
@@ -41,12 +34,15 @@ public:
     MWinButton *m_ShowBatteryText = nullptr, *m_ShowBattery = nullptr, *m_BatteryPosText = nullptr;
     MWinButton *m_BatteryPos = nullptr, *m_FlashBatteryText = nullptr, *m_FlashBattery = nullptr;
     MWinButton *m_BatteryTransText = nullptr, *m_BatteryTrans = nullptr;
+
+protected:
+    void ClearControlPointers() override;
 };
 
 // Whether the battery polling message was shown in this run.
 extern bool display_battery_message_shown;
 
-class DisplayCC : public DisplayCollectionController, public OptionsPage
+class DisplayCC : public DisplayCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = 10;
@@ -58,12 +54,6 @@ public:
 
     void StartingCB(void *data) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
-
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
-    {
-        return DisplayCollectionController::AddMainWinWindowButtonsToWindowNormal(window);
-    }
-    MWinCollectionController *GetPageController() override { return this; }
 
     // Applies the battery options to the gauge; tells once per run that the battery is now
     // read when the gauge is switched on from "never" (force: also without a list event).

@@ -94,47 +94,14 @@ void EndGamePopupCB(MWin *, char result, void *context)
 
 // --- Layout ---
 
-GeneralCollectionController::GeneralCollectionController(MWinScreens *screens)
+GeneralCollectionController::GeneralCollectionController(MWinScreens *screens) : OptionsPageLayout(screens, "General", ENG_FUNC)
 {
-    m_screens = screens;
-    ClearButtonPointers();
-    if (screens)
-        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void GeneralCollectionController::ClearButtonPointers()
+void GeneralCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kGeneralControls)
         this->*d.slot = nullptr;
-}
-
-bool GeneralCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "General");
-}
-
-bool GeneralCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool GeneralCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
 }
 
 bool GeneralCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

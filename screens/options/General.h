@@ -4,26 +4,19 @@
 // format, world-score updates and the end-game options. The controls write the player's options
 // at every change; the game speed goes through a confirmation when a counted game is in play.
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
 class MWinWindow;
 class MWinCollection;
 
-class GeneralCollectionController : public MWinCollectionController
+class GeneralCollectionController : public OptionsPageLayout
 {
 public:
     explicit GeneralCollectionController(MWinScreens *screens);
-    virtual ~GeneralCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Bg = nullptr, *m_GameSpeedText = nullptr, *m_GameSpeed = nullptr, *m_GameSpeedInfo = nullptr;
     MWinButton *m_UndoText = nullptr, *m_Undo = nullptr, *m_UndoInfo = nullptr;
     MWinButton *m_FndEffectsText = nullptr, *m_FndEffects = nullptr;
@@ -35,9 +28,12 @@ public:
     MWinButton *m_LangFlag = nullptr, *m_Device = nullptr;
     MWinButton *m_EndGameText = nullptr, *m_EndGameCardsText = nullptr, *m_EndGameCards = nullptr;
     MWinButton *m_EndGameAfterText = nullptr, *m_EndGameAfter = nullptr;
+
+protected:
+    void ClearControlPointers() override;
 };
 
-class GeneralCC : public GeneralCollectionController, public OptionsPage
+class GeneralCC : public GeneralCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = 9;
@@ -48,11 +44,6 @@ public:
     void StartingCB(void *data) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
-    {
-        return GeneralCollectionController::AddMainWinWindowButtonsToWindowNormal(window);
-    }
-    MWinCollectionController *GetPageController() override { return this; }
     void LeaveOptionsPage() override { DoneCB(false); }
 
     // Stores a changed language in the player's options; with leave also leaves the page.

@@ -76,47 +76,14 @@ const _OptionsControlStyle kKeysStyle = {"Main", {1, 1, 1, 0.7f}, 1, 1.1f};
 
 // --- Layout ---
 
-KeysCollectionController::KeysCollectionController(MWinScreens *screens)
+KeysCollectionController::KeysCollectionController(MWinScreens *screens) : OptionsPageLayout(screens, "Keys", ENG_FUNC)
 {
-    m_screens = screens;
-    ClearButtonPointers();
-    if (screens)
-        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void KeysCollectionController::ClearButtonPointers()
+void KeysCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kKeysControls)
         this->*d.slot = nullptr;
-}
-
-bool KeysCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Keys");
-}
-
-bool KeysCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool KeysCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
 }
 
 bool KeysCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -5,26 +5,19 @@
 
 #include <string>
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
 class MWinWindow;
 class MWinCollection;
 
-class KeysCollectionController : public MWinCollectionController
+class KeysCollectionController : public OptionsPageLayout
 {
 public:
     explicit KeysCollectionController(MWinScreens *screens);
-    virtual ~KeysCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Bg = nullptr, *m_Note = nullptr, *m_TextBg = nullptr;
     MWinButton *m_NewGame = nullptr, *m_Undo = nullptr, *m_Redo = nullptr, *m_DeckCardKeyText = nullptr;
     MWinButton *m_FoundationKeyText = nullptr, *m_Auotplay = nullptr, *m_Rules = nullptr, *m_MainOptions = nullptr;
@@ -37,9 +30,12 @@ public:
     MWinButton *m_EditBoardKey = nullptr, *m_EditDeckKey = nullptr, *m_SwapButtonsKey = nullptr;
     MWinButton *m_ShowScoresKey = nullptr, *m_PauseKey = nullptr, *m_ToggleModeKey = nullptr;
     MWinButton *m_MainMenuKey = nullptr, *m_Mouse = nullptr;
+
+protected:
+    void ClearControlPointers() override;
 };
 
-class KeysCC : public KeysCollectionController, public OptionsPage
+class KeysCC : public KeysCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = 12;
@@ -52,12 +48,6 @@ public:
     void StartingCB(void *data) override;
     void TickCB() override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
-
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
-    {
-        return KeysCollectionController::AddMainWinWindowButtonsToWindowNormal(window);
-    }
-    MWinCollectionController *GetPageController() override { return this; }
 
     // The popup that tells what the two mouse buttons do.
     void MouseCB();

@@ -108,6 +108,8 @@ void ModulesScreens::ReleaseGraphics()
 {
     if (m_features)
         m_features->ReleaseGraphics();
+    if (m_sets)
+        m_sets->ReleasePreviewTexture();
 }
 
 CamerasCC *ModulesScreens::GetCamerasCC()

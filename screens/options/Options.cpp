@@ -322,6 +322,7 @@ void OptionsCC::TypeCB(_MWinButtonCallbackInfo *info)
     if (m_MainWin && m_MainWin->IsShown())
         m_MainWin->SetTitle(GetPageTitle(page_type));
     MoveButtons(nullptr);
+    DebugNote("Options page [%s] shown.", page_type >= 0 ? kPageTexts[page_type].short_text : "?");
 }
 
 void OptionsCC::BackCB(bool leave)

@@ -333,7 +333,11 @@ void Sets::BoardRender()
         return;
     eng_current_device->EnableBlendingType(0);
     const bool lights_off = !m_board.tableLit && eng_current_device->TurnOffLightingIfOn();
+    // The table writes no depth: the cards drawn after it lie on it, never in it.
+    const bool depth_off = eng_current_device->TurnOffZBufferIfOn();
     m_table_triangles->Draw();
+    if (depth_off)
+        eng_current_device->TurnOnZBuffer();
     if (lights_off)
         eng_current_device->TurnOnLighting();
     eng_current_device->DisableBlending();

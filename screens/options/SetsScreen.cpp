@@ -251,8 +251,8 @@ bool SetsCC::CreatePreviewTexture(bool rebuild_list)
 
 void SetsCC::ReleasePreviewTexture()
 {
-    if (m_swatch)
-        m_swatch->Unload();
+    // The swatch goes with the device; the next showing of the page makes it again.
+    m_swatch.reset();
 }
 
 void SetsCC::UpdatePreview()

@@ -54,47 +54,14 @@ void EnableIf(MWinButton *button, bool on)
 
 // --- Layout ---
 
-SoundsCollectionController::SoundsCollectionController(MWinScreens *screens)
+SoundsCollectionController::SoundsCollectionController(MWinScreens *screens) : OptionsPageLayout(screens, "Sounds", ENG_FUNC)
 {
-    m_screens = screens;
-    ClearButtonPointers();
-    if (screens)
-        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void SoundsCollectionController::ClearButtonPointers()
+void SoundsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kSoundsControls)
         this->*d.slot = nullptr;
-}
-
-bool SoundsCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Sounds");
-}
-
-bool SoundsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool SoundsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
 }
 
 bool SoundsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

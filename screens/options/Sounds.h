@@ -3,7 +3,7 @@
 // or off with a volume slider. Moving the card-volume slider plays a deal sound at the new
 // volume, at most one every 0.1 s.
 
-#include "mwin/MWinCollectionController.h"
+#include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
 class MWinWindow;
@@ -18,26 +18,22 @@ struct _SoundsTestSound
 };
 extern _SoundsTestSound sounds_test_sound;
 
-class SoundsCollectionController : public MWinCollectionController
+class SoundsCollectionController : public OptionsPageLayout
 {
 public:
     explicit SoundsCollectionController(MWinScreens *screens);
-    virtual ~SoundsCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     MWinButton *m_Bg = nullptr, *m_CardSoundsText = nullptr, *m_CardSounds = nullptr;
     MWinButton *m_CardSoundsVolText = nullptr, *m_CardSoundsVol = nullptr;
     MWinButton *m_MusicText = nullptr, *m_Music = nullptr, *m_MusicVolText = nullptr, *m_MusicVol = nullptr;
+
+protected:
+    void ClearControlPointers() override;
 };
 
-class SoundsCC : public SoundsCollectionController, public OptionsPage
+class SoundsCC : public SoundsCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = 33;
@@ -49,12 +45,6 @@ public:
 
     void StartingCB(void *data) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
-
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
-    {
-        return SoundsCollectionController::AddMainWinWindowButtonsToWindowNormal(window);
-    }
-    MWinCollectionController *GetPageController() override { return this; }
 
     // The card-sound switch: enables the volume slider; asked for by the player while sound is
     // off, sound is switched on for the next program start and the player told so.

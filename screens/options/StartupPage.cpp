@@ -36,47 +36,14 @@ const _OptionsControlStyle kStartupStyle = {"Main", {1, 1, 1, 0.7f}, 1, 1.1f};
 
 // --- Layout ---
 
-StartupCollectionController::StartupCollectionController(MWinScreens *screens)
+StartupCollectionController::StartupCollectionController(MWinScreens *screens) : OptionsPageLayout(screens, "Startup", ENG_FUNC)
 {
-    m_screens = screens;
-    ClearButtonPointers();
-    if (screens)
-        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void StartupCollectionController::ClearButtonPointers()
+void StartupCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kStartupControls)
         this->*d.slot = nullptr;
-}
-
-bool StartupCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Startup");
-}
-
-bool StartupCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool StartupCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
 }
 
 bool StartupCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
