@@ -31,6 +31,7 @@
 #include "game/Battery.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "screens/extras/VideosList.h"
 #include "game/Viewport.h"
 #include "game/Sound.h"
 #include "game/GameServices.h"

@@ -22,6 +22,7 @@
 #include "game/GameMenu.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "screens/extras/VideosList.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/GameServices.h"

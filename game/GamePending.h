@@ -56,13 +56,6 @@ public:
     void Tick() override {}
 };
 
-// The recordings list.
-class Videos
-{
-public:
-    explicit Videos(Game *game);
-    void FreeList() {}
-};
 
 
 // The screens the rules engine reaches that are not registered yet: the main menu, the in-game

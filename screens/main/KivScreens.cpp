@@ -14,6 +14,8 @@
 #include "screens/main/Pause.h"
 #include "screens/main/PopupScreen.h"
 #include "screens/main/Statbar.h"
+#include "screens/extras/Videos.h"
+#include "screens/extras/VideosPlayer.h"
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
@@ -49,8 +51,8 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
     {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
     {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
-    {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
-    {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
+    {KIV_SCREEN_VIDEOS, "VideosCC", KivScreensCreate<VideosCC>, KivScreensDestroy<VideosCC>},
+    {KIV_SCREEN_PLAYER, "PlayerCC", KivScreensCreate<PlayerCC>, KivScreensDestroy<PlayerCC>},
     {KIV_SCREEN_LAYOUTS, "LayoutsCC", nullptr, nullptr},
     {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
     {KIV_SCREEN_GAME_ADS, "GameAdsCC", nullptr, nullptr},
