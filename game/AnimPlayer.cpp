@@ -732,8 +732,12 @@ void AnimPlayer::UpdateViewportFromButton()
 
 void AnimPlayer::ApplyViewport()
 {
-    if (eng_current_device)
-        eng_current_device->SetViewportToDimensionRatioed(&m_viewport);
+    if (!eng_current_device)
+        return;
+    // What lies outside the playback area is cleared once, then the area becomes the viewport.
+    eng_current_device->SetViewportFullScreen();
+    eng_current_device->ClearScreen();
+    eng_current_device->SetViewportToDimensionRatioed(&m_viewport);
 }
 
 void AnimPlayer::RestoreFullScreenViewport()
@@ -748,7 +752,6 @@ void AnimPlayer::RenderCaption()
         return;
     EngDevice *device = eng_current_device;
     const bool prepared = device->PrepareFor2DIfNeededVariant(true);
-    (void)prepared;
     device->EnableBlendingType(0);
     m_box.Draw(100, 360, 440, 30, m_caption_opacity);
     GenServices *services = Services();
@@ -771,6 +774,8 @@ void AnimPlayer::RenderCaption()
         font->SetColourFromRGBA(&old_colour);
     }
     device->DisableBlending();
+    if (prepared)
+        device->RestoreAfter2D();
 }
 
 void AnimPlayer::RenderPointer()

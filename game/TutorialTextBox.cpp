@@ -14,14 +14,20 @@ bool TutorialTextBox::Load()
 {
     if (m_loaded)
         return true;
-    if (!m_texture)
-        m_texture = std::make_unique<EngTexture>();
-    if (!m_texture->LoadFromFile(TUTORIAL_TEXT_BOX_FILE, 1, 2, 0))
+    m_texture = std::make_unique<EngTexture>();
+    m_marker = std::make_unique<EngTexture>();
+    if (!m_texture->LoadFromFile(TUTORIAL_TEXT_BOX_FILE, 1, 2, 0) ||
+        !m_marker->LoadFromFile(TUTORIAL_TEXT_BOX_FILE, 1, 2, 0))
     {
         DebugError(ENG_FUNC, "Could not load <%s>", TUTORIAL_TEXT_BOX_FILE);
         m_texture.reset();
+        m_marker.reset();
         return false;
     }
+    _Vector3d a = {-2.5f, 0.85f, 0}, b = {0, -0.85f, 0};
+    m_marker->SetPositions3dVec3(0, &a, &b);
+    m_marker->SetNormal(0, 0, -1);
+    m_marker->Set3dDrawDir(0);
     m_loaded = true;
     return true;
 }
@@ -29,12 +35,13 @@ bool TutorialTextBox::Load()
 void TutorialTextBox::Free()
 {
     m_texture.reset();
+    m_marker.reset();
     m_loaded = false;
 }
 
 bool TutorialTextBox::IsLoaded() const
 {
-    return m_loaded && m_texture && m_texture->IsOk();
+    return m_loaded && m_texture && m_texture->IsOk() && m_marker && m_marker->IsOk();
 }
 
 void TutorialTextBox::Draw(float x, float y, float w, float h, float alpha)
@@ -62,9 +69,5 @@ void TutorialTextBox::DrawMarker()
 {
     if (!IsLoaded())
         return;
-    _Vector3d a = {-2.5f, 0.85f, 0}, b = {0, -0.85f, 0};
-    m_texture->SetPositions3dVec3(0, &a, &b);
-    m_texture->SetNormal(0, 0, -1);
-    m_texture->Set3dDrawDir(0);
-    m_texture->DrawWithTextureCoordinatesAndColour(0, 0.5f, 0.5f, 0.75f, 1, 1, 1, 1);
+    m_marker->DrawWithTextureCoordinatesAndColour(0, 0.5f, 0.5f, 0.75f, 1, 1, 1, 1);
 }

@@ -25,6 +25,9 @@ public:
     void DrawMarker();
 
 private:
+    // The same picture twice: one drawn on the screen, one drawn as a quad in the world, so the
+    // two uses never share a set of corners.
     std::unique_ptr<EngTexture> m_texture;
+    std::unique_ptr<EngTexture> m_marker;
     bool m_loaded = false;
 };

@@ -22,10 +22,19 @@ MAIN_VIDEOS="110 460"
 TYPE_TUTORIALS="241 65"; TYPE_SAMPLES="394 65"; WATCH="515 105"
 PLAY="192 458"; RESTART="262 458"; SLOWER="317 458"; FASTER="397 458"; LOOP="440 458"; DONE="33 18"
 
-# select_row <n>: clicks down the list until row n is the selected one.
+# choose_kind <0|1>: the type choice on tutorials or samples (a click only when it shows the other).
+choose_kind() {
+    local point=$TYPE_TUTORIALS
+    [ "$1" = 1 ] && point=$TYPE_SAMPLES
+    [[ "$(last_line "Videos: [0-9]+ recordings of kind")" == *"kind $1" ]] && return 0
+    then_line "Videos: [0-9]+ recordings of kind $1" vclick $point
+}
+
+# select_row <n>: a click on row n (rows of 21 units from 92), else clicks down the list until
+# row n is the selected one.
 select_row() {
     local y row
-    for y in $(seq 96 4 360); do
+    for y in $((102 + 21 * $1)) $(seq 96 4 360); do
         vclick 300 "$y"
         row=$(last_line "Videos: row -?[0-9]+ selected" | grep -oE "row -?[0-9]+" | grep -oE -- "-?[0-9]+")
         [ "${row:-x}" = "$1" ] && return 0
@@ -69,7 +78,7 @@ shot videos-tutorials
 drawn_region videos-tutorials 310x275+165+90 "the list"
 
 step "first recording: pause, speed, restart, loop"
-then_line "Videos: [0-9]+ recordings of kind 0" vclick $TYPE_TUTORIALS
+choose_kind 0
 tutorials=$(rows_shown)
 [ "${tutorials:-0}" -ge 4 ] || fail "only ${tutorials:-no} tutorial videos listed"
 select_row 0
@@ -102,17 +111,17 @@ then_screen 19 vclick $DONE
 
 step "every tutorial video"
 for row in $(seq 0 $((tutorials - 1))); do
-    then_line "Videos: [0-9]+ recordings of kind 0" vclick $TYPE_TUTORIALS
+    choose_kind 0
     watch_to_end 0 "$row" "tutorial-$row"
 done
 
 step "every sample game"
-then_line "Videos: [0-9]+ recordings of kind 1" vclick $TYPE_SAMPLES
+choose_kind 1
 samples=$(rows_shown)
 [ "${samples:-0}" -ge 1 ] || fail "no sample games listed"
 shot videos-samples
 for row in $(seq 0 $((samples - 1))); do
-    then_line "Videos: [0-9]+ recordings of kind 1" vclick $TYPE_SAMPLES
+    choose_kind 1
     watch_to_end 1 "$row" "sample-$row"
 done
 
