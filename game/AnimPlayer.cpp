@@ -65,7 +65,6 @@ public:
         m_game->SetGameState(GAME_STATE_MAIN_MENU);
         m_game->SetupClearColour(1);
     }
-    EngTexture *GetCaptionBoxTexture() override { return m_game->GetScoreBackground(); }
     char IsScreenShownForPlayback() override
     {
         MWin *mwin = m_game->GetMWin();
@@ -313,7 +312,14 @@ bool AnimPlayer::PlaybackVideoFromFile(const _VideoFileInfo *info, _AnimPlayerFr
     m_video_setup = 1;
     m_from = from;
     ChangeSpeed(0);
+    DebugNote("Playback started [%s] (%d states)", name, (int)m_states.size());
     return true;
+}
+
+bool AnimPlayer::WatchVideo(const _VideoFileInfo *info, VideoPlaybackStartCB startCB, void *data)
+{
+    StopPlayback();
+    return PlaybackVideoFromFile(info, ANIMPLAYER_FROM_VIDEOS_SCREEN, startCB, data);
 }
 
 void AnimPlayer::EndVideoPlayback()
@@ -416,6 +422,8 @@ bool AnimPlayer::Play(unsigned seed, char freeFirst, char tutorial)
     m_restart_time = 0;
     m_caption_hide_time = 0;
     m_caption_opacity = 0;
+    if (eng_current_device)
+        m_box.Load();
     if (tutorial)
         if (GenServices *services = Services())
             if (GenAnim *anim = services->GetAnim())
@@ -437,6 +445,7 @@ bool AnimPlayer::Stop()
 void AnimPlayer::StopPlayback()
 {
     m_state = 0;
+    m_box.Free();
     FreeRecording();
 }
 
@@ -449,6 +458,7 @@ void AnimPlayer::RestartPlayback()
     if (m_state)
         Stop();
     Play(m_header.Seed(), 0, 1);
+    DebugNote("Playback restarted [%s]", m_code);
     TickPlayback(1);
     ChangeSpeed(0);
     m_restarting = 0;
@@ -459,6 +469,7 @@ bool AnimPlayer::TogglePause()
     if (!m_state)
         return false;
     m_paused = !m_paused;
+    DebugNote("Playback %s", m_paused ? "paused" : "resumed");
     return true;
 }
 
@@ -470,6 +481,8 @@ int AnimPlayer::SetSpeed(int speed)
         speed = 1;
     else if (speed > 4)
         speed = 4;
+    if (speed != m_speed)
+        DebugNote("Playback speed %d", speed);
     m_speed = speed;
     if (m_video_setup)
         ApplyCardSpeed();
@@ -551,6 +564,8 @@ int AnimPlayer::TickPlayback(char timed)
             {
                 m_caption_opacity = 0;
                 m_caption[0] = 0;
+                if (m_state != 1)
+                    m_box.Free();
             }
         }
     }
@@ -596,8 +611,11 @@ int AnimPlayer::DoTick(char timed)
         return 1;
     if (m_gen->IsGameOver())
         DebugNote("AnimPlayer::DoTick: Game is over");
+    if (!m_caption[0])
+        m_box.Free();
     m_state = 2;
     m_restart_time = now + 3;
+    DebugNote("Playback finished [%s] at state %d of %d", m_code, m_last_index + 1, (int)m_states.size());
     return 2;
 }
 
@@ -714,8 +732,12 @@ void AnimPlayer::UpdateViewportFromButton()
 
 void AnimPlayer::ApplyViewport()
 {
-    if (eng_current_device)
-        eng_current_device->SetViewportToDimensionRatioed(&m_viewport);
+    if (!eng_current_device)
+        return;
+    // What lies outside the playback area is cleared once, then the area becomes the viewport.
+    eng_current_device->SetViewportFullScreen();
+    eng_current_device->ClearScreen();
+    eng_current_device->SetViewportToDimensionRatioed(&m_viewport);
 }
 
 void AnimPlayer::RestoreFullScreenViewport()
@@ -730,13 +752,8 @@ void AnimPlayer::RenderCaption()
         return;
     EngDevice *device = eng_current_device;
     const bool prepared = device->PrepareFor2DIfNeededVariant(true);
-    (void)prepared;
     device->EnableBlendingType(0);
-    if (EngTexture *box = m_host ? m_host->GetCaptionBoxTexture() : nullptr; box && box->IsOk())
-    {
-        box->PositionRatioed(100, 360, 440, 30);
-        box->DrawWithColour(1, 1, 1, m_caption_opacity);
-    }
+    m_box.Draw(100, 360, 440, 30, m_caption_opacity);
     GenServices *services = Services();
     EngFont *font = services ? services->GetFont() : nullptr;
     if (font && font->IsCreated())
@@ -757,10 +774,23 @@ void AnimPlayer::RenderCaption()
         font->SetColourFromRGBA(&old_colour);
     }
     device->DisableBlending();
+    if (prepared)
+        device->RestoreAfter2D();
 }
 
 void AnimPlayer::RenderPointer()
 {
-    // The marker is drawn with the tutorial text-box texture, which belongs to tutorial mode;
-    // without it nothing is drawn.
+    if (m_state != 1 || !m_loaded || !m_header.ShowsMarker() || !m_box.IsLoaded() || !eng_current_device)
+        return;
+    EngDevice *device = eng_current_device;
+    device->EnableBlendingType(0);
+    const bool lighting = device->TurnOffLightingIfOn();
+    const _Vector3d position = {m_gen->pointerTableX, m_gen->pointerTableY, m_gen->pointerTableZ};
+    const _Vector3d rotation = {0, 0, 1.88496f};
+    device->SetWorldMatrixToPositionAndRotation(&position, &rotation);
+    m_box.DrawMarker();
+    if (lighting)
+        device->TurnOnLighting();
+    device->DisableBlending();
+    device->SetWorldMatrixToIdentity();
 }

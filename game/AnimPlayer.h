@@ -10,20 +10,14 @@
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngTypes.h"
 #include "game/RecordedGame.h"
+#include "game/TutorialTextBox.h"
 #include "rules/GenServices.h"
+#include "screens/extras/VideosPlayback.h"
 
 class Game;
 class GenClass;
 class MWinButton;
 class EngTexture;
-
-// Folder kinds of recordings.
-enum _AnimPlayerDirType
-{
-    ANIMPLAYER_DIR_TUTORIALS = 0,
-    ANIMPLAYER_DIR_SAMPLES = 1,
-    ANIMPLAYER_DIR_USER = 2,
-};
 
 // Who started a playback.
 enum _AnimPlayerFromWhere
@@ -31,16 +25,6 @@ enum _AnimPlayerFromWhere
     ANIMPLAYER_FROM_NOT_SET = 0,
     ANIMPLAYER_FROM_VIDEOS_SCREEN = 1,
     ANIMPLAYER_FROM_MAIN_MENU = 2,
-};
-
-// One entry of the recordings list.
-struct _VideoFileInfo
-{
-    char filename[128]; // without ".rec"
-    EngInt32 dirType;   // _AnimPlayerDirType
-    char gameCode[5];
-    char displayName[64];
-    EngInt32 sizeKB;
 };
 
 // What the player needs of the game application beyond the rules engine's services.
@@ -56,15 +40,13 @@ public:
     virtual int GetCurGameFromOptions() = 0;
     // Back to the main-menu state after a playback (state and clear colour).
     virtual void SetMainMenuStateAfterPlayback() = 0;
-    // The box the caption is drawn on; may be null.
-    virtual EngTexture *GetCaptionBoxTexture() = 0;
     // True when the toolkit is on and showing a screen.
     virtual char IsScreenShownForPlayback() = 0;
 };
 
-typedef void (*AnimPlayerStartCB)(void *data);
+typedef VideoPlaybackStartCB AnimPlayerStartCB;
 
-class AnimPlayer : public GenAnimPlayer
+class AnimPlayer : public GenAnimPlayer, public VideoPlayback
 {
 public:
     explicit AnimPlayer(Game *game);
@@ -90,7 +72,8 @@ public:
     bool LoadFromMemory(const std::vector<EngUInt8> &bytes);
     void FreeRecording();
     bool HasRecording() const { return m_loaded; }
-    const char *GetRecordingsFolder(int dirType, char userFolder);
+    const char *GetRecordingsFolder(int dirType, char userFolder) override;
+    bool WatchVideo(const _VideoFileInfo *info, VideoPlaybackStartCB startCB, void *data) override;
     // "<folder>/<name>[.rec]", valid until the next call; null on failure.
     const char *GetFilenameWithPath(const char *name, int dirType, char userFolder, char addExtension);
     // The data folder the tutorial and sample folders lie in (default "Data").
@@ -100,23 +83,23 @@ public:
     bool Play(unsigned seed, char freeFirst, char tutorial);
     bool Stop();
     void StopPlayback();
-    void RestartPlayback();
+    void RestartPlayback() override;
     // 0 nothing to do or paused, 1 running, 2 just finished.
     int TickPlayback(char timed);
     void Tick(char timed) override { TickPlayback(timed); }
     char IsPlaying() override { return m_state != 0; }
     bool IsFinished() const { return m_state == 2; }
     bool IsRestarting() const { return m_restarting != 0; }
-    bool TogglePause();
-    bool IsPaused() const { return m_paused != 0; }
+    bool TogglePause() override;
+    bool IsPaused() const override { return m_paused != 0; }
     void SetAutoRestart(char on) { m_auto_restart = on ? 1 : 0; }
     bool GetAutoRestart() const { return m_auto_restart != 0; }
-    void SetLoop(bool on) { SetAutoRestart(on); }
-    bool GetLoop() const { return GetAutoRestart(); }
+    void SetLoop(bool on) override { SetAutoRestart(on); }
+    bool GetLoop() const override { return GetAutoRestart(); }
     int SetSpeed(int speed);
-    int ChangeSpeed(signed char step);
-    int GetSpeed() const { return m_speed; }
-    int GetMaxSpeed() const { return 4; }
+    int ChangeSpeed(signed char step) override;
+    int GetSpeed() const override { return m_speed; }
+    int GetMaxSpeed() const override { return 4; }
     const char *GetGameCodeOfCurrentRecording();
     unsigned GetSeedOfCurrentRecording();
     int GetLastStateIndex() const { return m_last_index; }
@@ -129,7 +112,7 @@ public:
     static int WaitHundredths(int delay, int stateIndex, int speed);
 
     // --- Viewport and drawing ---
-    void SetViewportFromButton(MWinButton *title, MWinButton *view, float ix, float iy);
+    void SetViewportFromButton(MWinButton *title, MWinButton *view, float ix, float iy) override;
     void UpdateViewportFromButton();
     void ApplyViewport();
     void RestoreFullScreenViewport();
@@ -179,6 +162,8 @@ private:
     int m_file_dir_type = -1;
     EngUInt8 m_saved_options[3] = {};
 
+    // The caption box and the pointer marker.
+    TutorialTextBox m_box;
     _Dimension m_viewport{0, 0, 640, 480};
     MWinButton *m_title_button = nullptr;
     MWinButton *m_view_button = nullptr;

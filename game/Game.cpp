@@ -32,6 +32,7 @@
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "screens/extras/VideosList.h"
 #include "game/Viewport.h"
 #include "game/Sound.h"
 #include "game/GameServices.h"

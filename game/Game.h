@@ -276,6 +276,9 @@ public:
     int GetPlaybackStartedFrom() override;
     void StopPlayback() override;
     void EndVideoPlayback() override;
+    // The video screens.
+    VideoPlayback *GetVideoPlayback() override;
+    Videos *GetVideosList() override { return m_videos; }
     int GetNumBoards() override;
     void ApplySelectedBoard() override;
     void RenderBoard() override;

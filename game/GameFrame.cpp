@@ -23,6 +23,7 @@
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "screens/extras/VideosList.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/GameServices.h"

@@ -494,6 +494,11 @@ void Game::StopPlayback()
     if (m_anim_player)
         m_anim_player->StopPlayback();
 }
+VideoPlayback *Game::GetVideoPlayback()
+{
+    return m_anim_player;
+}
+
 void Game::EndVideoPlayback()
 {
     if (m_anim_player)

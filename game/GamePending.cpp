@@ -25,7 +25,6 @@ void NoteMissing(char *noted, const char *component)
 
 GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
 GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
-GAME_PENDING_COMPONENT(Videos, "Recordings list")
 
 void GamePendingScreens::EndGame()
 {

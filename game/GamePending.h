@@ -39,13 +39,6 @@ public:
     void UpdateArrows() override {}
 };
 
-// The recordings list.
-class Videos
-{
-public:
-    explicit Videos(Game *game);
-    void FreeList() {}
-};
 
 // The screens the rules engine reaches that are not registered yet: the main menu, the in-game
 // column and the game panel. Each call is noted once and does nothing.

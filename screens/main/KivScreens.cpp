@@ -24,6 +24,8 @@
 #include "screens/extras/Layouts.h"
 #include "screens/extras/Recommend.h"
 // --- End of the extras ---
+#include "screens/extras/Videos.h"
+#include "screens/extras/VideosPlayer.h"
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
@@ -60,15 +62,12 @@ const _KivScreensEntry kiv_screens_entries[] = {
     {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
     {KIV_SCREEN_KEYS, "KeysCC", KivScreensCreate<KeysCC>, KivScreensDestroy<KeysCC>},
     {KIV_SCREEN_POPUP, "PopupCC", KivScreensCreate<PopupCC>, KivScreensDestroy<PopupCC>},
-    {KIV_SCREEN_FRIENDS, "FriendsCC", nullptr, nullptr},
-    {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", nullptr, nullptr},
     {KIV_SCREEN_GAME_OVER, "GameOverCC", KivScreensCreate<GameOverCC>, KivScreensDestroy<GameOverCC>},
     {KIV_SCREEN_FRIENDS, "FriendsCC", KivScreensCreate<FriendsCC>, KivScreensDestroy<FriendsCC>},
     {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", KivScreensCreate<FriendsListCC>, KivScreensDestroy<FriendsListCC>},
-    {KIV_SCREEN_GAME_OVER, "GameOverCC", nullptr, nullptr},
     {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
-    {KIV_SCREEN_VIDEOS, "VideosCC", nullptr, nullptr},
-    {KIV_SCREEN_PLAYER, "PlayerCC", nullptr, nullptr},
+    {KIV_SCREEN_VIDEOS, "VideosCC", KivScreensCreate<VideosCC>, KivScreensDestroy<VideosCC>},
+    {KIV_SCREEN_PLAYER, "PlayerCC", KivScreensCreate<PlayerCC>, KivScreensDestroy<PlayerCC>},
     {KIV_SCREEN_LAYOUTS, "LayoutsCC", KivScreensCreate<LayoutsCC>, KivScreensDestroy<LayoutsCC>},
     {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
     {KIV_SCREEN_GAME_ADS, "GameAdsCC", KivScreensCreate<GameAdsCC>, KivScreensDestroy<GameAdsCC>},

@@ -16,6 +16,8 @@ struct _UserInfo;
 struct _UserSingleGameOptions;
 class Score;
 class Stats;
+class VideoPlayback;
+class Videos;
 struct _Dimension;
 struct _ResolutionSettings;
 class Sets;
@@ -173,6 +175,12 @@ public:
     // Stops the recorded-game playback; after leaving one, ends its video state.
     virtual void StopPlayback() = 0;
     virtual void EndVideoPlayback() = 0;
+
+    // --- The video screens (recordings list and video player) ---
+    // The recorded-game player as the video screens drive it, and the recordings list; null
+    // while the game has none.
+    virtual VideoPlayback *GetVideoPlayback() { return nullptr; }
+    virtual Videos *GetVideosList() { return nullptr; }
 
     // --- The table's look ---
     // The view, lights and board after a camera change; the frame's clear colour (flag 0: the

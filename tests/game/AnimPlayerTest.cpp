@@ -37,7 +37,6 @@ public:
     }
     int GetCurGameFromOptions() override { return gen->currentGameNum; }
     void SetMainMenuStateAfterPlayback() override { menuState = true; }
-    EngTexture *GetCaptionBoxTexture() override { return nullptr; }
     char IsScreenShownForPlayback() override { return screenShown != 0; }
 
     // Deals the recorded game as the start of a video playback does and starts playing.

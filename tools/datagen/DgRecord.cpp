@@ -571,7 +571,36 @@ bool DgMakeRecordings(const DgContext &ctx)
 }
 } // namespace
 
+// The tutorial text box picture (Data/Main/0154.dat, 256 x 256): the box in the top-left
+// quarter (drawn nine-sliced: a dark translucent panel with a rounded brass rim), and below it,
+// in the next eighth, the pointer marker and arrow piece (a white arrow with a dark outline whose
+// tip is the middle of the right edge).
+static bool DgTutorialTextBox(const DgContext &ctx)
+{
+    DgImage img(256, 256);
+    img.clear_colour = DgRgb(0, 0, 0, 0);
+    DgPath rim;
+    rim.RoundRect(2, 2, 124, 124, 14, 14);
+    DgFill(img, rim, DgRgb(0.70f, 0.56f, 0.28f, 0.95f));
+    DgPath panel;
+    panel.RoundRect(5, 5, 118, 118, 11, 11);
+    DgFillShader(img, panel, [](float, float y) {
+        const float v = y / 128.0f;
+        return DgMix(DgRgb(0.10f, 0.14f, 0.12f, 0.88f), DgRgb(0.03f, 0.04f, 0.035f, 0.88f), v);
+    });
+    const float outline[] = {8, 146, 80, 146, 80, 132, 124, 160, 80, 188, 80, 174, 8, 174};
+    DgPath dark;
+    dark.Polygon(outline, 7);
+    DgFill(img, dark, DgRgb(0.05f, 0.05f, 0.06f, 1));
+    const float inner[] = {12, 150, 84, 150, 84, 140, 118, 160, 84, 180, 84, 170, 12, 170};
+    DgPath light;
+    light.Polygon(inner, 7);
+    DgFill(img, light, DgRgb(1, 1, 1, 1));
+    return DgMakeDirs(ctx.out + "/Main") && DgWritePng(ctx.out + "/Main/0154.dat", img);
+}
+
 void DgAddRecordingJobs(std::vector<DgJob> &jobs)
 {
     jobs.push_back({"recordings", [](const DgContext &c) { return DgMakeRecordings(c); }});
+    jobs.push_back({"tutorial text box", DgTutorialTextBox});
 }
