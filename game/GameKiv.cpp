@@ -10,6 +10,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
@@ -455,7 +456,12 @@ void Game::ApplySelectedBoard()
 
 void Game::RenderBoard()
 {
-    RenderBoardBackground(0);
+    // The table under the cards (the background picture, when the board has one, is drawn full
+    // screen before the scene; the game panel's preview draws into its viewport with no clearing).
+    if (eng_current_device)
+        eng_current_device->SetWorldMatrixToIdentity();
+    if (m_sets)
+        m_sets->BoardRender();
 }
 
 void Game::DrawPlatformIcon(char, const _Dimension *, float)
