@@ -358,6 +358,9 @@ char Cards::SetCardSpaceRank(int unused, EngTexture *space, int rank, char no_le
         DebugError(ENG_FUNC, "Could not get card space name");
         return false;
     }
+    // A space is drawn again for each deal (its rank letter changes): the old picture goes first.
+    if (space->IsOk())
+        space->Unload();
     if (!LoadTextureAsQuad(space, name, 1))
     {
         DebugError(ENG_FUNC, "Could not load texture");
@@ -399,6 +402,8 @@ char Cards::SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space
         DebugError(ENG_FUNC, "Texture not specified");
         return false;
     }
+    if (space->IsOk())
+        space->Unload();
     if (!on_space)
     {
         if (!LoadTextureAsQuad(space, file, 1))

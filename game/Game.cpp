@@ -255,7 +255,7 @@ void Game::GetVirtualPointer(float *x, float *y) const
 char Game::Init()
 {
     if (m_gen)
-        m_gen->ResetAll();
+        m_gen->InitOnStartup();
     if (m_effects)
         m_effects->Reset();
     if (m_mwin)

@@ -31,7 +31,9 @@
 #include "mwin/MWin.h"
 #include "rules/GenClass.h"
 #include "screens/main/GameOver.h"
+#include "screens/main/InGame.h"
 #include "screens/main/KivScreens.h"
+#include "screens/main/Pause.h"
 #include "screens/options/Sets.h"
 #include "screens/players/Score.h"
 #include "screens/players/Stats.h"
@@ -43,8 +45,6 @@ const int GAME_KEY_ESCAPE = 27;
 // The HUD's menu corner: the pointer opens the menu button above it, a press in it the menu.
 const float GAME_MENU_CORNER_HOVER_X = 575, GAME_MENU_CORNER_HOVER_Y = 21;
 const float GAME_MENU_CORNER_PRESS_X = 580, GAME_MENU_CORNER_PRESS_Y = 20;
-// The in-game column closes when the pointer leaves it to the left.
-const float GAME_IN_GAME_COLUMN_X = 575;
 
 // The answers of the Escape popups.
 void GameExitOrWindowedCB(MWin *, char result, void *)
@@ -312,8 +312,11 @@ void Game::MouseMoved(float x, float y, char flag)
     m_pointer[1] = vy;
     if (IsScreenShown())
     {
-        // The in-game column (its close) and the player screens (their pointer handlers) react
-        // here once they are registered; the game-over screen follows it in Input.
+        // The in-game column closes when the pointer leaves it to the left. (The game-over and
+        // player screens' pointer handlers are called here once those screens are registered.)
+        if (m_screens->GetCurrentScreen() == KIV_SCREEN_IN_GAME)
+            if (InGameCC *column = dynamic_cast<InGameCC *>(m_screens->GetController(KIV_SCREEN_IN_GAME)))
+                column->PointerMoved(vx);
         return;
     }
     if (m_state != GAME_STATE_PLAYING)
@@ -397,8 +400,16 @@ void Game::WindowActivated(char active)
         return;
     if (IsScreenShown())
     {
-        if (active)
-            SetCursorSpeedIfNeeded();
+        if (!active)
+            return;
+        // The focus back over the pause screen ends the pause: the clock runs on, play resumes.
+        if (m_screens->GetCurrentScreen() == KIV_SCREEN_PAUSE)
+            if (PauseCC *pause = dynamic_cast<PauseCC *>(m_screens->GetController(KIV_SCREEN_PAUSE)))
+            {
+                DebugNote("Game resumed: the window has the focus again.");
+                pause->Resume();
+            }
+        SetCursorSpeedIfNeeded();
         return;
     }
     if (m_state != GAME_STATE_PLAYING)

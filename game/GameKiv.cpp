@@ -521,13 +521,12 @@ void Game::ApplySelectedBoard()
 
 void Game::RenderBoard()
 {
-    RenderBoardBackground(0);
-    // The table under the cards.
-    if (m_sets && eng_current_device)
-    {
+    // The table under the cards (the background picture, when the board has one, is drawn full
+    // screen before the scene; the game panel's preview draws into its viewport with no clearing).
+    if (eng_current_device)
         eng_current_device->SetWorldMatrixToIdentity();
+    if (m_sets)
         m_sets->BoardRender();
-    }
 }
 
 void Game::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)

@@ -520,6 +520,27 @@ void GenClass::ResetGenState()
     gen.vars.pickupDeck = GEN_RULE_NEVER;
 }
 
+void GenClass::InitOnStartup()
+{
+    pointerX = pointerY = 0;
+    lastPointerX = lastPointerY = -1000;
+    pressMoved = 0;
+    pressX = pressY = 0;
+    pressTime = 0;
+    useStoredPointer = 0;
+    simulatedClick = 0;
+    currentPlace = currentCardIndex = -1;
+    quickMoveActive = 0;
+    grabOffsetX = grabOffsetY = 0;
+    pickableCount = 0;
+    pickableUnderPointer = -1;
+    queuedClickCount = 0;
+    dropTargetCount = 0;
+    chosenDropTarget = -1;
+    chosenTargetEmpty = 0;
+    setUpOnStartup = 1;
+}
+
 void GenClass::ResetSelectionState()
 {
     currentPlace = -1;

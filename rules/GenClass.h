@@ -116,6 +116,10 @@ public:
     int GetNumReservesForSave(const _Gen *gen);
     char CheckOk();
     void ResetAll();
+    // The start-up step the program runs once before its screens start: no pointer, press,
+    // selection, queued click or drop target is left over, and the engine is marked set up.
+    void InitOnStartup();
+    bool IsSetUpOnStartup() const { return setUpOnStartup != 0; }
 
     // --- Game table (full-list numbers 0..115) ---
     const char *GetFullListGameFilenameFromNum(int num);
@@ -661,6 +665,7 @@ public:
     EngUInt8 simulatedClick;
     float stockClickX, stockClickY, stockClickZ;
     EngUInt8 noGameOverScreen;
+    EngUInt8 setUpOnStartup = 0;
 
     float boardWidth, boardHeight, cameraDepth;
     float boardHalfWidth, boardHalfHeight;

@@ -27,7 +27,7 @@ void GenClass::StartNewGame(char deal)
     UpdatePickableCardsList();
     ClearAllCardHighlights();
     chosenDropTarget = -1;
-    DebugNote("Game [%s] dealt: deal %d.", GetGameName(currentGameNum), gen.vars.dealSeed);
+    DebugNote("Game [%s] dealt: deal %u.", GetGameName(currentGameNum), (unsigned)gen.vars.dealSeed);
 }
 
 void GenClass::StartNewGameWithSeed(int seed, char deal)
@@ -40,7 +40,7 @@ void GenClass::StartNewGameWithSeed(int seed, char deal)
     UpdatePickableCardsList();
     ClearAllCardHighlights();
     chosenDropTarget = -1;
-    DebugNote("Game [%s] dealt: deal %d.", GetGameName(currentGameNum), gen.vars.dealSeed);
+    DebugNote("Game [%s] dealt: deal %u.", GetGameName(currentGameNum), (unsigned)gen.vars.dealSeed);
 }
 
 void GenClass::SetupDeckAndDeal(int numCards, int numDealCards, char style, float timeFactor)

@@ -6,6 +6,7 @@
 #include "engine/core/EngString.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
+#include "engine/pc/EngKeyStates.h"
 #include "engine/pc/EngWindowDevice.h"
 
 #include <chrono>
@@ -316,6 +317,7 @@ void EngProgram::DoTick()
     if (m_quit || m_suspended || WaitWhileMinimised(true, false))
         return;
     TickCB();
+    EngKeyStatesTickDone();
     if (eng_main_program == this && m_window)
         m_window->TrackMouse_PC();
 }
@@ -343,7 +345,9 @@ void EngProgram::DoTickAndRender()
 {
     if (m_quit || m_suspended || WaitWhileMinimised(true, true))
         return;
-    if (TickCB() == true)
+    const char ticked = TickCB();
+    EngKeyStatesTickDone();
+    if (ticked == true)
     {
         if (eng_main_program != this)
             return;

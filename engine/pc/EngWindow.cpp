@@ -2,6 +2,7 @@
 // globals and the mode changes.
 
 #include "engine/pc/EngWindow.h"
+#include "engine/pc/EngKeyStates.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
@@ -28,6 +29,9 @@ EngUInt8 EngKeyStates[256];
 
 namespace
 {
+// Per key: pressed since the last tick ended; released while that press was unseen.
+EngUInt8 eng_key_unseen[256];
+EngUInt8 eng_key_release_held[256];
 const _EngWindowDeviceOps *Ops()
 {
     return EngWindowDeviceGetOps();
@@ -39,6 +43,34 @@ float Min1(float v)
 }
 } // namespace
 
+void EngKeyStatesDown(int key)
+{
+    key &= 0xFF;
+    EngKeyStates[key] = 2;
+    eng_key_unseen[key] = 1;
+    eng_key_release_held[key] = 0;
+}
+
+void EngKeyStatesUp(int key)
+{
+    key &= 0xFF;
+    if (eng_key_unseen[key] && EngKeyStates[key])
+        eng_key_release_held[key] = 1;
+    else
+        EngKeyStates[key] = 0;
+}
+
+void EngKeyStatesTickDone()
+{
+    for (int key = 0; key < 256; key++)
+    {
+        if (eng_key_release_held[key])
+            EngKeyStates[key] = 0;
+        eng_key_release_held[key] = 0;
+        eng_key_unseen[key] = 0;
+    }
+}
+
 EngWindow::EngWindow(EngProgram *owner, const char *title) : m_owner(owner)
 {
     EngSafeStrcpy(m_title, title ? title : "", sizeof(m_title));
@@ -48,6 +80,8 @@ EngWindow::EngWindow(EngProgram *owner, const char *title) : m_owner(owner)
     memset(&m_parms, 0, sizeof(m_parms));
     memset(&m_texture_cursor, 0, sizeof(m_texture_cursor));
     memset(EngKeyStates, 0, sizeof(EngKeyStates));
+    memset(eng_key_unseen, 0, sizeof(eng_key_unseen));
+    memset(eng_key_release_held, 0, sizeof(eng_key_release_held));
     ResetPlatformVars_PC();
 }
 

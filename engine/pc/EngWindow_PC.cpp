@@ -3,6 +3,7 @@
 // outside the window and the cursors.
 
 #include "engine/pc/EngWindow.h"
+#include "engine/pc/EngKeyStates.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
@@ -426,7 +427,10 @@ intptr_t EngWindow::HandleWindowMessage_PC(HWND hwnd, int message, intptr_t wpar
         case W32_MSG_KEYUP:
         {
             bool down = message == W32_MSG_KEYDOWN;
-            EngKeyStates[wparam & 0xFF] = down ? 2 : 0;
+            if (down)
+                EngKeyStatesDown((int)wparam);
+            else
+                EngKeyStatesUp((int)wparam);
             InputInts(program, down ? ENG_INPUT_KEY_DOWN : ENG_INPUT_KEY_UP, (int)wparam, 0);
             RequestTick(program, false);
             return 1;

@@ -256,5 +256,8 @@ void UserNewCountyButtonExtraRenderCB(MWinButton *, _Dimension *area, _MWinTextu
     DebugExitIfFalse(controller != nullptr, ENG_FUNC, "No user data");
     if (!controller || !area || !CountryGetFlagsTexture())
         return;
-    CountryDrawFlagOnRightSideOfButton(static_cast<UserNewCC *>(controller)->GetCountryNum(), area);
+    // No country chosen yet: the button shows no flag (and the drawing is not asked for one).
+    const int country = static_cast<UserNewCC *>(controller)->GetCountryNum();
+    if (country >= 0)
+        CountryDrawFlagOnRightSideOfButton(country, area);
 }

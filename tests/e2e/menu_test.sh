@@ -88,7 +88,24 @@ step deal number
 choose_game Klondike
 deal_number Klondike 4242
 settled_table deal-4242
-shot table
+table_colour deal-4242
+
+# The same table on two more boards (Ctrl+2 and Ctrl+3 choose boards 1 and 2).
+step boards
+for n in 1 2; do
+    then_line "Board $n chosen" keys ctrl+$((n + 1))
+    settled_table "table-board-$n"
+    table_colour "table-board-$n"
+done
+differ "$(mean deal-4242 "$(region 80x30+240+440)")" "$(mean table-board-1 "$(region 80x30+240+440)")" 8 ||
+    fail "board 1 has the cloth of the board before"
+differ "$(mean table-board-1 "$(region 80x30+240+440)")" "$(mean table-board-2 "$(region 80x30+240+440)")" 8 ||
+    fail "board 2 has the cloth of board 1"
 close_game
+
+# The log stays free of the repeated complaints once seen: a flag asked for before a country was
+# chosen, and a card space loaded over its old picture at each deal.
+[ "$(count "Invalid cnum")" -eq 0 ] || fail "a flag was drawn for no country ($(count "Invalid cnum") lines)"
+[ "$(count "Texture already exists")" -eq 0 ] || fail "a texture was loaded over a loaded one ($(count "Texture already exists") lines)"
 
 finish "menu test"

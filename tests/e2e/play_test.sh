@@ -64,26 +64,43 @@ open_column
 then_line "Redone to undo point $moved " vclick $COLUMN_REDO
 
 step pause and help
+# The clock (the HUD's time box) stands still while the pause screen is up, and runs on after.
 then_screen 7 keys p
 shot paused
+sleep 2.5
+shot paused-later
+same_shots paused paused-later 60x20+0+460 5 || fail "the clock ran on while paused"
 then_line "Screens off" keys p
+shot resumed
+sleep 2.5
+shot resumed-later
+same_shots resumed resumed-later 60x20+0+460 5 && fail "the clock did not run on after the pause"
 then_screen 8 keys F1
 shot help
 drawn_region help 400x300+120+90 "the help text"
 then_line "Screens off" keys F1
 
+# The focus leaving the window pauses the game in play; its coming back resumes it.
+step focus
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+then_screen 7 then_line "Game paused: the window lost the focus" xdotool windowfocus "$root"
+shot focus-lost
+then_line "Screens off" then_line "Game resumed: the window has the focus again" xdotool windowfocus "$wid"
+
 step camera and board
 vmove 300 470
 settled_table before-camera
-then_line "Camera view 2 chosen" keys 2
-settled_table camera-2
-same_shots before-camera camera-2 560x400+0+60 30 && fail "camera view 2 looks as the view before"
-then_line "Camera view 1 chosen" keys 1
-then_line "Board 2 chosen" keys ctrl+2
-settled_table board-2
-table_colour board-2
-differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-2 "$(region 80x30+240+440)")" 8 ||
-    fail "board 2 has the cloth of the board before"
+# The digit keys 1..9 and 0 choose the views 0..9; a new player looks through view 2 (key 3).
+then_line "Camera view 1 chosen" keys 2
+settled_table camera-1
+same_shots before-camera camera-1 560x400+0+60 30 && fail "camera view 1 looks as the view before"
+then_line "Camera view 2 chosen" keys 3
+# Ctrl with the digit keys chooses the boards 0..9.
+then_line "Board 1 chosen" keys ctrl+2
+settled_table board-1
+table_colour board-1
+differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-1 "$(region 80x30+240+440)")" 8 ||
+    fail "board 1 has the cloth of the board before"
 
 step column by the pointer
 open_column

@@ -213,18 +213,34 @@ first_player() {
 MAIN_LIST="105 250"; MAIN_NEW="485 27"; MAIN_CONTINUE="552 27"; MAIN_END="612 27"; MAIN_PLAYER="462 460"
 GAME_DEAL_NUMBER="321 397"
 
+# menu_settled: waits until the main menu has taken every key and click sent so far: no new
+# "Main menu game" line for a second (each choice logs it, then prepares the game's layout and
+# shows its panel).
+menu_settled() {
+    local before now _
+    before=$(count "Main menu game: ")
+    for _ in $(seq 60); do
+        sleep 1
+        now=$(count "Main menu game: ")
+        [ "$now" = "$before" ] && return 0
+        before=$now
+    done
+}
+
 # choose_game <name>: the main menu's game list jumps by the game's first letter until the menu
-# shows that game.
+# shows that game. The list is clicked first (a click chooses the row under the pointer), and each
+# key is sent only once the menu has taken the one before, so a slow menu is never overtaken.
 choose_game() {
-    local letter=${1:0:1} i
+    local letter=${1:0:1} i n _
+    n=$(count "Main menu game: ")
     vclick $MAIN_LIST
+    for _ in $(seq 100); do
+        [ "$(count "Main menu game: ")" -gt "$n" ] && break
+        sleep 0.1
+    done
     for i in $(seq 40); do
-        if [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]]; then
-            # A key press that a loaded machine repeats moves on once more: the choice must stay.
-            wait_for "Popup shown: \[Preparing the layout" "$(count "Popup shown: \[Preparing the layout")"
-            sleep 1
-            [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
-        fi
+        menu_settled
+        [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
         then_line "Main menu game: " keys "${letter,,}" || return 1
     done
     fail "the games list never showed $1"

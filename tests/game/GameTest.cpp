@@ -16,6 +16,7 @@
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "mwin/MWin.h"
+#include "rules/GenClass.h"
 #include "records/UserInfo.h"
 #include "screens/main/KivScreens.h"
 #include "screens/players/UserClass.h"
@@ -88,7 +89,14 @@ TEST_F(GameTest, CreatesItsComponentsInTheBindingOrderAndDeletesThemInReverse)
 TEST_F(GameTest, InitChoosesAPlayerOnThePlayerStartScreen)
 {
     Game game(nullptr, "Game", 0);
+    // Pointer and selection state left over before the start-up step is cleared by it.
+    game.GetGenClass()->queuedClickCount = 3;
+    game.GetGenClass()->currentPlace = 5;
+    EXPECT_FALSE(game.GetGenClass()->IsSetUpOnStartup());
     EXPECT_TRUE(game.Init());
+    EXPECT_TRUE(game.GetGenClass()->IsSetUpOnStartup()) << "the rules engine's start-up step runs first";
+    EXPECT_EQ(game.GetGenClass()->queuedClickCount, 0);
+    EXPECT_EQ(game.GetGenClass()->currentPlace, -1);
     EXPECT_EQ(game.GetGameState(), GAME_STATE_CHOOSING_PLAYER);
     // The player screens' start screen is the first screen; every built screen is registered.
     EXPECT_EQ(game.GetScreens()->GetCurrentScreen(), (unsigned)KIV_SCREEN_USERS);
@@ -220,4 +228,18 @@ TEST_F(GameTest, ClosingSavesThePlayerWithItsEndStateAndUnloadsIt)
     ASSERT_TRUE(reader.Load("Ann", 0, nullptr, 0));
     EXPECT_EQ(reader.GetUserInfo()->endStateMode, GAME_STATE_MAIN_MENU);
     EXPECT_EQ(reader.GetUserInfo()->endStateScreen, -1);
+}
+
+TEST_F(GameTest, ANewPlayerHasTheTableLitByADimAmbientAndAWhitePointLight)
+{
+    // All-zero lights draw the table and the cards black.
+    auto game = MakeGameWithPlayer();
+    const _LightOptions &l = game->GetUserOptions()->lightOptions;
+    EXPECT_FLOAT_EQ(l.ambientLevel, 0.2f);
+    EXPECT_EQ(l.lightSystem, 1);
+    EXPECT_EQ(l.colourSet, 0);
+    for (float c : l.colour)
+        EXPECT_FLOAT_EQ(c, 1.0f);
+    EXPECT_EQ(l.position, 1);
+    EXPECT_FLOAT_EQ(l.height, 15.0f);
 }

@@ -712,6 +712,11 @@ const char kMenuBackdropDescription[] = R"({
       "Name": "Backdrop",
       "TexNum": 0,
       "Main Area": [0, 0, 1, 1],
+      "Trans Type": 0,
+      "Trans Speeds": [0, 0],
+      "Trans End Area": [0, 0, 1, 1],
+      "RotFlags": [0, 0, 0, 0, 0],
+      "RotValues": [0, 0, 0, 0],
       "Show": 1,
       "Alpha Level": 1,
       "Alpha Blend Type": 0,
@@ -720,7 +725,10 @@ const char kMenuBackdropDescription[] = R"({
       "Alpha Throb Speed": 0,
       "Alpha Throb Mult": 0,
       "TC Default": 1,
-      "TC Tile": [1, 1]
+      "TC TC": [0, 0, 1, 1],
+      "TC Tile": [1, 1],
+      "TC Move": 0,
+      "TC Speed": [0, 0]
     }
   ]
 }

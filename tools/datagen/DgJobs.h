@@ -38,7 +38,7 @@ void DgAddFlagJobs(std::vector<DgJob> &jobs);    // country flags sheets
 void DgAddTitleJobs(std::vector<DgJob> &jobs);   // title and splash pictures of the player screens
 void DgAddBoardJobs(std::vector<DgJob> &jobs);   // board textures, table shape masks, menu backdrop
 void DgAddBatteryJobs(std::vector<DgJob> &jobs); // the battery gauge texture
-void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background
+void DgAddHudJobs(std::vector<DgJob> &jobs);     // the HUD's score background, the menu's "new" badge
 void DgAddEffectJobs(std::vector<DgJob> &jobs);  // the foundation sparkle and the celebration backdrop
 // --- Deck screens and platform icons ---
 void DgAddPlatformIconJobs(std::vector<DgJob> &jobs); // the platform icon atlas

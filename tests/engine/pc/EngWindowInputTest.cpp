@@ -4,6 +4,7 @@
 #include "EngWindowTestSupport.h"
 
 #include "engine/core/EngMain.h"
+#include "engine/pc/EngKeyStates.h"
 #include "platform/win32/Win32Input.h"
 
 #include <SDL.h>
@@ -32,11 +33,47 @@ TEST_F(EngWindowInput, KeysWriteTheKeyStateTableAndReachInputCB)
     Send(W32_MSG_KEYDOWN, 'A');
     EXPECT_EQ(EngKeyStates['A'], 2);
     Send(W32_MSG_CHAR, 'a');
+    EngKeyStatesTickDone();
     Send(W32_MSG_KEYUP, 'A');
     EXPECT_EQ(EngKeyStates['A'], 0);
     Send(W32_MSG_KEYDOWN, W32_VK_LEFT);
     EXPECT_EQ(EngKeyStates[W32_VK_LEFT], 2);
     EXPECT_EQ(Inputs(), "input 5 65 0, input 7 97 0, input 6 65 0, input 5 37 0");
+}
+
+TEST_F(EngWindowInput, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick)
+{
+    // Down and up before any tick: the tick still finds the key pressed, and it is up after it.
+    Send(W32_MSG_KEYDOWN, W32_VK_TAB);
+    Send(W32_MSG_KEYUP, W32_VK_TAB);
+    EXPECT_EQ(EngKeyStates[W32_VK_TAB], 2);
+    EngKeyStatesTickDone();
+    EXPECT_EQ(EngKeyStates[W32_VK_TAB], 0);
+    // Control held over a tapped Z: both are seen together, then both are up.
+    Send(W32_MSG_KEYDOWN, W32_VK_CONTROL);
+    Send(W32_MSG_KEYDOWN, 'Z');
+    Send(W32_MSG_KEYUP, 'Z');
+    Send(W32_MSG_KEYUP, W32_VK_CONTROL);
+    EXPECT_EQ(EngKeyStates[W32_VK_CONTROL], 2);
+    EXPECT_EQ(EngKeyStates['Z'], 2);
+    EngKeyStatesTickDone();
+    EXPECT_EQ(EngKeyStates[W32_VK_CONTROL], 0);
+    EXPECT_EQ(EngKeyStates['Z'], 0);
+    // A press taken by its reader (cleared) and then released stays up.
+    Send(W32_MSG_KEYDOWN, 'P');
+    EngKeyStates['P'] = 0;
+    Send(W32_MSG_KEYUP, 'P');
+    EXPECT_EQ(EngKeyStates['P'], 0);
+    // A tap after a held key's release: pressed again before the tick, seen by it.
+    Send(W32_MSG_KEYDOWN, 'Q');
+    EngKeyStatesTickDone();
+    Send(W32_MSG_KEYUP, 'Q');
+    EXPECT_EQ(EngKeyStates['Q'], 0);
+    Send(W32_MSG_KEYDOWN, 'Q');
+    Send(W32_MSG_KEYUP, 'Q');
+    EXPECT_EQ(EngKeyStates['Q'], 2);
+    EngKeyStatesTickDone();
+    EXPECT_EQ(EngKeyStates['Q'], 0);
 }
 
 TEST_F(EngWindowInput, SystemKeysOnlyWriteTheTable)

@@ -490,3 +490,64 @@ TEST_F(MainMenuSuite, TheOKeyOpensTheOptionsUnlessTheGamesListIsActive)
     Tick();
     EXPECT_EQ(EngKeyStates[0x4F], 0);
 }
+
+TEST_F(MainMenuSuite, OneKeyPressMovesTheGamesListOneEntry)
+{
+    // Each key as the window delivers it: the key down, its character (letters only) and the key
+    // up, each followed by a frame. One press moves the choice one entry, and the game chosen
+    // follows the list.
+    MWinPanel *list = MWinPanel::From(main->m_Games);
+    ASSERT_NE(list, nullptr);
+    const _Dimension *a = main->m_Games->GetScreenAreaP();
+    const float row_h = a->height / list->PanelGetNumPerPage();
+    Click(a->x + 40, a->y + 0.5f * row_h);
+    Tick();
+    // The pointer rests on the list, as a player's does while typing.
+    Move(a->x + 41, a->y + 0.5f * row_h);
+    Tick();
+    ASSERT_TRUE(main->m_Games->IsHighlighted());
+    const int start = list->PanelGetPos();
+    const float rest_x = a->x + 41, rest_y = a->y + 0.5f * row_h;
+    auto press = [&](int key, int character)
+    {
+        // The pointer's resting place is given again first, as the window's pointer tracking
+        // does each frame (a choice may show and close the layout popup, which takes the
+        // highlight while it is up).
+        Move(rest_x, rest_y);
+        Tick();
+        mwin->HandleInputEvent(ENG_INPUT_KEY_DOWN, key, 0);
+        Tick();
+        if (character)
+        {
+            mwin->HandleInputEvent(ENG_INPUT_CHAR, character, 0);
+            Tick();
+        }
+        mwin->HandleInputEvent(ENG_INPUT_KEY_UP, key, 0);
+        Tick();
+    };
+    struct Step
+    {
+        int key, character, moved; // the move from the entry before
+    };
+    const Step steps[] = {{0x28, 0, 1}, {0x28, 0, 1}, {0x26, 0, -1}, {0x28, 0, 1}, {0x26, 0, -1}, {0x26, 0, -1}};
+    int expected = start;
+    for (const Step &s : steps)
+    {
+        press(s.key, s.character);
+        expected += s.moved;
+        EXPECT_EQ(list->PanelGetPos(), expected) << "key " << s.key;
+        EXPECT_EQ(game->gen()->currentGameNum, expected) << "key " << s.key;
+    }
+    // A letter: the next game of that initial, one at a time.
+    std::vector<int> ks;
+    for (int i = 0; i < list->PanelGetNumEntries(); i++)
+        if (list->PanelGetEntryString(i)[0] == 'K')
+            ks.push_back(i);
+    ASSERT_GE(ks.size(), 3u);
+    for (size_t i = 0; i < 3; i++)
+    {
+        press('K', 'k');
+        EXPECT_EQ(list->PanelGetPos(), ks[i]) << "press " << i + 1 << " of K";
+        EXPECT_EQ(game->gen()->currentGameNum, ks[i]);
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "DgTestFaces.h"
 #include "DgTestImages.h"
+#include "engine/graphics/EngPicture.h"
+#include "tests/support/LogCapture.h"
 #include "tools/datagen/DgDecks.h"
 #include "tools/datagen/DgJobs.h"
 #include "tools/datagen/DgWriters.h"
@@ -70,6 +72,7 @@ TEST_F(DatagenOutputTest, PicturesHaveTheirNamesFormatsAndSizes)
     };
     const Case cases[] = {
         {"Main/0152.dat", 192, 64},
+        {"Main/0135.dat", 128, 96},
         {"Main/0155.dat", 256, 256},
         {"Main/0157.dat", 256, 256},
         {"Deck/CardSpace.png", 256, 256},
@@ -397,4 +400,36 @@ TEST_F(DatagenOutputTest, SuitSheetsTakeEachDecksColours)
                 << "suit " << c.suit << (c.four ? " in four colours" : "") << " channel " << k;
         }
     }
+}
+
+TEST_F(DatagenOutputTest, TheNewBadgeIsARedRosetteWithWhiteLettersOnTransparency)
+{
+    // The main menu's badge picture names the settings module's "Misc.png", which the picture
+    // hook maps to the badge texture 0135.dat.
+    EngPicture picture;
+    LogCapture log;
+    ASSERT_TRUE(picture.LoadFromFile((s_data + "/Main").c_str(), "0134.dat", false));
+    EXPECT_EQ(log.Count("not found"), 0);
+    ASSERT_EQ(picture.GetNumSets(), 1);
+    ASSERT_EQ(picture.GetNumTextures(), 1);
+    EXPECT_STREQ(picture.GetTexture(0)->file_name, "Misc.png");
+    DgTestImage img;
+    std::string error;
+    ASSERT_TRUE(DgTestLoadImage(s_data + "/Main/0135.dat", img, error)) << error;
+    EXPECT_EQ(img.At(1, 1)[3], 0) << "the corners are transparent";
+    EXPECT_EQ(img.At(126, 94)[3], 0);
+    int red = 0, white = 0;
+    for (int y = 20; y < 76; y++)
+        for (int x = 20; x < 108; x++)
+        {
+            const uint8_t *p = img.At(x, y);
+            if (p[3] < 250)
+                continue;
+            if (p[0] > 120 && p[1] < 80 && p[2] < 80)
+                red++;
+            else if (p[0] > 235 && p[1] > 235 && p[2] > 235)
+                white++;
+        }
+    EXPECT_GT(red, 1500) << "a red body";
+    EXPECT_GT(white, 300) << "white letters";
 }

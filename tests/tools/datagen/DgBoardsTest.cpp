@@ -4,6 +4,7 @@
 
 #include "DgTestImages.h"
 #include "engine/graphics/EngPicture.h"
+#include "tests/support/LogCapture.h"
 #include "tools/datagen/DgJobs.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,10 @@ TEST_F(DgBoardsTest, TheMenuBackdropIsAPictureOfOneFullScreenLayer)
 {
     const std::string main = s_boards + "/../Main";
     EngPicture picture;
+    LogCapture log;
     ASSERT_TRUE(picture.LoadFromFile(main.c_str(), "0139.dat", false));
+    // Every field of its layer is given: the reader reports nothing missing.
+    EXPECT_EQ(log.Count("not found"), 0);
     ASSERT_EQ(picture.GetNumSets(), 1);
     ASSERT_EQ(picture.GetNumTextures(), 1);
     // The settings modules' picture hook maps this name to the backdrop's data file.
