@@ -118,29 +118,13 @@ void Game::EndSplash()
     SplashEnd();
 }
 
-namespace
-{
-// A new player's table lighting: a dim grey ambient light and one white point light 15 units
-// above the middle of the table ("B"). Without it the lights are all zero and the table and the
-// cards are drawn black.
-void GameSetDefaultLightOptions(_LightOptions *lights)
-{
-    lights->ambientLevel = 0.2f;
-    lights->lightSystem = 1;
-    lights->colourSet = 0;
-    lights->colour[0] = lights->colour[1] = lights->colour[2] = 1.0f;
-    lights->position = 1;
-    lights->height = 15.0f;
-}
-} // namespace
-
 void Game::SetOptionSubRecordDefaults(_UserOptions *options)
 {
     if (!options)
         return;
-    GameSetDefaultLightOptions(&options->lightOptions);
     SetsSetDefaultOptions(reinterpret_cast<_SetsOptions *>(options->boardOptions));
     CamerasSetDefaultOptions(options->cameraOptions, -1);
+    // Without lights the table and the cards are drawn black.
     LightsSetDefaultOptions(&options->lightOptions);
     options->printOptions[0] = 0;
     options->printOptions[1] = 0;
