@@ -734,9 +734,11 @@ void AnimPlayer::ApplyViewport()
 {
     if (!eng_current_device)
         return;
-    // What lies outside the playback area is cleared once, then the area becomes the viewport.
+    // The toolkit's screen is drawn over the playback each frame: the whole window and its depth
+    // are cleared first, then the playback area becomes the viewport.
     eng_current_device->SetViewportFullScreen();
-    eng_current_device->ClearScreen();
+    eng_current_device->ClearScreenAndZBuffer();
+    eng_current_device->TurnOffZBuffer();
     eng_current_device->SetViewportToDimensionRatioed(&m_viewport);
 }
 
