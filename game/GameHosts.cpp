@@ -193,11 +193,16 @@ bool Game::UpdateScoresLists()
 
 unsigned Game::GameTimeTenths()
 {
-    // The game clock is not part of the build: no time is counted.
-    return 0;
+    // The game clock keeps the current game's time in the player's options for that game.
+    _UserSingleGameOptions *o = GameCurrentGameOptions(m_user);
+    return o && o->elapsedTime > 0 ? (unsigned)o->elapsedTime : 0;
 }
 
-void Game::CheckGameTime(const char *name) {}
+void Game::CheckGameTime(const char *name)
+{
+    if (m_game_time)
+        m_game_time->Log(name);
+}
 
 double Game::Now()
 {
