@@ -852,24 +852,14 @@ void AnimGameOver::Ago3TickAll()
         }
     for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
     {
-        _CardsAnimCard *c = GetCardEntry(i);
-        _CelebrationCard &k = m_cards[i];
-        const float s = k.v[0] * 0.9f / 300;
-        c->scale = {s, s, s};
-        k.v[0] -= 10 * dt;
-        c->current_rot.z = Wrap2Pi(c->current_rot.z + k.v[3] * DEG * dt);
-        c->current_card_pos = {k.v[1], k.v[2], -k.v[0]};
+        m_cards[i].v[0] -= 10 * dt;
+        GetCardEntry(i)->current_rot.z = Wrap2Pi(GetCardEntry(i)->current_rot.z + m_cards[i].v[3] * DEG * dt);
     }
-    for (int i = 1; i < CELEBRATION_NUM_CARDS; i++)
-        if (m_cards[i].v[0] <= 0)
-        {
-            DebugErrorCode(ENG_FUNC, 'IERR');
-            m_cards[i].v[0] += 300;
-        }
-    if (m_cards[0].v[0] <= 0)
+    // The front card goes to the back of the stream and to the end of the entries; a long frame
+    // may take several cards past the front at once.
+    _CardsAnimSlot *slot = GetCards()->GetAnimSlot(m_slot);
+    for (int n = 0; n < CELEBRATION_NUM_CARDS && m_cards[0].v[0] <= 0; n++)
     {
-        // The front card goes to the back of the stream and to the end of the entries.
-        _CardsAnimSlot *slot = GetCards()->GetAnimSlot(m_slot);
         _CardsAnimCard first = slot->cards[0];
         _CelebrationCard first_k = m_cards[0];
         for (int i = 0; i + 1 < CELEBRATION_NUM_CARDS; i++)
@@ -881,6 +871,22 @@ void AnimGameOver::Ago3TickAll()
         first_k.v[0] += 300;
         m_cards[CELEBRATION_NUM_CARDS - 1] = first_k;
         new_flight(&slot->cards[CELEBRATION_NUM_CARDS - 1], m_cards[CELEBRATION_NUM_CARDS - 1]);
+    }
+    // Any other card at the front is out of order.
+    for (int i = 1; i < CELEBRATION_NUM_CARDS; i++)
+        if (m_cards[i].v[0] <= 0)
+        {
+            DebugErrorCode(ENG_FUNC, 'IERR');
+            m_cards[i].v[0] += 300;
+        }
+    // Each card's size follows its depth.
+    for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
+    {
+        _CardsAnimCard *c = GetCardEntry(i);
+        const _CelebrationCard &k = m_cards[i];
+        const float s = k.v[0] * 0.9f / 300;
+        c->scale = {s, s, s};
+        c->current_card_pos = {k.v[1], k.v[2], -k.v[0]};
     }
 }
 

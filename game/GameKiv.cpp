@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cards/Cards.h"
+#include "cards/LoadCards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
@@ -225,8 +226,13 @@ void Game::AfterGameStarted()
 
 void Game::UpdateDeckColoursForCurrentGame()
 {
-    // The deck generator is not part of this build: the faces loaded stay as they are.
-    GAME_ABSENT("Deck generator");
+    // Four-colour faces that the newly chosen game does not need are made again in two colours;
+    // a game that needs four colours gets them when it starts.
+    if (!m_cards || !m_load_cards || !m_cards->DecksGetUseFourColours() || m_load_cards->IsFourColorDeckNeeded())
+        return;
+    if (m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
+        return;
+    m_load_cards->LoadCardFaces(-1);
 }
 
 void Game::ClearForcedCardFaces()

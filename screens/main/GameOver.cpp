@@ -343,8 +343,11 @@ void GameOverCC::TickCB()
                 m_prompt_alpha += dt * GAMEOVER_PROMPT_FADE_IN;
                 if (m_prompt_alpha >= 2)
                     m_prompt_state = PROMPT_HOLD;
-                else if (m_prompt_alpha >= GAMEOVER_PROMPT_TOP)
+                else if (m_prompt_alpha >= GAMEOVER_PROMPT_TOP && m_prompt_state != PROMPT_SHOWN)
+                {
                     m_prompt_state = PROMPT_SHOWN;
+                    DebugNote("Game over: the submit prompt is shown.");
+                }
                 break;
             case PROMPT_HOLD:
                 m_prompt_alpha = GAMEOVER_PROMPT_TOP;
@@ -356,6 +359,7 @@ void GameOverCC::TickCB()
                 {
                     m_prompt_state = PROMPT_DONE;
                     m_mwin->ClosePopupIfOn();
+                    DebugNote("Game over: the submit prompt faded out.");
                     if (!m_cursor_shown)
                         HideCursor();
                     return;

@@ -16,6 +16,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
 #include "engine/dx9/EngLightsDX9.h"
+#include "engine/graphics/EngFont.h"
 #include "game/TextEffects.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
@@ -44,6 +45,13 @@ struct RecordingHost : CelebrationHost
     AnimWorld *world;
     char view = 0;
     int planes = 0, boards = 0, cameraRestores = 0, musicStops = 0, cursorShows = 0;
+};
+
+// The world with the game's main font, once a test gives one.
+struct FontWorld : AnimWorld
+{
+    EngFont *GetFont() override { return font; }
+    EngFont *font = nullptr;
 };
 
 class CelebrationTest : public DeviceSuite
@@ -118,7 +126,7 @@ protected:
 
     TempFolder folder{"celebration"};
     std::filesystem::path previous;
-    AnimWorld world;
+    FontWorld world;
     RecordingHost host{&world};
     std::unique_ptr<AnimGameOver> celebration;
     int table_lights = 0;
@@ -255,4 +263,51 @@ TEST_F(CelebrationTest, WithoutItsBackdropTheCelebrationRunsDarkAndStillStops)
     celebration->Stop();
     EXPECT_EQ(EngLightsGetConfiguredSystem_DX9(), table_lights);
     EXPECT_EQ(host.planes, 0);
+}
+
+TEST_F(CelebrationTest, LongFramesKeepTheStreamThroughDepthInOrder)
+{
+    LogCapture log;
+    celebration->StartEffect(0.5f, 2);
+    // Frames of 1.5 s each take more than one card past the front at a time.
+    eng_main_frame_period = 1.5f;
+    for (int i = 0; i < 40; i++)
+    {
+        eng_main_current_time += 1.5;
+        world.GetCards()->AnimTickAll();
+        celebration->Tick();
+    }
+    EXPECT_EQ(log.Count("Internal error"), 0);
+    // The entries stay ordered front to back (the nearest card first).
+    for (int i = 1; i < CELEBRATION_NUM_CARDS; i++)
+        EXPECT_GT(celebration->GetCardEntry(i - 1)->drawn_card.position.z,
+                  celebration->GetCardEntry(i)->drawn_card.position.z)
+            << i;
+    celebration->Stop();
+}
+
+TEST_F(CelebrationTest, TheCongratulationIsDrawnOverTheBackdrop)
+{
+    EngFont font;
+    ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, 0, 32, 32, 126,
+                                        nullptr, 0, 0.28f, 0.28f, 0, 10, 0, 0, 0, 0, 1));
+    world.font = &font;
+    celebration->StartEffect(0.5f, 4);
+    // The congratulation is fully in from 8 s to 11 s after the start.
+    Run(9.5);
+    ASSERT_EQ(celebration->GetCurrentTextIndex(), 0);
+    // The backdrop stands still between the two frames.
+    eng_main_frame_period = 0;
+    world.options.celebration = 0;
+    Draw();
+    const Frame without = Draw();
+    world.options.celebration = 1;
+    const Frame with = Draw();
+    int changed = 0;
+    for (int y = 0; y < with.height; y++)
+        for (int x = 0; x < with.width; x++)
+            changed += with.At(x, y) != without.At(x, y);
+    EXPECT_GT(changed, 500) << "the letters change the frame";
+    celebration->Stop();
+    world.font = nullptr;
 }
