@@ -41,6 +41,7 @@
 #include "screens/extras/GameAdsCC.h"
 #include "screens/extras/Various.h"
 #include "screens/main/KivScreens.h"
+#include "screens/main/PopupScreen.h"
 #include "screens/main/Main.h"
 #include "screens/options/Modules.h"
 #include "screens/options/ModulesScreens.h"
@@ -345,7 +346,9 @@ void Game::ShowMenuButton(char show)
 
 void Game::FlagUndoCheatPopup()
 {
-    GAME_ABSENT("Refused-undo message");
+    // The popup screen shows the refused-undo message at its next start.
+    if (PopupCC *popup = m_screens ? dynamic_cast<PopupCC *>(m_screens->GetController(KIV_SCREEN_POPUP)) : nullptr)
+        popup->SetRequest(PopupCC::REQUEST_UNDO_LEVEL);
 }
 
 bool Game::IsAnimOn()
