@@ -49,9 +49,12 @@ shot editor-table
 
 step picture
 # The table's type "Picture file" shows the file row with its Browse button.
+# (The first press after the name popup may only bring the pointer back: press twice.)
 vclick 267 150
+vclick 267 150
+sleep 0.5
 vclick 272 190
-sleep 1
+sleep 1.5
 shot chooser
 # The chooser opens on the desktop: "[ Up ]", then the picture.
 vclick 300 137

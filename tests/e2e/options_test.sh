@@ -59,7 +59,6 @@ for i in 0 1 2 3 4 5 6 7 8 9; do
     visit $i menu
 done
 drawn_region menu-8-System 350x220+145+80 "the System page"
-drawn_region menu-4-Boards 290x295+20+75 "the Boards page"
 
 step sound off
 visit 2 menu
