@@ -1077,7 +1077,11 @@ void DeckGenCC::Done()
         DeckGenSaveSettings(cards, deck_options);
     ReleaseCardGraphics();
     RegenerateDeckIfChanged(true);
+    const bool from_game = m_saved_game_state == 3 || m_saved_game_state == 4;
     RestoreGameState();
-    if (m_game)
+    // Entered from a game, play resumes; entered from the menus, the previous screen comes back.
+    if (from_game && m_game)
         m_game->LeaveScreen();
+    else if (m_screens)
+        m_screens->GoBack();
 }

@@ -923,9 +923,13 @@ void DecksCC::GoBack(bool help_done)
     FreeTextures();
     delete m_get_file;
     m_get_file = nullptr;
+    const bool from_game = m_saved_game_state == 3;
     RestoreGameState();
-    if (help_done && m_game)
+    // Opened from a game, play resumes; opened from the menus, the previous screen comes back.
+    if (help_done && from_game && m_game)
         m_game->LeaveScreen();
+    else if (help_done && m_screens)
+        m_screens->GoBack();
 }
 
 bool DecksCC::RestoreGameState()

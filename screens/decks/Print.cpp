@@ -296,8 +296,12 @@ bool PrintCC::GenerateDeck(const char *folder_name)
     if (!root || !*root || strlen(root) >= 500)
         return false;
     const std::string scratch_root = root;
+    // A home without a desktop folder gets one, so that the sheets never land beside it.
+    const std::string desktop = PrefFolderGetDesktopFolder();
+    if (!EngFileDirectoryExists(desktop.c_str()))
+        EngFileCreateDirectory(desktop.c_str(), false);
     const char *out = PrefFolderGetDesktopSubFolder(folder_name, 1);
-    if (!out || !*out)
+    if (!out || !*out || !EngFileDirectoryExists(out) || strlen(out) <= desktop.size())
         return false;
     m_output_folder = out;
     for (char &c : m_output_folder)

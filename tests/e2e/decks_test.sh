@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# decks_test.sh <game program> <settings writer> <close helper> <output folder> <deck stub>
+# The deck screens as a player uses them: from the options menu's "Decks" page another deck and
+# another card back are chosen (and a dealt table shows them), a new deck is made and its pips
+# and ranks changed in the designer (its sample cards change), it is printed (seven JPEG sheets
+# on the desktop that ImageMagick reads), given its own base picture and published to the
+# loopback stand-in of the deck service. Screenshots of every step are kept.
+set -uo pipefail
+program=$1
+write_settings=$2
+close_window=$3
+out=$4
+deck_stub=$5
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+source "$(dirname "$0")/player_lib.sh"
+fresh_home
+
+# The stand-in service: its address is its first line; it ends when its input closes.
+stub_in=$out/stub.in
+mkfifo "$stub_in"
+"$deck_stub" <"$stub_in" >"$out/stub.out" 2>&1 &
+stub_pid=$!
+exec 7>"$stub_in"
+for _ in $(seq 50); do
+    [ -s "$out/stub.out" ] && break
+    sleep 0.1
+done
+address=$(head -1 "$out/stub.out")
+[[ "$address" == http://127.0.0.1:* ]] || { echo "FAIL: the deck stub did not start ($address)"; exit 1; }
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+
+bin=$out/bin
+mkdir -p "$bin"
+for f in "$PWD"/*; do
+    [ "$(basename "$f")" = Security.ini ] || ln -s "$f" "$bin/"
+done
+printf 'DeckServiceAddress=%s\n' "$address" >"$bin/Security.ini"
+cd "$bin" || exit 1
+
+# Virtual points. The options menu's page choice and the "Decks" page, whose controls stand 73
+# units lower than in the chooser's own layout under the page choice.
+MAIN_OPTIONS="37 460"; OPTIONS_DECKS="227 53"
+dy=73
+page() { echo "$1 $(( $2 + dy ))"; }
+DECK_THIRD=$(page 189 122); SET_BACKS=$(page 431 33); SET_DECKS=$(page 210 33); BACK_SIX=$(page 400 96)
+DECK_NEW=$(page 351 66); DECK_PRINT=$(page 324 171); DECK_UPLOAD=$(page 324 196)
+# The designer's own screen (its window starts 30 units down).
+EDIT_SET_RANKS="382 92"; EDIT_SET_BASE="188 92"; MAIN_PIPS_OFF="228 120"; RANKS_OFF="196 151"; BASE_OWN="420 120"
+# A screen's title-bar Back, the main menu's new game, the in-game column.
+SCREEN_BACK="30 15"; COLUMN_CORNER="590 10"; COLUMN_MAIN="607 244"
+# The print screen and the publishing screen.
+PRINT_CREATE="320 299"
+PUB_COPY_YES="344 165"; PUB_ALLOW_YES="344 225"; PUB_SEND="320 310"
+wait_tries=300
+
+step start
+first_player Decker
+shot main-menu
+
+step "the decks page of the options"
+then_screen 6 vclick $MAIN_OPTIONS
+then_line "Deck chooser: deck 1, back 0" vclick $OPTIONS_DECKS
+shot decks-page
+
+step "another deck"
+then_line "Deck chooser: deck 2" vclick $DECK_THIRD
+shot decks-other-deck
+
+step "another back"
+vclick $SET_BACKS
+shot decks-backs
+then_line "Deck chooser: deck 2, back 5" vclick $BACK_SIX
+shot decks-other-back
+vclick $SET_DECKS
+
+step "the table shows the chosen deck and back"
+then_screen 1 vclick $SCREEN_BACK
+then_line "Game \[.*\] dealt" vclick $MAIN_NEW
+# The table is drawn with the cards of the chosen deck and back once the deal has landed.
+wait_for "Undo point 0 of 1 taken"
+sleep 2
+shot table-chosen-deck
+drawn_region table-chosen-deck 420x220+130+90 "the dealt table" 2
+expect "Deck chooser: deck 2, back 5" "the chooser's choice"
+then_screen 17 vclick $COLUMN_CORNER
+then_screen 1 vclick $COLUMN_MAIN
+then_screen 6 vclick $MAIN_OPTIONS
+wait_for "Deck chooser: deck 2, back 5" 2
+
+step "a new deck"
+then_line "Popup shown: \[Enter a name for the new deck" vclick $DECK_NEW
+sleep 0.3
+xdotool type --delay 60 "My Deck"
+then_screen cDGN keys Return
+shot designer-pips
+samples_pips="370x150+141+300"
+then_line "Deck designer: samples of page 0 made" vclick $MAIN_PIPS_OFF
+shot designer-pips-changed
+same_shots designer-pips designer-pips-changed "$samples_pips" 20 && fail "the pip samples did not change"
+
+step "the ranks"
+then_line "Deck designer: samples of page 4 made" vclick $EDIT_SET_RANKS
+shot designer-ranks
+samples_ranks="370x180+141+295"
+then_line "Deck designer: samples of page 4 made" vclick $RANKS_OFF
+shot designer-ranks-changed
+same_shots designer-ranks designer-ranks-changed "$samples_ranks" 20 && fail "the rank samples did not change"
+then_line "Deck chooser: deck 4" vclick $SCREEN_BACK
+shot decks-new-deck
+
+step print
+then_screen cPRT vclick $DECK_PRINT
+shot print
+wait_tries=4000
+then_line "Print: 7 sheets written" vclick $PRINT_CREATE
+wait_tries=300
+shot printed
+sheets="$HOME/Desktop/Corvella Printing"
+[ -d "$sheets" ] || sheets=$(find "$HOME" -type d -name "*Printing" | head -1)
+n=0
+for f in "Card Backs" "Card Fronts 1" "Card Fronts 2" "Card Fronts 3" "Card Fronts 4" "Card Fronts 5" "Card Fronts 6"; do
+    info=$(identify -format "%m %w %h %x" "$sheets/$f.jpg" 2>/dev/null)
+    case "$info" in
+        "JPEG 2480 3508 300"*) n=$((n + 1)) ;;
+        *) fail "sheet $f: '$info'" ;;
+    esac
+done
+[ "$n" -eq 7 ] || fail "$n of 7 sheets readable"
+[ -d "$XDG_DATA_HOME/Quillfen" ] && find "$XDG_DATA_HOME" -path "*PrintDeckGen/PrintDeck" | grep -q . && fail "the print scratch folder stayed"
+keys Return
+then_line "Deck chooser: deck 4" vclick $SCREEN_BACK
+
+step publish
+then_screen cPUB vclick $DECK_UPLOAD
+vclick $PUB_COPY_YES
+vclick $PUB_ALLOW_YES
+shot publish
+then_line "Publish: deck sent" vclick $PUB_SEND
+shot published
+sleep 0.5
+grep -q "request GET /cgi-bin/common/decks/CheckOrSendEmail.cgi?game=FreeCorvella&v=430&p=W&un=.*&check=1" "$out/stub.out" ||
+    fail "no check request"
+grep -q "request POST /cgi-bin/common/decks/UploadDeck.cgi [1-9]" "$out/stub.out" || fail "no deck uploaded"
+[ "$(grep -c "request GET /cgi-bin/common/decks/CheckOrSendEmail.cgi" "$out/stub.out")" -eq 2 ] || fail "no completion request"
+then_line "Deck chooser: deck 4" keys Return
+
+close_game
+finish decks
