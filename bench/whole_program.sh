@@ -21,6 +21,8 @@ fi
 cmake --build "$build" --target Corvella_DX9 e2e_write_settings e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 export CORVELLA_FRAME_TIMES=$build/bench-out.frames
+# A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
 program=$build/bin/Corvella_DX9
 write_settings=$build/tests-bin/e2e_write_settings
 close_window=$build/tests-bin/e2e_close_window

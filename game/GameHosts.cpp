@@ -196,10 +196,8 @@ bool Game::UpdateScoresLists()
 
 unsigned Game::GameTimeTenths()
 {
-    // The clock keeps the game's time in tenths in the game's options; brought up to date first
-    // (a clock that is over keeps the time it stopped at).
-    if (m_game_time && m_game_time->IsRunning())
-        m_game_time->UpdateTimeStr(1);
+    // The clock keeps the game's time in tenths in the game's options, up to date whenever its
+    // text is made (and the score is worked out from there, so it is not remade here).
     const _UserSingleGameOptions *options = GameCurrentGameOptions(m_user);
     return options && options->elapsedTime > 0 ? (unsigned)options->elapsedTime : 0;
 }

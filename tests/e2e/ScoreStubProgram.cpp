@@ -18,6 +18,8 @@ int main()
     b.score = 3210, b.name = "Second Best", b.country = "DE", b.deal = 78;
     c.score = 2109, c.name = "Third Place", c.country = "JP", c.deal = 79;
     stub.SetEntries({a, b, c});
+    // It serves for the whole run of the test that started it (an hour at most).
+    stub.SetLifetime(3600);
     std::printf("%s\n", stub.BaseAddress().c_str());
     std::fflush(stdout);
     size_t reported = 0;

@@ -16,9 +16,9 @@ fi
 source "$(dirname "$0")/player_lib.sh"
 fresh_home
 
-# Regions (virtual units): the clock, the MENU corner, the table without the two, a square of
+# Regions (virtual units): the clock, the MENU corner, the in-game column, the table without them, a square of
 # Poker Square's grid, the part a covering window hides.
-CLOCK=60x20+0+460; CORNER=60x20+580+0; TABLE=560x400+0+60; SQUARE=50x60+221+14; COVERED=140x60+0+0
+CLOCK=60x20+0+460; COLUMN=60x290+575+0; CORNER=60x20+580+0; TABLE=560x400+0+60; SQUARE=50x60+221+14; COVERED=140x60+0+0
 POKER_STOCK="172 40"; POKER_SQUARE="246 44"
 # Without a window manager a new window opens at the screen's top-left corner, over the window's.
 # differ_shots <a> <b> <region> <what>: fails unless the region changed between the two shots.
@@ -66,7 +66,8 @@ sleep 1
 shot before-cover
 xmessage -bg red "covering the game's window" &
 cover=$!
-sleep 1
+timeout 20 xdotool search --sync --onlyvisible --name "^xmessage$" >/dev/null 2>&1
+sleep 0.5
 shot covered
 kill "$cover"
 wait "$cover" 2>/dev/null
@@ -85,9 +86,9 @@ eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT
 for i in $(seq 20); do
     shot fullscreen
-    [ "$(spread fullscreen $TABLE)" -ge 12 ] && break
+    [ "$(spread fullscreen $COLUMN)" -ge 12 ] && break
 done
-drawn_region fullscreen $TABLE "the full-screen table"
+drawn_region fullscreen $COLUMN "the full-screen table's column"
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 2))
 sleep 1
