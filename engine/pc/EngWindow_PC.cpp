@@ -445,6 +445,10 @@ intptr_t EngWindow::HandleWindowMessage_PC(HWND hwnd, int message, intptr_t wpar
             if (wparam == W32_VK_RETURN)
             {
                 DebugExitIfFalsePlainName(ToggleFullscreenMode(), "", "Toggle fullscreen/window mode failed");
+                // The toggle makes the window again, and the release of Alt goes to the window it
+                // replaced: Alt is let go here, or every later key would count as an Alt chord
+                // (the toolkit's windows ignore those, so Enter and Escape answered nothing).
+                EngKeyStates[W32_VK_MENU] = 0;
                 return 1;
             }
             if (wparam == W32_VK_MENU || wparam == W32_VK_F10 || wparam == W32_VK_F11 || wparam == W32_VK_F12)

@@ -99,7 +99,12 @@ TEST_F(EngWindowLife, AltEnterTogglesThroughDestroyAndRecreate)
 {
     ASSERT_TRUE(Open(800, 600));
     ClearEvents();
+    // Alt is held for the chord; its release goes to the window the toggle replaces, so the
+    // toggle lets it go (a stuck Alt made every later key an Alt chord).
+    Send(W32_MSG_SYSKEYDOWN, W32_VK_MENU);
+    ASSERT_EQ(EngKeyStates[W32_VK_MENU], 2);
     Send(W32_MSG_SYSKEYDOWN, W32_VK_RETURN);
+    EXPECT_EQ(EngKeyStates[W32_VK_MENU], 0);
     EXPECT_EQ(
         Joined(LifeEvents()),
         "PreDestroyGraphicsObjectsCB, DestroyGraphicsObjectsCB, device.release, "
