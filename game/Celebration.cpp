@@ -474,12 +474,13 @@ void AnimGameOver::TickFade()
         m_fade_stage = 1;
         if (KivCards *kiv = m_services->GetKivCards())
             kiv->SetupDimensions(1.0f, 1.0f, 1, -1);
-        // One point light in the player's light colour over the middle of the table.
+        // One point light in the player's light colour over the middle of the table, on the side
+        // the card faces are lit from (-z, along their normal).
         float r = 1, g = 1, b = 1;
         if (_UserOptions *o = m_services->GetUserOptions())
             r = o->lightOptions.colour[0], g = o->lightOptions.colour[1], b = o->lightOptions.colour[2];
         EngLightsSetSinglePointLightSystem();
-        EngLightsSetPointLightAttributes(0, r, g, b, 0, 0, 0, r, g, b, 0, 0, 150, 1, 0, 0, 400);
+        EngLightsSetPointLightAttributes(0, r, g, b, 0, 0, 0, r, g, b, 0, 0, -150, 1, 0, 0, 400);
         m_lights_changed = 1;
         return;
     }

@@ -47,7 +47,8 @@ void GameTime::MarkImplausible()
 
 void GameTime::UpdateTimeStr(char force)
 {
-    if (!m_running)
+    // The score asks for the time it is worked out from: that call finds the time already stored.
+    if (!m_running || m_updating)
         return;
     const double now = Now();
     if (m_waiting)
@@ -69,7 +70,11 @@ void GameTime::UpdateTimeStr(char force)
     snprintf(m_text, sizeof(m_text), "%s", FormatTime((unsigned)tenths, 0));
     m_last_shown = elapsed;
     if (GenScore *score = m_game->GetScore())
+    {
+        m_updating = true;
         score->CalculateCurrentScore();
+        m_updating = false;
+    }
 }
 
 const char *GameTime::GetTimeStr()

@@ -69,5 +69,6 @@ private:
     char m_text[64];
     char m_format[64];
     double m_last_shown = 0;
+    bool m_updating = false; // set while the score is worked out from the new time
     double m_next_tick = 0;
 };

@@ -109,9 +109,11 @@ void GenClass::SetupLights()
     }
     const int preset = l.position < 9 ? l.position : 0;
     const float x = gen_light_presets[preset][0], y = gen_light_presets[preset][1];
+    // The card and table faces point along -z (their normal is 0, 0, -1), so the side they are lit
+    // from is -z: a light at the given height over the table sits at z = -height.
     EngLightsSetSinglePointLightSystem();
     EngLightsSetPointLightAttributes(0, l.colour[0], l.colour[1], l.colour[2], 0, 0, 0, l.colour[0],
-                                     l.colour[1], l.colour[2], x, y, l.height, 1, 0, 0, 400);
+                                     l.colour[1], l.colour[2], x, y, -l.height, 1, 0, 0, 400);
 }
 
 void GenClass::UpdateCardsRandomRotations()

@@ -54,6 +54,9 @@ bool GtkReady()
 {
     if (gtk_state == 0)
     {
+        // The process keeps the C locale: GTK would otherwise switch it to the user's, which
+        // changes how numbers are written and read and how the X window title is encoded.
+        gtk_disable_setlocale();
         gtk_state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
         if (gtk_state == 1)
         {

@@ -217,3 +217,47 @@ TEST_F(GameTimeTest, TooManyMovesForTheTimeMarkTheGame)
     }
 }
 } // namespace
+
+namespace
+{
+// A score worked out from the clock's time, asking for it the way the game does: a forced update
+// first, then the stored tenths.
+class TimedScoreWorld : public PlayWorld
+{
+public:
+    struct TimedScore : GenScore
+    {
+        void CalculateCurrentScore() override
+        {
+            if (++depth > 3)
+                return; // a loop: stop it here and let the test see the depth
+            clock->UpdateTimeStr(1);
+            seen = world->gameOptions.elapsedTime;
+            calls++;
+        }
+        GameTime *clock = nullptr;
+        PlayWorld *world = nullptr;
+        int depth = 0, calls = 0, seen = -1;
+    };
+    GenScore *GetScore() override { return &score; }
+    TimedScore score;
+};
+
+TEST(GameTimeScoreTest, AScoreThatAsksForTheTimeIsWorkedOutOnce)
+{
+    TimedScoreWorld world;
+    world.MakeEngine("KLON");
+    GameTime clock{&world};
+    clock.refreshClock = TestClock;
+    world.score.clock = &clock;
+    world.score.world = &world;
+    eng_main_current_time = 100;
+    clock.Reset();
+    eng_main_current_time = 112.5;
+    world.score.depth = world.score.calls = 0;
+    clock.UpdateTimeStr(1);
+    EXPECT_EQ(world.score.calls, 1) << "the score's own question for the time did not start it again";
+    EXPECT_EQ(world.score.seen, 125) << "the score saw the new time";
+    EXPECT_STREQ(clock.GetTimeStr(), "0:12");
+}
+} // namespace

@@ -62,12 +62,49 @@ TEST_F(RenderTest, PointLightPresets)
         ASSERT_NE(light, nullptr);
         EXPECT_FLOAT_EQ(light->Position.x, c.x);
         EXPECT_FLOAT_EQ(light->Position.y, c.y);
-        EXPECT_FLOAT_EQ(light->Position.z, 42);
+        EXPECT_FLOAT_EQ(light->Position.z, -42); // on the lit side of the table, see below
         EXPECT_FLOAT_EQ(light->Diffuse.r, 0.9f);
         EXPECT_FLOAT_EQ(light->Specular.b, 0.7f);
         EXPECT_FLOAT_EQ(light->Ambient.g, 0);
         EXPECT_FLOAT_EQ(light->Range, 400);
     }
+}
+
+// The card faces are drawn with the normal (0, 0, -1): a point light lights a card only from the
+// side that normal points to. The light at its height over the table must be on that side of every
+// dealt card, or the table and the cards get the ambient light alone and are drawn almost black.
+TEST_F(RenderTest, PointLightIsOnTheLitSideOfEveryCard)
+{
+    _LightOptions &l = world.options.lightOptions;
+    l.lightSystem = 1;
+    l.colour[0] = l.colour[1] = l.colour[2] = 1;
+    const float face_normal[3] = {0, 0, -1};
+    for (float height : {5.0f, 15.0f, 50.0f})
+        for (int preset = 0; preset < 9; preset++)
+        {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", preset " << preset);
+            l.height = height;
+            l.position = (EngUInt8)preset;
+            g->SetupLights();
+            const D3DLIGHT9 *light = EngLightsGetPointLightRecord_DX9(0);
+            ASSERT_NE(light, nullptr);
+            int cards = 0;
+            for (int t = 0; t < g->gen.vars.numTableaus; t++)
+            {
+                const CardGroup &pile = g->gen.tableaus[t];
+                for (int i = 0; i < pile.num_cards; i++, cards++)
+                {
+                    const _Vector3d &at = pile.card[i].position;
+                    const float to_light[3] = {light->Position.x - (pile.position.x + at.x),
+                                               light->Position.y - (pile.position.y + at.y),
+                                               light->Position.z - (pile.position.z + at.z)};
+                    const float facing = face_normal[0] * to_light[0] + face_normal[1] * to_light[1] +
+                                         face_normal[2] * to_light[2];
+                    ASSERT_GT(facing, 0) << "tableau " << t << " card " << i;
+                }
+            }
+            EXPECT_EQ(cards, 28);
+        }
 }
 
 TEST_F(RenderTest, DirectionalLightFollowsTheLayout)
