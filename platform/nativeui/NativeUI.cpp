@@ -54,6 +54,9 @@ bool GtkReady()
 {
     if (gtk_state == 0)
     {
+        // The program keeps the C locale: its files are read and written with '.' decimals, and
+        // the game window's title stays a plain string that every X client reads.
+        gtk_disable_setlocale();
         gtk_state = gtk_init_check(nullptr, nullptr) ? 1 : -1;
         if (gtk_state == 1)
         {
