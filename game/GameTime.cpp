@@ -47,7 +47,7 @@ void GameTime::MarkImplausible()
 
 void GameTime::UpdateTimeStr(char force)
 {
-    if (!m_running)
+    if (!m_running || m_scoring)
         return;
     const double now = Now();
     if (m_waiting)
@@ -68,8 +68,13 @@ void GameTime::UpdateTimeStr(char force)
         *stored = tenths;
     snprintf(m_text, sizeof(m_text), "%s", FormatTime((unsigned)tenths, 0));
     m_last_shown = elapsed;
-    if (GenScore *score = m_game->GetScore())
+    GenScore *score = m_game->GetScore();
+    if (score && !m_scoring)
+    {
+        m_scoring = true;
         score->CalculateCurrentScore();
+        m_scoring = false;
+    }
 }
 
 const char *GameTime::GetTimeStr()

@@ -69,5 +69,7 @@ private:
     char m_text[64];
     char m_format[64];
     double m_last_shown = 0;
+    // Set while the score is brought up to date: the score reads the time, which must not update again.
+    bool m_scoring = false;
     double m_next_tick = 0;
 };

@@ -217,3 +217,42 @@ TEST_F(GameTimeTest, TooManyMovesForTheTimeMarkTheGame)
     }
 }
 } // namespace
+
+// A score with a time penalty reads the clock while the clock brings the score up to date: the
+// clock gives it the time just stored and does not go round again (that recursion overflowed the
+// stack at the first deal of such a game).
+TEST(GameTimeScoring, AScoreThatReadsTheClockGetsTheStoredTimeWithoutGoingRoundAgain)
+{
+    struct ClockScore : GenScore
+    {
+        GameTime *clock = nullptr;
+        int calls = 0;
+        int seen = -1;
+        int *stored = nullptr;
+        void CalculateCurrentScore() override
+        {
+            if (++calls > 20)
+                return;
+            clock->UpdateTimeStr(1);
+            seen = *stored;
+        }
+    };
+    struct World : PlayWorld
+    {
+        ClockScore score;
+        GenScore *GetScore() override { return &score; }
+    };
+    World world;
+    world.MakeEngine("KLON");
+    GameTime clock{&world};
+    clock.refreshClock = TestClock;
+    world.score.clock = &clock;
+    world.score.stored = &world.gameOptions.elapsedTime;
+    eng_main_current_time = 100;
+    clock.Reset();
+    eng_main_current_time = 102.5;
+    world.score.calls = 0;
+    clock.UpdateTimeStr(1);
+    EXPECT_EQ(world.score.calls, 1);
+    EXPECT_EQ(world.score.seen, 25);
+}
