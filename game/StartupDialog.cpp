@@ -15,6 +15,7 @@
 #include "engine/core/EngString.h"
 #include "engine/dx9/EngResModesDX9.h"
 #include "game/Program.h"
+#include "screens/decks/Publish.h"
 #include "screens/extras/Updater.h"
 #include "game/ResolutionSettings.h"
 #include "screens/players/ScoresMain.h"
@@ -574,7 +575,13 @@ char StartupInternetTestAttempt(char *error, int error_size)
     test->StopUpdating();
     test.reset();
     if (finished != 0 && (status == 2 || status == SCORES_MAIN_RESULT_SERVICE_ERROR))
-        return true;
+    {
+        // Last, an upload to the deck service must get through whole.
+        if (PublishDoFtpInternetTest())
+            return true;
+        EngSafeStrcpy(error, "Problem sending data.", (unsigned)error_size);
+        return false;
+    }
     const char *text = status == -1 ? "No response received." : status == -2 ? "Problem reading data." : "Error connecting.";
     EngSafeStrcpy(error, text, (unsigned)error_size);
     return false;

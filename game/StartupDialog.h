@@ -130,7 +130,8 @@ typedef char (*StartupReachabilityCheck)(char *error, int error_size);
 // null restores the new-version service's own check.
 void StartupSetReachabilityCheck(StartupReachabilityCheck check);
 // One attempt: the reachability check, then a test download of a high-score list polled every
-// 200 ms for at most 5 s. True when passed; otherwise the reason is in error.
+// 200 ms for at most 5 s, then the deck service's upload test. True when passed; otherwise the
+// reason is in error.
 char StartupInternetTestAttempt(char *error, int error_size);
 // The test with its messages, repeated while the player asks to try again; internet_test
 // becomes 1 (passed) or 0.

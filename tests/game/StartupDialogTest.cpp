@@ -19,6 +19,8 @@
 #include "game/ResolutionSettings.h"
 #include "platform/nativeui/NativeUI.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "screens/decks/Publish.h"
+#include "tests/fixtures/deckstub/DeckServiceStub.h"
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
@@ -164,7 +166,7 @@ protected:
         EngResModesSetBackEnd(nullptr);
         EngSecuritySettingsClear();
     }
-    void UseService(const std::string &address, const std::string &home_page = "")
+    void UseService(const std::string &address, const std::string &home_page = "", const std::string &decks = "")
     {
         std::string path = m_home.File("Security.ini");
         FILE *f = fopen(path.c_str(), "w");
@@ -173,6 +175,8 @@ protected:
             fprintf(f, "ScoresAddress=%s\n", address.c_str());
         if (!home_page.empty())
             fprintf(f, "HomePageAddress=%s\n", home_page.c_str());
+        if (!decks.empty())
+            fprintf(f, "%s=%s\n", PUBLISH_SETTING_ADDRESS, decks.c_str());
         fclose(f);
         EngSecuritySettingsLoad(path.c_str());
     }
@@ -468,7 +472,8 @@ TEST_F(StartupDialogTest, AfterPlayTheFirstRunTestsTheInternetOnceAndSavesTheCho
 {
     ScoreServiceStub stub;
     stub.SetEntries({ScoreStubEntry{}});
-    UseService(stub.BaseAddress());
+    DeckServiceStub decks;
+    UseService(stub.BaseAddress(), "", decks.BaseAddress());
     StartupSetReachabilityCheck(PassingReachability);
     on_shown = [](StartupDialog *dialog) { PlayAtOnce(dialog); };
     for (ScoreStubList reply : {ScoreStubList::Entries, ScoreStubList::Error})
@@ -492,6 +497,10 @@ TEST_F(StartupDialogTest, AfterPlayTheFirstRunTestsTheInternetOnceAndSavesTheCho
     for (const HttpStubRequest &request : stub.Requests())
         asked_for_a_list |= request.method == "GET";
     EXPECT_TRUE(asked_for_a_list);
+    int upload_tests = 0;
+    for (const DeckStubRequest &request : decks.Requests())
+        upload_tests += request.target == PUBLISH_TEST_SCRIPT;
+    EXPECT_EQ(upload_tests, 2) << "one upload test per passed attempt";
 
     // Once tested (passed or failed), Play starts at once.
     for (EngUInt8 state : {1, 0})
@@ -552,4 +561,26 @@ TEST_F(StartupDialogTest, ASilentServiceFailsAfterFiveSeconds)
     char error[256] = "";
     EXPECT_FALSE(StartupInternetTestAttempt(error, sizeof(error)));
     EXPECT_TRUE(std::string(error) == "No response received." || std::string(error) == "Error connecting.") << error;
+}
+
+TEST_F(StartupDialogTest, AnUploadThatDoesNotGetThroughFailsTheTest)
+{
+    ScoreServiceStub stub;
+    stub.SetEntries({ScoreStubEntry{}});
+    DeckServiceStub decks;
+    StartupSetReachabilityCheck(PassingReachability);
+    // A deck service that counts short, then none at all.
+    decks.SetTestReply("Y 15");
+    for (const std::string &address : {decks.BaseAddress(), std::string()})
+    {
+        SCOPED_TRACE(address);
+        UseService(stub.BaseAddress(), "", address);
+        char error[256] = "";
+        EXPECT_FALSE(StartupInternetTestAttempt(error, sizeof(error)));
+        EXPECT_STREQ(error, "Problem sending data.");
+    }
+    decks.SetTestReply("Y 16");
+    UseService(stub.BaseAddress(), "", decks.BaseAddress());
+    char error[256] = "";
+    EXPECT_TRUE(StartupInternetTestAttempt(error, sizeof(error))) << error;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include <zlib.h>
 
 #include "cards/Cards.h"
+#include "engine/core/EngMain.h"
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngTransfer.h"
 #include "engine/graphics/EngTexture.h"
@@ -381,5 +383,42 @@ TEST_F(DeckDesigner, ThePictureEditorGetsThePictureAsOneArgument)
     EXPECT_EQ(started[1].substr(started[1].size() - 8), "Base.png") << started[1];
     EXPECT_EQ(PopupText(), EngLanguagesGetText("DeckGen_EditorNotStarted")) << "a failed start is reported";
     mwin->ClosePopupIfOn();
+    d->Done();
+}
+
+TEST_F(DeckDesigner, AChangedElementPictureIsSeenAtTheNextSecondsCheck)
+{
+    ASSERT_GE(MakeDeck("Watched"), 0);
+    const std::string picture = CommonDecks() + "/Watched/Base.png";
+    fs::copy_file(std::string(CORVELLA_FIXTURES_DIR) + "/images/seed.png", picture, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(DeckGenLoadSettings(GetCards(), DeckOptions()));
+    GetCards()->DecksGetDgSettings()->base_type = 1;
+    ASSERT_TRUE(DeckGenSaveSettings(GetCards(), DeckOptions()));
+    game->host.options.deckGenEdit = 2;
+    screens->GotoScreen(DeckGenCC::SCREEN_ID, nullptr);
+    ASSERT_EQ(screens->GetCurrentScreen(), DeckGenCC::SCREEN_ID);
+    DeckGenCC *d = Designer();
+    EXPECT_TRUE(Use(d, d->m_EditSet));
+    const double kept_time = eng_main_current_time;
+    eng_main_current_time = 1000.0;
+    d->TickCB(); // the first check starts the one-second rhythm
+    const int generated = d->GetSamplesGenerated();
+    eng_main_current_time = 1001.5;
+    d->TickCB();
+    EXPECT_EQ(d->GetSamplesGenerated(), generated) << "an untouched picture makes nothing again";
+
+    // The editor saves the picture: not seen within the second, seen at the next check.
+    fs::last_write_time(picture, fs::last_write_time(picture) + std::chrono::seconds(30));
+    eng_main_current_time = 1002.0;
+    d->TickCB();
+    EXPECT_EQ(d->GetSamplesGenerated(), generated);
+    eng_main_current_time = 1002.6;
+    d->TickCB();
+    EXPECT_GT(d->GetSamplesGenerated(), generated) << "the samples show the saved picture";
+    const int after = d->GetSamplesGenerated();
+    eng_main_current_time = 1004.0;
+    d->TickCB();
+    EXPECT_EQ(d->GetSamplesGenerated(), after) << "one change is taken once";
+    eng_main_current_time = kept_time;
     d->Done();
 }
