@@ -36,8 +36,10 @@ TEST(DatagenEngineReadersTest, EveryPictureOpensInTheProgramsImageReader)
         EXPECT_EQ(D3DXGetImageFileSize(e.path().string().c_str(), &w, &h), D3D_OK) << e.path();
         // Powers of two, so the texture loader takes them as they are instead of resampling
         // (which would blur the cells of the sheets into each other).
-        EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0) << e.path() << " width " << w;
-        EXPECT_TRUE(h > 0 && (h & (h - 1)) == 0) << e.path() << " height " << h;
+        // The advert pictures are whole pictures of their own size, drawn as they are.
+        const bool advert = e.path().parent_path().filename() == "IGA";
+        EXPECT_TRUE(w > 0 && (advert || (w & (w - 1)) == 0)) << e.path() << " width " << w;
+        EXPECT_TRUE(h > 0 && (advert || (h & (h - 1)) == 0)) << e.path() << " height " << h;
         pictures++;
     }
     EXPECT_GT(pictures, 60);
