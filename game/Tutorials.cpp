@@ -219,7 +219,7 @@ void Tutorials::ShowMessage(const char *text, int kind, bool cancel)
 
 char Tutorials::HitTestButtons(int button, char pressed, float x, float y)
 {
-    if (!m_on || m_state == TUTORIALS_RUNNING)
+    if (!BlocksPointerMoves())
         return false;
     if (m_shown)
         for (int i = 0; i < m_num_buttons; i++)

@@ -68,7 +68,12 @@ public:
     char HitTestButtons(int button, char pressed, float x, float y);
     // True while pointer moves do not reach the game.
     char TakesPointer() { return BlocksPointerMoves(); }
-    char BlocksPointerMoves() { return m_on && m_state != TUTORIALS_RUNNING; }
+    // A game without a script (state 3) stays playable: only the offer, the start and the end
+    // message hold the table.
+    char BlocksPointerMoves()
+    {
+        return m_on && (m_state == TUTORIALS_FIRST_GAME || m_state == TUTORIALS_STARTING || m_state == TUTORIALS_OVER);
+    }
     char CreateGraphics();
     void ReleaseGraphics() { m_box.Free(); }
     char AllowsGameInput() override;

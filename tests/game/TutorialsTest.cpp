@@ -139,6 +139,24 @@ TEST_F(TutorialsTest, AcceptedTheScriptRunsAfterTheDealSettlesAndEndsWithThreeCh
     EXPECT_FALSE(tut->IsMessageShown());
 }
 
+TEST_F(TutorialsTest, AGameWithoutAScriptStaysPlayableInTutorialMode)
+{
+    // A new engine for the other game, and the tutorials over it.
+    tut.reset();
+    play.reset();
+    gen = world.MakeDealtGame("FRCE", 99);
+    play = std::make_unique<TutPlay>(gen, [this] { return tut && tut->IsOn(); });
+    tut = std::make_unique<Tutorials>(&host, gen, play.get());
+    ASSERT_FALSE(play->HasScriptForCurrentGame());
+    tut->SetStartRequest(2);
+    Ticks(0.6);
+    ASSERT_EQ(TUTORIALS_NO_SCRIPT, tut->GetState());
+    EXPECT_TRUE(tut->IsOn());
+    EXPECT_TRUE(tut->AllowsGameInput());
+    EXPECT_FALSE(tut->BlocksPointerMoves());
+    EXPECT_FALSE(tut->HitTestButtons(0, 1, 320, 240));
+}
+
 TEST_F(TutorialsTest, AWonTutorialGameOffersOnlyTheNormalGameAndTheMenu)
 {
     tut->SetStartRequest(2);
