@@ -32,6 +32,9 @@
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
+#include "game/TutorialsGameHost.h"
 #include "screens/extras/VideosList.h"
 #include "game/Viewport.h"
 #include "game/Sound.h"
@@ -125,8 +128,14 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         m_screens = new (std::nothrow) KivScreens(this, m_mwin);
     m_game_menu = new (std::nothrow) GameMenu(this, services);
     m_game_time = new (std::nothrow) GameTime(services);
-    m_tutorials = new (std::nothrow) Tutorials(this);
-    m_tut_play = new (std::nothrow) TutPlay(this);
+    // Tutorials: the scripts and arrows, and the tutorial mode that runs them.
+    if (m_gen)
+    {
+        m_tut_play = new (std::nothrow) TutPlay(m_gen, [this] { return m_tutorials && m_tutorials->IsOn(); });
+        m_tutorials_host.reset(new (std::nothrow) TutorialsGameHost(this));
+        if (m_tutorials_host)
+            m_tutorials = new (std::nothrow) Tutorials(m_tutorials_host.get(), m_gen, m_tut_play);
+    }
     m_score_rules.reset(new (std::nothrow) ScoreRulesGen(m_gen, [this] {
         return m_cards && m_cards->AnimIsAnyOn();
     }));

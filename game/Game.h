@@ -37,6 +37,7 @@ class Sound;
 class Effects;
 class Tutorials;
 class TutPlay;
+class TutorialsGameHost;
 class Misc;
 class Viewport;
 class Videos;
@@ -365,6 +366,7 @@ private:
     GameTime *m_game_time = nullptr;
     Tutorials *m_tutorials = nullptr;
     TutPlay *m_tut_play = nullptr;
+    std::unique_ptr<TutorialsGameHost> m_tutorials_host;
     Score *m_score = nullptr;
     Stats *m_stats = nullptr;
     Misc *m_misc = nullptr;

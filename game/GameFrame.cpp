@@ -23,6 +23,8 @@
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
 #include "screens/extras/VideosList.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
@@ -346,7 +348,7 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
             m_anim_player->PointerEvent();
             return true;
         }
-        if (m_tutorials && m_tutorials->HitTestButtons())
+        if (m_tutorials && m_tutorials->HitTestButtons(button, pressed, (float)m_pointer[0], (float)m_pointer[1]))
             return true;
         if (IsUserLoaded() && m_user->GetUserOptions()->swapMouseButtons && button <= 1)
             button = 1 - button;

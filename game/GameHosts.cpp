@@ -15,6 +15,8 @@
 #include "game/Cameras.h"
 #include "game/GameMenu.h"
 #include "game/GamePending.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
 #include "game/Splash.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"

@@ -25,6 +25,8 @@
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/Sound.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Program.h"
@@ -461,39 +463,149 @@ void Game::TickGameMenuKeys()
         m_game_menu->TickKeys();
 }
 
-// --- Tutorials and recorded games: not part of this build ---
+// --- Tutorials ---
 
-void Game::StopTutorials() {}
-void Game::RestartTutorialsIfOn() {}
+void Game::StopTutorials()
+{
+    if (m_tutorials)
+        m_tutorials->Stop();
+}
+void Game::RestartTutorialsIfOn()
+{
+    if (m_tutorials)
+        m_tutorials->RestartIfOn();
+}
 char Game::AreTutorialsOn()
 {
-    return false;
+    return m_tutorials && m_tutorials->IsOn();
 }
 bool Game::TutorialAllowsGameInput()
 {
-    return true;
+    return !m_tutorials || m_tutorials->AllowsGameInput();
 }
-bool Game::TutorialIsAvailableForCurrentGame(char)
+bool Game::TutorialIsAvailableForCurrentGame(char withVideos)
 {
-    GAME_ABSENT("Tutorials");
-    return false;
+    return HasTutorialScriptForCurrentGame() || (withVideos && GetTutorialVideoTypeForCurrentGame() != 0);
 }
 bool Game::HasTutorialScriptForCurrentGame()
 {
-    return false;
+    return m_tut_play && m_tut_play->HasScriptForCurrentGame();
 }
+namespace
+{
+// The code of the game whose tutorial video serves the current game (its own or another's).
+const char *TutorialVideoCode(GenClass *gen, int *type)
+{
+    *type = 0;
+    if (!gen || !gen->gamesListSetup || gen->currentGameNum < 0 || gen->currentGameNum >= gen->numCurrentGames)
+        return nullptr;
+    const char *code = gen->GamesGetGameNameCode(gen->currentGameNum);
+    static const char *const own[] = {"CLOC", "SP2S", "SP1S", "SPT1"};
+    for (const char *c : own)
+        if (!strcmp(code, c))
+        {
+            *type = 1;
+            return c;
+        }
+    if (!strcmp(code, "SPID") || !strcmp(code, "SP3S"))
+    {
+        *type = 2;
+        return "SP2S";
+    }
+    return nullptr;
+}
+
+void TutorialVideoStartedCB(void *data)
+{
+    Game *game = static_cast<Game *>(data);
+    if (game && game->GetScreens())
+        game->GetScreens()->GotoScreen(20, nullptr);
+}
+
+struct TutorialVideoOffer
+{
+    Game *game;
+    int fullNum;
+};
+TutorialVideoOffer tutorial_video_offer;
+
+bool StartTutorialVideo(Game *game, int fullNum)
+{
+    GenClass *gen = game->GetGenClass();
+    AnimPlayer *player = game->GetAnimPlayer();
+    const char *file = gen ? gen->GetFullListGameFilenameFromNum(fullNum) : nullptr;
+    const char *code = gen ? gen->GetFullListGameCodeFromNum(fullNum) : nullptr;
+    if (!player || !file || !code)
+        return false;
+    _VideoFileInfo info = {};
+    snprintf(info.filename, sizeof(info.filename), "%s", file);
+    info.dirType = 0;
+    snprintf(info.gameCode, sizeof(info.gameCode), "%s", code);
+    return player->PlaybackVideoFromFile(&info, ANIMPLAYER_FROM_MAIN_MENU, TutorialVideoStartedCB, game);
+}
+
+void ShowTutorialVideoOrSorry(Game *game, int fullNum)
+{
+    if (!StartTutorialVideo(game, fullNum) && game->GetMWin())
+        game->GetMWin()->PopupMessage("Sorry", "Could not show tutorials.", nullptr, nullptr);
+}
+
+void TutorialViewOtherDoneCB(MWin *, char result, void *context)
+{
+    TutorialVideoOffer *offer = static_cast<TutorialVideoOffer *>(context);
+    if (offer && offer->game && result == MWIN_POPUP_RESULT_OK)
+        ShowTutorialVideoOrSorry(offer->game, offer->fullNum);
+}
+} // namespace
 int Game::GetTutorialVideoTypeForCurrentGame()
 {
-    return 0;
+    int type = 0;
+    TutorialVideoCode(m_gen, &type);
+    return type;
 }
 void Game::ShowTutorialVideo()
 {
-    GAME_ABSENT("Tutorial videos");
+    if (m_state != GAME_STATE_MAIN_MENU || !m_mwin || !m_mwin->IsOn() || !m_screens ||
+        m_screens->GetCurrentScreen() != 1)
+    {
+        DebugNote("Not in main menu");
+        return;
+    }
+    int type = 0;
+    const char *code = TutorialVideoCode(m_gen, &type);
+    if (!code)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return;
+    }
+    const int fullNum = m_gen->GetFullListGameNumFromGameCode(code);
+    if (fullNum < 0)
+    {
+        DebugErrorCode(ENG_FUNC, 'IERR');
+        return;
+    }
+    if (type == 1)
+    {
+        ShowTutorialVideoOrSorry(this, fullNum);
+        return;
+    }
+    char text[512];
+    const char *other = m_gen->GetFullListGameName(fullNum);
+    const char *current = m_gen->GetGameDisplayName(m_gen->currentGameNum, 0);
+    if (!EngLanguagesSetStringFromTokenWith2Args("Tutorials_ViewOtherMsg", other ? other : code,
+                                                 current ? current : "", text, sizeof(text)))
+        snprintf(text, sizeof(text), "%s", other ? other : code);
+    tutorial_video_offer = {this, fullNum};
+    m_mwin->PopupOkCancel(nullptr, text, TutorialViewOtherDoneCB, &tutorial_video_offer);
 }
-void Game::SetTutorialStartRequest(int)
+void Game::SetTutorialStartRequest(int request)
 {
-    GAME_ABSENT("Tutorials");
+    if (m_tutorials)
+        m_tutorials->SetStartRequest(request);
 }
+
+// --- Recorded games ---
+
 int Game::GetPlaybackStartedFrom()
 {
     return m_anim_player ? m_anim_player->GetStartedFrom() : 0;

@@ -23,8 +23,6 @@ void NoteMissing(char *noted, const char *component)
     }
 } // namespace
 
-GAME_PENDING_COMPONENT(Tutorials, "Tutorials")
-GAME_PENDING_COMPONENT(TutPlay, "Tutorial scripts")
 
 void GamePendingScreens::EndGame()
 {

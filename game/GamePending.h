@@ -11,35 +11,6 @@
 
 class Game;
 
-// Tutorial mode.
-class Tutorials : public GenTutorials
-{
-public:
-    explicit Tutorials(Game *game);
-    void Reset() {}
-    void Tick() {}
-    void Render() {}
-    void RenderHighlight() {}
-    char HitTestButtons() { return false; }
-    char TakesPointer() { return false; }
-    char CreateGraphics() { return true; }
-    void ReleaseGraphics() {}
-    char AllowsGameInput() override { return true; }
-    void CheckFirstGame() override {}
-    char OnGameWon() override { return false; }
-};
-
-// The tutorial scripts and move arrows.
-class TutPlay : public GenTutPlay
-{
-public:
-    explicit TutPlay(Game *game);
-    void ClearScripts() {}
-    void UpdatePointersOnGenCurrentChange() override {}
-    void UpdateArrows() override {}
-};
-
-
 // The screens the rules engine reaches that are not registered yet: the main menu, the in-game
 // column and the game panel. Each call is noted once and does nothing.
 class GamePendingScreens : public GenMainCC, public GenInGameCC, public GenGameCC

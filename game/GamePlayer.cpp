@@ -19,6 +19,8 @@
 #include "game/GameMenu.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Sound.h"

@@ -12,6 +12,8 @@
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
+#include "game/TutPlay.h"
+#include "game/Tutorials.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Sound.h"

@@ -5,6 +5,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngGeometry.h"
+#include "engine/dx9/EngVertexBufferDX9.h"
 #include "engine/graphics/EngTexture.h"
 
 TutorialTextBox::TutorialTextBox() = default;
@@ -70,4 +71,20 @@ void TutorialTextBox::DrawMarker()
     if (!IsLoaded())
         return;
     m_marker->DrawWithTextureCoordinatesAndColour(0, 0.5f, 0.5f, 0.75f, 1, 1, 1, 1);
+}
+
+void TutorialTextBox::DrawArrowQuad(const float corners[4][3], float u0, float v0, float u1, float v1,
+                                    const float rgba[4])
+{
+    if (!IsLoaded())
+        return;
+    _EngTextureCornersInfo info = {};
+    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; i++)
+    {
+        info.position[i] = {corners[i][0], corners[i][1], corners[i][2]};
+        info.uv[i] = {us[i], vs[i]};
+        info.colour[i] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    m_marker->DrawWithCorners(&info);
 }

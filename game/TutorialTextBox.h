@@ -23,6 +23,9 @@ public:
     void Draw(float x, float y, float w, float h, float alpha);
     // The marker quad: (-2.5, -0.85) to (0, 0.85) in the world frame set by the caller.
     void DrawMarker();
+    // A quad of the arrow pieces in the world frame set by the caller: corners 0 and 1 along
+    // one edge, 2 and 3 along the other; the texture region from (u0, v0) to (u1, v1).
+    void DrawArrowQuad(const float corners[4][3], float u0, float v0, float u1, float v1, const float rgba[4]);
 
 private:
     // The same picture twice: one drawn on the screen, one drawn as a quad in the world, so the

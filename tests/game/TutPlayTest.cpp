@@ -1,0 +1,278 @@
+// The tutorial scripts: the move weights and the best choice, the hint cycle and the arrows.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/EngMain.h"
+#include "game/TutPlay.h"
+#include "rules/GenClass.h"
+#include "tests/game/AnimWorld.h"
+
+namespace
+{
+struct CardSpec
+{
+    int suit, rank;
+    bool faceUp;
+};
+
+class TutPlayTest : public ::testing::Test
+{
+protected:
+    void Deal(const char *code, int seed = 1234)
+    {
+        gen = world.MakeDealtGame(code, seed);
+        ASSERT_NE(nullptr, gen);
+        tut = std::make_unique<TutPlay>(gen, [this] { return modeOn; });
+    }
+    // Makes a pile hold exactly the given cards, bottom first.
+    void SetPile(CardGroup &pile, std::initializer_list<CardSpec> cards)
+    {
+        pile.RemoveAllCards();
+        for (const CardSpec &c : cards)
+            pile.AddNewCard(c.faceUp, c.suit, c.rank, 0, 1);
+    }
+    void Refresh()
+    {
+        gen->UpdatePickableCardsList();
+        if (gen->pickableCount <= 0)
+            gen->pickableCount = 1;
+        tut->Setup();
+        tut->UpdateArrows();
+    }
+
+    AnimWorld world;
+    GenClass *gen = nullptr;
+    std::unique_ptr<TutPlay> tut;
+    bool modeOn = true;
+};
+
+constexpr int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS, C = CARDS_SUIT_CLUBS;
+
+// A Klondike table with a waste move onto a tableau and an ace for a foundation, and no move
+// between the tableaus.
+void KlondikeTable(TutPlayTest *, GenClass *gen, bool wasteMove)
+{
+    _Gen &g = gen->gen;
+    const CardSpec tops[7] = {{S, 6, true}, {C, 1, true}, {D, 12, true}, {H, 9, true},
+                              {D, 3, true}, {H, 11, true}, {D, 8, true}};
+    for (int i = 0; i < 7; i++)
+    {
+        g.tableaus[i].RemoveAllCards();
+        g.tableaus[i].AddNewCard(false, C, 13, 0, 1);
+        g.tableaus[i].AddNewCard(tops[i].faceUp, tops[i].suit, tops[i].rank, 0, 1);
+    }
+    for (int i = 0; i < g.vars.numFoundations; i++)
+        g.foundations[i].RemoveAllCards();
+    g.waste.RemoveAllCards();
+    g.waste.AddNewCard(true, H, wasteMove ? 5 : 10, 0, 1);
+}
+} // namespace
+
+TEST_F(TutPlayTest, KlondikeShowsOnlyTheWasteArrowWhenAFoundationMoveIsAlsoPossible)
+{
+    Deal("KLON");
+    ASSERT_TRUE(tut->HasScriptForCurrentGame());
+    KlondikeTable(this, gen, true);
+    Refresh();
+    EXPECT_EQ(8, tut->GetNumParts());
+    EXPECT_TRUE(tut->IsHolding());
+    ASSERT_EQ(1, tut->GetNumArrows());
+    const _TutPlayArrow *a = tut->GetArrow(0);
+    EXPECT_EQ(&gen->gen.waste, a->sourcePile);
+    EXPECT_EQ(&gen->gen.tableaus[0], a->targetPile);
+    EXPECT_EQ(6, a->part->priority);
+    // Priority 6, other colour and one rank lower.
+    EXPECT_FLOAT_EQ(640.0f, a->weight);
+
+    // Without the waste move the foundation move (priority 2) is the best one left.
+    KlondikeTable(this, gen, false);
+    Refresh();
+    ASSERT_EQ(4, tut->GetNumArrows()); // the ace to each empty foundation
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(&gen->gen.tableaus[1], tut->GetArrow(i)->sourcePile);
+        EXPECT_EQ(TUT_KIND_FOUNDATION, tut->GetArrow(i)->toKind);
+        EXPECT_EQ(2, tut->GetArrow(i)->part->priority);
+    }
+}
+
+TEST_F(TutPlayTest, TheRedealClickRatesOneAndIsShownWhenNothingBetterExists)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, false);
+    gen->gen.tableaus[1].RemoveCardFromEnd(); // the ace goes: the king under it stays face down
+    gen->gen.tableaus[1].AddNewCard(true, C, 5, 0, 1);
+    gen->gen.deck.RemoveAllCards();
+    Refresh();
+    ASSERT_EQ(1, tut->GetNumArrows());
+    const _TutPlayArrow *a = tut->GetArrow(0);
+    EXPECT_TRUE(a->part->rules.redealClick);
+    EXPECT_EQ(0, a->part->priority);
+    EXPECT_FLOAT_EQ(1.0f, a->weight);
+    EXPECT_TRUE(a->topCard);
+}
+
+TEST_F(TutPlayTest, MoveWeightRulesRefuseWhatThePartDoesNotDescribe)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, true);
+    tut->Setup();
+    _TutPlayPart part = {};
+    part.from = TUT_KIND_WASTE;
+    part.to = TUT_KIND_TABLEAU;
+    part.priority = 6;
+    part.rules = *TutPlay::PartType('J');
+    _Gen &g = gen->gen;
+    Card *five = g.waste.GetCard(0);
+    auto weight = [&](int t) {
+        CardGroup &target = g.tableaus[t];
+        const int n = target.GetNumCards();
+        return tut->CalcMoveWeight(1, &part, &g.waste, 0, 0, five, &target, t, n - 1, n ? target.GetCard(n - 1) : nullptr);
+    };
+    EXPECT_FLOAT_EQ(640.0f, weight(0)); // red five on the black six
+    EXPECT_EQ(0.0f, weight(3));         // red five on the red nine
+    EXPECT_EQ(0.0f, weight(1));         // onto an ace: not one rank higher
+    g.tableaus[6].RemoveAllCards();
+    EXPECT_EQ(0.0f, weight(6)); // never onto an empty pile
+    // A card given with the wrong index is refused.
+    EXPECT_EQ(0.0f, tut->CalcMoveWeight(1, &part, &g.waste, 0, 3, five, &g.tableaus[0], 0, 1, g.tableaus[0].GetCard(1)));
+    EXPECT_EQ(0.0f, tut->CalcMoveWeight(1, nullptr, &g.waste, 0, 0, five, &g.tableaus[0], 0, 1, g.tableaus[0].GetCard(1)));
+}
+
+TEST_F(TutPlayTest, NothingIsSuggestedWhileTheModeIsOffOrCardsAreHeld)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, true);
+    modeOn = false;
+    Refresh();
+    EXPECT_FALSE(tut->IsOn());
+    EXPECT_EQ(0, tut->GetNumArrows());
+    modeOn = true;
+    gen->gen.selection.group.num_cards = 1; // a card held under the pointer
+    Refresh();
+    EXPECT_EQ(0, tut->GetNumArrows());
+    EXPECT_FALSE(tut->CheckPlayOver(eng_main_current_time, 1.0f / 60, false)); // cards held: not over
+    gen->gen.selection.group.num_cards = 0;
+    EXPECT_TRUE(tut->CheckPlayOver(eng_main_current_time, 1.0f / 60, false));
+    EXPECT_FALSE(tut->CheckPlayOver(eng_main_current_time, 1.0f / 60, true)); // cards moving
+}
+
+TEST_F(TutPlayTest, TheHintCycleFadesInHoldsAllArrowsAndEndsWhenNoneAreLeft)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, true);
+    Refresh();
+    ASSERT_EQ(1, tut->GetNumArrows());
+    EXPECT_EQ(1, tut->GetFadeState());
+    EXPECT_EQ(0.0f, tut->GetOpacity());
+    double now = eng_main_current_time;
+    int frames = 0;
+    while (tut->GetFadeState() == 1 && frames < 1000)
+    {
+        now += 1.0 / 60;
+        EXPECT_FALSE(tut->CheckPlayOver(now, 1.0f / 60, false));
+        frames++;
+    }
+    // Fading in takes f / 3 seconds, f = 52 / 53.
+    EXPECT_NEAR(60.0 * (52.0 / 53.0) / 3.0, frames, 2);
+    EXPECT_EQ(1.0f, tut->GetOpacity());
+    // Holding: the single arrow stays, drawn in the first of the four colours.
+    for (int i = 0; i < 600; i++)
+        tut->CheckPlayOver(now += 1.0 / 60, 1.0f / 60, false);
+    EXPECT_EQ(0, tut->GetCurrentArrow());
+    EXPECT_EQ(1.0f, tut->GetOpacity());
+    float rgba[4];
+    tut->GetArrowColour(1, rgba);
+    EXPECT_FLOAT_EQ(1.0f, rgba[0]);
+    EXPECT_FLOAT_EQ(0.3176f, rgba[2]);
+    EXPECT_FLOAT_EQ(0.3f, rgba[3]);
+}
+
+TEST_F(TutPlayTest, WithoutHoldingTheArrowsTakeTurns)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, false);
+    // Two foundation moves of the same weight: two aces on the tableaus.
+    SetPile(gen->gen.tableaus[2], {{C, 13, false}, {H, 1, true}});
+    Refresh();
+    // Each ace may go to any of the four empty foundations.
+    ASSERT_EQ(8, tut->GetNumArrows());
+    tut->SetHoldForTest(false);
+    double now = eng_main_current_time;
+    std::vector<int> shown;
+    for (int i = 0; i < 60 * 20; i++)
+    {
+        tut->CheckPlayOver(now += 1.0 / 60, 1.0f / 60, false);
+        if (shown.empty() || shown.back() != tut->GetCurrentArrow())
+            shown.push_back(tut->GetCurrentArrow());
+    }
+    // One at a time, in turn: 0, 1, 2 ...
+    ASSERT_GE(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); i++)
+        EXPECT_EQ((int)(i % 8), shown[i]);
+}
+
+TEST_F(TutPlayTest, ShortOrSteepArrowsAreStraightAndLongOnesArc)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, true);
+    Refresh();
+    ASSERT_EQ(1, tut->GetNumArrows());
+    _TutPlayArrow arrow = *tut->GetArrow(0);
+    _TutPlayArrow *a = const_cast<_TutPlayArrow *>(tut->GetArrow(0));
+    const float cw = gen->cards->GetCardWidth();
+    struct Case
+    {
+        _Vector3d start, end;
+        bool arc;
+    } cases[] = {
+        {{0, 0, 0}, {5, 0, 0}, false},           // shorter than 7
+        {{0, 0, 0}, {cw * 0.5f, 40, 0}, false},  // less than a card width to the side
+        {{0, 0, 0}, {cw * 1.5f + 20, 0, 0}, true},
+        {{0, 0, 0}, {100, -10, 0}, true},
+    };
+    for (const Case &c : cases)
+    {
+        tut->SetupArrow(a, c.start, c.end);
+        if (!c.arc)
+        {
+            EXPECT_EQ(0, a->arcCount);
+            continue;
+        }
+        ASSERT_GE(a->arcCount, 7);
+        EXPECT_LE(a->arcCount, 29);
+        // The middle of the ribbon lies above the straight line, its ends on it.
+        const int mid = (a->arcCount - 1) / 2;
+        const float midY = (a->arc[mid][1] + a->arc[mid][3]) / 2;
+        const float lineY = c.start.y + (c.end.y - c.start.y) * (float)mid / (float)(a->arcCount - 1);
+        EXPECT_GT(midY, lineY + 0.2f * a->length);
+        EXPECT_NEAR(c.start.x, (a->arc[0][0] + a->arc[0][2]) / 2, 0.01f);
+        EXPECT_NEAR(c.start.y, (a->arc[0][1] + a->arc[0][3]) / 2, 0.01f);
+    }
+    // The matrix maps the unit quad from the start to the end (a top-card arrow: no lift).
+    tut->SetupArrow(a, {10, 20, 1}, {40, 60, 1});
+    EXPECT_FLOAT_EQ(50.0f, a->length);
+    const float *m = a->matrix;
+    EXPECT_NEAR(10.0f, -0.5f * m[0] + m[12], 1e-4f);
+    EXPECT_NEAR(20.0f, -0.5f * m[1] + m[13], 1e-4f);
+    EXPECT_NEAR(40.0f, 0.5f * m[0] + m[12], 1e-4f);
+    EXPECT_NEAR(60.0f, 0.5f * m[1] + m[13], 1e-4f);
+    tut->SetupArrow(a, {3, 3, 0}, {3, 3, 0});
+    EXPECT_EQ(0.0f, a->length);
+    *a = arrow;
+}
+
+TEST(TutPlayScripts, PartTypesAndScriptsFollowTheTable)
+{
+    const _TutPlayPartType *j = TutPlay::PartType('J');
+    ASSERT_NE(nullptr, j);
+    EXPECT_EQ(-2, j->colourRule);
+    EXPECT_EQ(1, j->rankRule);
+    EXPECT_EQ(-1, j->emptyRule);
+    EXPECT_EQ(13, TutPlay::PartType('K')->requiredEmptyRank);
+    EXPECT_EQ(1, TutPlay::PartType('D')->redealClick);
+    EXPECT_FLOAT_EQ(1.0f, TutPlay::PartType('D')->baseWeight);
+    EXPECT_EQ(nullptr, TutPlay::PartType('T'));
+}
