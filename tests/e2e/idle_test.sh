@@ -20,7 +20,7 @@ fresh_home
 # Poker Square's grid, the part a covering window hides.
 CLOCK=60x20+0+460; COLUMN=60x290+575+0; CORNER=60x20+580+0; TABLE=560x400+0+60; SQUARE=50x60+221+14; COVERED=140x60+0+0
 POKER_STOCK="172 40"; POKER_SQUARE="246 44"
-# Without a window manager a new window opens at the screen's top-left corner, over the window's.
+# The covering window is placed on the game window's top-left corner.
 # screen_shot <name>: the window's part of the whole screen (a grab of the window itself shows the
 # window's own contents, not another window over it).
 screen_shot() {
@@ -73,7 +73,8 @@ sleep 1
 step exposed
 sleep 1
 screen_shot before-cover
-xmessage -bg red "covering the game's window" &
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y)=')"
+xmessage -bg red -geometry "+$X+$Y" "covering the game's window" &
 cover=$!
 timeout 20 xdotool search --sync --onlyvisible --name "^xmessage$" >/dev/null 2>&1
 sleep 0.5
