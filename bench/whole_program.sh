@@ -62,7 +62,7 @@ launch() {
     "$program" >"$out/run$run.out" 2>&1 &
     pid=$!
     for _ in $(seq 600); do
-        wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+        wid=$(game_window)
         [ -n "$wid" ] && break
         sleep 0.05
     done

@@ -721,7 +721,8 @@ char ScoresCC::SubmitBestScore(int range)
     if ((signed char)(range & 0xFF) < 0)
         range = RangeOption();
     const bool ok = score->SubmitUsersBestScoreForRange(range);
-    AllListsNeedUpdating(1);
+    // Submitting clears the world lists the table may be showing: the table reads its list again.
+    ScoresChanged();
     return ok ? 1 : 0;
 }
 

@@ -20,7 +20,16 @@ fresh_home
 # Poker Square's grid, the part a covering window hides.
 CLOCK=60x20+0+460; COLUMN=60x290+575+0; CORNER=60x20+580+0; TABLE=560x400+0+60; SQUARE=50x60+221+14; COVERED=140x60+0+0
 POKER_STOCK="172 40"; POKER_SQUARE="246 44"
-# Without a window manager a new window opens at the screen's top-left corner, over the window's.
+# The covering window is placed on the game window's top-left corner.
+# screen_shot <name>: the window's part of the whole screen (a grab of the window itself shows the
+# window's own contents, not another window over it).
+screen_shot() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    sleep 0.4
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png" 2>/dev/null ||
+        fail "no screenshot $1"
+}
 # differ_shots <a> <b> <region> <what>: fails unless the region changed between the two shots.
 differ_shots() { same_shots "$1" "$2" "$3" 2 && fail "$4: the picture did not change"; }
 # until_differs <before> <shot> <region> <what>: screenshots until the region differs from before
@@ -63,16 +72,17 @@ sleep 1
 
 step exposed
 sleep 1
-shot before-cover
-xmessage -bg red "covering the game's window" &
+screen_shot before-cover
+eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y)=')"
+xmessage -bg red -geometry "+$X+$Y" "covering the game's window" &
 cover=$!
 timeout 20 xdotool search --sync --onlyvisible --name "^xmessage$" >/dev/null 2>&1
 sleep 0.5
-shot covered
+screen_shot covered
 kill "$cover"
 wait "$cover" 2>/dev/null
 sleep 1
-shot exposed
+screen_shot exposed
 same_shots before-cover exposed $COVERED 5 || fail "the window exposed after being covered shows a stale picture"
 differ_shots before-cover covered $COVERED "the covering window"
 
@@ -81,7 +91,7 @@ created=$(count "Game frame drawn")
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 1))
 sleep 1
-wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+wid=$(game_window)
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT
 for i in $(seq 20); do
@@ -92,7 +102,7 @@ drawn_region fullscreen $COLUMN "the full-screen table's column"
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 2))
 sleep 1
-wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+wid=$(game_window)
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT
 xdotool windowfocus "$wid" 2>/dev/null

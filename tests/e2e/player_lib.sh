@@ -29,6 +29,14 @@ run=0
 # A program still running when the script ends (a failed wait, a time-out) is ended with it.
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
 
+# game_window: the id of the game's window, found by its title among the screen's windows (xdotool's
+# own search by name misses a title stored as UTF-8 text only).
+game_window() {
+    local id
+    id=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ "Free Corvella/ {print $1}' | tail -1)
+    [ -n "$id" ] && printf '%d\n' "$id"
+}
+
 # start_game <first screen pattern>: starts the program (its output in $out/run<N>.out), waits for
 # its window and for the log line of the first screen shown, focuses the window and reads its size.
 start_game() {
@@ -38,7 +46,7 @@ start_game() {
     pid=$!
     wait_for "Game frame drawn" || { cat "$out/run$run.out"; exit 1; }
     for _ in $(seq 100); do
-        wid=$(xdotool search --name "^Free Corvella" 2>/dev/null | tail -1)
+        wid=$(game_window)
         [ -n "$wid" ] && break
         sleep 0.1
     done

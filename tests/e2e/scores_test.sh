@@ -25,6 +25,8 @@ fresh_home
 PANEL_GAME="266 80"; PANEL_STATS="471 80"; PANEL_SCORES="574 80"
 # The scores panel: the local/world choice, submit.
 SCORES_WORLD="310 127"; SCORES_SUBMIT="247 402"; SCORES_UPDATE="312 402"
+# The popup saying the score was submitted (it closes itself after three seconds).
+SUBMITTED_POPUP=320x60+160+195
 # Poker Square's table: the stock and the squares' centres (columns and rows).
 POKER_STOCK="172 40"; POKER_X="246 293 340 388 435"; POKER_Y="44 112 180 248 316"
 
@@ -139,7 +141,11 @@ step "submit"
 then_line "Popup shown: \[Your score was submitted" vclick $SCORES_SUBMIT
 asked POST 10 || fail "the score was not sent to the service"
 shot submitted
-then_line "Popup answered" keys Return
+for i in $(seq 20); do
+    shot submitted-closed
+    same_shots submitted submitted-closed $SUBMITTED_POPUP 50 || break
+done
+same_shots submitted submitted-closed $SUBMITTED_POPUP 50 && fail "the submitted popup did not close by itself"
 
 step "world list"
 # The player's option to update the lists is off: the list is read when Update is pressed.

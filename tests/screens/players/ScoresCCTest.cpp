@@ -269,6 +269,25 @@ TEST_F(ScoresScreenTest, SubmitSendsThePlayersBestScoreOfTheRange)
     EXPECT_EQ(stub.Requests().size(), 1u);
 }
 
+TEST_F(ScoresScreenTest, ASubmissionWhileTheWorldListIsShownLeavesTheTableNoFreedRows)
+{
+    ScoreServiceStub stub;
+    UseService(stub.BaseAddress());
+    stub.SetEntries(WorldEntries(40, 30));
+    WriteTable({Entry(800, 600, "Alice", kToday)});
+    m_user.GetUserOptions()->scoresWhich = 1;
+    Start(SCORES_SCREEN_ID);
+    Click(Button("Update"));
+    ASSERT_TRUE(TickUntil([&] { return m_scores->GetListCount() == 40; })) << LogAll();
+    ASSERT_TRUE(Button("Submit")->IsEnabled());
+    Click(Button("Submit"));
+    ASSERT_EQ(stub.Requests().back().method, "POST");
+    // Submitting clears the world lists; every row the table still has is read from live memory.
+    for (int row = 0; row < 40; row++)
+        EXPECT_NE(m_scores->GetCellText(row, 1), nullptr);
+    Draw();
+}
+
 TEST_F(ScoresScreenTest, ChangingTheSpeedDuringAGameEndsItAndDealsANewOneOnLeaving)
 {
     m_game.state = 3;
