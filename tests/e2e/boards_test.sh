@@ -94,7 +94,15 @@ step game
 then_line "Game \[[A-Za-z ]+\] dealt" vclick $MAIN_NEW
 sleep 3
 shot game-before
-then_line "Board 9 chosen" keys ctrl+0
+# Ctrl is held over the digit as a hand does, so the game's tick sees both.
+ctrl_digit() {
+    xdotool keydown ctrl
+    sleep 0.3
+    xdotool key "$1"
+    sleep 0.3
+    xdotool keyup ctrl
+}
+then_line "Board 9 chosen" ctrl_digit 0
 sleep 2
 shot game-mine
 same_shots game-before game-mine 640x440+0+40 20 && fail "Ctrl+0 did not change the table"
