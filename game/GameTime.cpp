@@ -68,8 +68,17 @@ void GameTime::UpdateTimeStr(char force)
         *stored = tenths;
     snprintf(m_text, sizeof(m_text), "%s", FormatTime((unsigned)tenths, 0));
     m_last_shown = elapsed;
+    // The score asks for the game's time, which brings this clock up to date again: the score is
+    // worked out once, from the outer update.
+    static bool scoring = false;
+    if (scoring)
+        return;
     if (GenScore *score = m_game->GetScore())
+    {
+        scoring = true;
         score->CalculateCurrentScore();
+        scoring = false;
+    }
 }
 
 const char *GameTime::GetTimeStr()
