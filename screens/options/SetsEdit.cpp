@@ -41,7 +41,7 @@ const Def kSetsEditControls[] = {
     {&C::m_Which, "Which", CH, DEF, "BACKGROUND", nullptr, 25, 135, 275, 20, M},
     {&C::m_Close, "Close", P, DEF, "X", nullptr, 285, 105, 25, 20, M},
     {&C::m_TypeText, "TypeText", P, NONE, "Type", "EditBoard_TypeText", 25, 170, 70, 15, R},
-    {&C::m_Type, "Type", CH, DEF, "", nullptr, 100, 170, 200, 15, M},
+    {&C::m_Type, "BoardType", CH, DEF, "", nullptr, 100, 170, 200, 15, M},
     {&C::m_ShapeText, "ShapeText", P, NONE, "Shape", "EditBoard_ShapeText", 25, 190, 70, 15, R},
     {&C::m_Shape, "Shape", CH, DEF, "", nullptr, 100, 190, 200, 15, M},
     {&C::m_FileText, "FileText", P, NONE, "File", "EditBoard_FileText", 25, 210, 70, 15, R},

@@ -80,7 +80,7 @@ step cameras
 page 6
 shot cameras-page
 vclick 151 125
-vdrag 120 170 200 170
+vdrag 120 170 140 170
 shot cameras-edited
 same_shots cameras-page cameras-edited $PREVIEW 3 && fail "the camera preview did not move"
 step lights
@@ -93,8 +93,19 @@ then_screen 1 vclick 30 15
 step game
 then_line "Game \[[A-Za-z ]+\] dealt" vclick $MAIN_NEW
 sleep 3
+# Ctrl is held over the digit as a hand does, so the game's tick sees both.
+ctrl_digit() {
+    xdotool keydown ctrl
+    sleep 0.3
+    xdotool key "$1"
+    sleep 0.3
+    xdotool keyup ctrl
+}
+# The new board is the chosen one: a built-in board first, then Ctrl+0 brings the new one back.
+then_line "Board 0 chosen" ctrl_digit 1
+sleep 2
 shot game-before
-then_line "Board 9 chosen" keys ctrl+0
+then_line "Board 9 chosen" ctrl_digit 0
 sleep 2
 shot game-mine
 same_shots game-before game-mine 640x440+0+40 20 && fail "Ctrl+0 did not change the table"

@@ -219,3 +219,55 @@ TEST_F(BoardsPageTest, DeletingTheLastBoardSelectsTheNewLast)
     EXPECT_EQ(Selected(), 9);
     EXPECT_FALSE(std::filesystem::exists(PrefBoards() + "/Beta.brd"));
 }
+
+// The whole path a player takes with the pointer and keys: Create, a name typed into the popup
+// and Enter, then presses on the editor's table type and gradient and on its Close. Each press
+// must reach the editor (not a control of the options window that shares an id), so the changes
+// are written to the board file.
+TEST_F(BoardsPageTest, TheEditorOpenedFromTheCreatePopupTakesThePointersPresses)
+{
+    OpenBoards();
+    auto click = [&](MWinButton *b) {
+        ASSERT_NE(b, nullptr);
+        mwin->Tick();
+        _Dimension d{};
+        b->GetScreenArea(&d);
+        const float x = d.x + d.width * 0.75f, y = d.y + d.height * 0.5f;
+        int a, c;
+        memcpy(&a, &x, sizeof(a));
+        memcpy(&c, &y, sizeof(c));
+        mwin->HandleInputEvent(ENG_INPUT_MOUSE_MOVE, a, c);
+        mwin->HandleInputEvent(ENG_INPUT_MOUSE_BUTTON, 0, 1);
+        mwin->HandleInputEvent(ENG_INPUT_MOUSE_BUTTON, 0, 0);
+        mwin->Tick();
+    };
+    click(boards->m_Create);
+    ASSERT_TRUE(mwin->IsPopupOn());
+    click(mwin->GetPopupTextEdit());
+    for (const char *ch = "Clicked"; *ch; ch++)
+        mwin->HandleInputEvent(ENG_INPUT_CHAR, *ch, 0);
+    mwin->HandleInputEvent(ENG_INPUT_KEY_DOWN, 0x0D, 0);
+    mwin->HandleInputEvent(ENG_INPUT_KEY_UP, 0x0D, 0);
+    mwin->Tick();
+    ASSERT_FALSE(mwin->IsPopupOn()) << PopupText();
+    ASSERT_TRUE(editor->IsEditing());
+    _SetsBoard *board = sets->GetCurrentBoard();
+    ASSERT_NE(board, nullptr);
+    const int type_before = board->tableType;
+    click(editor->m_Type);
+    ASSERT_TRUE(editor->IsEditing()) << "the press on the table type stayed in the editor";
+    EXPECT_NE(board->tableType, type_before) << "the press reached the table type";
+    EXPECT_EQ((signed char)game->options.lastOptionsPage, OPTIONS_PAGE_BOARDS);
+    const int before = MWinChoice::From(editor->m_Gradient)->ChoiceGetSel();
+    click(editor->m_Gradient);
+    EXPECT_NE(MWinChoice::From(editor->m_Gradient)->ChoiceGetSel(), before) << "the press reached the gradient choice";
+    LogCapture capture;
+    click(editor->m_Close);
+    EXPECT_FALSE(editor->IsEditing()) << "the press reached the Close button";
+    EXPECT_FALSE(capture.Has("Internal error")) << "every editor control has an id of its own in the options window";
+    EXPECT_NE(window->GetButtonFromID("Type", 0), nullptr) << "the page choice is still there";
+    EXPECT_EQ(window->GetButtonFromID("Type", 0), options->m_Type);
+    std::ifstream in(PrefBoards() + "/Clicked.brd");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("TABLE_TYPE: " + std::to_string(board->tableType)), std::string::npos) << text;
+}

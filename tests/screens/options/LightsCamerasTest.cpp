@@ -228,3 +228,34 @@ TEST_F(CamerasPageTest, DuringAGameThereIsNoPreviewControl)
     cameras->RenderCB(MWIN_RENDER_STAGE_AFTER_WINDOWS);
     EXPECT_EQ(game->Count("render board"), 0);
 }
+
+// From the main menu the Lights and Cameras pages draw the table into their preview box: the
+// options menu's drawing reaches the cameras page, whose viewport lies inside the page's own
+// preview control.
+TEST_F(CamerasPageTest, TheLightsAndCamerasPagesDrawTheTableIntoTheirPreviewBox)
+{
+    for (const int page : {OPTIONS_PAGE_CAMERAS, OPTIONS_PAGE_LIGHTS})
+    {
+        LightsSetDefaultOptions(&game->options.lightOptions);
+        OpenCameras(2);
+        if (page == OPTIONS_PAGE_LIGHTS)
+            ChoosePage(OPTIONS_PAGE_LIGHTS);
+        mwin->Tick();
+        game->log.clear();
+        options->RenderCB(MWIN_RENDER_STAGE_AFTER_WINDOWS);
+        EXPECT_EQ(game->Count("render board"), 1) << page;
+        MWinButton *preview = page == OPTIONS_PAGE_LIGHTS ? screens->modules->GetLightsCC()->m_RenderBg : cameras->m_RenderBg;
+        ASSERT_NE(preview, nullptr);
+        float x, y, w, h;
+        preview->GetScreenArea(&x, &y, &w, &h);
+        const _EngDeviceViewport &vp = cameras->GetPreviewViewport();
+        const float sx = (float)eng_main_screen_width / 640, sy = (float)eng_main_screen_height / 480;
+        EXPECT_GT(vp.width, 0) << page;
+        EXPECT_GT(vp.height, 0) << page;
+        EXPECT_GE(vp.x, (int)(x * sx)) << page;
+        EXPECT_LE(vp.x + vp.width, (int)((x + w) * sx) + 1) << page;
+        EXPECT_GE(vp.y, (int)(y * sy)) << page;
+        EXPECT_LE(vp.y + vp.height, (int)((y + h) * sy) + 1) << page;
+        screens->End(1);
+    }
+}
