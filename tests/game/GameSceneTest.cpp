@@ -1,0 +1,66 @@
+// The playing scene on a real device: each frame starts on an empty depth buffer, so what earlier
+// frames left in it (cards flying above the table during the deal) hides nothing drawn now.
+
+#include "game/Game.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngFile.h"
+#include "game/Program.h"
+#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
+#include "tests/support/TestFolders.h"
+
+namespace
+{
+class GameSceneTest : public images_test::DeviceSuite
+{
+protected:
+    void SetUp() override
+    {
+        images_test::DeviceSuite::SetUp();
+        ASSERT_TRUE(EngFileDirectoryExists("Data/Texts")) << "the generated Data folder is needed beside the tests";
+        MainInitOnce();
+    }
+    // A green square in the middle of the screen, half way into the depth range, drawn with the
+    // depth test on as the cards are.
+    static void DrawGreenSquareAtMidDepth()
+    {
+        struct Vertex
+        {
+            float x, y, z;
+            D3DCOLOR colour;
+        };
+        const D3DCOLOR green = 0xFF00FF00u;
+        const Vertex square[4] = {{-0.5f, -0.5f, 0.5f, green}, {-0.5f, 0.5f, 0.5f, green},
+                                  {0.5f, -0.5f, 0.5f, green},  {0.5f, 0.5f, 0.5f, green}};
+        D3DMATRIX identity = {};
+        identity._11 = identity._22 = identity._33 = identity._44 = 1;
+        eng_dx9_device->SetTransform(D3DTS_WORLD, &identity);
+        eng_dx9_device->SetTransform(D3DTS_VIEW, &identity);
+        eng_dx9_device->SetTransform(D3DTS_PROJECTION, &identity);
+        eng_dx9_device->SetRenderState(D3DRS_LIGHTING, 0);
+        eng_dx9_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        eng_dx9_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        eng_dx9_device->SetTexture(0, nullptr);
+        eng_dx9_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        eng_dx9_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex));
+    }
+
+    TempFolder home{"corvella-scene"};
+    ScopedEnv data_home{"XDG_DATA_HOME", home.Path().c_str()};
+};
+} // namespace
+
+TEST_F(GameSceneTest, TheSceneStartsOnAnEmptyDepthBuffer)
+{
+    Game game(nullptr, "Game", 0);
+    ASSERT_TRUE(BeginFrame());
+    // What an earlier frame left: depth nearer than anything drawn since.
+    eng_dx9_device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+    game.RenderScene(0);
+    DrawGreenSquareAtMidDepth();
+    const images_test::Frame f = EndFrame();
+    ASSERT_GT(f.width, 0);
+    EXPECT_GT(f.Green(f.width / 2, f.height / 2), 200u) << "the square drawn after the scene is hidden by old depth";
+    EXPECT_LT(f.Red(f.width / 2, f.height / 2), 40u);
+}
