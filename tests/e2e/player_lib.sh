@@ -29,10 +29,12 @@ run=0
 # A program still running when the script ends (a failed wait, a time-out) is ended with it.
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
 
-# game_window: the id of the game's window, found by its title among the screen's windows (xdotool's
-# own search by name misses a title stored as UTF-8 text only).
+# game_window: the id of the game's shown window, found by its title: xdotool's search first, then
+# the screen's windows (xdotool's search by name misses a title stored as UTF-8 text only).
 game_window() {
     local id
+    id=$(xdotool search --onlyvisible --name "^Free Corvella" 2>/dev/null | tail -1)
+    [ -n "$id" ] && { echo "$id"; return; }
     id=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x[0-9a-f]+ "Free Corvella/ {print $1}' | tail -1)
     [ -n "$id" ] && printf '%d\n' "$id"
 }
