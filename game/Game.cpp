@@ -31,7 +31,6 @@
 #include "game/Battery.h"
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
-#include "game/GamePending.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
 #include "game/TutorialsGameHost.h"

@@ -22,7 +22,6 @@
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"
-#include "game/GamePending.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
 #include "screens/extras/VideosList.h"

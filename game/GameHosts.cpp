@@ -14,7 +14,6 @@
 #include "engine/core/EngString.h"
 #include "game/Cameras.h"
 #include "game/GameMenu.h"
-#include "game/GamePending.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
 #include "game/Splash.h"

@@ -23,7 +23,6 @@
 #include "game/Celebration.h"
 #include "game/GameServices.h"
 #include "game/AnimPlayer.h"
-#include "game/GamePending.h"
 #include "game/Sound.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"

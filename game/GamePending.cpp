@@ -1,4 +1,4 @@
-// The minimal objects of the game components that are not part of this build yet.
+// The stand-in answers for screens that are not registered.
 
 #include "game/GamePending.h"
 
@@ -14,15 +14,7 @@ void NoteMissing(char *noted, const char *component)
     *noted = true;
     DebugNote("%s: not part of this build.", component);
 }
-
-#define GAME_PENDING_COMPONENT(Class, what)                                                                  \
-    Class::Class(Game *)                                                                                       \
-    {                                                                                                          \
-        static char noted = false;                                                                             \
-        NoteMissing(&noted, what);                                                                             \
-    }
 } // namespace
-
 
 void GamePendingScreens::EndGame()
 {

@@ -18,7 +18,6 @@
 #include "game/Cameras.h"
 #include "game/GameMenu.h"
 #include "game/AnimPlayer.h"
-#include "game/GamePending.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
 #include "game/GameTime.h"
