@@ -83,24 +83,6 @@ char StartEditor(const char *program, const char *file, const char *folder)
     return EngStartProgramWithFile(program, file, folder);
 }
 
-void ShowIf(MWinButton *b, bool shown)
-{
-    if (!b)
-        return;
-    if (shown)
-        b->Show();
-    else
-        b->Hide();
-}
-void EnableIf(MWinButton *b, bool enabled)
-{
-    if (!b)
-        return;
-    if (enabled)
-        b->Enable();
-    else
-        b->Disable();
-}
 } // namespace
 
 int DeckGenGetNumSamples(int page)
@@ -444,9 +426,9 @@ void DeckGenCC::BindControls()
         }
     }
     BindPanels();
-    EnableIf(FindPageControl("BaseCol"), mcg->use_base_col != 0);
-    ShowIf(FindPageControl("DiamondsLock"), false);
-    ShowIf(FindPageControl("ClubsLock"), false);
+    OptionsEnableIf(FindPageControl("BaseCol"), mcg->use_base_col != 0);
+    OptionsShowIf(FindPageControl("DiamondsLock"), false);
+    OptionsShowIf(FindPageControl("ClubsLock"), false);
 }
 
 void DeckGenCC::BindPanels()
@@ -617,7 +599,7 @@ void DeckGenCC::SetPageShown(int kind, bool shown)
 {
     DeckGenPageCC *p = m_pages[kind];
     for (int i = 0; i < p->GetNumControls(); i++)
-        ShowIf(p->GetControl(i), shown);
+        OptionsShowIf(p->GetControl(i), shown);
 }
 
 void DeckGenCC::UpdateControls()
@@ -629,46 +611,46 @@ void DeckGenCC::UpdateControls()
     const _CardsMcgSettings *mcg = cards->DecksGetMcgSettings();
     const _CardsDgSettings *dg = cards->DecksGetDgSettings();
     const bool own_picture = page >= 2 && PageTypeValue(page) != 0;
-    ShowIf(m_ElemName, own_picture);
-    ShowIf(m_EditElem, own_picture);
+    OptionsShowIf(m_ElemName, own_picture);
+    OptionsShowIf(m_EditElem, own_picture);
     for (int kind = 0; kind < DECKGEN_NUM_PAGE_KINDS; kind++)
         SetPageShown(kind, DeckGenPageKindOfPage(page) == kind);
     if (DeckGenPageKindOfPage(page) == DECKGEN_PAGE_COURTS)
     {
-        ShowIf(FindPageControl("SysKings"), page == 6 && dg->kings_type == 0);
-        ShowIf(FindPageControl("KingsText"), page == 6);
-        ShowIf(FindPageControl("Kings"), page == 6);
-        ShowIf(FindPageControl("SysQueens"), page == 7 && dg->queens_type == 0);
-        ShowIf(FindPageControl("QueensText"), page == 7);
-        ShowIf(FindPageControl("Queens"), page == 7);
-        ShowIf(FindPageControl("SysJacks"), page == 8 && dg->jacks_type == 0);
-        ShowIf(FindPageControl("JacksText"), page == 8);
-        ShowIf(FindPageControl("Jacks"), page == 8);
+        OptionsShowIf(FindPageControl("SysKings"), page == 6 && dg->kings_type == 0);
+        OptionsShowIf(FindPageControl("KingsText"), page == 6);
+        OptionsShowIf(FindPageControl("Kings"), page == 6);
+        OptionsShowIf(FindPageControl("SysQueens"), page == 7 && dg->queens_type == 0);
+        OptionsShowIf(FindPageControl("QueensText"), page == 7);
+        OptionsShowIf(FindPageControl("Queens"), page == 7);
+        OptionsShowIf(FindPageControl("SysJacks"), page == 8 && dg->jacks_type == 0);
+        OptionsShowIf(FindPageControl("JacksText"), page == 8);
+        OptionsShowIf(FindPageControl("Jacks"), page == 8);
     }
     if (page == 2)
-        ShowIf(FindPageControl("SysBase"), dg->base_type == 0);
+        OptionsShowIf(FindPageControl("SysBase"), dg->base_type == 0);
     if (page == 3)
-        ShowIf(FindPageControl("SysSuits"), dg->suits_type == 0);
+        OptionsShowIf(FindPageControl("SysSuits"), dg->suits_type == 0);
     if (page == 4)
-        ShowIf(FindPageControl("SysRanks"), dg->ranks_type == 0);
+        OptionsShowIf(FindPageControl("SysRanks"), dg->ranks_type == 0);
     if (page == 5)
-        ShowIf(FindPageControl("SysAces"), dg->aces_type == 0);
+        OptionsShowIf(FindPageControl("SysAces"), dg->aces_type == 0);
     for (const char *id : {"MainPipW", "MainPipH", "MainPipsW", "MainPipsH", "MainPipsX", "MainPipsY"})
-        EnableIf(FindPageControl(id), mcg->main_pips_on != 0);
+        OptionsEnableIf(FindPageControl(id), mcg->main_pips_on != 0);
     for (const char *id : {"SidePipsX", "SidePipsY", "SidePipsW", "SidePipsH"})
-        EnableIf(FindPageControl(id), mcg->side_pips_on != 0);
-    ShowIf(FindPageControl("Shape"), false);
-    EnableIf(FindPageControl("HeartsCol"), mcg->suits_no_colours == 0);
-    EnableIf(FindPageControl("SpadesCol"), mcg->suits_no_colours == 0);
+        OptionsEnableIf(FindPageControl(id), mcg->side_pips_on != 0);
+    OptionsShowIf(FindPageControl("Shape"), false);
+    OptionsEnableIf(FindPageControl("HeartsCol"), mcg->suits_no_colours == 0);
+    OptionsEnableIf(FindPageControl("SpadesCol"), mcg->suits_no_colours == 0);
     const bool four = cards->DecksGetUseFourColours();
-    EnableIf(FindPageControl("DiamondsCol"), mcg->suits_no_colours == 0 && four);
-    EnableIf(FindPageControl("ClubsCol"), mcg->suits_no_colours == 0 && four);
-    ShowIf(FindPageControl("DiamondsLock"), false);
-    ShowIf(FindPageControl("ClubsLock"), false);
+    OptionsEnableIf(FindPageControl("DiamondsCol"), mcg->suits_no_colours == 0 && four);
+    OptionsEnableIf(FindPageControl("ClubsCol"), mcg->suits_no_colours == 0 && four);
+    OptionsShowIf(FindPageControl("DiamondsLock"), false);
+    OptionsShowIf(FindPageControl("ClubsLock"), false);
     for (const char *id : {"RankX", "RankY", "RankW", "RankH"})
-        EnableIf(FindPageControl(id), mcg->ranks_on != 0);
-    EnableIf(FindPageControl("AcesCenterPipText"), dg->aces_type > 0);
-    EnableIf(FindPageControl("AcesCenterPip"), dg->aces_type > 0);
+        OptionsEnableIf(FindPageControl(id), mcg->ranks_on != 0);
+    OptionsEnableIf(FindPageControl("AcesCenterPipText"), dg->aces_type > 0);
+    OptionsEnableIf(FindPageControl("AcesCenterPip"), dg->aces_type > 0);
     cards->DecksApplyAcesSettings();
 }
 
@@ -905,7 +887,7 @@ void DeckGenCC::OnUseBaseColourChanged()
 {
     Cards *cards = DecksCards(m_game);
     if (cards)
-        EnableIf(FindPageControl("BaseCol"), cards->DecksGetMcgSettings()->use_base_col != 0);
+        OptionsEnableIf(FindPageControl("BaseCol"), cards->DecksGetMcgSettings()->use_base_col != 0);
     GeneratePreviewCards();
 }
 

@@ -78,24 +78,6 @@ MWinPanel *AsPanel(MWinButton *b)
 {
     return b ? MWinPanel::From(b) : nullptr;
 }
-void ShowIf(MWinButton *b, bool shown)
-{
-    if (!b)
-        return;
-    if (shown)
-        b->Show();
-    else
-        b->Hide();
-}
-void EnableIf(MWinButton *b, bool enabled)
-{
-    if (!b)
-        return;
-    if (enabled)
-        b->Enable();
-    else
-        b->Disable();
-}
 } // namespace
 
 // --- Geometry ---
@@ -397,20 +379,20 @@ void DecksCC::UpdateButtons()
     const bool page0 = options->decksSet == 0;
     for (MWinButton *b : {m_Deck, m_New, m_Edit, m_Delete, m_CardsBg, m_Print, m_Upload, m_FourColsLockText,
                           m_FourColsLock, m_FourColsLockInfo, m_TexQualText, m_TexQual, m_TexQualNote, m_TexQualInfo})
-        ShowIf(b, page0);
-    ShowIf(m_BackBg, !page0);
-    ShowIf(m_CardSel, !page0);
+        OptionsShowIf(b, page0);
+    OptionsShowIf(m_BackBg, !page0);
+    OptionsShowIf(m_CardSel, !page0);
     for (MWinButton *b : m_Card)
-        ShowIf(b, !page0);
+        OptionsShowIf(b, !page0);
     for (MWinButton *b : m_CardEdit)
-        ShowIf(b, !page0);
+        OptionsShowIf(b, !page0);
     if (page0)
     {
-        EnableIf(m_New, DecksGetNumDecks(cards, 0) < kMaxDecks);
+        OptionsEnableIf(m_New, DecksGetNumDecks(cards, 0) < kMaxDecks);
         const bool own = IsPlayerDeck(deck_options->cur_deck_desktop);
-        EnableIf(m_Edit, own);
-        EnableIf(m_Delete, own);
-        EnableIf(m_Upload, own);
+        OptionsEnableIf(m_Edit, own);
+        OptionsEnableIf(m_Delete, own);
+        OptionsEnableIf(m_Upload, own);
         return;
     }
     if (deck_options->cur_back_desktop < 0 || deck_options->cur_back_desktop >= DECKS_NUM_BACKS)

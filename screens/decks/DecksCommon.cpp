@@ -14,47 +14,16 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinWindow.h"
 #include "records/UserOptions.h"
+#include "screens/options/OptionsLayout.h"
 #include "screens/players/KivGame.h"
 
 MWinWindow *DecksAddScreenWindow(MWinCollection *collection, MWinCollectionController *controller,
                                  const _DecksWindowLook &look, const char *caller)
 {
-    if (!collection)
-    {
-        DebugError(caller, "Could not add window");
-        return nullptr;
-    }
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.y = 30;
-    info.w = 640;
-    info.h = 450;
-    info.has_title_bar = 1;
-    info.has_hide_button = 1;
-    info.has_extra_button = look.extra_text ? 1 : 0;
-    strncpy(info.title, look.title, sizeof(info.title) - 1);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_DEFAULT);
-    MWinCopyID(info.title_bar_texbut_id, look.title_bar_texbut);
-    MWinCopyID(info.font_id, "Main");
-    MWinCopyID(info.hide_button_text, "Back");
-    MWinCopyID(info.hide_button_texbut_id, MWIN_TEXBUT_DEFAULT);
-    if (look.extra_text)
-    {
-        MWinCopyID(info.extra_button_text, look.extra_text);
-        MWinCopyID(info.extra_button_texbut_id, MWIN_TEXBUT_DEFAULT);
-    }
-    MWinWindow *window = collection->AddWindow("MainWin", &info);
-    if (!window)
-    {
-        DebugError(caller, "Could not add window");
-        return nullptr;
-    }
-    window->SetTitleTextColour(1, 1, 1, 0.7f);
-    window->SetTitleTextScale(1, look.title_scale_y);
-    window->SetTitleTextAlign(MWIN_ALIGN_CENTRE);
-    window->SetVirtualSize(0, 0);
-    window->SetController(controller);
-    return window;
+    _OptionsWindowDef def = OptionsTitledScreenWindow(look.title, nullptr, look.title_scale_y);
+    def.title_bar_look = look.title_bar_texbut;
+    def.extra_button = look.extra_text;
+    return OptionsAddWindow(collection, controller, def, caller);
 }
 
 void DecksMessageStep(MWin *mwin, const char *text, int frames)

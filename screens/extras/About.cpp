@@ -49,7 +49,7 @@ const Def kAboutControls[] = {
     {&C::m_Details, "Details", SCRIPT, "Black", "", nullptr, 179.5f, 77.97f, 281, 207.89f, 0.9f, 0.95f, CENTRE},
 };
 const _ColourRGBA kText = {1, 1, 1, 0.7f};
-const _ExtrasWindowDef kAboutWindow = {0,      30,         640,   450, 0, 1, "About", "About_Title", DEF, NONE,
+const _OptionsWindowDef kAboutWindow = {0,      30,         640,   450, 0, 1, "About", "About_Title", DEF, NONE,
                                        "Main", {1, 1, 1, 0.7f}, 1, 1, CENTRE};
 
 const char *const kNotice = "(c) 2026 Quillfen Games. All rights reserved.";
@@ -71,7 +71,7 @@ AboutCollectionController::AboutCollectionController(MWinScreens *screens)
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void AboutCollectionController::ClearButtonPointers()
@@ -100,7 +100,7 @@ bool AboutCollectionController::BuildCollectionLayout(MWinCollection *collection
 
 MWinWindow *AboutCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kAboutWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kAboutWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;

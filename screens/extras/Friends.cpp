@@ -38,7 +38,7 @@ const FDef kFriendsControls[] = {
     {&F::m_Info, "Info", PUSH, DEF, "Info.", "Common_InfoShort", 570, 405, 60, 35, SX, SY, CENTRE},
     {&F::m_FbFriendsInfo, "FbFriendsInfo", PUSH, DEF, "?", nullptr, 345, 140, 20, 30, SX, SY, CENTRE},
 };
-const _ExtrasWindowDef kFriendsWindow = {0,      30,        640,   450, 0, 1, "Friends", "Friends_Title", DEF, NONE,
+const _OptionsWindowDef kFriendsWindow = {0,      30,        640,   450, 0, 1, "Friends", "Friends_Title", DEF, NONE,
                                          "Main", {1, 1, 1, 0.7f}, 1, 1.1f, CENTRE};
 
 using L = FriendsListCollectionController;
@@ -52,7 +52,7 @@ const LDef kFriendsListControls[] = {
     {&L::m_Back, "Back", PUSH, DEF, "Back", "Common_ButtonGoBack", 264, 435, 112, 41, SX, SY, CENTRE},
     {&L::m_SetInfo, "SetInfo", PUSH, DEF, "?", nullptr, 480, 55, 20, 30, SX, SY, CENTRE},
 };
-const _ExtrasWindowDef kFriendsListWindow = {0,   0,   640, 480, 0, 0, "", nullptr, NONE, NONE, MWIN_FONT_DEFAULT,
+const _OptionsWindowDef kFriendsListWindow = {0,   0,   640, 480, 0, 0, "", nullptr, NONE, NONE, MWIN_FONT_DEFAULT,
                                              {1, 1, 1, 1}, 1, 1, LEFT};
 } // namespace
 
@@ -62,7 +62,7 @@ FriendsCollectionController::FriendsCollectionController(MWinScreens *screens)
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void FriendsCollectionController::ClearButtonPointers()
@@ -91,7 +91,7 @@ bool FriendsCollectionController::BuildCollectionLayout(MWinCollection *collecti
 
 MWinWindow *FriendsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kFriendsWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kFriendsWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;
@@ -115,7 +115,7 @@ FriendsListCollectionController::FriendsListCollectionController(MWinScreens *sc
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void FriendsListCollectionController::ClearButtonPointers()
@@ -144,7 +144,7 @@ bool FriendsListCollectionController::BuildCollectionLayout(MWinCollection *coll
 
 MWinWindow *FriendsListCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kFriendsListWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kFriendsListWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;

@@ -44,7 +44,7 @@ const Def kAdsControls[] = {
     {&C::m_Next, "Next", PUSH, DEF, "Next", "Common_Next", 467.12f, 400, 95, 30, 1, 1, CENTRE},
 };
 const _ColourRGBA kButtonText = {1, 1, 1, 0.7f};
-const _ExtrasWindowDef kAdsWindow = {0,      30,        640,   450, 0, 1, "Also by Quillfen", "GameAds_AlsoText", DEF, NONE,
+const _OptionsWindowDef kAdsWindow = {0,      30,        640,   450, 0, 1, "Also by Quillfen", "GameAds_AlsoText", DEF, NONE,
                                      "Main", {1, 1, 1, 0.7f}, 1, 1, CENTRE};
 const unsigned kAdsScreen = 30;
 
@@ -70,7 +70,7 @@ GameAdsCollectionController::GameAdsCollectionController(MWinScreens *screens)
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void GameAdsCollectionController::ClearButtonPointers()
@@ -99,7 +99,7 @@ bool GameAdsCollectionController::BuildCollectionLayout(MWinCollection *collecti
 
 MWinWindow *GameAdsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kAdsWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kAdsWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;

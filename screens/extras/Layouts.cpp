@@ -45,7 +45,7 @@ const LDef kLayoutsControls[] = {
     {&L::m_VarType, "VarType", CHOICE, DEF, "unset", nullptr, 10, 10, 200, 30, 0.9f, 0.95f, CENTRE},
     {&L::m_Save, "Save", PUSH, DEF, "Save", nullptr, 220, 10, 60, 30, LSX, LSY, CENTRE},
 };
-const _ExtrasWindowDef kLayoutsWindow = {195,  105,  290, 310, 2,  0, "", nullptr, NONE, "Back1", MWIN_FONT_DEFAULT,
+const _OptionsWindowDef kLayoutsWindow = {195,  105,  290, 310, 2,  0, "", nullptr, NONE, "Back1", MWIN_FONT_DEFAULT,
                                          {0, 0, 0, 1}, 1, 1, LEFT};
 
 using D = DesignerCollectionController;
@@ -96,7 +96,7 @@ const DDef kDesignerControls[] = {
     {&D::m_Ratio, "Ratio", SCROLL, DEF, "Ratio:", nullptr, 350, 450, 85, 25, DSX, DSY, LEFT},
     {&D::m_RatioOne, "RatioOne", PUSH, DEF, "1:1", nullptr, 440, 450, 20, 25, DSX, DSY, CENTRE},
 };
-const _ExtrasWindowDef kDesignerWindow = {0,    0,    640, 480, 0, 0, "", nullptr, NONE, NONE, MWIN_FONT_DEFAULT,
+const _OptionsWindowDef kDesignerWindow = {0,    0,    640, 480, 0, 0, "", nullptr, NONE, NONE, MWIN_FONT_DEFAULT,
                                           {0, 0, 0, 1}, 1, 1, LEFT};
 } // namespace
 
@@ -106,7 +106,7 @@ LayoutsCollectionController::LayoutsCollectionController(MWinScreens *screens)
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void LayoutsCollectionController::ClearButtonPointers()
@@ -135,7 +135,7 @@ bool LayoutsCollectionController::BuildCollectionLayout(MWinCollection *collecti
 
 MWinWindow *LayoutsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kLayoutsWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kLayoutsWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;
@@ -152,7 +152,7 @@ DesignerCollectionController::DesignerCollectionController(MWinScreens *screens)
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void DesignerCollectionController::ClearButtonPointers()
@@ -182,7 +182,7 @@ bool DesignerCollectionController::BuildCollectionLayout(MWinCollection *collect
 
 MWinWindow *DesignerCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kDesignerWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kDesignerWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;

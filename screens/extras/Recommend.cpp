@@ -52,7 +52,7 @@ const Def kRecommendControls[] = {
     {&C::m_Email3, "Email3", EDIT, DEF, "", nullptr, 157.5f, 385, 325, 30, SX, SY, CENTRE},
 };
 const _ColourRGBA kText = {1, 1, 1, 0.7f};
-const _ExtrasWindowDef kRecommendWindow = {0,    0,   640, 480, 0, 0, "", nullptr, "", NONE, MWIN_FONT_DEFAULT,
+const _OptionsWindowDef kRecommendWindow = {0,    0,   640, 480, 0, 0, "", nullptr, "", NONE, MWIN_FONT_DEFAULT,
                                            {1, 1, 1, 1}, 1, 1, MWIN_ALIGN_LEFT};
 const int kMaxEmail = 64;
 
@@ -82,7 +82,7 @@ RecommendCollectionController::RecommendCollectionController(MWinScreens *screen
 {
     ClearButtonPointers();
     if (screens)
-        ExtrasSetScreensVar(this, screens, ENG_FUNC);
+        OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void RecommendCollectionController::ClearButtonPointers()
@@ -111,7 +111,7 @@ bool RecommendCollectionController::BuildCollectionLayout(MWinCollection *collec
 
 MWinWindow *RecommendCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    m_MainWin = ExtrasAddWindow(collection, this, kRecommendWindow, ENG_FUNC);
+    m_MainWin = OptionsAddWindow(collection, this, kRecommendWindow, ENG_FUNC);
     if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
     return m_MainWin;

@@ -94,39 +94,9 @@ bool VideosCollectionController::BuildCollectionLayout(MWinCollection *collectio
 
 MWinWindow *VideosCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    if (!collection)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return nullptr;
-    }
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.y = 30;
-    info.w = 640;
-    info.h = 450;
-    info.has_title_bar = 1;
-    info.has_hide_button = 1;
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_DEFAULT);
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, "Main");
-    MWinCopyID(info.hide_button_text, "Back");
-    MWinCopyID(info.hide_button_texbut_id, MWIN_TEXBUT_DEFAULT);
-    strcpy(info.title, "Videos");
-    strcpy(info.title_token, "Main_Videos");
-    strcpy(info.hide_button_token, "Common_ButtonGoBack");
-    m_MainWin = collection->AddWindow("MainWin", &info);
-    if (!m_MainWin)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return nullptr;
-    }
-    m_MainWin->SetTitleTextColour(1, 1, 1, 0.7f);
-    m_MainWin->SetTitleTextScale(1, 1.1f);
-    m_MainWin->SetTitleTextAlign(MWIN_ALIGN_CENTRE);
-    m_MainWin->SetVirtualSize(0, 0);
-    if (!AddMainWinWindowButtonsToWindowNormal(m_MainWin))
+    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Videos", "Main_Videos", 1.1f), ENG_FUNC);
+    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
         DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
     return m_MainWin;
 }
 

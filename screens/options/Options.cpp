@@ -101,38 +101,9 @@ bool OptionsCollectionController::BuildCollectionLayout(MWinCollection *collecti
 
 bool OptionsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
 {
-    if (!collection)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return false;
-    }
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.x = 0;
-    info.y = 30;
-    info.w = 640;
-    info.h = 450;
-    info.has_title_bar = 1;
-    info.has_hide_button = 1;
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_DEFAULT);
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, "Main");
-    MWinCopyID(info.hide_button_text, "Back");
-    MWinCopyID(info.hide_button_texbut_id, MWIN_TEXBUT_DEFAULT);
-    strcpy(info.title, "Options");
-    strcpy(info.title_token, "Options_OptionsTitle");
-    strcpy(info.hide_button_token, "Common_ButtonGoBack");
-    m_MainWin = collection->AddWindow("MainWin", &info);
+    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Options", "Options_OptionsTitle", 1.1f), ENG_FUNC);
     if (!m_MainWin)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
         return false;
-    }
-    m_MainWin->SetTitleTextColour(1, 1, 1, 0.7f);
-    m_MainWin->SetTitleTextScale(1, 1.1f);
-    m_MainWin->SetTitleTextAlign(MWIN_ALIGN_CENTRE);
-    m_MainWin->SetVirtualSize(0, 0);
-    m_MainWin->SetController(this);
     const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
     if (!ok)
         DebugError(ENG_FUNC, "Could not add buttons to window");

@@ -7,7 +7,9 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinScreens.h"
+#include "mwin/MWinScriptText.h"
 #include "mwin/MWinScrollbar.h"
+#include "mwin/MWinTabPanel.h"
 
 void OptionsReportBuildFailure(const char *caller, const char *text)
 {
@@ -20,9 +22,15 @@ MWinButton *OptionsAddControl(MWinWindow *window, const char *id, _MWinButtonTyp
 {
     if (!window)
         return nullptr;
-    MWinButton *b = type == MWIN_BUTTON_HORZ_SCROLLBAR
-                        ? MWinScrollbar::Add<MWinHorzScrollbar>(window, id, texbut_id, text, x, y, w, h)
-                        : window->AddButton(id, type, texbut_id, text, x, y, w, h);
+    MWinButton *b = nullptr;
+    if (type == MWIN_BUTTON_SCRIPT)
+        b = MWinScriptButton::Add(window, id, texbut_id, x, y, w, h);
+    else if (type == MWIN_BUTTON_TABLE)
+        b = MWinTabPanel::Add(window, id, texbut_id, x, y, w, h);
+    else if (type == MWIN_BUTTON_HORZ_SCROLLBAR)
+        b = MWinScrollbar::Add<MWinHorzScrollbar>(window, id, texbut_id, text, x, y, w, h);
+    else
+        b = window->AddButton(id, type, texbut_id, text, x, y, w, h);
     if (!b)
         return nullptr;
     b->SetFont(style.font_id);
@@ -34,8 +42,8 @@ MWinButton *OptionsAddControl(MWinWindow *window, const char *id, _MWinButtonTyp
     return b;
 }
 
-MWinWindow *OptionsAddPageWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                 const char *caller)
+MWinWindow *OptionsAddWindow(MWinCollection *collection, MWinCollectionController *controller,
+                             const _OptionsWindowDef &def, const char *caller)
 {
     if (!collection)
     {
@@ -44,23 +52,58 @@ MWinWindow *OptionsAddPageWindow(MWinCollection *collection, MWinCollectionContr
     }
     _MWinWindowCreateInfo info;
     memset(&info, 0, sizeof(info));
-    info.w = MWIN_SCREEN_W;
-    info.h = MWIN_SCREEN_H;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
+    info.x = def.x;
+    info.y = def.y;
+    info.w = def.w;
+    info.h = def.h;
+    info.drag_mode = def.drag_mode;
+    info.has_title_bar = def.title_bar;
+    info.has_hide_button = def.title_bar;
+    MWinCopyID(info.background_texbut_id, def.look);
+    MWinCopyID(info.title_bar_texbut_id, def.title_bar_look);
+    MWinCopyID(info.font_id, def.font);
+    if (def.title)
+        strncpy(info.title, def.title, sizeof(info.title) - 1);
+    if (def.title_token)
+        strncpy(info.title_token, def.title_token, sizeof(info.title_token) - 1);
+    if (def.title_bar)
+    {
+        MWinCopyID(info.hide_button_text, "Back");
+        MWinCopyID(info.hide_button_texbut_id, MWIN_TEXBUT_DEFAULT);
+        strcpy(info.hide_button_token, "Common_ButtonGoBack");
+    }
+    if (def.extra_button)
+    {
+        info.has_extra_button = 1;
+        MWinCopyID(info.extra_button_text, def.extra_button);
+        MWinCopyID(info.extra_button_texbut_id, MWIN_TEXBUT_DEFAULT);
+    }
     MWinWindow *window = collection->AddWindow("MainWin", &info);
     if (!window)
     {
         OptionsReportBuildFailure(caller, "Could not add window");
         return nullptr;
     }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
+    window->SetTitleTextColour(def.title_colour.r, def.title_colour.g, def.title_colour.b, def.title_colour.a);
+    window->SetTitleTextScale(def.title_scale_x, def.title_scale_y);
+    window->SetTitleTextAlign(def.title_align);
     window->SetVirtualSize(0, 0);
     window->SetController(controller);
     return window;
+}
+
+_OptionsWindowDef OptionsTitledScreenWindow(const char *title, const char *title_token, float title_scale_y)
+{
+    return {0,    30,     640, 450, 0, 1, title, title_token, MWIN_TEXBUT_DEFAULT, MWIN_TEXBUT_NONE, "Main",
+            {1, 1, 1, 0.7f}, 1, title_scale_y, MWIN_ALIGN_CENTRE, nullptr};
+}
+
+MWinWindow *OptionsAddPageWindow(MWinCollection *collection, MWinCollectionController *controller,
+                                 const char *caller)
+{
+    const _OptionsWindowDef def = {0,    0,    MWIN_SCREEN_W, MWIN_SCREEN_H, 0, 0, nullptr, nullptr, MWIN_TEXBUT_NONE,
+                                   MWIN_TEXBUT_NONE, MWIN_FONT_DEFAULT, {1, 1, 1, 1}, 1, 1, MWIN_ALIGN_LEFT, nullptr};
+    return OptionsAddWindow(collection, controller, def, caller);
 }
 
 void OptionsSetScreensVar(MWinCollectionController *controller, MWinScreens *screens, const char *caller)

@@ -33,7 +33,7 @@ struct _OptionsControlStyle
     float scale_x, scale_y;
 };
 
-// Adds one control and gives it the style, alignment and token; null when the window refused it.
+// Adds one control (a script text, table or horizontal scrollbar by its own builder) and gives it the style, alignment and token; null when the window refused it.
 MWinButton *OptionsAddControl(MWinWindow *window, const char *id, _MWinButtonType type, const char *texbut_id,
                               const char *text, const char *token, float x, float y, float w, float h,
                               _MWinTextAlign align, const _OptionsControlStyle &style);
@@ -64,6 +64,32 @@ bool OptionsAddControls(Owner *owner, MWinWindow *window, const _OptionsControlD
         OptionsReportBuildFailure(caller, "Could not add button(s) to window");
     return ok;
 }
+
+// The description of a screen window "MainWin".
+struct _OptionsWindowDef
+{
+    float x, y, w, h;
+    int drag_mode;
+    char title_bar; // with a title bar and its hide button "Back" (token "Common_ButtonGoBack")
+    const char *title;
+    const char *title_token;
+    const char *look;
+    const char *title_bar_look;
+    const char *font;
+    _ColourRGBA title_colour;
+    float title_scale_x, title_scale_y;
+    _MWinTextAlign title_align;
+    const char *extra_button = nullptr; // the text of the title bar's extra button; null: none
+};
+
+// Adds the window with its title text style, no scrollable content and controller as its
+// controller; null ("Could not add window", reported under caller) when the collection refused it.
+MWinWindow *OptionsAddWindow(MWinCollection *collection, MWinCollectionController *controller,
+                             const _OptionsWindowDef &def, const char *caller);
+
+// The window of a full screen with a title bar under the status line: 640 x 450 at y 30, the
+// default look, font "Main" and the title centred in translucent white.
+_OptionsWindowDef OptionsTitledScreenWindow(const char *title, const char *title_token, float title_scale_y = 1);
 
 // The pages' window "MainWin": 640 x 480 at the origin, no title bar, fixed, controller set.
 MWinWindow *OptionsAddPageWindow(MWinCollection *collection, MWinCollectionController *controller,

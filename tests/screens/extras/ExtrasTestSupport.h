@@ -61,13 +61,13 @@ public:
 class TestMainMenu final : public MWinCollectionController
 {
 public:
-    explicit TestMainMenu(MWinScreens *screens) { ExtrasSetScreensVar(this, screens, "TestMainMenu"); }
+    explicit TestMainMenu(MWinScreens *screens) { OptionsSetScreensVar(this, screens, "TestMainMenu"); }
     bool CreateCollection(MWin *mwin) override { return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Main"); }
     bool BuildCollectionLayout(MWinCollection *collection, int) override
     {
-        const _ExtrasWindowDef def = {0, 0, 640, 480, 0, 0, "", nullptr, MWIN_TEXBUT_NONE, MWIN_TEXBUT_NONE,
+        const _OptionsWindowDef def = {0, 0, 640, 480, 0, 0, "", nullptr, MWIN_TEXBUT_NONE, MWIN_TEXBUT_NONE,
                                       "Main", {1, 1, 1, 1}, 1, 1, MWIN_ALIGN_LEFT};
-        return ExtrasAddWindow(collection, this, def, "TestMainMenu") != nullptr;
+        return OptionsAddWindow(collection, this, def, "TestMainMenu") != nullptr;
     }
     void ClearButtonPointers() override {}
     void StartingCB(void *) override { starts++; }
