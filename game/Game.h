@@ -397,8 +397,11 @@ private:
     // The screen (0 none) and the game state last noted in the log.
     unsigned m_noted_screen = 0;
     EngUInt8 m_noted_state = GAME_STATE_CONSTRUCTED;
-    // The first frame after the device objects were created is noted in the log.
+    // The first frame after the device objects were created is noted in the log once it has been
+    // presented: the next tick after its render (the present of a frame may take long, as when
+    // the graphics driver first prepares its drawing states).
     bool m_first_frame_pending = false;
+    bool m_first_frame_rendered = false;
 
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;

@@ -89,6 +89,12 @@ void Game::NoteScreenAndState()
 
 void Game::Tick()
 {
+    // The loop presents each frame after its render and before the next tick.
+    if (m_first_frame_rendered)
+    {
+        m_first_frame_rendered = false;
+        DebugNote("Game frame drawn.");
+    }
     NoteScreenAndState();
     if (IsScreenShown())
         TickWithScreen();
@@ -158,7 +164,7 @@ void Game::Render()
     if (m_first_frame_pending)
     {
         m_first_frame_pending = false;
-        DebugNote("Game frame drawn.");
+        m_first_frame_rendered = true;
     }
 }
 

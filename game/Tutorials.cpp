@@ -174,6 +174,7 @@ void Tutorials::ShowMessage(const char *text, int kind, bool cancel)
     }
     snprintf(m_message, sizeof(m_message), "%s", text);
     m_shown = true;
+    DebugNote("Tutorial message shown: [%s]", m_message);
     const char *buttons[3] = {};
     int n = 0;
     if (m_state == TUTORIALS_OVER)
@@ -238,6 +239,7 @@ char Tutorials::HitTestButtons(int button, char pressed, float x, float y)
 
 void Tutorials::ButtonPressed(int index)
 {
+    DebugNote("Tutorial message answered: %d", index);
     if (m_state == TUTORIALS_OVER)
     {
         const bool won = m_gen->IsGameOver();

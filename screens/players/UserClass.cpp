@@ -143,7 +143,7 @@ void UserClass::AlwaysLoadCurrentUser()
 
 // --- Creating a player ---
 
-bool UserClass::CreateNewUser(const char *name, const char *countryCode)
+bool UserClass::CreateNewUser(const char *name, const char *countryCode, bool keepStatistics)
 {
     if (!game)
     {
@@ -174,8 +174,10 @@ bool UserClass::CreateNewUser(const char *name, const char *countryCode)
     // the byte's zero for "music off".
     info.options.oldMusic = 'c';
     loaded = true;
-    // A new player never inherits the statistics of an earlier player of the same name.
-    game->DeleteStatsFile();
+    // A new player never inherits the statistics of an earlier player of the same name; a player
+    // made again by a reset keeps its own.
+    if (!keepStatistics)
+        game->DeleteStatsFile();
     if (!Save())
     {
         loaded = false;

@@ -57,8 +57,9 @@ public:
     void SetDefaults();
     // Makes name (the player-name rule for files) the loaded player with default options and
     // the country of the two-letter code, and saves it at once. The result is the save's:
-    // after a failure no player is loaded.
-    bool CreateNewUser(const char *name, const char *countryCode);
+    // after a failure no player is loaded. A new player's statistics file of that name is
+    // deleted; keepStatistics leaves it (a reset player keeps its statistics).
+    bool CreateNewUser(const char *name, const char *countryCode, bool keepStatistics = false);
     // Reads the player's files. With peek only the record is read and checked, into the load
     // buffer; otherwise it becomes the loaded player. alwaysLoad (optional) receives the read
     // record's always-load byte. A record that cannot be read, has another version or names

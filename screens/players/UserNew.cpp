@@ -218,8 +218,11 @@ void UserNewCC::CreateUser(char unloadSoundsOnly)
     UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
     if (!user)
         return;
-    if (!user->CreateNewUser(m_name, CountryGetChosenCountryCode()))
+    const bool reset = m_reset_name[0] && strcmp(m_reset_name, m_name) == 0;
+    if (!user->CreateNewUser(m_name, CountryGetChosenCountryCode(), reset))
         return;
+    if (!unloadSoundsOnly)
+        m_reset_name[0] = 0;
     m_game->AfterUserLoaded(1, unloadSoundsOnly);
     m_game->EndSplash();
     if (eng_main_program)
@@ -239,6 +242,7 @@ bool UserNewCC::ResetAndLoadUser(const char *name)
         m_mwin->ClosePopupIfOn();
     m_check_countdown = 0;
     EngSafeStrcpy(m_name, name, USER_NEW_NAME_EDIT_BYTES);
+    EngSafeStrcpy(m_reset_name, m_name, sizeof(m_reset_name));
     ShowName();
     CreateUser(1);
     return true;

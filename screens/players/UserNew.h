@@ -43,7 +43,9 @@ public:
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
     // Creates the named player again with default options and stays on this screen with the
-    // name filled in (the load-player screen's reset); false for no name.
+    // name filled in (the load-player screen's reset); false for no name. The reset clears the
+    // player's record and options only: its statistics are kept, also when Continue makes the
+    // player once more.
     bool ResetAndLoadUser(const char *name);
     void EnterNameCB();
     // Creates the player from the name and the chosen country; unloadSoundsOnly is passed on
@@ -68,6 +70,8 @@ private:
     EngUInt8 m_started = 0;
     EngInt32 m_country_num = -1;
     EngUInt8 m_check_countdown = 0;
+    // The player last made again by a reset: Continue with that name keeps its statistics.
+    char m_reset_name[USER_NEW_NAME_SIZE] = "";
 };
 
 void UserNewAfterNamePopupCB(MWin *mwin, char result, void *controller);

@@ -25,6 +25,16 @@ start_chosen() {
     wait_for "Game \[$1\] dealt" $((n + 1))
 }
 
+# decline_tutorial <game>: a first game of a game with a tutorial offers it in a message over the
+# table; its Cancel button answers it (and the table takes keys and clicks again).
+TUTORIAL_CANCEL="385 274"
+decline_tutorial() {
+    local offer="Tutorial message shown: \[This is your first game of $1\."
+    wait_tries=300 wait_for "$offer" || return 1
+    shot "$1-tutorial-offer"
+    then_line "Tutorial message answered: 1" vclick $TUTORIAL_CANCEL
+}
+
 # a_move <game>: one move on the table: the stock by its key, or for a game without a stock the
 # card under the pointer moved by its key, tried along the bottom of the tableau.
 a_move() {
@@ -56,6 +66,7 @@ for game in Klondike FreeCell Spider; do
     step "$game"
     choose_game "$game" || continue
     start_chosen "$game"
+    decline_tutorial "$game"
     settled_table "$game-dealt"
     table_colour "$game-dealt"
     a_move "$game"

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
 #include "game/Program.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
 
 namespace
@@ -63,4 +65,24 @@ TEST_F(GameSceneTest, TheSceneStartsOnAnEmptyDepthBuffer)
     ASSERT_GT(f.width, 0);
     EXPECT_GT(f.Green(f.width / 2, f.height / 2), 200u) << "the square drawn after the scene is hidden by old depth";
     EXPECT_LT(f.Red(f.width / 2, f.height / 2), 40u);
+}
+
+// The log's first-frame line means the frame is on the screen: it comes at the tick after the
+// frame's render (the loop presents in between), once per creation of the graphics.
+TEST_F(GameSceneTest, TheFirstFrameIsNotedOnceItHasBeenPresented)
+{
+    Game game(nullptr, "Game", 0);
+    ASSERT_TRUE(game.Init());
+    ASSERT_TRUE(game.CreateGraphics());
+    LogCapture log;
+    game.Render();
+    EXPECT_FALSE(LogHas("Game frame drawn.")) << "noted before the frame was presented";
+    eng_current_device->SwapBuffers();
+    game.Tick();
+    EXPECT_TRUE(LogHas("Game frame drawn."));
+    DebugClearLogs(0);
+    game.Render();
+    eng_current_device->SwapBuffers();
+    game.Tick();
+    EXPECT_FALSE(LogHas("Game frame drawn.")) << "only the first frame after the graphics were made";
 }

@@ -261,6 +261,7 @@ TEST_F(PlayerScreensTest, AnUnreadablePlayerIsOfferedResetDeleteOrCancel)
         MakePlayer("Broken");
         std::ofstream(PathOf("Broken", USER_FILE_USR), std::ios::binary | std::ios::trunc) << "damaged";
         game.log.clear();
+        game.records.log.clear();
         Start(USER_SCREEN_LOAD);
         ASSERT_EQ(Users()->GetUserLoadCC()->GetNumUsers(), 1) << "listed although it cannot be read";
         EXPECT_STREQ(Users()->GetUserLoadCC()->GetUserCountryCode(0), "");
@@ -277,6 +278,12 @@ TEST_F(PlayerScreensTest, AnUnreadablePlayerIsOfferedResetDeleteOrCancel)
             EXPECT_TRUE(game.Logged("after load Broken new sounds only"));
             EXPECT_EQ(TextOf(Control("UserNew", "Name")), "Broken");
             UserClass check(&game);
+            EXPECT_TRUE(check.Load("Broken", 1, nullptr, 0));
+            // The reset clears the record and options only; Continue goes on with the player
+            // and neither step deletes its statistics.
+            ASSERT_TRUE(ClickOn("UserNew", "Continue"));
+            EXPECT_TRUE(game.Logged("after load Broken new"));
+            EXPECT_FALSE(game.records.Logged("stats of Broken"));
             EXPECT_TRUE(check.Load("Broken", 1, nullptr, 0));
         }
         registry->End(-1);
