@@ -16,12 +16,21 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 source "$(dirname "$0")/player_lib.sh"
 fresh_home
+# A loaded machine draws a frame of the menu or the table in seconds.
+wait_tries=600
 
 # The column's corner and buttons.
 COLUMN_CORNER="590 10"; COLUMN_UNDO="607 19"; COLUMN_REDO="607 47"; COLUMN_MAIN="607 244"
-# Moves of deal 4242 (virtual points seen on its table): a card dragged onto another column, and
-# a card that a click sends on.
-DRAG_FROM="${PLAY_DRAG_FROM:-0 0}"; DRAG_TO="${PLAY_DRAG_TO:-0 0}"; CLICK_CARD="${PLAY_CLICK:-0 0}"
+# The deal played and its two moves (tests/rules/PointerTest's "TheDealOfThePlayRun" holds the
+# cards). After the deal the ace of spades goes up by itself, leaving the columns' top cards
+# 9H 4H 10S 8H 3D JC 2C. The points are the middles of the top cards as the first view draws the
+# columns: column c (0..6) holding n cards has its top card at x 177 + 48 c, y 122 + 5 n.
+DEAL=122
+column_top() { echo "$((177 + 48 * $1)) $((122 + 5 * $2))"; }
+DRAG_FROM=$(column_top 6 7); DRAG_TO=$(column_top 4 5) # the two of clubs onto the three of diamonds
+CLICK_CARD=$(column_top 6 6)                           # the eight of spades turned up, onto the nine of hearts
+# The first game of Klondike offers the tutorial in a message over the table; its Cancel button.
+OFFER_CANCEL="384 274"
 UNDO_TAKEN="Undo point [0-9]+ of [0-9]+ taken"
 
 # point <n>: the undo point number of the last undo line.
@@ -30,10 +39,32 @@ point() { last_line "Undo point [0-9]+ of|to undo point" | grep -oE "point [0-9]
 # open_column: the click at the column's corner shows it.
 open_column() { then_screen 17 vclick $COLUMN_CORNER; }
 
+# decline_tutorial: the first game's tutorial offer answered Cancel. It shows once the dealt cards
+# have landed (the deal's starting point is taken then); a click that comes before it lands on the
+# cloth and is sent again.
+decline_tutorial() {
+    local i n _
+    for _ in $(seq 600); do
+        awk "/dealt: deal $DEAL\./ {n = 0} /Undo point 0 of 1 taken/ {n++} END {exit !n}" "$log" && break
+        sleep 0.1
+    done
+    n=$(count "Tutorial message answered: 1")
+    for i in $(seq 10); do
+        vclick $OFFER_CANCEL
+        for _ in $(seq 30); do
+            [ "$(count "Tutorial message answered: 1")" -gt "$n" ] && return 0
+            sleep 0.1
+        done
+    done
+    fail "the tutorial offer was not answered"
+    return 1
+}
+
 step start
 first_player Player
 choose_game Klondike
-deal_number Klondike 4242
+deal_number Klondike $DEAL
+decline_tutorial
 settled_table dealt
 table_colour dealt
 start_point=$(point)

@@ -456,4 +456,65 @@ TEST_F(PointerTest, TheSourcePileIsAWorseTargetByHalfACard)
               200);
     g->RestoreTrialState();
 }
+// --- The deal the whole-program play run uses ---
+
+// tests/e2e/play_test.sh deals Klondike 122 in the game program with Klondike's first autoplay
+// level (a new player's) and plays two moves on it with the pointer at the points where these
+// piles are drawn: the two of clubs dragged from the last column onto the three of diamonds, then
+// a click on the eight of spades turned up under it, which a quick move sends onto the nine of
+// hearts. The ace of spades goes up by itself after the deal; nothing else moves. Each move is an
+// undo point of its own once its cards have landed, and undo takes the click's move back.
+TEST_F(PointerTest, TheDealOfThePlayRunHasItsDragAndItsClick)
+{
+    world.gameOptions.autoplayLevel = 1;
+    g->StartNewGameWithSeed(122, 1);
+    world.FinishAllAnimations();
+    CardGroup *t = g->gen.tableaus;
+    auto expectTable = [this, t](const C (&tops)[7], const int (&counts)[7]) {
+        for (int i = 0; i < 7; i++)
+        {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(t[i].num_cards, counts[i]);
+            EXPECT_TRUE(t[i].GetTopCard()->face_up);
+            EXPECT_EQ(t[i].GetTopCard()->suit, tops[i].suit);
+            EXPECT_EQ(t[i].GetTopCard()->rank, tops[i].rank);
+        }
+        int onFoundations = 0;
+        for (int f = 0; f < g->gen.vars.numFoundations; f++)
+            onFoundations += g->gen.foundations[f].num_cards;
+        EXPECT_EQ(onFoundations, 1);
+        EXPECT_EQ(g->gen.deck.num_cards, 24);
+    };
+    // The deal's own point, as the game takes it when the dealt cards have landed.
+    g->UndoReset();
+    g->UndoAddPoint(0, 0, 0);
+    expectTable({{H, 9, 1}, {H, 4, 1}, {S, 10, 1}, {H, 8, 1}, {D, 3, 1}, {K, 11, 1}, {K, 2, 1}},
+                {1, 2, 2, 4, 5, 6, 7});
+
+    PointAtCard(&t[6], 6);
+    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+    PointAtCard(&t[4], 4, 380, 200);
+    fake_now += 1;
+    g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+    world.FinishAllAnimations();
+    expectTable({{H, 9, 1}, {H, 4, 1}, {S, 10, 1}, {H, 8, 1}, {K, 2, 1}, {K, 11, 1}, {S, 8, 1}},
+                {1, 2, 2, 4, 6, 6, 6});
+    EXPECT_EQ(g->undoIndex, 1);
+
+    PointAtCard(&t[6], 5);
+    Click(0, 0);
+    world.FinishAllAnimations();
+    expectTable({{S, 8, 1}, {H, 4, 1}, {S, 10, 1}, {H, 8, 1}, {K, 2, 1}, {K, 11, 1}, {K, 6, 1}},
+                {2, 2, 2, 4, 6, 6, 5});
+    EXPECT_EQ(g->undoIndex, 2);
+    EXPECT_EQ(g->undoCount, 3);
+
+    ASSERT_TRUE(g->CanUndo(nullptr));
+    g->Undo();
+    world.FinishAllAnimations();
+    expectTable({{H, 9, 1}, {H, 4, 1}, {S, 10, 1}, {H, 8, 1}, {K, 2, 1}, {K, 11, 1}, {S, 8, 1}},
+                {1, 2, 2, 4, 6, 6, 6});
+    EXPECT_EQ(g->undoIndex, 1);
+}
 } // namespace
