@@ -528,6 +528,10 @@ void AnimGameOver::Render()
         *component = EngMiscThrobTick(&m_phases[i], m_rates[i] * dt, nullptr) * 0.5f + 0.2f;
     }
     Cards *cards = GetCards();
+    // The celebration draws the whole screen on an empty depth buffer: the depth the table's
+    // last frame left (seen from the table's camera) would hide the flying cards and letters.
+    if (eng_current_device)
+        eng_current_device->ClearZBuffer();
     if (m_fade_stage >= 1 && eng_current_device)
     {
         eng_current_device->PrepareFor2D(true);

@@ -4,8 +4,9 @@
 # cards dragged from the stock onto the grid, which ends the game) raises the end-of-game
 # celebration over the table and the game-over screen under it. Checks: screenshots of the
 # celebration as it plays (drawn, and changing), the new-best prompt a first win offers with its
-# range word, the game-over bar with its buttons once the pointer moves, the music switch, and a
-# new game started from the bar, which ends the celebration.
+# range word, the flying cards and the texts over the backdrop, the game-over bar with its buttons
+# once the pointer moves, the music switch, and a new game started from the bar, which ends the
+# celebration and shows the next table's grid.
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -35,11 +36,30 @@ pick_game() {
     fail "the games list did not show $1"
     return 1
 }
+# share <shot> <region> <percent>: the share (per mille) of the virtual region's pixels brighter
+# than that percentage of white. The backdrop never passes 70 %: card faces, card borders and the
+# letters do.
+share() {
+    convert "$out/$1.png" -crop "$(region "$2")" +repage -colorspace gray -threshold "$3%" \
+        -format "%[fx:int(1000*mean)]" info: 2>/dev/null
+}
+# The Poker Square grid: the 25 empty places' outlines right of the stock.
+GRID=250x340+215+10
+# grid_shown <shot>: screenshots until the table shows its grid (at most 30); the last is kept.
+grid_shown() {
+    local i s
+    for i in $(seq 30); do
+        shot "$1"
+        s=$(share "$1" $GRID 80)
+        [ "${s:-0}" -ge 8 ] && return 0
+        sleep 0.5
+    done
+    fail "$1: the table shows no grid (outlines ${s:-none} per mille)"
+}
 pick_game "Poker Square" || finish celebrate
 shot picked
 then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
-sleep 2
-shot dealt
+grid_shown dealt
 for y in 44 112 183 256 335; do
     for x in 246 293 341 389 437; do
         vdrag 172 38 $x $y
@@ -70,6 +90,25 @@ sleep 0.5
 [ "$(count "Celebration stopped")" -eq 0 ] || fail "the prompt's end left the game-over screen"
 [ "$(count "$(shown 16)")" -eq 1 ] || fail "the game-over screen was shown again"
 
+step flying cards
+# With the prompt gone, screenshots until the cards have shown below the texts' band and the
+# texts (or cards) in it: the choreography moves the deck about, the texts come and go.
+CARDS=640x350+0+95
+TEXTS=640x70+0+20
+cards_seen=0 texts_seen=0
+for i in $(seq 20); do
+    shot "flying-$i"
+    c=$(share "flying-$i" $CARDS 70)
+    t=$(share "flying-$i" $TEXTS 70)
+    [ "${c:-0}" -ge 5 ] && cards_seen=$i
+    [ "${t:-0}" -ge 5 ] && texts_seen=$i
+    [ "$cards_seen" -gt 0 ] && [ "$texts_seen" -gt 0 ] && break
+    sleep 0.5
+done
+[ "$cards_seen" -gt 0 ] || fail "no flying cards were seen over the backdrop"
+[ "$texts_seen" -gt 0 ] || fail "no celebration text was seen over the backdrop"
+[ "$cards_seen" -gt 0 ] && cp "$out/flying-$cards_seen.png" "$out/flying-cards.png"
+
 step game-over bar
 vmove 300 300
 vmove 320 320
@@ -84,9 +123,10 @@ shot music-off
 step new game
 then_line "Game \[Poker Square\] dealt" vclick 486 462
 wait_for "Celebration stopped"
-sleep 2
-shot new-game
+grid_shown new-game
 sleep 3
 shot new-game-later
+s=$(share new-game-later $GRID 80)
+[ "${s:-0}" -ge 8 ] || fail "new-game-later: the grid went away (outlines ${s:-none} per mille)"
 close_game
 finish "celebrate test"

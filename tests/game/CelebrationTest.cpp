@@ -17,6 +17,7 @@
 #include "engine/core/EngMain.h"
 #include "engine/dx9/EngLightsDX9.h"
 #include "engine/graphics/EngFont.h"
+#include "game/Cameras.h"
 #include "game/TextEffects.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
@@ -35,15 +36,34 @@ struct RecordingHost : CelebrationHost
     explicit RecordingHost(AnimWorld *w) : world(w) {}
     GenServices *GetServices() override { return world; }
     void SetCelebrationView(char on) override { view = on; }
-    void SetNearFarPlanes(signed char flag) override { planes = flag; }
+    // The device's near and far planes as the game sets them: the table's, or the wide range.
+    void SetNearFarPlanes(signed char flag) override
+    {
+        planes = flag;
+        if (eng_current_device)
+            eng_current_device->SetPerspectiveNearAndFarPlanes(flag ? 0.001f : 10, flag ? 1000 : 300, true);
+    }
     void RenderBoard() override { boards++; }
-    void RenderFlyingCards() override { world->GetCards()->AnimRenderAll(); }
+    // As the game's card animations draw them: through the celebration's camera once the view
+    // is set, the player's camera again after.
+    void RenderFlyingCards() override
+    {
+        if (!drawCards)
+            return;
+        Cameras cameras(world);
+        if (view)
+            cameras.SetView(11);
+        world->GetCards()->AnimRenderAll();
+        if (view)
+            cameras.SetView(-1);
+    }
     void UpdateCameraLightsAndBoard() override { cameraRestores++; }
     void StopMusic() override { musicStops++; }
     void ShowCursor() override { cursorShows++; }
 
     AnimWorld *world;
     char view = 0;
+    bool drawCards = true;
     int planes = 0, boards = 0, cameraRestores = 0, musicStops = 0, cursorShows = 0;
 };
 
@@ -84,6 +104,8 @@ protected:
         eng_main_frame_period = 1.0f / 50;
         world.MakeDealtGame("KLON", 7);
         world.options.celebration = 1;
+        CamerasSetDefaultOptions(world.options.cameraOptions, -1);
+        world.options.cameraView = 0;
         world.options.lightOptions.lightSystem = 0; // a directional light over the table
         world.gen->SetupLights();
         table_lights = EngLightsGetConfiguredSystem_DX9();
@@ -122,6 +144,25 @@ protected:
         EXPECT_TRUE(BeginFrame());
         celebration->Render();
         return EndFrame();
+    }
+    // A frame as the game draws it after the table: the colour cleared, the depth left as the
+    // table's frame wrote it (here the nearest everywhere).
+    Frame DrawOverStaleDepth()
+    {
+        EXPECT_TRUE(eng_current_device->BeginRendering());
+        eng_current_device->SetClearColour(0, 0, 0);
+        eng_current_device->ClearScreen();
+        eng_dx9_device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+        celebration->Render();
+        return EndFrame();
+    }
+    static int Changed(const Frame &a, const Frame &b)
+    {
+        int changed = 0;
+        for (int y = 0; y < a.height; y++)
+            for (int x = 0; x < a.width; x++)
+                changed += a.At(x, y) != b.At(x, y);
+        return changed;
     }
 
     TempFolder folder{"celebration"};
@@ -303,11 +344,42 @@ TEST_F(CelebrationTest, TheCongratulationIsDrawnOverTheBackdrop)
     const Frame without = Draw();
     world.options.celebration = 1;
     const Frame with = Draw();
-    int changed = 0;
-    for (int y = 0; y < with.height; y++)
-        for (int x = 0; x < with.width; x++)
-            changed += with.At(x, y) != without.At(x, y);
-    EXPECT_GT(changed, 500) << "the letters change the frame";
+    EXPECT_GT(Changed(with, without), 500) << "the letters change the frame";
     celebration->Stop();
+    world.font = nullptr;
+}
+
+TEST_F(CelebrationTest, TheFlyingCardsAndLettersShowWhateverDepthTheTableLeft)
+{
+    EngFont font;
+    ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, 0, 32, 32, 126,
+                                        nullptr, 0, 0.28f, 0.28f, 0, 10, 0, 0, 0, 0, 1));
+    world.font = &font;
+    // The cards' faces and back: a picture of the tests.
+    const std::string picture = std::string(CORVELLA_FIXTURES_DIR) + "/images/seed.png";
+    ASSERT_TRUE(world.GetCards()->GetBackTexture()->LoadFromFile(picture.c_str(), 0, 0, 0));
+    for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
+        ASSERT_TRUE(world.GetCards()->GetFaceTexture(i)->LoadFromFile(picture.c_str(), 0, 0, 0)) << i;
+    for (int effect : {0, 4, 6})
+    {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        celebration->StartEffect(0.5f, effect);
+        Run(9.5);
+        ASSERT_TRUE(celebration->IsShowing());
+        // The backdrop stands still between the frames compared.
+        eng_main_frame_period = 0;
+        world.options.celebration = 0;
+        host.drawCards = false;
+        DrawOverStaleDepth();
+        const Frame bare = DrawOverStaleDepth();
+        host.drawCards = true;
+        EXPECT_GT(Changed(DrawOverStaleDepth(), bare), 2000) << "the cards change the frame";
+        host.drawCards = false;
+        world.options.celebration = 1;
+        EXPECT_GT(Changed(DrawOverStaleDepth(), bare), 500) << "the letters change the frame";
+        host.drawCards = true;
+        eng_main_frame_period = 1.0f / 50;
+        celebration->Stop();
+    }
     world.font = nullptr;
 }
