@@ -587,6 +587,7 @@ void GetFile::ActivateEntry(char open, char flag)
     if (kind == GETFILE_KIND_FILE)
     {
         m_selected = n;
+        DebugNote("File chooser: <%s> selected.", m_entries[n].name);
         UpdateButtons();
         if (m_ok)
             m_ok->Enable();

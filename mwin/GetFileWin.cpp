@@ -215,6 +215,7 @@ char GetFileWin::StartGetFile(MWin *mwin, const char *title, const char *start_f
         EndGetFile();
         return false;
     }
+    DebugNote("File chooser shown: [%s] in <%s>.", title ? title : "", m_get_file->GetCurrentDir());
     return true;
 }
 
@@ -271,6 +272,13 @@ void GetFileWin::EndGetFile()
 
 void GetFileWin::Finish(char result)
 {
+    if (result == 1)
+    {
+        const char *file = m_get_file ? m_get_file->GetSelectedFileWithPath() : nullptr;
+        DebugNote("File chooser answered: 1 <%s>.", file ? file : "");
+    }
+    else if (result == 0)
+        DebugNote("File chooser answered: 0.");
     if (result == 0 || result == 1)
     {
         CloseWindow();

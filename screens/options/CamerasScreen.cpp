@@ -283,10 +283,15 @@ bool CamerasCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         if (MWinChoice *choice = MWinChoice::From(m_Current); choice && o)
             o->cameraView = choice->ChoiceGetSel();
         SetupControls();
+        DebugNote("Camera preset %d chosen on the cameras page.", GetCurrentPreset());
     }
     else if (button == m_FromX || button == m_FromY || button == m_FromZ || button == m_Side ||
              button == m_Distance || button == m_Height || button == m_Fov || button == m_Aspect)
+    {
         ApplyView();
+        if (auto *slider = dynamic_cast<MWinHorzScrollbar *>(button))
+            DebugNote("Camera preset %d: [%s] at %.2f.", GetCurrentPreset(), button->GetID(), slider->GetPos());
+    }
     else if (button == m_CenterFromX || button == m_CenterSide)
     {
         const bool x = button == m_CenterFromX;

@@ -210,8 +210,15 @@ bool LightsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         ApplyLights();
     }
     else if (button->IsHideButtonOfParentWindow())
+    {
         m_game->LeaveScreen();
+        return true;
+    }
     else
         return false;
+    if (const _LightOptions *l = m_game->GetUserOptions() ? &m_game->GetUserOptions()->lightOptions : nullptr)
+        DebugNote("Lights: [%s] changed: system %d, colour set %d, position %d, height %.1f, ambient %.2f.",
+                  button->GetID(), (int)l->lightSystem, (int)l->colourSet, (int)l->position, l->height,
+                  l->ambientLevel);
     return true;
 }

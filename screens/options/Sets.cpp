@@ -548,7 +548,10 @@ EngUInt8 Sets::CreateBoardFile(const char *name)
         return 255;
     _SetsBoard board;
     CopyNewBoardTemplate(&board);
-    return WriteBoardFile(file.c_str(), &board) ? 1 : 0;
+    if (!WriteBoardFile(file.c_str(), &board))
+        return 0;
+    DebugNote("Board [%s] created.", name);
+    return 1;
 }
 
 char Sets::SaveSelectedBoard()
@@ -568,7 +571,10 @@ char Sets::SaveSelectedBoard()
     if (!path)
         return false;
     const std::string file = path;
-    return WriteBoardFile(file.c_str(), &m_board);
+    if (!WriteBoardFile(file.c_str(), &m_board))
+        return false;
+    DebugNote("Board [%s] saved.", m_names[n]);
+    return true;
 }
 
 int Sets::DeleteSelectedBoard()
@@ -583,7 +589,9 @@ int Sets::DeleteSelectedBoard()
     if (!path)
         return 0;
     const std::string file = path;
-    EngFileDelete(file.c_str(), true);
+    const std::string name = m_names[n];
+    if (EngFileDelete(file.c_str(), true))
+        DebugNote("Board [%s] deleted.", name.c_str());
     return UpdateSetsListDesktop();
 }
 

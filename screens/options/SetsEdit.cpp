@@ -241,6 +241,10 @@ void SetsEditCC::StartingCB(void *)
     if (m_Close)
         m_Close->SetEscapeButtonForParentWindow();
     m_starting = 0;
+    const signed char *selected = sets->GetSelectedBoardPtr();
+    _SetsOptions *options = sets->GetBoardOptions();
+    DebugNote("Board editor shown: [%s], its %s.", selected ? sets->GetBoardName(*selected) : "",
+              options && options->editedPart == 1 ? "table" : "background");
 }
 
 void SetsEditCC::TickCB()
@@ -439,6 +443,14 @@ bool SetsEditCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *in
         return false;
     }
     Sets *sets = GetSets();
+    // Each change the player makes is noted with the control's new choice.
+    if (!m_starting && !(info && info->colour_dragging))
+    {
+        if (MWinChoice *choice = Choice(button))
+            DebugNote("Board editor: [%s] set to %d.", button->GetID(), choice->ChoiceGetSel());
+        else
+            DebugNote("Board editor: [%s] used.", button->GetID());
+    }
     if (button == m_Which)
         UpdateControls();
     else if (button == m_Type)

@@ -180,23 +180,53 @@ TEST_F(BoardsPageTest, EscapeSavesTheBoardAndBackReturnsFromTheEditorToTheBoards
     EXPECT_EQ(game->Count("leave screen"), 0) << "the first Back only closes the editor";
 }
 
+// The program ends (its screens are removed) while the editor is open: the edits are written as
+// a close writes them.
+TEST_F(BoardsPageTest, LeavingTheProgramWithTheEditorOpenKeepsTheEdits)
+{
+    OpenBoards();
+    Create("Unclosed");
+    MWinChoice::From(editor->m_Gradient)->ChoiceSetSel(4, 1);
+    MWinChoice::From(editor->m_Shape)->ChoiceSetSel(7, 1);
+    const std::string file = PrefBoards() + "/Unclosed.brd";
+    ASSERT_TRUE(editor->IsEditing());
+    screens->RemoveAllScreens();
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("TABLE_GRADIENT_TYPE: 4"), std::string::npos) << text;
+    EXPECT_NE(text.find("TABLE_SHAPE: 7"), std::string::npos) << text;
+    EXPECT_FALSE(editor->IsEditing());
+}
+
 TEST_F(BoardsPageTest, AChosenPictureThatDoesNotLoadIsRefusedAndTheBoardKeepsItsPicture)
 {
     OpenBoards();
     Create("Pictured");
     _SetsBoard *board = sets->GetCurrentBoard();
     snprintf(board->tableFilename, sizeof(board->tableFilename), "%s", "kept.png");
-    const std::string damaged = work.File("damaged.png");
+    const std::string damaged = work.File("damaged.png"), huge = work.File("huge.png");
     {
         std::ofstream out(damaged, std::ios::binary);
         out << "\x89PNG\r\n\x1a\n this is not a picture";
     }
+    {
+        // A picture header that says 100000 x 100000 pixels.
+        std::ofstream out(huge, std::ios::binary);
+        const unsigned char header[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,
+                                        13,   'I',  'H',  'D',  'R',  0,    1,    0x86, 0xa0, 0,    1,
+                                        0x86, 0xa0, 8,    6,    0,    0,    0,    0,    0,    0,    0};
+        out.write(reinterpret_cast<const char *>(header), sizeof(header));
+    }
     editor->BrowseCB();
     ASSERT_TRUE(editor->IsChoosingFile());
     LogCapture capture;
-    EXPECT_FALSE(editor->UpdateBoardOrTableFromChoosenFile(damaged.c_str()));
-    EXPECT_EQ(std::string(board->tableFilename), "kept.png");
-    EXPECT_NE(PopupText().find("cannot be used"), std::string::npos);
+    for (const std::string &bad : {damaged, huge})
+    {
+        mwin->ClosePopupIfOn();
+        EXPECT_FALSE(editor->UpdateBoardOrTableFromChoosenFile(bad.c_str())) << bad;
+        EXPECT_EQ(std::string(board->tableFilename), "kept.png") << bad;
+        EXPECT_NE(PopupText().find("cannot be used"), std::string::npos) << bad;
+    }
     EXPECT_FALSE(editor->UpdateBoardOrTableFromChoosenFile(""));
     EXPECT_TRUE(capture.Has("BAPA") || capture.Count() > 0);
     editor->FileChosen(0);
