@@ -634,7 +634,8 @@ void MWin::PopupTick()
     if (EngMainGetTimeNow() > mwp_close_time)
     {
         mwp_close_time = 0;
-        ClosePopupIfOn();
+        if (ClosePopupIfOn())
+            DebugNote("Popup closed by itself.");
     }
 }
 

@@ -160,6 +160,7 @@ void ScoresCC::StartingCB(void *)
         DebugError(ENG_FUNC, "Screen not set up.");
         return;
     }
+    m_starting = true;
     _UserOptions *options = user->GetUserOptions();
     const int state = m_game->GetGameState();
     if (state == GAME_STATE_PLAYING && m_done)
@@ -231,6 +232,10 @@ void ScoresCC::StartingCB(void *)
     m_last_tick = -1;
     WhichCB();
     ScoresChanged();
+    m_starting = false;
+    m_noted_world = m_noted_count = -1;
+    if (IsScoresListShown())
+        NoteListShown(IsWorldList());
 }
 
 void ScoresCC::EmptyList()
@@ -438,6 +443,18 @@ void ScoresCC::SetupList(int row)
     }
     else if (m_user_world_row >= table->GetFirstVisibleRow() && m_user_world_row <= table->GetLastVisibleRow())
         table->SelectRow(m_user_world_row, 1, 0, 0);
+    NoteListShown(world);
+}
+
+void ScoresCC::NoteListShown(bool world)
+{
+    // Logged when the table shows another list (or the same list read anew), not on every refill;
+    // the screen's start logs the list it ends up with once.
+    if (m_starting || (m_noted_world == (int)world && m_noted_count == m_count))
+        return;
+    m_noted_world = world;
+    m_noted_count = m_count;
+    DebugNote("Scores table shows the %s list: %d rows.", world ? "world" : "local", m_count);
 }
 
 const _ScoresScore *ScoresCC::GetListEntry(int row) const
@@ -616,6 +633,7 @@ void ScoresCC::TickCB()
             if (finished != 0)
             {
                 // A list or a message came in: the table is filled, the player's row found.
+                m_noted_world = m_noted_count = -1;
                 SetupList(-1);
                 FindMeCB();
                 // A service message goes to the info line; only a real failure shows "Failed".
@@ -640,6 +658,7 @@ void ScoresCC::TickCB()
                         const char r = score->WorldUpdateIfNeeded();
                         if (r == 2)
                         {
+                            m_noted_world = m_noted_count = -1;
                             SetupList(-1);
                             FindMeCB();
                             m_refresh_requested = false;

@@ -129,6 +129,8 @@ private:
     void DoneCB();
     void RestoreUpdateButton();
     void SetColumns(bool world);
+    // Logs which list the table shows and its row count when either changed since the last note.
+    void NoteListShown(bool world);
     static void SpeedAnswerCB(MWin *mwin, char result, void *context);
     static void EndGameAnswerCB(MWin *mwin, char result, void *context);
     static void SelectSpeedCB(MWin *mwin, char result, void *context);
@@ -158,4 +160,7 @@ private:
     double m_last_tick = -1;
     char m_cell[64];
     bool m_new_game_on_leaving = false;
+    bool m_starting = false;
+    int m_noted_world = -1;
+    int m_noted_count = -1;
 };

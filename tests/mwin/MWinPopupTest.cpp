@@ -248,6 +248,7 @@ TEST_F(MWinPopupTest, TheAutomaticCloseSkipsTheCompletionCallback)
     mwin->Tick();
     EXPECT_FALSE(mwin->IsPopupOn());
     EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(LogHas("Popup closed by itself.")) << "the log tells the closing from an answer";
 }
 
 TEST_F(MWinPopupTest, TheBlockingFormsShowAndCloseTheirPopup)

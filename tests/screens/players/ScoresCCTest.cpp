@@ -136,6 +136,10 @@ TEST_F(ScoresScreenTest, TheWhichChoiceSwitchesBetweenTheLocalAndTheWorldList)
     EXPECT_EQ(m_scores->GetListCount(), 1);
     EXPECT_FALSE(Button("Update")->IsEnabled());
     EXPECT_TRUE(Button("Reset")->IsEnabled());
+    // The log says which list the table shows, once for each list shown (not on each refill).
+    for (int i = 0; i < 5; i++)
+        Tick();
+    EXPECT_EQ(LogCount("Scores table shows the local list: 1 rows."), 1) << LogAll();
 
     Choose(Button("Which"), 1, 2);
     EXPECT_EQ(m_user.GetUserOptions()->scoresWhich, 1);
@@ -143,6 +147,7 @@ TEST_F(ScoresScreenTest, TheWhichChoiceSwitchesBetweenTheLocalAndTheWorldList)
     EXPECT_FALSE(Button("Reset")->IsEnabled());
     EXPECT_EQ(m_scores->GetListCount(), 0) << "no world list was read: nothing is downloaded unasked";
     EXPECT_EQ(View()->GetNumColumns(), 7) << "the world list has the device column";
+    EXPECT_TRUE(LogHas("Scores table shows the world list: 0 rows."));
 
     Choose(Button("Which"), 0, 2);
     EXPECT_EQ(m_user.GetUserOptions()->scoresWhich, 0);
@@ -150,6 +155,7 @@ TEST_F(ScoresScreenTest, TheWhichChoiceSwitchesBetweenTheLocalAndTheWorldList)
     EXPECT_TRUE(Button("Reset")->IsEnabled());
     EXPECT_EQ(m_scores->GetListCount(), 1);
     EXPECT_EQ(View()->GetNumColumns(), 6);
+    EXPECT_EQ(LogCount("Scores table shows the local list: 1 rows."), 2);
 }
 
 TEST_F(ScoresScreenTest, ResetRemovesThePlayersScoresOfThisGameOrOfAllGamesOnlyWhenConfirmed)
@@ -193,6 +199,7 @@ TEST_F(ScoresScreenTest, TheWorldListComesFromTheServiceAndFindMeScrollsToThePla
     Click(Button("Update"));
     ASSERT_TRUE(TickUntil([&] { return m_scores->GetListCount() == 40; })) << LogAll();
     EXPECT_EQ(stub.Requests().size(), 1u);
+    EXPECT_TRUE(LogHas("Scores table shows the world list: 40 rows.")) << "the list read is logged when shown";
     EXPECT_STREQ(m_scores->GetCellText(0, 1), "Player 0");
     EXPECT_STREQ(m_scores->GetCellText(0, 2), "06/03") << "a world list of a range shows day and month";
     EXPECT_STREQ(m_scores->GetCellText(0, 6), "5000");
