@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/EngMain.h"
 #include "engine/core/EngPrefFolder.h"
 #include "mwin/GetFileWin.h"
 #include "mwin/MWinList.h"
@@ -287,6 +288,35 @@ TEST_F(BoardsPageTest, ThePictureChooserOfTheEditorShowsItsPreview)
     EXPECT_EQ(chooser->GetPreviewState(), 0);
     EXPECT_NE(editor->GetFileChooser()->GetController()->m_preview->GetPictureTexture(), nullptr);
     editor->FileChosen(0);
+}
+
+// The preview viewport: the preview box inset by 4 units, in whole units, scaled to pixels.
+TEST_F(BoardsPageTest, ThePreviewViewportIsTheInsetBoxInPixels)
+{
+    const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
+    const struct
+    {
+        int w, h, x, width;
+    } cases[] = {{640, 480, 334, 282}, {800, 600, 417, 352}, {1280, 1024, 668, 564}};
+    for (const auto &c : cases)
+    {
+        eng_main_screen_width = c.w;
+        eng_main_screen_height = c.h;
+        OpenBoards();
+        float x, y, w, h;
+        boards->m_RenderBg->GetScreenArea(&x, &y, &w, &h);
+        ASSERT_FLOAT_EQ(x, 330) << "the preview box keeps its place across";
+        const _EngDeviceViewport &vp = boards->GetPreviewViewport();
+        EXPECT_EQ(vp.x, c.x) << c.w;
+        EXPECT_EQ(vp.width, c.width) << c.w;
+        EXPECT_EQ(vp.y, (int)(y + 4) * c.h / 480) << c.w;
+        EXPECT_EQ(vp.height, (int)(h - 8) * c.h / 480) << c.w;
+        EXPECT_FLOAT_EQ(vp.min_z, 0);
+        EXPECT_FLOAT_EQ(vp.max_z, 1);
+        screens->End(1);
+    }
+    eng_main_screen_width = saved_w;
+    eng_main_screen_height = saved_h;
 }
 
 TEST_F(BoardsPageTest, DeletingTheLastBoardSelectsTheNewLast)
