@@ -212,12 +212,17 @@ void Game::RenderScene(char board_only)
         return;
     if (board_only)
     {
-        bool lighting = eng_current_device->TurnOffLightingIfOn();
+        // The board alone as the game shows it: a lit table under the scene's lights (so the
+        // previews of the lights and the board editor's lighting follow them), an unlit one
+        // without (the table's own drawing switches the lighting off for it).
+        const bool lighting = eng_current_device->IsLightingOn();
+        if (!lighting)
+            eng_current_device->TurnOnLighting();
         RenderBoardBackground(1);
         if (m_misc)
             m_misc->RenderBoard();
-        if (lighting)
-            eng_current_device->TurnOnLighting();
+        if (!lighting)
+            eng_current_device->TurnOffLighting();
         return;
     }
     const bool playback = m_anim_player && m_anim_player->IsPlaying();

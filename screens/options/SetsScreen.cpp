@@ -309,6 +309,12 @@ void SetsCC::RenderCB(_MWinRenderStage stage)
     eng_current_device->SetViewportFullScreen();
 }
 
+void SetsCC::TickCB()
+{
+    if (m_editor && m_editor->IsEditing())
+        m_editor->TickCB();
+}
+
 bool SetsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 {
     if (m_editor && m_editor->IsEditing())

@@ -86,3 +86,21 @@ TEST_F(GameSceneTest, TheFirstFrameIsNotedOnceItHasBeenPresented)
     game.Tick();
     EXPECT_FALSE(LogHas("Game frame drawn.")) << "only the first frame after the graphics were made";
 }
+
+// The board alone (the previews of the option pages) is drawn with the lighting on, so a lit
+// table shows the scene's lights; the lighting is left as it was for what is drawn next.
+TEST_F(GameSceneTest, TheBoardAloneLeavesTheLightingAsItWas)
+{
+    Game game(nullptr, "Game", 0);
+    for (const bool on : {false, true})
+    {
+        ASSERT_TRUE(BeginFrame());
+        if (on)
+            eng_current_device->TurnOnLighting();
+        else
+            eng_current_device->TurnOffLighting();
+        game.RenderScene(1);
+        EXPECT_EQ(eng_current_device->IsLightingOn(), on);
+        EndFrame();
+    }
+}

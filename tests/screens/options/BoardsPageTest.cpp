@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/EngMain.h"
 #include "engine/core/EngPrefFolder.h"
+#include "mwin/GetFileWin.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
 #include "screens/options/SetsEdit.h"
@@ -178,6 +180,19 @@ TEST_F(BoardsPageTest, EscapeSavesTheBoardAndBackReturnsFromTheEditorToTheBoards
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_NE(Control("Set"), nullptr);
     EXPECT_EQ(game->Count("leave screen"), 0) << "the first Back only closes the editor";
+    // The Escape key itself.
+    Create("Third");
+    ASSERT_TRUE(editor->IsEditing());
+    MWinChoice::From(editor->m_Gradient)->ChoiceSetSel(5, 1);
+    mwin->Tick();
+    mwin->HandleInputEvent(ENG_INPUT_KEY_DOWN, 27, 0);
+    mwin->HandleInputEvent(ENG_INPUT_KEY_UP, 27, 0);
+    mwin->Tick();
+    EXPECT_FALSE(editor->IsEditing());
+    std::ifstream third(PrefBoards() + "/Third.brd");
+    const std::string third_text((std::istreambuf_iterator<char>(third)), std::istreambuf_iterator<char>());
+    EXPECT_NE(third_text.find("TABLE_GRADIENT_TYPE: 5"), std::string::npos) << "Escape wrote the board";
+    EXPECT_EQ(game->Count("leave screen"), 0) << "Escape only closes the editor";
 }
 
 // The program ends (its screens are removed) while the editor is open: the edits are written as
@@ -231,6 +246,77 @@ TEST_F(BoardsPageTest, AChosenPictureThatDoesNotLoadIsRefusedAndTheBoardKeepsIts
     EXPECT_TRUE(capture.Has("BAPA") || capture.Count() > 0);
     editor->FileChosen(0);
     EXPECT_FALSE(editor->IsChoosingFile());
+}
+
+// The editor inside the options window is ticked through the boards page, so the picture
+// chooser it opens loads the preview of the picture the player points at.
+TEST_F(BoardsPageTest, ThePictureChooserOfTheEditorShowsItsPreview)
+{
+    OpenBoards();
+    Create("Previewed");
+    const std::string folder = work.File("pictures");
+    std::filesystem::create_directories(folder);
+    {
+        // An uncompressed 24-bit picture of 4 x 4 pixels.
+        std::string bmp(54 + 4 * 12, '\0');
+        auto le32 = [&](int at, int v) {
+            for (int i = 0; i < 4; i++)
+                bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        bmp[0] = 'B', bmp[1] = 'M';
+        le32(2, (int)bmp.size()), le32(10, 54), le32(14, 40), le32(18, 4), le32(22, 4);
+        bmp[26] = 1, bmp[28] = 24;
+        std::ofstream(folder + "/cloth.bmp", std::ios::binary) << bmp;
+    }
+    snprintf(game->options.pictureFolder, sizeof(game->options.pictureFolder), "%s", folder.c_str());
+    editor->BrowseCB();
+    ASSERT_TRUE(editor->IsChoosingFile());
+    GetFile *chooser = editor->GetFileChooser()->GetGetFile();
+    ASSERT_NE(chooser, nullptr);
+    int entry = -1;
+    for (int n = 0; n < chooser->GetNumEntries(); n++)
+    {
+        char kind = 0;
+        if (std::string(chooser->GetFileEntry(n, &kind)) == "cloth.bmp")
+            entry = n;
+    }
+    ASSERT_GE(entry, 0);
+    MWinPanel::From(chooser->GetFilesButton())->PanelSetPos(entry, 1, 1);
+    ASSERT_EQ(chooser->GetPreviewState(), 1);
+    boards->TickCB();
+    boards->TickCB();
+    EXPECT_EQ(chooser->GetPreviewState(), 0);
+    EXPECT_NE(editor->GetFileChooser()->GetController()->m_preview->GetPictureTexture(), nullptr);
+    editor->FileChosen(0);
+}
+
+// The preview viewport: the preview box inset by 4 units, in whole units, scaled to pixels.
+TEST_F(BoardsPageTest, ThePreviewViewportIsTheInsetBoxInPixels)
+{
+    const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
+    const struct
+    {
+        int w, h, x, width;
+    } cases[] = {{640, 480, 334, 282}, {800, 600, 417, 352}, {1280, 1024, 668, 564}};
+    for (const auto &c : cases)
+    {
+        eng_main_screen_width = c.w;
+        eng_main_screen_height = c.h;
+        OpenBoards();
+        float x, y, w, h;
+        boards->m_RenderBg->GetScreenArea(&x, &y, &w, &h);
+        ASSERT_FLOAT_EQ(x, 330) << "the preview box keeps its place across";
+        const _EngDeviceViewport &vp = boards->GetPreviewViewport();
+        EXPECT_EQ(vp.x, c.x) << c.w;
+        EXPECT_EQ(vp.width, c.width) << c.w;
+        EXPECT_EQ(vp.y, (int)(y + 4) * c.h / 480) << c.w;
+        EXPECT_EQ(vp.height, (int)(h - 8) * c.h / 480) << c.w;
+        EXPECT_FLOAT_EQ(vp.min_z, 0);
+        EXPECT_FLOAT_EQ(vp.max_z, 1);
+        screens->End(1);
+    }
+    eng_main_screen_width = saved_w;
+    eng_main_screen_height = saved_h;
 }
 
 TEST_F(BoardsPageTest, DeletingTheLastBoardSelectsTheNewLast)
