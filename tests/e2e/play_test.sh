@@ -45,6 +45,18 @@ vtap() {
     sleep 0.15
 }
 
+# drawn_shot <shot> <region> <what>: screenshots until the region shows something drawn (a loaded
+# machine draws a new screen a while after the log shows it); the last one is kept.
+drawn_shot() {
+    local s _
+    for _ in $(seq 20); do
+        shot "$1"
+        s=$(spread "$1" "$2")
+        [ "${s:-0}" -ge 12 ] && return 0
+    done
+    drawn_region "$@"
+}
+
 # open_column: the click at the column's corner shows it; the pointer moves on only once the game
 # has drawn it (the frame's screen line), so the toolkit sees the pointer come onto its buttons.
 open_column() { then_line "Screen 17, game state" then_screen 17 vclick $COLUMN_CORNER; }
@@ -98,8 +110,7 @@ same_shots clicked redone 560x400+0+60 15 || fail "redo did not bring back the c
 
 step undo and redo by the column
 open_column
-shot column
-drawn_region column 56x250+579+6 "the column's buttons"
+drawn_shot column 56x250+579+6 "the column's buttons"
 then_line "Undone to undo point $((moved - 1)) " vclick $COLUMN_UNDO
 open_column
 then_line "Redone to undo point $moved " vclick $COLUMN_REDO
@@ -121,8 +132,7 @@ for _ in $(seq 8); do
 done
 [ -n "$ran" ] || fail "the clock did not run on after the pause"
 then_screen 8 keys F1
-shot help
-drawn_region help 400x300+120+90 "the help text"
+drawn_shot help 400x300+120+90 "the help text"
 then_line "Screens off" keys F1
 
 # The focus leaving the window pauses the game in play; its coming back resumes it.
