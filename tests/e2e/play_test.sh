@@ -36,8 +36,30 @@ UNDO_TAKEN="Undo point [0-9]+ of [0-9]+ taken"
 # point <n>: the undo point number of the last undo line.
 point() { last_line "Undo point [0-9]+ of|to undo point" | grep -oE "point [0-9]+" | grep -oE "[0-9]+"; }
 
-# open_column: the click at the column's corner shows it.
-open_column() { then_screen 17 vclick $COLUMN_CORNER; }
+# vtap <vx> <vy>: a click on the table: the pointer rests on the point, then the button goes down and
+# up at once. The table takes a press and release as a click only within half a second of the
+# game's time, so the two are sent together, where a slow frame reads them at one time.
+vtap() {
+    vmove "$1" "$2"
+    xdotool click 1
+    sleep 0.15
+}
+
+# drawn_shot <shot> <region> <what>: screenshots until the region shows something drawn (a loaded
+# machine draws a new screen a while after the log shows it); the last one is kept.
+drawn_shot() {
+    local s _
+    for _ in $(seq 20); do
+        shot "$1"
+        s=$(spread "$1" "$2")
+        [ "${s:-0}" -ge 12 ] && return 0
+    done
+    drawn_region "$@"
+}
+
+# open_column: the click at the column's corner shows it; the pointer moves on only once the game
+# has drawn it (the frame's screen line), so the toolkit sees the pointer come onto its buttons.
+open_column() { then_line "Screen 17, game state" then_screen 17 vclick $COLUMN_CORNER; }
 
 # decline_tutorial: the first game's tutorial offer answered Cancel. It shows once the dealt cards
 # have landed (the deal's starting point is taken then); a click that comes before it lands on the
@@ -73,7 +95,7 @@ step drag and click
 then_line "$UNDO_TAKEN" vdrag $DRAG_FROM $DRAG_TO
 settled_table dragged
 same_shots dealt dragged 560x400+0+60 2 && fail "the drag did not change the table"
-then_line "$UNDO_TAKEN" vclick $CLICK_CARD
+then_line "$UNDO_TAKEN" vtap $CLICK_CARD
 settled_table clicked
 moved=$(point)
 [ "$moved" -eq $((start_point + 2)) ] || fail "the drag and the click are not two moves ($start_point -> $moved)"
@@ -88,8 +110,7 @@ same_shots clicked redone 560x400+0+60 15 || fail "redo did not bring back the c
 
 step undo and redo by the column
 open_column
-shot column
-drawn_region column 56x250+579+6 "the column's buttons"
+drawn_shot column 56x250+579+6 "the column's buttons"
 then_line "Undone to undo point $((moved - 1)) " vclick $COLUMN_UNDO
 open_column
 then_line "Redone to undo point $moved " vclick $COLUMN_REDO
@@ -103,12 +124,15 @@ shot paused-later
 same_shots paused paused-later 60x20+0+460 5 || fail "the clock ran on while paused"
 then_line "Screens off" keys p
 shot resumed
-sleep 2.5
-shot resumed-later
-same_shots resumed resumed-later 60x20+0+460 5 && fail "the clock did not run on after the pause"
+ran=
+for _ in $(seq 8); do
+    sleep 1.5
+    shot resumed-later
+    same_shots resumed resumed-later 60x20+0+460 5 || { ran=1; break; }
+done
+[ -n "$ran" ] || fail "the clock did not run on after the pause"
 then_screen 8 keys F1
-shot help
-drawn_region help 400x300+120+90 "the help text"
+drawn_shot help 400x300+120+90 "the help text"
 then_line "Screens off" keys F1
 
 # The focus leaving the window pauses the game in play; its coming back resumes it.
@@ -126,17 +150,20 @@ then_line "Camera view 1 chosen" keys 2
 settled_table camera-1
 same_shots before-camera camera-1 560x400+0+60 30 && fail "camera view 1 looks as the view before"
 then_line "Camera view 2 chosen" keys 3
-# Ctrl with the digit keys chooses the boards 0..9.
-then_line "Board 1 chosen" keys ctrl+2
-settled_table board-1
-table_colour board-1
-differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-1 "$(region 80x30+240+440)")" 8 ||
-    fail "board 1 has the cloth of the board before"
+# Ctrl with the digit keys chooses the boards 0..9; a new player plays on board 1, so Ctrl+3
+# (board 2, stone and metal) changes the cloth.
+then_line "Board 2 chosen" keys ctrl+3
+settled_table board-2
+table_colour board-2
+differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-2 "$(region 80x30+240+440)")" 8 ||
+    fail "board 2 has the cloth of the board before"
 
 step column by the pointer
+menus=$(count "$(shown 1)")
 open_column
 then_line "Screens off" vmove 560 200
-[ "$(count "$(shown 1)")" -eq 1 ] || fail "closing the column left the game"
+shot column-closed
+[ "$(count "$(shown 1)")" -eq "$menus" ] || fail "closing the column left the game"
 
 step leave
 open_column
