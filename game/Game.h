@@ -382,6 +382,9 @@ private:
     float m_touch_values[2] = {};
     float m_pointer_rotated[2] = {};
     float m_pointer[2] = {};
+    // The press in the menu corner opened the in-game column; its release is swallowed so it
+    // never reaches the column's button that now lies under the pointer.
+    bool m_swallow_release = false;
     EngUInt8 m_option_mark = 0;
     float m_option_mark_value = 0;
     EngUInt8 m_deck_generation_pending = 0;

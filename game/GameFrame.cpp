@@ -301,6 +301,12 @@ char Game::Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 p
                 return true;
         }
     }
+    if (type == ENG_INPUT_MOUSE_BUTTON && m_swallow_release && parm1.i == 0)
+    {
+        m_swallow_release = false;
+        if (!parm2.i)
+            return true;
+    }
     if (IsScreenShown() && m_mwin->HandleInputEvent(type, parm1.i, parm2.i))
         return true;
     switch (type)
@@ -369,6 +375,7 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
         {
             if (m_game_menu)
                 m_game_menu->ShowInGameMenu();
+            m_swallow_release = true;
             return false;
         }
         if (m_gen && m_gen->IsGameOver())
