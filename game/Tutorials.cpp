@@ -137,7 +137,10 @@ void Tutorials::Tick()
     }
     else if (m_state == TUTORIALS_RUNNING && m_tut_play)
     {
-        if (m_tut_play->CheckPlayOver(now, eng_main_frame_period, m_host->CardsMoving()))
+        // A won game has nothing left to suggest either; its own message follows from the
+        // engine's game-over handling, so the play-over message is not shown before it.
+        if (m_tut_play->CheckPlayOver(eng_main_current_time, eng_main_frame_period, m_host->CardsMoving()) &&
+            !m_gen->IsGameOver())
         {
             EnterState(TUTORIALS_OVER);
             ShowMessage(Text("Tutorials_PlayOver"), 0, false);

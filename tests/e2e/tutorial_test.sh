@@ -152,6 +152,8 @@ expect "Tutorial state 5\." "the tutorial's end state"
 if [ "$(count "Tutorial message shown: \[Well done, you won")" -gt 0 ]; then
     # A won game offers only the normal game and the menu.
     [ "$(count "Tutorial button [0-9] \[Assisted game\]")" -eq 0 ] || fail "a won game offered an assisted game"
+    [ "$(count "Tutorial message shown: \[There are no more plays")" -eq 0 ] ||
+        fail "the won game showed the play-over message"
 fi
 menu=$(button_at "Main menu")
 [ -n "$menu" ] || { fail "no menu button logged"; finish "tutorial test"; }

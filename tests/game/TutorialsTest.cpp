@@ -180,6 +180,24 @@ TEST_F(TutorialsTest, AWonTutorialGameOffersOnlyTheNormalGameAndTheMenu)
     EXPECT_FALSE(tut->IsOn());
 }
 
+TEST_F(TutorialsTest, AWonGameShowsOnlyItsOwnMessageNotThePlayOverBeforeIt)
+{
+    tut->SetStartRequest(2);
+    Ticks(0.6);
+    ASSERT_EQ(TUTORIALS_RUNNING, tut->GetState());
+    // The last card lands: nothing is left to suggest, and the game is over before the engine's
+    // game-over handling has called the tutorial.
+    gen->gen.gameOver = 1;
+    gen->pickableCount = 0;
+    play->UpdateArrows();
+    Ticks(0.1);
+    EXPECT_EQ(TUTORIALS_RUNNING, tut->GetState());
+    EXPECT_FALSE(tut->IsMessageShown());
+    EXPECT_TRUE(tut->OnGameWon());
+    EXPECT_STREQ("Tutorials_GameWon", tut->GetMessage());
+    EXPECT_EQ(2, tut->GetNumButtons());
+}
+
 TEST_F(TutorialsTest, TheMessageBoxIsSizedForItsTextAndButtons)
 {
     struct Case
