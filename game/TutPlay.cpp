@@ -274,8 +274,10 @@ void TutPlay::SetPlayPart(const char *t1, const char *t2, const char *t3, int fr
         return;
     _TutPlayPart &p = m_parts[m_num_parts];
     const char *tokens[3] = {t1, t2, t3};
-    const char *click = EngLanguagesGetString("Misc_ClickAction", 0);
-    const char *tap = EngLanguagesGetString("Misc_TapAction", 0);
+    // Only a language with both words has a tap form (the desktop's have none).
+    const bool words = EngLanguagesDoesTokenExist("Misc_ClickAction") && EngLanguagesDoesTokenExist("Misc_TapAction");
+    const char *click = words ? EngLanguagesGetString("Misc_ClickAction", 0) : nullptr;
+    const char *tap = words ? EngLanguagesGetString("Misc_TapAction", 0) : nullptr;
     for (int i = 0; i < 3; i++)
     {
         free(p.hints[i]);
@@ -326,6 +328,7 @@ void TutPlay::UpdateArrows()
 {
     if (!IsOn())
         return;
+    m_updates++;
     m_num_arrows = 0;
     m_text_index = 0;
     const double now = eng_main_current_time;
@@ -801,6 +804,10 @@ void TutPlay::AddClickArrows(_TutPlayPart *part)
             if (!part->rules.redealClick)
                 return;
             if ((IsCode("PYRA") || IsCode("GAPS") || IsCode("FRTO")) && g.vars.familyCounter <= 0)
+                return;
+            // Turning the waste over needs cards in it: with both empty the click would do
+            // nothing, and the tutorial would point at it for ever instead of coming to its end.
+            if (g.vars.wasteInPlay && g.waste.GetNumCards() <= 0)
                 return;
         }
         else if (part->rules.redealClick)

@@ -123,6 +123,8 @@ public:
     bool IsHolding() const { return m_hold; }
     int GetCurrentArrow() const { return m_current_arrow; }
     int GetTextIndex() const { return m_text_index; }
+    // How many times the arrows were searched again since the tutorial began.
+    unsigned GetUpdateCount() const { return m_updates; }
     float GetOpacity() const { return m_opacity; }
     EngInt8 GetFadeState() const { return m_fade_state; }
     // The hint text now shown (null for none).
@@ -161,4 +163,5 @@ private:
     float m_opacity = 0;
     int m_text_index = 0;
     double m_text_switch_time = 0;
+    unsigned m_updates = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "game/Tutorials.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,8 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngFont.h"
 #include "cards/Card.h"
+#include "cards/CardGroup.h"
+#include "cards/Cards.h"
 #include "game/TutPlay.h"
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
@@ -30,6 +33,39 @@ const char *Text(const char *token)
 {
     const char *t = EngLanguagesGetString(token, 0);
     return t && t[0] ? t : token;
+}
+
+// The name of a place kind in the log.
+const char *KindName(int kind)
+{
+    switch (kind)
+    {
+        case TUT_KIND_FOUNDATION:
+            return "foundation";
+        case TUT_KIND_CELL:
+            return "cell";
+        case TUT_KIND_TABLEAU:
+            return "tableau";
+        case TUT_KIND_FAN:
+            return "fan";
+        case TUT_KIND_STOCK:
+            return "stock";
+        case TUT_KIND_WASTE:
+            return "waste";
+        case TUT_KIND_RESERVE:
+            return "reserve";
+        default:
+            return "none";
+    }
+}
+
+// The visible part of a card that has cards lying on it: the middle of the strip between its
+// own edge and the edge of the card above it, on the side the pile spreads away from.
+float UncoveredMiddle(float own, float next, float size)
+{
+    if (fabsf(next - own) < 0.01f)
+        return own;
+    return (own + next) / 2 + (next < own ? size / 2 : -size / 2);
 }
 } // namespace
 
@@ -53,6 +89,8 @@ void Tutorials::Reset()
 
 void Tutorials::EnterState(int state)
 {
+    if (state != m_state)
+        DebugNote("Tutorial state %d.", state);
     m_state = state;
     m_state_time = eng_main_current_time;
 }
@@ -99,7 +137,10 @@ void Tutorials::Tick()
     }
     else if (m_state == TUTORIALS_RUNNING && m_tut_play)
     {
-        if (m_tut_play->CheckPlayOver(now, eng_main_frame_period, m_host->CardsMoving()))
+        // A won game has nothing left to suggest either; its own message follows from the
+        // engine's game-over handling, so the play-over message is not shown before it.
+        if (m_tut_play->CheckPlayOver(eng_main_current_time, eng_main_frame_period, m_host->CardsMoving()) &&
+            !m_gen->IsGameOver())
         {
             EnterState(TUTORIALS_OVER);
             ShowMessage(Text("Tutorials_PlayOver"), 0, false);
@@ -167,6 +208,8 @@ void Tutorials::ShowMessage(const char *text, int kind, bool cancel)
 {
     if (!text || !text[0])
     {
+        if (m_shown)
+            DebugNote("Tutorial message closed.");
         m_shown = false;
         m_message[0] = 0;
         m_num_buttons = 0;
@@ -174,7 +217,6 @@ void Tutorials::ShowMessage(const char *text, int kind, bool cancel)
     }
     snprintf(m_message, sizeof(m_message), "%s", text);
     m_shown = true;
-    DebugNote("Tutorial message shown: [%s]", m_message);
     const char *buttons[3] = {};
     int n = 0;
     if (m_state == TUTORIALS_OVER)
@@ -216,6 +258,66 @@ void Tutorials::ShowMessage(const char *text, int kind, bool cancel)
     const float offsets[4][3] = {{0, 0, 0}, {-55, 0, 0}, {-120, 10, 0}, {-175, -55, 65}};
     for (int i = 0; i < n; i++)
         m_buttons[i] = {c + offsets[n][i], b.y + b.h - 40, kButtonW, kButtonH};
+    DebugNote("Tutorial message shown: [%s].", m_message);
+    for (int i = 0; i < n; i++)
+        DebugNote("Tutorial button %d [%s] at %.0f,%.0f.", i, m_button_text[i], m_buttons[i].x + kButtonW / 2,
+                  m_buttons[i].y + kButtonH / 2);
+}
+
+void Tutorials::LogArrows()
+{
+    if (!m_tut_play || m_tut_play->GetUpdateCount() == m_logged_arrows || m_host->CardsMoving() ||
+        m_gen->gen.selection.group.num_cards > 0 || m_host->HintsHidden())
+        return;
+    m_logged_arrows = m_tut_play->GetUpdateCount();
+    const int n = m_tut_play->GetNumArrows();
+    const char *hint = n > 0 ? m_tut_play->GetCurrentHint() : Text("Tutorials_NoMorePlaysAvailable");
+    DebugNote("Tutorial arrows: %d, hint [%s].", n, hint ? hint : "");
+    const float cw = m_gen->cards ? m_gen->cards->GetCardWidth() : 0;
+    const float ch = m_gen->cards ? m_gen->cards->GetCardHeight() : 0;
+    auto screen = [this](const _Vector3d &p, float *x, float *y) {
+        if (!m_host->TableToScreen(p, x, y))
+            *x = *y = -1;
+    };
+    for (int i = 0; i < n; i++)
+    {
+        const _TutPlayArrow *a = m_tut_play->GetArrow(i);
+        if (!a || !a->sourcePile)
+            continue;
+        // The arrow's middle: the middle ribbon section of an arc, the matrix's centre otherwise.
+        _Vector3d mid = {a->matrix[12], a->matrix[13], a->matrix[14]};
+        if (a->arcCount > 0)
+        {
+            const int k = a->arcCount / 2;
+            mid.x = (a->arc[k][0] + a->arc[k][2]) / 2;
+            mid.y = (a->arc[k][1] + a->arc[k][3]) / 2;
+            mid.z = a->card ? a->card->position.z + 1 : 1;
+        }
+        float mx, my, px, py;
+        screen(mid, &mx, &my);
+        if (!a->card)
+        {
+            screen(a->sourcePile->position, &px, &py);
+            DebugNote("Tutorial arrow %d: click %.0f,%.0f over %.0f,%.0f (%s %d).", i, px, py, mx, my,
+                      KindName(a->fromKind), a->sourceIndex);
+            continue;
+        }
+        _Vector3d press = *a->card->GetAbsolutePosition();
+        if (a->cardIndex + 1 < a->sourcePile->GetNumCards())
+        {
+            const _Vector3d next = *a->sourcePile->GetCard((short)(a->cardIndex + 1))->GetAbsolutePosition();
+            press.x = UncoveredMiddle(press.x, next.x, cw);
+            press.y = UncoveredMiddle(press.y, next.y, ch);
+        }
+        const _Vector3d release =
+            a->targetTop ? *a->targetTop->GetAbsolutePosition() : (a->targetPile ? a->targetPile->position : press);
+        float rx, ry;
+        screen(press, &px, &py);
+        screen(release, &rx, &ry);
+        DebugNote("Tutorial arrow %d: drag %.0f,%.0f to %.0f,%.0f over %.0f,%.0f (%s %d card %d to %s %d).", i, px,
+                  py, rx, ry, mx, my, KindName(a->fromKind), a->sourceIndex, a->cardIndex, KindName(a->toKind),
+                  a->targetIndex);
+    }
 }
 
 char Tutorials::HitTestButtons(int button, char pressed, float x, float y)
@@ -239,7 +341,7 @@ char Tutorials::HitTestButtons(int button, char pressed, float x, float y)
 
 void Tutorials::ButtonPressed(int index)
 {
-    DebugNote("Tutorial message answered: %d", index);
+    DebugNote("Tutorial button %d pressed.", index);
     if (m_state == TUTORIALS_OVER)
     {
         const bool won = m_gen->IsGameOver();
@@ -387,6 +489,8 @@ void Tutorials::RenderPlay()
 {
     if (!m_tut_play || m_gen->gen.selection.group.num_cards > 0 || m_host->CardsMoving() || m_host->HintsHidden())
         return;
+    // Logged here, where the table's view is the device's.
+    LogArrows();
     EngDevice *device = eng_current_device;
     const int n = m_tut_play->GetNumArrows();
     const char *hint = nullptr;
@@ -394,11 +498,18 @@ void Tutorials::RenderPlay()
     {
         device->EnableBlendingType(0);
         const bool lighting = device->TurnOffLightingIfOn();
+        // The arrows lie over the cards whichever way they point: their ribbons face the camera
+        // from either side, and nothing drawn before them hides them.
+        const bool twoSided = device->SetTwoSidedPolygons(true);
+        const bool depth = device->TurnOffZBufferIfOn();
         if (m_tut_play->IsHolding())
             for (int i = 0; i < n; i++)
                 RenderArrow(i);
         else
             RenderArrow(m_tut_play->GetCurrentArrow());
+        if (depth)
+            device->TurnOnZBuffer();
+        device->SetTwoSidedPolygons(twoSided);
         if (lighting)
             device->TurnOnLighting();
         device->SetWorldMatrixToIdentity();

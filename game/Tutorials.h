@@ -5,6 +5,7 @@
 // and the hint line of TutPlay until nothing is left to suggest, then a message offers an
 // assisted game, a normal game or the main menu. It also starts the tutorial videos.
 
+#include "engine/core/EngGeometry.h"
 #include "engine/core/EngTypes.h"
 #include "game/TutorialTextBox.h"
 #include "rules/GenServices.h"
@@ -35,6 +36,8 @@ public:
     // True while the hints are not drawn: the game is over or its clock waits or is paused.
     virtual bool HintsHidden() = 0;
     virtual EngFont *Font() = 0;
+    // A point of the table as a point of the 640 x 480 screen; false when it cannot be seen.
+    virtual bool TableToScreen(const _Vector3d &p, float *x, float *y) = 0;
 };
 
 enum
@@ -89,6 +92,10 @@ public:
     // The message box: an empty text clears it; kind 1 has OK and, with cancel, Cancel.
     void ShowMessage(const char *text, int kind, bool cancel);
 
+    // Once the cards are still after the arrows were searched again (the drawing calls it): the
+    // arrows in the log, each with the screen points a player presses and releases to follow it.
+    void LogArrows();
+
     // --- What the drawing and the tests read ---
     bool IsMessageShown() const { return m_shown; }
     const char *GetMessage() const { return m_message; }
@@ -119,4 +126,5 @@ private:
     EngUInt8 m_request = 0;
     int m_state = TUTORIALS_OFF;
     double m_state_time = 0;
+    unsigned m_logged_arrows = 0;
 };

@@ -3,6 +3,7 @@
 #include "game/TutorialsGameHost.h"
 
 #include "cards/Cards.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngFont.h"
 #include "game/Anim.h"
 #include "game/Game.h"
@@ -87,4 +88,14 @@ bool TutorialsGameHost::HintsHidden()
 EngFont *TutorialsGameHost::Font()
 {
     return m_game->GetFont();
+}
+
+bool TutorialsGameHost::TableToScreen(const _Vector3d &p, float *x, float *y)
+{
+    _Vector2d out;
+    if (!eng_current_device || !eng_current_device->Convert3DPointTo2D(&p, &out, true))
+        return false;
+    *x = out.x;
+    *y = out.y;
+    return true;
 }

@@ -22,6 +22,7 @@ public:
     void ShowPopup(const char *text) override;
     bool HintsHidden() override;
     EngFont *Font() override;
+    bool TableToScreen(const _Vector3d &p, float *x, float *y) override;
 
 private:
     Game *m_game;

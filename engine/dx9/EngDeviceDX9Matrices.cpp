@@ -352,6 +352,13 @@ bool EngDeviceDX9::Convert3DPointTo2D(const _Vector3d *in, _Vector2d *out, bool 
     D3DXVECTOR3 p(in->x, in->y, in->z);
     D3DXVECTOR4 r;
     D3DXVec3Transform(&r, &p, &m);
+    // A perspective view leaves the depth in w: the screen point is the projected one divided
+    // by it (the 2D mode's and orthographic matrices leave w at 1).
+    if (r.w != 0 && r.w != 1)
+    {
+        r.x /= r.w;
+        r.y /= r.w;
+    }
     float W = static_cast<float>(eng_main_screen_width), H = static_cast<float>(eng_main_screen_height);
     out->x = W / 2 + W / 2 * r.x;
     out->y = -(H / 2 * r.y - H / 2);

@@ -32,7 +32,7 @@ decline_tutorial() {
     local offer="Tutorial message shown: \[This is your first game of $1\."
     wait_tries=300 wait_for "$offer" || return 1
     shot "$1-tutorial-offer"
-    then_line "Tutorial message answered: 1" vclick $TUTORIAL_CANCEL
+    then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
 }
 
 # a_move <game>: one move on the table: the stock by its key, or for a game without a stock the

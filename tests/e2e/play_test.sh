@@ -70,11 +70,11 @@ decline_tutorial() {
         awk "/dealt: deal $DEAL\./ {n = 0} /Undo point 0 of 1 taken/ {n++} END {exit !n}" "$log" && break
         sleep 0.1
     done
-    n=$(count "Tutorial message answered: 1")
+    n=$(count "Tutorial button 1 pressed")
     for i in $(seq 10); do
         vclick $OFFER_CANCEL
         for _ in $(seq 30); do
-            [ "$(count "Tutorial message answered: 1")" -gt "$n" ] && return 0
+            [ "$(count "Tutorial button 1 pressed")" -gt "$n" ] && return 0
             sleep 0.1
         done
     done

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/EngMain.h"
+#include "game/RecordedGamePlay.h"
 #include "game/TutPlay.h"
 #include "rules/GenClass.h"
 #include "tests/game/AnimWorld.h"
@@ -112,6 +113,20 @@ TEST_F(TutPlayTest, TheRedealClickRatesOneAndIsShownWhenNothingBetterExists)
     EXPECT_EQ(0, a->part->priority);
     EXPECT_FLOAT_EQ(1.0f, a->weight);
     EXPECT_TRUE(a->topCard);
+}
+
+TEST_F(TutPlayTest, WithTheStockAndTheWasteEmptyAndNoMoveLeftThePlayIsOver)
+{
+    Deal("KLON");
+    KlondikeTable(this, gen, false);
+    gen->gen.tableaus[1].RemoveCardFromEnd(); // no ace: no foundation move
+    gen->gen.tableaus[1].AddNewCard(true, C, 5, 0, 1);
+    gen->gen.deck.RemoveAllCards();
+    gen->gen.waste.RemoveAllCards();
+    Refresh();
+    // Nothing to turn over: no click on the empty stock is suggested, and the play is over.
+    EXPECT_EQ(0, tut->GetNumArrows());
+    EXPECT_TRUE(tut->CheckPlayOver(eng_main_current_time, 1.0f / 60, false));
 }
 
 TEST_F(TutPlayTest, MoveWeightRulesRefuseWhatThePartDoesNotDescribe)
@@ -275,4 +290,88 @@ TEST(TutPlayScripts, PartTypesAndScriptsFollowTheTable)
     EXPECT_EQ(1, TutPlay::PartType('D')->redealClick);
     EXPECT_FLOAT_EQ(1.0f, TutPlay::PartType('D')->baseWeight);
     EXPECT_EQ(nullptr, TutPlay::PartType('T'));
+}
+
+namespace
+{
+// Follows a Klondike deal's tutorial as a player would: after every change, the first arrow is
+// done (its card dragged onto its target, or its pile clicked) until no arrow is left, the
+// foundations are full or the step limit is reached. The engine takes each press and release
+// at the card or pile the arrow names, as it does the player's pointer.
+struct Follower
+{
+    AnimWorld &world;
+    GenClass *gen;
+    TutPlay &tut;
+    int steps = 0;
+
+    void Settle()
+    {
+        for (int i = 0; i < 100000 && world.anim->IsOn(); i++)
+        {
+            eng_main_current_time += eng_main_frame_period;
+            world.anim->Tick();
+            gen->Tick();
+        }
+        gen->Tick();
+        gen->UpdatePickableCardsList();
+        tut.UpdateArrows();
+    }
+    bool Button(CardGroup *pile, int index, char pressed)
+    {
+        char why[128] = {};
+        const bool ok = RecApplyButton(gen, RecButtonOnCard(gen, pile->place_id, index, pressed), why, sizeof(why));
+        EXPECT_TRUE(ok) << why;
+        return ok;
+    }
+    int OnFoundations() const
+    {
+        int n = 0;
+        for (int i = 0; i < gen->gen.vars.numFoundations; i++)
+            n += gen->gen.foundations[i].GetNumCards();
+        return n;
+    }
+    // The next step; false when there is none.
+    bool Step()
+    {
+        const _TutPlayArrow *a = tut.GetArrow(0);
+        if (!a || OnFoundations() == gen->gen.vars.numCards)
+            return false;
+        steps++;
+        if (!a->card)
+        {
+            CardGroup *pile = a->sourcePile;
+            const int top = pile->GetNumCards() - 1;
+            if (!Button(pile, top, 1) || !Button(pile, top, 0))
+                return false;
+        }
+        else
+        {
+            CardGroup *target = a->targetPile;
+            const int top = target->GetNumCards() - 1;
+            if (!Button(a->sourcePile, a->cardIndex, 1))
+                return false;
+            RecApplyMove(gen, RecPosOnCard(gen, target->place_id, top));
+            if (!Button(target, top, 0))
+                return false;
+        }
+        Settle();
+        return true;
+    }
+};
+} // namespace
+
+// Deal 336 of Klondike is the one the whole-program tutorial test follows to the end.
+TEST_F(TutPlayTest, AKlondikeDealFollowedArrowByArrowIsWon)
+{
+    world.playingBack = 1; // presses and releases land on the card or pile given
+    world.gameOptions.autoplayLevel = 1; // a new player's autoplay level in Klondike
+    Deal("KLON", 336);
+    Follower f{world, gen, *tut};
+    tut->Start();
+    f.Settle();
+    while (f.steps < 400 && f.Step())
+    {
+    }
+    EXPECT_EQ(52, f.OnFoundations()) << "after " << f.steps << " steps";
 }

@@ -8,6 +8,7 @@
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
 #include "tests/game/AnimWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -33,6 +34,13 @@ public:
     void ShowPopup(const char *text) override { calls.push_back(std::string("popup ") + text); }
     bool HintsHidden() override { return false; }
     EngFont *Font() override { return nullptr; }
+    // The table seen from above: ten screen units a table unit, y down the screen.
+    bool TableToScreen(const _Vector3d &p, float *x, float *y) override
+    {
+        *x = 320 + 10 * p.x;
+        *y = 240 - 10 * p.y;
+        return true;
+    }
 
     bool moving = false, toolkitOn = false, popup = false;
     unsigned screen = 0;
@@ -172,6 +180,24 @@ TEST_F(TutorialsTest, AWonTutorialGameOffersOnlyTheNormalGameAndTheMenu)
     EXPECT_FALSE(tut->IsOn());
 }
 
+TEST_F(TutorialsTest, AWonGameShowsOnlyItsOwnMessageNotThePlayOverBeforeIt)
+{
+    tut->SetStartRequest(2);
+    Ticks(0.6);
+    ASSERT_EQ(TUTORIALS_RUNNING, tut->GetState());
+    // The last card lands: nothing is left to suggest, and the game is over before the engine's
+    // game-over handling has called the tutorial.
+    gen->gen.gameOver = 1;
+    gen->pickableCount = 0;
+    play->UpdateArrows();
+    Ticks(0.1);
+    EXPECT_EQ(TUTORIALS_RUNNING, tut->GetState());
+    EXPECT_FALSE(tut->IsMessageShown());
+    EXPECT_TRUE(tut->OnGameWon());
+    EXPECT_STREQ("Tutorials_GameWon", tut->GetMessage());
+    EXPECT_EQ(2, tut->GetNumButtons());
+}
+
 TEST_F(TutorialsTest, TheMessageBoxIsSizedForItsTextAndButtons)
 {
     struct Case
@@ -220,4 +246,40 @@ TEST_F(TutorialsTest, TheMessageBoxIsSizedForItsTextAndButtons)
     }
     tut->ShowMessage("", 1, true);
     EXPECT_FALSE(tut->IsMessageShown());
+}
+
+TEST_F(TutorialsTest, TheArrowsAreLoggedOnceTheCardsAreStillWithThePointsToFollowThem)
+{
+    tut->SetStartRequest(2);
+    Ticks(0.6);
+    ASSERT_EQ(TUTORIALS_RUNNING, tut->GetState());
+    ASSERT_GT(play->GetNumArrows(), 0);
+    LogCapture log;
+    host.moving = true;
+    tut->LogArrows();
+    EXPECT_EQ(0, log.Count("Tutorial arrows: ")); // not while cards move
+    host.moving = false;
+    tut->LogArrows();
+    char line[64];
+    snprintf(line, sizeof(line), "Tutorial arrows: %d, hint [", play->GetNumArrows());
+    EXPECT_TRUE(log.Has(line)) << log.All();
+    EXPECT_EQ(play->GetNumArrows(), log.Count("Tutorial arrow "));
+    // The first arrow's press point is its card on the screen (a top card: its middle), or the
+    // pile it asks to click.
+    const _TutPlayArrow *a = play->GetArrow(0);
+    const _Vector3d p = a->card ? *a->card->GetAbsolutePosition() : a->sourcePile->position;
+    if (a->card && a->cardIndex == a->sourcePile->GetNumCards() - 1)
+        snprintf(line, sizeof(line), "Tutorial arrow 0: drag %.0f,%.0f to ", 320 + 10 * p.x, 240 - 10 * p.y);
+    else if (!a->card)
+        snprintf(line, sizeof(line), "Tutorial arrow 0: click %.0f,%.0f over ", 320 + 10 * p.x, 240 - 10 * p.y);
+    else
+        snprintf(line, sizeof(line), "Tutorial arrow 0: drag ");
+    EXPECT_TRUE(log.Has(line)) << line << "\n" << log.All();
+    // Logged once per search of the arrows.
+    const int lines = log.Count("Tutorial arrow");
+    tut->LogArrows();
+    EXPECT_EQ(lines, log.Count("Tutorial arrow"));
+    play->UpdateArrows();
+    tut->LogArrows();
+    EXPECT_EQ(2 * lines, log.Count("Tutorial arrow"));
 }

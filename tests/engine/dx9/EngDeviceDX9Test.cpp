@@ -402,6 +402,27 @@ TEST_F(DeviceDX9Test, ProjectsToScreenAndVirtualUnits)
     EXPECT_TRUE(log.Has("Invalid parameters"));
 }
 
+TEST_F(DeviceDX9Test, APerspectiveViewProjectsWhereThePointerFindsThePointAgain)
+{
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovRH(&projection, 0.8f, 4.0f / 3.0f, 1.0f, 500.0f);
+    m_dx9->SetProjectionMatrixToDxMatrix(&projection);
+    const _Vector3d eye{10, -120, 90}, target{0, 0, 0};
+    m_dx9->SetViewMatrixLookAt(&eye, &target);
+    // Points of the table (z 0) and above it, near and far from the eye.
+    const _Vector3d points[] = {{0, 0, 0}, {30, 25, 0}, {-40, -30, 0}, {12, 40, 2}};
+    for (const _Vector3d &p : points)
+    {
+        _Vector2d out;
+        ASSERT_TRUE(m_dx9->Convert3DPointTo2D(&p, &out, false));
+        float x = 0, y = 0;
+        ASSERT_TRUE(m_dx9->Convert2DPointTo3D((int)lroundf(out.x), (int)lroundf(out.y), p.z, &x, &y));
+        // Within the pixel the screen point was rounded to.
+        EXPECT_NEAR(p.x, x, 1.5f) << out.x << "," << out.y;
+        EXPECT_NEAR(p.y, y, 1.5f) << out.x << "," << out.y;
+    }
+}
+
 // --- GPU synchronisation ---
 
 TEST_F(DeviceDX9Test, BothSynchronisationMethodsWait)
