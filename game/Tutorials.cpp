@@ -239,7 +239,7 @@ char Tutorials::HitTestButtons(int button, char pressed, float x, float y)
 
 void Tutorials::ButtonPressed(int index)
 {
-    DebugNote("Tutorial message answered: %d", index);
+    DebugNote("Tutorial button %d pressed.", index);
     if (m_state == TUTORIALS_OVER)
     {
         const bool won = m_gen->IsGameOver();

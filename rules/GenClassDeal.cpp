@@ -346,7 +346,8 @@ void GenClass::RunAutoplayNow()
         return;
     if (autoplayCB)
         (this->*autoplayCB)(0, 0, 0);
-    UndoUpdateButtons();
+    // The move just made (and what autoplay adds to it) becomes an undo point once its cards land.
+    UndoAddPointAndUpdateButtons();
     UpdatePickableCardsList();
     ClearAllCardHighlights();
     chosenDropTarget = -1;

@@ -819,7 +819,7 @@ char GenClass::MouseButtonEvent(char button, char pressed, char simulated, char,
             autoplayEnabled = 1;
             if (moved)
             {
-                UndoUpdateButtons();
+                UndoAddPointAndUpdateButtons();
                 UpdatePickableCardsList();
                 ClearAllCardHighlights();
                 chosenDropTarget = -1;

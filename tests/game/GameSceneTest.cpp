@@ -85,4 +85,5 @@ TEST_F(GameSceneTest, TheFirstFrameIsNotedOnceItHasBeenPresented)
     eng_current_device->SwapBuffers();
     game.Tick();
     EXPECT_FALSE(LogHas("Game frame drawn.")) << "only the first frame after the graphics were made";
+    game.DestroyGraphics();
 }
