@@ -16,6 +16,8 @@ fi
 source "$(dirname "$0")/player_lib.sh"
 fresh_home
 player=Menus
+# A loaded machine draws a first frame of the menu or of a table in seconds.
+wait_tries=600
 
 # start_chosen <game>: the menu's New button; the menu goes and the game is dealt.
 start_chosen() {
@@ -30,7 +32,7 @@ start_chosen() {
 TUTORIAL_CANCEL="385 274"
 decline_tutorial() {
     local offer="Tutorial message shown: \[This is your first game of $1\."
-    wait_tries=300 wait_for "$offer" || return 1
+    wait_for "$offer" || return 1
     shot "$1-tutorial-offer"
     then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
 }

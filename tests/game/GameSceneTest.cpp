@@ -85,6 +85,7 @@ TEST_F(GameSceneTest, TheFirstFrameIsNotedOnceItHasBeenPresented)
     eng_current_device->SwapBuffers();
     game.Tick();
     EXPECT_FALSE(LogHas("Game frame drawn.")) << "only the first frame after the graphics were made";
+    game.DestroyGraphics();
 }
 
 // The board alone (the previews of the option pages) is drawn with the lighting on, so a lit
