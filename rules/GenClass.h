@@ -614,6 +614,9 @@ public:
     EngInt32 undoCount;
     EngInt32 undoIndex;
     EngUInt8 undoFlag;
+    // A point asked for while the moving cards' two landing calls were both taken; it is taken by
+    // the tick once nothing moves.
+    char undoPointPending = 0;
 
     EngInt32 currentGameNum;
     _Gen gen;

@@ -255,6 +255,11 @@ void GenClass::Tick()
     gen.selection.group.TickPositions();
     for (int i = 0; i < gen.vars.numFans && i < GEN_MAX_FANS; i++)
         gen.fans[i].TickPositions();
+    if (undoPointPending && !(anim && anim->IsOn()) && gen.selection.group.num_cards == 0)
+    {
+        undoPointPending = 0;
+        UndoAddPointAndUpdateButtons();
+    }
     if (dealFinished && !(anim && anim->IsOn()))
     {
         if (game && game->GetTutorials())

@@ -159,6 +159,8 @@ char GenClass::UndoAddPoint(int, int, char)
             anim->SetFinishCB(static_cast<GenCB>(&GenClass::UndoAddPoint));
         else if (!anim->IsPostFinishCBSet())
             anim->SetPostFinishCB(static_cast<GenCB>(&GenClass::UndoAddPoint));
+        else
+            undoPointPending = 1;
         return false;
     }
     if (!undoList)
@@ -515,6 +517,7 @@ void GenClass::UndoOrRedo(char undo)
 
 void GenClass::UndoReset()
 {
+    undoPointPending = 0;
     undoCount = 0;
     undoIndex = -1;
 }

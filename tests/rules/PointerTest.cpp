@@ -517,4 +517,27 @@ TEST_F(PointerTest, TheDealOfThePlayRunHasItsDragAndItsClick)
                 {1, 2, 2, 4, 6, 6, 6});
     EXPECT_EQ(g->undoIndex, 1);
 }
+// A deal from the stock by its key is a move like any other: once its cards land it is a point
+// that Undo goes back to.
+TEST_F(PointerTest, ADealFromTheStockByKeyTakesAnUndoPoint)
+{
+    world.gameOptions.autoplayLevel = 1;
+    g->StartNewGameWithSeed(122, 1);
+    world.FinishAllAnimations();
+    g->UndoReset();
+    g->UndoAddPoint(0, 0, 0);
+    ASSERT_EQ(g->undoCount, 1);
+    const int stock = g->gen.deck.num_cards;
+    fake_now += 1;
+    g->DealFromStockByKey();
+    world.FinishAllAnimations();
+    g->Tick();
+    ASSERT_LT(g->gen.deck.num_cards, stock);
+    EXPECT_EQ(g->undoCount, 2);
+    EXPECT_EQ(g->undoIndex, 1);
+    ASSERT_TRUE(g->CanUndo(nullptr));
+    g->Undo();
+    world.FinishAllAnimations();
+    EXPECT_EQ(g->gen.deck.num_cards, stock);
+}
 } // namespace
