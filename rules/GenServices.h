@@ -8,6 +8,7 @@
 
 #include "cards/CardsHost.h"
 #include "engine/core/EngGeometry.h"
+#include "engine/core/EngTypes.h"
 
 class GenClass;
 class GenAnim;

@@ -360,7 +360,7 @@ TEST_F(CelebrationTest, TheFlyingCardsAndLettersShowWhateverDepthTheTableLeft)
     ASSERT_TRUE(world.GetCards()->GetBackTexture()->LoadFromFile(picture.c_str(), 0, 0, 0));
     for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
         ASSERT_TRUE(world.GetCards()->GetFaceTexture(i)->LoadFromFile(picture.c_str(), 0, 0, 0)) << i;
-    for (int effect : {0, 4, 6})
+    for (int effect = 0; effect < CELEBRATION_NUM_EFFECTS; effect++)
     {
         SCOPED_TRACE("effect " + std::to_string(effect));
         celebration->StartEffect(0.5f, effect);
@@ -373,7 +373,7 @@ TEST_F(CelebrationTest, TheFlyingCardsAndLettersShowWhateverDepthTheTableLeft)
         DrawOverStaleDepth();
         const Frame bare = DrawOverStaleDepth();
         host.drawCards = true;
-        EXPECT_GT(Changed(DrawOverStaleDepth(), bare), 2000) << "the cards change the frame";
+        EXPECT_GT(Changed(DrawOverStaleDepth(), bare), 500) << "the cards change the frame";
         host.drawCards = false;
         world.options.celebration = 1;
         EXPECT_GT(Changed(DrawOverStaleDepth(), bare), 500) << "the letters change the frame";

@@ -2,8 +2,8 @@
 // The world of the deck screen tests: a scratch home (documents, desktop and application data
 // inside it), the real card set and card loader on the shared fake card host over the program's
 // generated Data folder (the tests run beside it), a game behind KivGame that holds the player's
-// record and logs what the screens ask of it, the deck screens registry, and a toolkit on the
-// test device with the program's skin, a "Main" font and the English texts.
+// record and logs what the screens ask of it and the deck screens registry, on the shared
+// screen-test world (tests/support/ScreenSuite.h).
 
 #include <cstring>
 #include <filesystem>
@@ -34,6 +34,7 @@
 #include "tests/support/FakeCardsHost.h"
 #include "tests/support/FakeKivGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenSuite.h"
 #include "tests/support/TestFolders.h"
 
 inline std::string ReadFile(const std::string &path)
@@ -117,49 +118,37 @@ public:
     CardsScreens *cards;
 };
 
-class DecksSuite : public images_test::DeviceSuite
+class DecksSuite : public screen_test::ScreenSuite<DecksTestGame>
 {
 protected:
+    // The program's generated Data folder is where the tests run; the working folder is the home.
+    DecksSuite() : ScreenSuite("decks-world", false, false) {}
     void SetUp() override
     {
-        DeviceSuite::SetUp();
-        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
         ASSERT_TRUE(std::filesystem::is_directory("Data/DeckSettings")) << "run beside the generated Data folder";
         for (const char *d : {"/home/Documents", "/home/Desktop", "/data", "/config"})
             std::filesystem::create_directories(dir + d);
-        const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) && EngLanguagesInitFinished());
         PrefFolderSetup("Corvella", false, nullptr);
         DebugClearLogs(0);
-        game = std::make_unique<DecksTestGame>();
-        memcpy(game->host.options.deckOptions, &kFirstDeck, sizeof(kFirstDeck));
-        game->host.loadCards->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
-        mwin = new MWin(game.get());
-        game->mwin = mwin;
-        KivMWinSetupTexturesAndTexButs(mwin);
-        KivMWinSetupControlMetrics(mwin);
-        _MWinFontDescription font = {};
-        font.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        font.size = 32;
-        font.min_char = 32;
-        font.max_char = 126;
-        font.x_scale = font.y_scale = 0.32f;
-        font.reversed_order = 1;
-        mwin->GetFonts()->AddFontFile("Main", &font);
+        ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = new DecksTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
         ASSERT_TRUE(screens->SetCurrentScreen(1));
         screens->Start(1);
     }
+    // The player's first deck, its loader's callbacks set, before the toolkit exists.
+    std::unique_ptr<DecksTestGame> MakeGame() override
+    {
+        auto g = std::make_unique<DecksTestGame>();
+        memcpy(g->host.options.deckOptions, &kFirstDeck, sizeof(kFirstDeck));
+        g->host.loadCards->SetupCallbacks(nullptr, nullptr, ENG_LAYOUT_DESKTOP);
+        return g;
+    }
     void TearDown() override
     {
         delete screens;
         screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        game.reset();
-        EngLanguagesFreeAll();
+        ScreenSuite::TearDown();
     }
 
     Cards *GetCards() { return game->host.cards.get(); }
@@ -182,12 +171,9 @@ protected:
     }
 
     static constexpr EngInt16 kFirstDeck = 1;
-    TempFolder folder{"decks-world"};
-    std::string dir = folder.Path();
+    std::string dir = work.Path();
     ScopedEnv env_home{"HOME", (dir + "/home").c_str()};
     ScopedEnv env_data{"XDG_DATA_HOME", (dir + "/data").c_str()};
     ScopedEnv env_config{"XDG_CONFIG_HOME", (dir + "/config").c_str()};
-    std::unique_ptr<DecksTestGame> game;
-    MWin *mwin = nullptr;
     DecksTestScreens *screens = nullptr;
 };

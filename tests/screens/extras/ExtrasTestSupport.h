@@ -2,20 +2,15 @@
 // The world of the extras' screen tests: a game behind KivGame that logs what the screens ask of
 // it, a registry holding a small main menu of the tests (1), the About screen (2), the friends
 // screens (14, 15), the developer layout screens (26, 32), the adverts (30) and recommend (31)
-// screens, and a toolkit on the test device with the program's skin, a "Main" font and the
-// English texts.
+// screens, on the shared screen-test world (tests/support/ScreenSuite.h).
 
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/EngLanguages.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinDesktop.h"
-#include "mwin/MWinFonts.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
 #include "records/UserInfo.h"
@@ -26,11 +21,8 @@
 #include "screens/extras/GameAdsCC.h"
 #include "screens/extras/Recommend.h"
 #include "screens/extras/Layouts.h"
-#include "screens/main/KivMWin.h"
-#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/support/FakeKivGame.h"
-#include "tests/support/TestFolders.h"
-#include "tools/datagen/DgJobs.h"
+#include "tests/support/ScreenSuite.h"
 
 class ExtrasTestGame : public FakeKivGame
 {
@@ -117,57 +109,24 @@ public:
     RecommendCC *recommend;
 };
 
-class ExtrasSuite : public images_test::DeviceSuite
+class ExtrasSuite : public screen_test::ScreenSuite<ExtrasTestGame>
 {
 protected:
+    ExtrasSuite() : ScreenSuite("corvella-extras-work") {}
     void SetUp() override
     {
-        DeviceSuite::SetUp();
-        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
-        const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) && EngLanguagesInitFinished());
-        DgContext ctx;
-        ctx.out = work.File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
-        std::vector<DgJob> jobs;
-        DgAddSkinJobs(jobs);
-        ExtraJobs(jobs);
-        for (DgJob &j : jobs)
-            ASSERT_TRUE(j.run(ctx)) << j.name;
-        std::error_code ec;
-        previous = std::filesystem::current_path(ec);
-        std::filesystem::current_path(work.Path());
-
-        game = std::make_unique<ExtrasTestGame>();
-        mwin = new MWin(game.get());
-        game->mwin = mwin;
-        KivMWinSetupTexturesAndTexButs(mwin);
-        KivMWinSetupControlMetrics(mwin);
-        _MWinFontDescription font = {};
-        font.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        font.size = 32;
-        font.min_char = 32;
-        font.max_char = 126;
-        font.x_scale = font.y_scale = 0.32f;
-        font.reversed_order = 1;
-        mwin->GetFonts()->AddFontFile("Main", &font);
+        ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = MakeScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
     }
+    void DataJobs(std::vector<DgJob> &jobs) override { ExtraJobs(jobs); }
     virtual void ExtraJobs(std::vector<DgJob> &) {}
     virtual ExtrasTestScreens *MakeScreens(MWin *m) { return new ExtrasTestScreens(m); }
     void TearDown() override
     {
         delete screens;
         screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        game.reset();
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
-        EngLanguagesFreeAll();
+        ScreenSuite::TearDown();
     }
     // Starts the screens on the main menu of the tests.
     void StartOnMain()
@@ -183,9 +142,5 @@ protected:
         mwin->RenderMain();
     }
 
-    TempFolder work{"corvella-extras-work"};
-    std::filesystem::path previous;
-    std::unique_ptr<ExtrasTestGame> game;
-    MWin *mwin = nullptr;
     ExtrasTestScreens *screens = nullptr;
 };

@@ -13,12 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/EngLanguages.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinDesktop.h"
-#include "mwin/MWinFonts.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinTabPanel.h"
 #include "mwin/MWinWindow.h"
@@ -28,13 +26,11 @@
 #include "screens/extras/VideosList.h"
 #include "screens/extras/VideosPlayback.h"
 #include "screens/extras/VideosPlayer.h"
-#include "screens/main/KivMWin.h"
-#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/support/FakeGame.h"
 #include "tests/support/FakeKivGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenSuite.h"
 #include "tests/support/TestFolders.h"
-#include "tools/datagen/DgJobs.h"
 
 namespace
 {
@@ -144,55 +140,28 @@ void WriteFile(const std::string &path, size_t size)
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
 }
 
-class VideosSuite : public images_test::DeviceSuite
+class VideosSuite : public screen_test::ScreenSuite<VideosGame>
 {
 protected:
+    VideosSuite() : ScreenSuite("corvella-videos-work") {}
     void SetUp() override
     {
-        DeviceSuite::SetUp();
-        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
-        const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) && EngLanguagesInitFinished());
-        DgContext ctx;
-        ctx.out = work.File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
-        std::vector<DgJob> jobs;
-        DgAddSkinJobs(jobs);
-        for (DgJob &j : jobs)
-            ASSERT_TRUE(j.run(ctx)) << j.name;
-        std::error_code ec;
-        previous = std::filesystem::current_path(ec);
-        std::filesystem::current_path(work.Path());
-
-        game = std::make_unique<VideosGame>();
-        game->playback.root = work.File("rec");
-        mwin = new MWin(game.get());
-        game->mwin = mwin;
-        KivMWinSetupTexturesAndTexButs(mwin);
-        KivMWinSetupControlMetrics(mwin);
-        _MWinFontDescription font = {};
-        font.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        font.size = 32;
-        font.min_char = 32;
-        font.max_char = 126;
-        font.x_scale = font.y_scale = 0.32f;
-        font.reversed_order = 1;
-        mwin->GetFonts()->AddFontFile("Main", &font);
+        ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = new VideosTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
+    }
+    // The recordings are looked for under the working folder.
+    std::unique_ptr<VideosGame> MakeGame() override
+    {
+        auto g = std::make_unique<VideosGame>();
+        g->playback.root = work.File("rec");
+        return g;
     }
     void TearDown() override
     {
         delete screens;
         screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        game.reset();
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
-        EngLanguagesFreeAll();
+        ScreenSuite::TearDown();
     }
     void Open(unsigned id)
     {
@@ -230,10 +199,6 @@ protected:
     std::string Tutorials() { return work.File("rec/tutorials"); }
     std::string Samples() { return work.File("rec/samples"); }
 
-    TempFolder work{"corvella-videos-work"};
-    std::filesystem::path previous;
-    std::unique_ptr<VideosGame> game;
-    MWin *mwin = nullptr;
     VideosTestScreens *screens = nullptr;
 };
 

@@ -70,48 +70,12 @@ public:
     std::unique_ptr<GameOverCC> over;
 };
 
-class GameOverTest : public mwin_test::ToolkitSuite
+class GameOverTest : public InGameToolkitSuite<GameOverTestGame>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ToolkitSuite::SetUpTestSuite();
-        // The generated interface atlas in a working folder made current, and the program's texts.
-        std::vector<DgJob> jobs;
-        DgAddSkinJobs(jobs);
-        s_folder = new GeneratedDataFolder("gameover", jobs);
-        s_atlas_ok = s_folder->FailedJobs().empty();
-        const std::string texts = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        s_texts_ok = EngLanguagesInit((texts + "Texts").c_str(), nullptr, true) &&
-                     EngLanguagesInitAddExtraTextsPath((texts + "CommonTexts").c_str()) &&
-                     EngLanguagesInitAddExtraTextsPath((texts + "CardsTexts").c_str()) &&
-                     EngLanguagesInitFinished();
-        GenClass::SetLayoutFilePath((std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt").c_str());
-    }
-    static void TearDownTestSuite()
-    {
-        GenClass::SetLayoutFilePath(nullptr);
-        EngLanguagesFreeAll();
-        delete s_folder;
-        s_folder = nullptr;
-        ToolkitSuite::TearDownTestSuite();
-    }
     void SetUp() override
     {
-        ToolkitSuite::SetUp();
-        ASSERT_TRUE(s_atlas_ok) << "the interface atlas was not generated";
-        ASSERT_TRUE(s_texts_ok) << "the program's texts were not read";
-        delete mwin;
-        mwin = new MWin(&game);
-        game.mwin = mwin;
-        ASSERT_TRUE(KivMWinSetupControlMetrics(mwin));
-        ASSERT_TRUE(KivMWinSetupTexturesAndTexButs(mwin));
-        ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 32, 32, 126,
-                                            nullptr, 0, 0.28f, 0.28f, 0, 10, 0, 0, 0, 0, 1));
-        ASSERT_GE(mwin->GetFonts()->AddUserFontPointer("Main", &font), 0);
-        mwin->PopupSetStyle("", "", "Main", "", "Main", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
-        mwin->Startup();
-        ASSERT_NE(game.Deal("KLON"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(InGameToolkitSuite::SetUp());
         // The local score table in a preference folder of the test's own.
         data = std::make_unique<ScopedEnv>("XDG_DATA_HOME", (folder.Path() + "/data").c_str());
         PrefFolderSetup("CorvellaTest", false, nullptr);
@@ -138,36 +102,13 @@ protected:
             mwin->GetDesktop()->RemoveAllCollections();
         over.reset();
         EngSecuritySettingsClear();
-        ToolkitSuite::TearDown();
-        game.mwin = nullptr;
+        InGameToolkitSuite::TearDown();
     }
     bool ClickControl(MWinButton *b)
     {
         _Dimension a;
         b->GetScreenArea(&a);
         return Click(a.x + a.width / 2, a.y + a.height / 2);
-    }
-    // Draws the toolkit over a green table and keeps the frame as tests-out/screens_main/<name>.png.
-    void Screenshot(const std::string &name)
-    {
-        ASSERT_TRUE(BeginFrame());
-        eng_current_device->SetClearColour(0.06f, 0.32f, 0.16f);
-        eng_current_device->ClearScreenAndZBuffer();
-        mwin->RenderMain();
-        mwin->RenderPopups();
-        images_test::Frame f = EndFrame();
-        DgImage image(f.width, f.height);
-        for (int y = 0; y < f.height; y++)
-            for (int x = 0; x < f.width; x++)
-            {
-                float *p = image.At(x, y);
-                p[0] = f.Red(x, y) / 255.0f;
-                p[1] = f.Green(x, y) / 255.0f;
-                p[2] = f.Blue(x, y) / 255.0f;
-                p[3] = 1;
-            }
-        std::filesystem::create_directories(KIV_TEST_OUT);
-        EXPECT_TRUE(DgWritePng(std::string(KIV_TEST_OUT) + "/" + name + ".png", image));
     }
     GameOverTestGame &mygame() { return game; }
     _UserOptions *options() { return game.user.GetUserOptions(); }
@@ -203,18 +144,12 @@ protected:
         Screen()->ClickOnTable();
     }
 
-    GameOverTestGame game;
-    EngFont font;
     TempFolder folder{"gameover-test"};
     std::unique_ptr<ScopedEnv> data;
     FakeRules rules;
     FakeHost host;
     std::unique_ptr<Score> score;
     std::unique_ptr<GameOverScreens> over;
-
-    static inline GeneratedDataFolder *s_folder = nullptr;
-    static inline bool s_atlas_ok = true;
-    static inline bool s_texts_ok = false;
 };
 } // namespace
 

@@ -200,14 +200,16 @@ public:
     std::unique_ptr<StatbarCC> statbar;
 };
 
-class InGameScreensSuite : public mwin_test::ToolkitSuite
+// The toolkit of the game on the device for the screens around play: the program's skin (its
+// generated atlas in a working folder made current for the suite), texts and main font, popups
+// in that font, and the game (InGameTestGame or a fake derived from it) with a Klondike dealt.
+template <class Game> class InGameToolkitSuite : public mwin_test::ToolkitSuite
 {
 protected:
     static void SetUpTestSuite()
     {
         ToolkitSuite::SetUpTestSuite();
-        // The generated interface atlas in a working folder made current for the suite (the
-        // skin names it by the program's relative path), and the program's texts.
+        // The skin names its atlas by the program's relative path.
         std::vector<DgJob> jobs;
         DgAddSkinJobs(jobs);
         s_folder = new GeneratedDataFolder("ingame", jobs);
@@ -246,6 +248,53 @@ protected:
         mwin->PopupSetStyle("", "", "Main", "", "Main", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
         mwin->Startup();
         ASSERT_NE(game.Deal("KLON"), nullptr);
+    }
+    void TearDown() override
+    {
+        ToolkitSuite::TearDown();
+        game.mwin = nullptr;
+    }
+    // Draws the toolkit over a green table and keeps the frame as tests-out/screens_main/<name>.png.
+    void Screenshot(const std::string &name)
+    {
+        ASSERT_TRUE(BeginFrame());
+        eng_current_device->SetClearColour(0.06f, 0.32f, 0.16f);
+        eng_current_device->ClearScreenAndZBuffer();
+        mwin->RenderMain();
+        mwin->RenderPopups();
+        images_test::Frame f = EndFrame();
+        ASSERT_EQ(f.width, 640);
+        DgImage image(f.width, f.height);
+        for (int y = 0; y < f.height; y++)
+            for (int x = 0; x < f.width; x++)
+            {
+                float *p = image.At(x, y);
+                p[0] = f.Red(x, y) / 255.0f;
+                p[1] = f.Green(x, y) / 255.0f;
+                p[2] = f.Blue(x, y) / 255.0f;
+                p[3] = 1;
+            }
+        std::filesystem::create_directories(KIV_TEST_OUT);
+        EXPECT_TRUE(DgWritePng(std::string(KIV_TEST_OUT) + "/" + name + ".png", image));
+        last_frame = f;
+    }
+
+    Game game;
+    EngFont font;
+    images_test::Frame last_frame;
+
+    static inline GeneratedDataFolder *s_folder = nullptr;
+    static inline bool s_atlas_ok = true;
+    static inline bool s_texts_ok = false;
+};
+
+// The five in-game screens on that toolkit, the undo options on and the logs cleared.
+class InGameScreensSuite : public InGameToolkitSuite<InGameTestGame>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(InGameToolkitSuite::SetUp());
         game.SetUndoOptions(1, 1);
         screens = std::make_unique<InGameTestScreens>(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
@@ -259,8 +308,7 @@ protected:
         if (mwin && mwin->GetDesktop())
             mwin->GetDesktop()->RemoveAllCollections();
         screens.reset();
-        ToolkitSuite::TearDown();
-        game.mwin = nullptr;
+        InGameToolkitSuite::TearDown();
     }
 
     // Starts a screen over the table, as the game does while playing.
@@ -288,39 +336,7 @@ protected:
         Centre(b, &x, &y);
         return Click(x, y);
     }
-    // Draws the toolkit over a green table and keeps the frame as tests-out/screens_main/<name>.png.
-    void Screenshot(const std::string &name)
-    {
-        ASSERT_TRUE(BeginFrame());
-        eng_current_device->SetClearColour(0.06f, 0.32f, 0.16f);
-        eng_current_device->ClearScreenAndZBuffer();
-        mwin->RenderMain();
-        mwin->RenderPopups();
-        images_test::Frame f = EndFrame();
-        ASSERT_EQ(f.width, 640);
-        DgImage image(f.width, f.height);
-        for (int y = 0; y < f.height; y++)
-            for (int x = 0; x < f.width; x++)
-            {
-                float *p = image.At(x, y);
-                p[0] = f.Red(x, y) / 255.0f;
-                p[1] = f.Green(x, y) / 255.0f;
-                p[2] = f.Blue(x, y) / 255.0f;
-                p[3] = 1;
-            }
-        std::filesystem::create_directories(KIV_TEST_OUT);
-        EXPECT_TRUE(DgWritePng(std::string(KIV_TEST_OUT) + "/" + name + ".png", image));
-        last_frame = f;
-    }
-
-    InGameTestGame game;
-    EngFont font;
     std::unique_ptr<InGameTestScreens> screens;
-    images_test::Frame last_frame;
-
-    static inline GeneratedDataFolder *s_folder = nullptr;
-    static inline bool s_atlas_ok = true;
-    static inline bool s_texts_ok = false;
 };
 
 } // namespace ingame_test

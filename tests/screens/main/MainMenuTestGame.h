@@ -1,9 +1,9 @@
 #pragma once
 // The world of the main menu tests: a game for the screens (KivGame) around the real rules
 // engine of tests/support's FakeGame with its instant card moves, a screen registry holding the
-// main menu (1) and the game panel (3), a toolkit on the test device with the program's skin,
-// the project's language texts and pile layouts, and an empty preference folder. The game
-// records what the menu asked of it in a log.
+// main menu (1) and the game panel (3), the project's pile layouts and an empty preference
+// folder, on the shared screen-test world (tests/support/ScreenSuite.h). The game records what
+// the menu asked of it in a log.
 
 #include "tests/support/FakeKivGame.h"
 #include "engine/core/EngDebug.h"
@@ -20,8 +20,8 @@
 #include "tests/mwin/MWinTestSupport.h"
 #include "tests/support/FakeGame.h"
 #include "tests/support/InstantAnim.h"
+#include "tests/support/ScreenSuite.h"
 #include "tests/support/TestFolders.h"
-#include "tools/datagen/DgJobs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -141,46 +141,17 @@ public:
 
 // Each test: the texts, the skin atlas in a working folder of its own, a preference folder of its
 // own, the toolkit on the device and the main menu started.
-class MainMenuSuite : public images_test::DeviceSuite
+class MainMenuSuite : public screen_test::ScreenSuite<MainMenuTestGame>
 {
 protected:
+    MainMenuSuite() : ScreenSuite("corvella-menu-work", true) {}
     void SetUp() override
     {
-        DeviceSuite::SetUp();
-        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
-        const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CardsTexts").c_str()) && EngLanguagesInitFinished());
+        // The pile layouts before the game's rules engine is made.
         GenClass::SetLayoutFilePath((std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt").c_str());
         ASSERT_TRUE(EngEncryptionInit("Test-Password-16"));
         PrefFolderSetup("CorvellaMenuTest", 0, nullptr);
-
-        DgContext ctx;
-        ctx.out = work.File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
-        std::vector<DgJob> jobs;
-        DgAddSkinJobs(jobs);
-        for (DgJob &j : jobs)
-            ASSERT_TRUE(j.run(ctx)) << j.name;
-        std::error_code ec;
-        previous = std::filesystem::current_path(ec);
-        std::filesystem::current_path(work.Path());
-
-        game = std::make_unique<MainMenuTestGame>();
-        mwin = new MWin(game.get());
-        game->mwin = mwin;
-        KivMWinSetupTexturesAndTexButs(mwin);
-        KivMWinSetupControlMetrics(mwin);
-        _MWinFontDescription font = {};
-        font.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        font.size = 32;
-        font.min_char = 32;
-        font.max_char = 126;
-        font.x_scale = font.y_scale = 0.32f;
-        font.reversed_order = 1;
-        mwin->GetFonts()->AddFontFile("Main", &font);
+        ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = new MainMenuTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
         ASSERT_TRUE(screens->SetCurrentScreen(1));
@@ -193,14 +164,9 @@ protected:
     {
         delete screens;
         screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        game.reset();
+        ScreenSuite::TearDown();
         memset(EngKeyStates, 0, sizeof(EngKeyStates));
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
         GenClass::SetLayoutFilePath(nullptr);
-        EngLanguagesFreeAll();
     }
 
     // --- Toolkit input: the pointer at a point of the 640 x 480 screen ---
@@ -255,10 +221,6 @@ protected:
 
     TempFolder home{"corvella-menu"};
     ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
-    TempFolder work{"corvella-menu-work"};
-    std::filesystem::path previous;
-    std::unique_ptr<MainMenuTestGame> game;
-    MWin *mwin = nullptr;
     MainMenuTestScreens *screens = nullptr;
     MainCC *main = nullptr;
     GameCC *panel = nullptr;

@@ -2,25 +2,20 @@
 // The world of the option screen tests: a game behind KivGame that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
 // menu (6), the general (9), display (10), sounds (33), start-up (11) and keys (12) pages, the
-// log viewer and a page of the tests whose controls are all hidden, and a toolkit on the test
-// device with the program's skin, a "Main" font and the English texts.
+// log viewer and a page of the tests whose controls are all hidden, on the shared screen-test
+// world (tests/support/ScreenSuite.h).
 
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/EngLanguages.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinDesktop.h"
-#include "mwin/MWinFonts.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
-#include "screens/main/KivMWin.h"
 #include "screens/options/Display.h"
 #include "screens/options/General.h"
 #include "screens/options/Keys.h"
@@ -36,10 +31,8 @@
 #include "screens/options/Sounds.h"
 #include "screens/options/StartupPage.h"
 #include "screens/players/KivGame.h"
-#include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/screens/options/OptionsStubGame.h"
-#include "tests/support/TestFolders.h"
-#include "tools/datagen/DgJobs.h"
+#include "tests/support/ScreenSuite.h"
 
 
 class OptionsTestGame : public OptionsStubGame
@@ -223,41 +216,13 @@ public:
 
 // Each test: the texts, the skin atlas in a working folder of its own and the toolkit on the
 // device; Open starts the options menu with the options as the test set them.
-class OptionsSuite : public images_test::DeviceSuite
+class OptionsSuite : public screen_test::ScreenSuite<OptionsTestGame>
 {
 protected:
+    OptionsSuite() : ScreenSuite("corvella-options-work") {}
     void SetUp() override
     {
-        DeviceSuite::SetUp();
-        ASSERT_TRUE(eng_main_program && eng_main_window) << "no main window";
-        const std::string root = std::string(CORVELLA_SOURCE_DIR) + "/data/texts/";
-        ASSERT_TRUE(EngLanguagesInit((root + "Texts").c_str(), nullptr, true) &&
-                    EngLanguagesInitAddExtraTextsPath((root + "CommonTexts").c_str()) && EngLanguagesInitFinished());
-        DgContext ctx;
-        ctx.out = work.File("Data");
-        ctx.source = std::string(CORVELLA_SOURCE_DIR) + "/data";
-        ctx.font_dir = "/usr/share/fonts/truetype/dejavu";
-        std::vector<DgJob> jobs;
-        DgAddSkinJobs(jobs);
-        for (DgJob &j : jobs)
-            ASSERT_TRUE(j.run(ctx)) << j.name;
-        std::error_code ec;
-        previous = std::filesystem::current_path(ec);
-        std::filesystem::current_path(work.Path());
-
-        game = std::make_unique<OptionsTestGame>();
-        mwin = new MWin(game.get());
-        game->mwin = mwin;
-        KivMWinSetupTexturesAndTexButs(mwin);
-        KivMWinSetupControlMetrics(mwin);
-        _MWinFontDescription font = {};
-        font.file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        font.size = 32;
-        font.min_char = 32;
-        font.max_char = 126;
-        font.x_scale = font.y_scale = 0.32f;
-        font.reversed_order = 1;
-        mwin->GetFonts()->AddFontFile("Main", &font);
+        ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         sounds_test_sound = _SoundsTestSound{};
         display_battery_message_shown = false;
         screens = new OptionsTestScreens(mwin);
@@ -267,12 +232,7 @@ protected:
     {
         delete screens;
         screens = nullptr;
-        delete mwin;
-        mwin = nullptr;
-        game.reset();
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
-        EngLanguagesFreeAll();
+        ScreenSuite::TearDown();
     }
 
     void Open()
@@ -302,10 +262,6 @@ protected:
         return d;
     }
 
-    TempFolder work{"corvella-options-work"};
-    std::filesystem::path previous;
-    std::unique_ptr<OptionsTestGame> game;
-    MWin *mwin = nullptr;
     OptionsTestScreens *screens = nullptr;
     OptionsCC *options = nullptr;
     MWinWindow *window = nullptr;
