@@ -746,7 +746,8 @@ bool MWin::PopupMessageForTime(const char *title, const char *message, double se
             }
         }
     }
-    ClosePopupIfOn();
+    if (ClosePopupIfOn())
+        DebugNote("Popup closed by itself.");
     RequestRender();
     return true;
 }

@@ -238,6 +238,12 @@ void ScoresCC::StartingCB(void *)
         NoteListShown(IsWorldList());
 }
 
+void ScoresCC::ReleaseList()
+{
+    m_list = nullptr;
+    m_count = 0;
+}
+
 void ScoresCC::EmptyList()
 {
     m_user_world_row = m_user_local_index = m_find_me_row = -1;
@@ -281,6 +287,12 @@ void ScoresCC::RangeCB(_MWinButtonCallbackInfo *info)
 
 void ScoresCC::ScoresChanged()
 {
+    if (m_submitting)
+    {
+        // The submission reads the table for its own query; the list is refilled after it.
+        ReleaseList();
+        return;
+    }
     m_refresh_requested = true;
     m_refresh_time = EngTimerGetSeconds();
     Score *score = GetScore();
@@ -739,7 +751,12 @@ char ScoresCC::SubmitBestScore(int range)
         return 0;
     if ((signed char)(range & 0xFF) < 0)
         range = RangeOption();
+    // Finding the best score makes the local subset anew and a sent score frees the world lists,
+    // while the wait message draws frames: the table lets go of its list until it is refilled.
+    m_submitting = true;
+    ReleaseList();
     const bool ok = score->SubmitUsersBestScoreForRange(range);
+    m_submitting = false;
     // Submitting clears the world lists the table may be showing: the table reads its list again.
     ScoresChanged();
     return ok ? 1 : 0;
@@ -750,7 +767,10 @@ void ScoresCC::SubmitUsersBestScoreAnswer(char answer)
     Score *score = GetScore();
     if (answer != 1 || !score)
         return;
+    m_submitting = true;
+    ReleaseList();
     score->SubmitUsersBestScore();
+    m_submitting = false;
     ScoresChanged();
 }
 

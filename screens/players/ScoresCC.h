@@ -118,6 +118,8 @@ private:
     // True when the entry is the loaded player's (id, name and country code).
     bool IsUsersEntry(const _ScoresScore &entry);
     void EmptyList();
+    // The table stops reading its list (its rows show empty) until SetupList fills it again.
+    void ReleaseList();
     void WhichCB();
     void RangeCB(_MWinButtonCallbackInfo *info);
     void SubmitCB();
@@ -161,6 +163,7 @@ private:
     char m_cell[64];
     bool m_new_game_on_leaving = false;
     bool m_starting = false;
+    bool m_submitting = false;
     int m_noted_world = -1;
     int m_noted_count = -1;
 };

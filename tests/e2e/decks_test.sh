@@ -18,18 +18,7 @@ source "$(dirname "$0")/player_lib.sh"
 fresh_home
 
 # The stand-in service: its address is its first line; it ends when its input closes.
-stub_in=$out/stub.in
-mkfifo "$stub_in"
-"$deck_stub" <"$stub_in" >"$out/stub.out" 2>&1 &
-stub_pid=$!
-exec 7>"$stub_in"
-for _ in $(seq 50); do
-    [ -s "$out/stub.out" ] && break
-    sleep 0.1
-done
-address=$(head -1 "$out/stub.out")
-[[ "$address" == http://127.0.0.1:* ]] || { echo "FAIL: the deck stub did not start ($address)"; exit 1; }
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+start_stub "$deck_stub" "deck stub"
 
 bin=$out/bin
 mkdir -p "$bin"

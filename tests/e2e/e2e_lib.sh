@@ -97,3 +97,27 @@ end_program() {
     grep -q "^cb ExitCB" "$log" || fail "the program did not close down"
     grep -Ei "runtime error|AddressSanitizer|LeakSanitizer" "$out/program.out" && fail "sanitizer report"
 }
+
+# start_stub <stand-in program> <what>: starts a loopback stand-in of a service with its output in
+# <out>/stub.out and its standard input on a pipe the script holds open (descriptor 7): the
+# stand-in ends when the script does. Waits up to 15 s for the base address it prints as its first
+# line and sets address and stub_pid; the script's exit then ends the program (pid) and the
+# stand-in. Ends the script when the stand-in gives no address.
+start_stub() {
+    local fifo=$out/stub.in _
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    "$1" <"$fifo" >"$out/stub.out" 2>&1 &
+    stub_pid=$!
+    exec 7>"$fifo"
+    trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+    address=
+    for _ in $(seq 150); do
+        address=$(head -1 "$out/stub.out" 2>/dev/null)
+        [[ "$address" =~ ^http://127\.0\.0\.1:[0-9]+$ ]] && return 0
+        kill -0 "$stub_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAIL: the $2 did not start (${address:-no address}): $(tail -3 "$out/stub.out" 2>/dev/null)"
+    exit 1
+}

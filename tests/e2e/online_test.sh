@@ -24,18 +24,7 @@ mkdir -p "$HOME/Desktop"
 MAIN_ABOUT="552 460"; ABOUT_WHATS_NEW="170 457"; MAIN_OTHER_GAMES="310 460"
 
 # The stand-in services: the address is their first line; they end when their input closes.
-stub_in=$out/stub.in
-mkfifo "$stub_in"
-"$online_stub" <"$stub_in" >"$out/stub.out" 2>&1 &
-stub_pid=$!
-exec 7>"$stub_in"
-for _ in $(seq 50); do
-    [ -s "$out/stub.out" ] && break
-    sleep 0.1
-done
-address=$(head -1 "$out/stub.out")
-[[ "$address" == http://127.0.0.1:* ]] || { echo "FAIL: the service stub did not start ($address)"; exit 1; }
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+start_stub "$online_stub" "service stub"
 
 # The program's own folder: the binaries folder's files and the service addresses.
 bin=$out/bin

@@ -9,6 +9,8 @@
 # The program runs in a folder of its own that links the binaries folder's files and holds a
 # Security.ini naming the stand-in's address. Checks: the log, the files written, the requests
 # the stand-in answered, screenshots with pixel checks of the table, the pie and the graph.
+# Every screenshot waits for the log line of the state it shows (the scores table logs which list
+# it shows and how many rows) and then for a frame presented after that line.
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -19,30 +21,23 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 source "$(dirname "$0")/player_lib.sh"
+# A loaded machine draws slowly: every wait may take up to a minute.
+wait_tries=600
 fresh_home
+# The program appends a line for each frame it presents to this file.
+export CORVELLA_FRAME_TIMES=$out/frames.txt
 
 # The main menu's panel choice: game, help, statistics, scores.
 PANEL_GAME="266 80"; PANEL_STATS="471 80"; PANEL_SCORES="574 80"
-# The scores panel: the local/world choice, submit.
-SCORES_WORLD="310 127"; SCORES_SUBMIT="247 402"; SCORES_UPDATE="312 402"
+# The scores panel: the local/world choice (the world list is a new player's choice), submit.
+SCORES_LOCAL="253 127"; SCORES_WORLD="310 127"; SCORES_SUBMIT="247 402"; SCORES_UPDATE="312 402"
 # The popup saying the score was submitted (it closes itself after three seconds).
 SUBMITTED_POPUP=320x60+160+195
 # Poker Square's table: the stock and the squares' centres (columns and rows).
 POKER_STOCK="172 40"; POKER_X="246 293 340 388 435"; POKER_Y="44 112 180 248 316"
 
 # The stand-in service: its address is its first line; it ends when its input closes.
-stub_in=$out/stub.in
-mkfifo "$stub_in"
-"$score_stub" <"$stub_in" >"$out/stub.out" 2>&1 &
-stub_pid=$!
-exec 7>"$stub_in"
-for _ in $(seq 50); do
-    [ -s "$out/stub.out" ] && break
-    sleep 0.1
-done
-address=$(head -1 "$out/stub.out")
-[[ "$address" == http://127.0.0.1:* ]] || { echo "FAIL: the score stub did not start ($address)"; exit 1; }
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; exec 7>&-; wait $stub_pid 2>/dev/null' EXIT
+start_stub "$score_stub" "score stub"
 
 # The program's own folder: the binaries folder's files and the service address.
 bin=$out/bin
@@ -53,12 +48,53 @@ done
 printf 'ScoresAddress=%s\nScoresKey=score-key!\n' "$address" >"$bin/Security.ini"
 cd "$bin" || exit 1
 
-# asked <method> <seconds>: waits until the stand-in has answered a request of that method.
+# requests <method>: the number of requests of that method the stand-in has answered.
+requests() {
+    local n
+    n=$(grep -c "^request $1 /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" 2>/dev/null)
+    echo "${n:-0}"
+}
+# asked <method> <more than> <seconds>: waits until the stand-in has answered more requests of
+# that method than given.
 asked() {
-    for _ in $(seq $(($2 * 10))); do
-        grep -q "^request $1 /cgi-bin/common/scores/Scores.fcgi" "$out/stub.out" && return 0
+    for _ in $(seq $(($3 * 10))); do
+        [ "$(requests "$1")" -gt "$2" ] && return 0
         sleep 0.1
     done
+    return 1
+}
+
+# frames: the number of frames the program has presented so far.
+frames() {
+    local n
+    n=$(wc -l <"$CORVELLA_FRAME_TIMES" 2>/dev/null)
+    echo "${n:-0}"
+}
+# presented_shot <shot>: called once the log shows the state to shoot; waits (up to 20 s) for a
+# frame presented after that, which shows the state, then takes the screenshot. (A frame with the
+# state presented before this is called shows it as well: a program that presents no new frame
+# while its picture stays the same is then shot as it is.)
+presented_shot() {
+    local n _
+    n=$(frames)
+    for _ in $(seq 200); do
+        [ "$(frames)" -gt "$n" ] && break
+        sleep 0.1
+    done
+    shot "$1"
+}
+
+# table_shows <list> <rows> <action...>: runs the action and waits for the scores table's next log
+# line about that list (local or world); fails unless it has that many rows ("" for any).
+TABLE="Scores table shows the "
+table_shows() {
+    local list=$1 rows=$2 n
+    shift 2
+    n=$(count "${TABLE}$list list: ")
+    "$@"
+    wait_for "${TABLE}$list list: " $((n + 1)) || return 1
+    [[ "$(last_line "${TABLE}$list list: ")" == *"$list list: $rows"* ]] && return 0
+    fail "the scores table shows $(last_line "${TABLE}$list list: " | sed 's/.*shows the //'), not $rows"
     return 1
 }
 
@@ -76,14 +112,29 @@ win_poker_square() {
             sleep 0.4
         done
     done
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         [ "$(stat -c %s "$prefs/Users/Scorer.sta" 2>/dev/null || echo 0)" -gt "$sta_before" ] && break
         sleep 0.1
     done
     [ "$(stat -c %s "$prefs/Users/Scorer.sta" 2>/dev/null || echo 0)" -gt "$sta_before" ] ||
         fail "$1: the game was not recorded in the statistics"
     grep -q "AddGameScore: AS_" "$log" && fail "$1: the score was refused: $(last_line "AddGameScore: AS_")"
-    shot "$1"
+    wait_for "Celebration [0-7] started" && presented_shot "$1"
+}
+
+# pick_poker_square: the main menu's games list with Poker Square chosen. Each game chosen on the
+# way prepares its layout, which takes long on a loaded machine: the list's thumb is dragged to its
+# middle, where the game shows in the rows, and the rows are clicked from there; the search of
+# the list by clicks is the fallback.
+pick_poker_square() {
+    local y
+    vdrag 193 87 193 250
+    sleep 0.5
+    for y in 340 319 360 298 381; do
+        then_line "Main menu game: " vclick 105 "$y" || break
+        [[ "$(last_line "Main menu game: ")" == *"[Poker Square]"* ]] && return 0
+    done
+    pick_game "Poker Square"
 }
 
 # returning_player: a start of the program that continues the player to the main menu.
@@ -114,9 +165,11 @@ EOF
 step "a game won"
 a_day_back
 first_player Scorer
-pick_game "Poker Square"
+pick_poker_square
 then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
-shot scores-empty
+# The local table, empty before the first game (the choice is kept in the player's options).
+table_shows local "0 rows" vclick $SCORES_LOCAL
+presented_shot scores-empty
 then_line "Main menu panel 0 shown" vclick $PANEL_GAME
 win_poker_square won
 ls "$prefs"/Scores/PokerSquare.sco >/dev/null 2>&1 || fail "no local scores file was written"
@@ -125,43 +178,43 @@ close_game
 # Today: the statistics have a day before today, so their graph is drawn.
 program=$real_program
 returning_player
-pick_game "Poker Square"
+# The player comes back to the game last played: the local table below is Poker Square's.
 
 step "local table"
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
-# A loaded machine may take a while for the frame: screenshots until the table shows.
-for i in $(seq 20); do
-    shot scores-local
-    same_shots scores-empty scores-local 390x60+225+145 5 || break
-done
+# The panel opens on the local table, which holds the game won.
+table_shows local "1 rows" vclick $PANEL_SCORES
+wait_for "Main menu panel 3 shown"
+presented_shot scores-local
 drawn_region scores-local 390x240+225+145 "the local scores table" 4
 same_shots scores-empty scores-local 390x60+225+145 5 && fail "the local table shows no score"
 
 step "submit"
+posts=$(requests POST)
 then_line "Popup shown: \[Your score was submitted" vclick $SCORES_SUBMIT
-asked POST 10 || fail "the score was not sent to the service"
-shot submitted
-for i in $(seq 20); do
-    shot submitted-closed
-    same_shots submitted submitted-closed $SUBMITTED_POPUP 50 || break
-done
-same_shots submitted submitted-closed $SUBMITTED_POPUP 50 && fail "the submitted popup did not close by itself"
+asked POST "$posts" 10 || fail "the score was not sent to the service"
+presented_shot submitted
+# The popup closes itself after three seconds.
+wait_for "Popup closed by itself" && presented_shot submitted-closed
+same_shots submitted submitted-closed $SUBMITTED_POPUP 50 && fail "the submitted popup did not close"
 
 step "world list"
-# The player's option to update the lists is off: the list is read when Update is pressed.
-vclick $SCORES_WORLD
-asked GET 3 || { vclick $SCORES_UPDATE; asked GET 20; } || fail "the world list was not asked of the service"
-# The table shows the list once it has been read: screenshots until it differs from the local one.
-for i in $(seq 20); do
-    shot scores-world
-    same_shots scores-local scores-world 390x240+225+145 5 || break
-done
+# The world list is read from the service once it is chosen (the submission emptied its cache):
+# first the empty list, then the list read.
+gets=$(requests GET)
+read_lists=$(count "${TABLE}world list: [1-9]")
+table_shows world "" vclick $SCORES_WORLD
+# (The player's option to update the lists reads it at once; without it, Update reads it.)
+asked GET "$gets" 10 || { vclick $SCORES_UPDATE; asked GET "$gets" 20; } || fail "the world list was not asked of the service"
+wait_for "${TABLE}world list: [1-9]" $((read_lists + 1))
+[[ "$(last_line "$TABLE")" == *"world list: 3 rows."* ]] ||
+    fail "the table does not show the stand-in's three entries ($(last_line "$TABLE"))"
+presented_shot scores-world
 drawn_region scores-world 390x240+225+145 "the world list"
 same_shots scores-local scores-world 390x240+225+145 5 && fail "the world list looks as the local table"
 
 step statistics
 then_line "Main menu panel 2 shown" vclick $PANEL_STATS
-shot statistics
+presented_shot statistics
 drawn_region statistics 410x320+215+105 "the statistics panel"
 # The pie of a won game is all green; the graph of two days is drawn.
 pie=$(mean statistics "$(region 40x40+298+158)")

@@ -254,6 +254,7 @@ TEST_F(MWinPopupTest, TheAutomaticCloseSkipsTheCompletionCallback)
 TEST_F(MWinPopupTest, TheBlockingFormsShowAndCloseTheirPopup)
 {
     ASSERT_TRUE(mwin->PopupMessage("Shown before"));
+    const int closed_before = LogCount("Popup closed by itself.");
     const double start = EngMainUpdateCurrentTime();
     EXPECT_TRUE(mwin->PopupMessageForTime("Saved", "The game was saved", 0.1, 1));
     const double took = EngMainUpdateCurrentTime() - start;
@@ -264,6 +265,7 @@ TEST_F(MWinPopupTest, TheBlockingFormsShowAndCloseTheirPopup)
     EXPECT_TRUE(mwin->PopupMessageForTime("Saved", "With fade", 0.3, 1));
     EXPECT_GE(EngMainUpdateCurrentTime() - start, 0.4);
     EXPECT_FALSE(mwin->IsPopupOn());
+    EXPECT_EQ(LogCount("Popup closed by itself.") - closed_before, 2) << "the log tells each timed close";
 
     EXPECT_TRUE(mwin->PopupRenderWaitMessage("Wait", "Loading"));
     EXPECT_FALSE(mwin->IsPopupOn());

@@ -276,6 +276,30 @@ TEST_F(ScoresScreenTest, SubmitSendsThePlayersBestScoreOfTheRange)
     EXPECT_EQ(stub.Requests().size(), 1u);
 }
 
+TEST_F(ScoresScreenTest, TheLocalListDrawnDuringASubmissionReadsNoFreedRows)
+{
+    // Finding the best score to send makes the table's list anew; the frames drawn under the
+    // wait message come before the table has its list again.
+    ScoreServiceStub stub;
+    UseService(stub.BaseAddress());
+    WriteTable({Entry(800, 600, "Alice", kToday), Entry(900, 600, "Bob", kToday, 1, 8)});
+    Start(SCORES_SCREEN_ID);
+    ASSERT_EQ(m_scores->GetListCount(), 2);
+    int drawn = 0;
+    m_host.on_wait_message = [&] {
+        for (int row = 0; row < 2; row++)
+            EXPECT_NE(m_scores->GetCellText(row, 1), nullptr);
+        Draw();
+        drawn++;
+    };
+    Click(Button("Submit"));
+    m_host.on_wait_message = nullptr;
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(stub.Requests().size(), 1u);
+    EXPECT_EQ(m_scores->GetListCount(), 2) << "the table has its list again after the submission";
+    EXPECT_STREQ(m_scores->GetCellText(0, 1), "Bob");
+}
+
 TEST_F(ScoresScreenTest, ASubmissionWhileTheWorldListIsShownLeavesTheTableNoFreedRows)
 {
     ScoreServiceStub stub;

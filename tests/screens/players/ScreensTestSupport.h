@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -62,6 +63,14 @@ public:
         FakeHost::SetScoresInfoText(text);
         if (scores_cc)
             scores_cc->SetInfoText(text);
+    }
+    // The game draws frames of the screens while a wait message is up: a test sets what it draws.
+    std::function<void()> on_wait_message;
+    void ShowWaitMessage(const char *text) override
+    {
+        FakeHost::ShowWaitMessage(text);
+        if (on_wait_message)
+            on_wait_message();
     }
 };
 
