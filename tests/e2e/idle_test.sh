@@ -106,10 +106,10 @@ eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT
 for i in $(seq 20); do
     shot fullscreen
-    [ "$(bright fullscreen $SQUARE)" -ge 150 ] && break
+    [ "$(spread fullscreen $SQUARE)" -ge 45 ] && break
 done
 [ "$win_w" -gt 640 ] || fail "Alt+Enter: the window did not become the full screen (${win_w}x${win_h})"
-[ "$(bright fullscreen $SQUARE)" -ge 150 ] || fail "fullscreen: the dragged card is not on its square"
+drawn_region fullscreen $SQUARE "the card dragged onto its square" 45
 drawn_region fullscreen $TABLE "the full-screen table"
 until_differs fullscreen fullscreen-2 $CLOCK "the full-screen clock's text"
 same_shots fullscreen fullscreen-2 $TABLE 2 || fail "the still full-screen table changed"
