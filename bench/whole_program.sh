@@ -129,14 +129,16 @@ measure() {
     R[$c,hwm]=$hwm R[$c,rss]=$rss R[$c,cpu_menu]=$cpu_menu R[$c,cpu_table]=$cpu_table R[$c,frames]=$frames
 }
 
-# Every frame drawn and presented (as before the frame skip), then the program as it ships.
+# Every frame drawn and presented (as before the frame skip; no frame then counts as unchanged,
+# so the loop never rests), then the program as it ships: unchanged frames neither drawn nor
+# presented, and the loop resting on the window's events while the picture stands still.
 export CORVELLA_DRAW_EVERY_FRAME=1
 measure every
 unset CORVELLA_DRAW_EVERY_FRAME
 measure skip
 
 row() { printf '%-48s | %-34s | %s\n' "$1" "${R[every,$2]}$3" "${R[skip,$2]}$3"; }
-printf '%-48s | %-34s | %s\n' "measure" "every frame drawn" "frame skip (shipped)"
+printf '%-48s | %-34s | %s\n' "measure" "every frame drawn" "frame skip and rest (shipped)"
 row "first start: start to first frame shown" first_frame_new " ms"
 row "first start: start to the start screen" first_screen_new " ms"
 row "returning player: start to first frame shown" first_frame " ms"

@@ -39,6 +39,8 @@ public:
     char IsOn() override;
     // True while the deal animation runs.
     char IsNewDealAnimOn() override;
+    // True while a card animation runs or a new game's animations are held back.
+    bool IsPending() { return IsOn() || delaySteps > 0 || delayUntil > 0; }
     void CancelAll();
     // Lands the running move at once (callbacks only without skipCallbacks), then checks the
     // live game and refreshes the score and the pickable cards.

@@ -196,6 +196,14 @@ Effects::~Effects()
     delete m_texture;
 }
 
+bool Effects::AnyRunning() const
+{
+    for (const FoundationEffect *slot : m_slots)
+        if (slot && slot->IsRunning())
+            return true;
+    return false;
+}
+
 int Effects::GetLastSlotUsed()
 {
     return last_slot_used;

@@ -67,6 +67,8 @@ public:
     // Advances the running bursts (t = 1 in the playing tick); true when any ran.
     char Tick(float t);
     void Render();
+    // True while any burst runs.
+    bool AnyRunning() const;
 
     FoundationEffect *GetSlot(int i) { return i >= 0 && i < EFFECTS_NUM_SLOTS ? m_slots[i] : nullptr; }
     const _Vector3d &GetSlotPosition(int i) const { return m_position[i]; }

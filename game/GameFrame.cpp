@@ -139,6 +139,34 @@ char Game::TickWithScreen()
     return true;
 }
 
+// --- Rest ---
+
+namespace
+{
+// The longest rest of a still picture: what screens poll (replies of the network, timers of their
+// own) is looked at again at least this often.
+const double GAME_IDLE_REST_MAX = 0.25;
+} // namespace
+
+double Game::IdleRestTime()
+{
+    if ((m_anim && m_anim->IsPending()) || (m_effects && m_effects->AnyRunning()) ||
+        (m_anim_game_over && m_anim_game_over->IsOn()) || (m_anim_player && m_anim_player->IsPlaying()) ||
+        (m_tutorials && m_tutorials->IsOn()) || (m_gen && m_gen->IsSelectionActive()))
+        return 0;
+    const bool screen = IsScreenShown();
+    if (screen && m_menu_bg_picture && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER)
+        return 0;
+    const double now = eng_main_current_time;
+    double due = now + GAME_IDLE_REST_MAX;
+    if (m_misc && !m_misc->CanRest(&due))
+        return 0;
+    if (m_state == GAME_STATE_PLAYING && m_game_time && m_game_time->IsRunning() && !m_game_time->IsPaused() &&
+        !m_game_time->IsOver() && m_game_time->GetNextTickTime() < due)
+        due = m_game_time->GetNextTickTime();
+    return due > now ? due - now : 0;
+}
+
 // --- Render ---
 
 void Game::Render()

@@ -45,6 +45,8 @@ public:
     char IsPaused() const { return m_paused; }
     char IsRunning() const { return m_running; }
     char IsOver() const { return m_over; }
+    // When the clock's text is next worked out again (its next second).
+    double GetNextTickTime() const { return m_next_tick; }
     // The plausibility check of the stored time against the rules engine's move count; an
     // implausible time marks the game (no score is recorded for it). True when plausible.
     bool Log(const char *name);

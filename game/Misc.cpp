@@ -175,6 +175,20 @@ void Misc::HideMenuButton()
         m_menu_shown = 0;
 }
 
+bool Misc::CanRest(double *due)
+{
+    if (m_open_on_hover || (m_menu_alpha > 0 && m_menu_alpha < 1))
+        return false;
+    _UserOptions *options = m_services->GetUserOptions();
+    if (m_menu_shown && options && options->hideMenu == 1)
+        return false;
+    if (options && options->showBattery != misc_battery_never && m_next_battery < *due)
+        *due = m_next_battery;
+    if (m_clock_time > 0 && m_clock_time + 60.0 < *due)
+        *due = m_clock_time + 60.0;
+    return true;
+}
+
 const char *Misc::GetClockText()
 {
     const double now = eng_main_current_time;

@@ -42,6 +42,10 @@ public:
     void RenderBoard();
     // The time of day, "%d:%02d" on a 12-hour clock, refreshed once a minute.
     const char *GetClockText();
+    // For the loop's rest while the picture stands still: false while the button fades, a hover
+    // is about to open the menu or the button is about to hide itself; otherwise *due (when
+    // earlier) becomes the time of the next battery reading or clock text, and true.
+    bool CanRest(double *due);
 
     // The HUD boxes in virtual units.
     _Dimension GetTimeBox() const { return {m_left_x, m_bottom_y, m_box_w, m_box_h}; }

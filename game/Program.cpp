@@ -350,6 +350,13 @@ char Program::TickCB()
     return true;
 }
 
+double Program::IdleRestCB()
+{
+    if (!m_game || !eng_main_window || !eng_main_window->IsDeviceCreated())
+        return 0;
+    return m_game->IdleRestTime();
+}
+
 void Program::RenderCB()
 {
     if (m_game && eng_main_window && eng_main_window->IsDeviceCreated())

@@ -5,6 +5,7 @@
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
 #include "engine/core/EngWinMain.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngKeyStates.h"
 #include "engine/pc/EngWindowDevice.h"
@@ -30,6 +31,13 @@ void RealSleep(double seconds)
 
 EngProgram::SleepFunction eng_program_sleep = RealSleep;
 EngProgram::ClockFunction eng_program_clock = nullptr;
+
+bool RealWait(double seconds)
+{
+    return EngMiscWaitForMessage(seconds);
+}
+
+EngProgram::WaitFunction eng_program_wait = RealWait;
 
 void Sleep(double seconds)
 {
@@ -64,6 +72,16 @@ void EngProgram::SetTimeSource(ClockFunction clock, SleepFunction sleep)
 {
     eng_program_clock = clock;
     eng_program_sleep = sleep ? sleep : RealSleep;
+}
+
+void EngProgram::SetWaitFunction(WaitFunction wait)
+{
+    eng_program_wait = wait ? wait : RealWait;
+}
+
+char EngProgram::FrameUnchangedCB()
+{
+    return m_frame_presented && eng_current_device && eng_current_device->WasLastFrameUnchanged();
 }
 
 // --- Construction ---
@@ -337,7 +355,10 @@ void EngProgram::DoRender()
     if (m_window)
         EngWindowDrawTextureCursor();
     if (m_window && m_window->IsDeviceCreated())
+    {
         EngWindowDeviceSyncAndSwap(m_window);
+        m_swap_count++;
+    }
     UpdateFrameTiming();
 }
 
@@ -435,9 +456,12 @@ char EngProgram::DoConstantFrameRateTick()
     double start = UpdateTime();
     double deadline = start + 1.0 / m_cfr_target;
 
-    PumpMessages();
+    if (PumpMessages() == 2)
+        m_last_message_time = start;
+    m_frame_presented = false;
     if (!m_quit)
     {
+        const unsigned swaps = m_swap_count;
         DoTick();
         if (eng_main_program != this)
         {
@@ -450,30 +474,83 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
+        m_frame_presented = m_swap_count != swaps;
     }
 
     double now = UpdateTime();
+    // A picture that has stood still for a while (the device found each frame the same as the
+    // last) lets the loop rest past the frame's end until input or a window event arrives, or
+    // until the time the program names (its next clock tick or timer). Anything else ends the
+    // run of unchanged frames, and a frame after a rest starts the count again.
+    if (!m_quit && FrameUnchangedCB())
+        m_unchanged_frames++;
+    else
+        m_unchanged_frames = 0;
+    double rest_until = 0;
+    const int needed = now - m_last_message_time < QUIET_SECONDS ? FRAMES_BEFORE_REST : FRAMES_BEFORE_REST_QUIET;
+    if (m_unchanged_frames >= needed && !m_quit && !m_cfr_input_arrived)
+    {
+        const double rest = IdleRestCB();
+        if (rest > 0)
+            rest_until = now + rest;
+    }
+    bool rested = false;
     int rounds = 0;
     for (;;)
     {
         CheckTerminationSignal();
         if (m_cfr_pump_while_waiting && m_cfr_input_arrived)
             break;
-        if (now >= deadline && !(m_cfr_min_wait_rounds > 0 && rounds < m_cfr_min_wait_rounds))
-            break;
         if (m_quit)
             break;
-        Sleep(m_cfr_long_sleep ? 0.010 : 0.001);
+        const bool frame_due =
+            now >= deadline && !(m_cfr_min_wait_rounds > 0 && rounds < m_cfr_min_wait_rounds);
+        if (frame_due && now >= rest_until)
+            break;
+        if (frame_due)
+        {
+            // Resting: any event of the desktop ends the rest, and the next frame takes it.
+            rested = true;
+            if (eng_program_wait(rest_until - now))
+            {
+                m_unchanged_frames = 0;
+                m_last_message_time = UpdateTime();
+                break;
+            }
+            now = UpdateTime();
+            continue;
+        }
+        if (m_window && m_cfr_pump_while_waiting && !m_cfr_long_sleep && m_cfr_min_wait_rounds == 0)
+        {
+            // With a window, the rest of the frame is one wait on its events: input still ends it
+            // at once, without waking a thousand times a second to look.
+            if (eng_program_wait(deadline - now))
+                m_last_message_time = now;
+        }
+        else
+            Sleep(m_cfr_long_sleep ? 0.010 : 0.001);
         if (m_cfr_pump_while_waiting)
         {
-            PumpMessages();
+            const char pumped = PumpMessages();
             if (eng_main_program != this)
                 return false;
+            if (pumped == 2)
+                m_last_message_time = now;
         }
         now = UpdateTime();
         rounds++;
     }
     m_cfr_input_arrived = false;
+    m_last_frame_rested = rested;
+    if (rested)
+    {
+        m_rest_count++;
+        // The time spent resting is not a frame's length: what moves next starts from a normal
+        // frame step (times kept as clock readings still see the real time).
+        eng_main_frame_period = 1.0f / m_cfr_target;
+        eng_main_frame_rate = m_cfr_target;
+        return true;
+    }
     m_last_wait_rounds = rounds;
 
     for (int i = 3; i > 0; i--)

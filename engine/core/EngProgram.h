@@ -98,6 +98,13 @@ public:
     virtual void PreDestroyGraphicsDeviceCB() {}
     virtual void PostDestroyGraphicsDeviceCB() {}
     virtual void ExitCB() {}
+    // The constant-frame-rate loop asks this once the picture has stood still for
+    // EngProgram::FRAMES_BEFORE_REST frames in a row: how long (seconds) the program may rest
+    // before its next frame when no input or window event comes. 0 (the default): no rest.
+    virtual double IdleRestCB() { return 0; }
+    // True when this frame presented the same picture as the one before it (the default asks the
+    // graphics device, when the frame was presented).
+    virtual char FrameUnchangedCB();
 
     // --- Start-up and window ---
     // InitCB's result when below 1; otherwise installs the signal handlers and returns 1.
@@ -172,12 +179,25 @@ public:
 
     // Wait rounds of the last constant-frame-rate frame.
     int GetLastWaitRounds() const { return m_last_wait_rounds; }
+    // Unchanged frames in a row before the constant-frame-rate loop asks IdleRestCB: within
+    // QUIET_SECONDS of the last window message (what it set going may take a few frames to show),
+    // FRAMES_BEFORE_REST; later (a clock tick redrew the picture), FRAMES_BEFORE_REST_QUIET.
+    static constexpr int FRAMES_BEFORE_REST = 20;
+    static constexpr int FRAMES_BEFORE_REST_QUIET = 3;
+    static constexpr double QUIET_SECONDS = 1.0;
+    // How many frames ended in a rest, and whether the last one did.
+    unsigned GetRestCount() const { return m_rest_count; }
+    char DidLastFrameRest() const { return m_last_frame_rested; }
 
     // The clock the loops read and the sleep they wait with. Null for either restores the real one
     // (tests drive the loops by a fake clock).
     typedef double (*ClockFunction)();
     typedef void (*SleepFunction)(double seconds);
     static void SetTimeSource(ClockFunction clock, SleepFunction sleep);
+    // The wait of a rest: up to the time for a message or desktop event, true when one came.
+    // Null restores the real one (the desktop's event wait).
+    typedef bool (*WaitFunction)(double seconds);
+    static void SetWaitFunction(WaitFunction wait);
 
 protected:
     void DoRender();
@@ -206,6 +226,12 @@ protected:
     int m_cfr_wait_rounds[4] = {0, 0, 0, 0};
     double m_cfr_next_adapt_time = 0;
     int m_last_wait_rounds = 0;
+    int m_unchanged_frames = 0;
+    double m_last_message_time = -1e9;
+    unsigned m_swap_count = 0;
+    char m_frame_presented = false;
+    unsigned m_rest_count = 0;
+    char m_last_frame_rested = false;
 
     int m_loop_sleep_ms = 0;
 

@@ -155,6 +155,13 @@ void EngDeviceDX9::SwapBuffers()
         return;
     }
     HRESULT hr = eng_dx9_device->Present(nullptr, nullptr, nullptr, nullptr);
+    // The device layer counts the presents it found identical to the picture already shown.
+    unsigned drawn = 0, skipped = 0;
+    const bool counted = D3D9GetFrameCounts(eng_dx9_device, &drawn, &skipped);
+    m_last_frame_unchanged =
+        hr == D3D_OK && counted && skipped == m_frames_skipped + 1 && drawn == m_frames_drawn;
+    if (counted)
+        m_frames_drawn = drawn, m_frames_skipped = skipped;
     if (hr == D3D_OK)
         return;
     if (hr == D3DERR_DRIVERINTERNALERROR)

@@ -93,6 +93,8 @@ public:
     bool DoSyncGpuWithCpuUsingEvents(bool release);
     bool DoSyncGpuWithCpuUsingLockedSurfaces(bool release);
     bool IsDeviceLost() const { return m_device_lost; }
+    // True when the last present showed the same picture as the one before (nothing was drawn).
+    bool WasLastFrameUnchanged() const { return m_last_frame_unchanged; }
     double GetLossTime() const { return m_loss_time; }
 
     // --- Viewport ---
@@ -213,6 +215,8 @@ private:
 
     bool m_created = false;
     bool m_device_lost = false;
+    bool m_last_frame_unchanged = false;
+    unsigned m_frames_drawn = 0, m_frames_skipped = 0;
     double m_loss_time = 0.0;
 
     _DXUTDeviceSettings *m_settings = nullptr;

@@ -131,6 +131,11 @@ void EngDevice::SwapBuffers()
     ENG_DEVICE_DO(SwapBuffers());
 }
 
+bool EngDevice::WasLastFrameUnchanged()
+{
+    ENG_DEVICE_ANSWER(WasLastFrameUnchanged(), false);
+}
+
 void EngDevice::SetViewportFullScreen()
 {
     ENG_DEVICE_DO(SetViewportFullScreen());

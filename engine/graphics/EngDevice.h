@@ -51,6 +51,8 @@ public:
     void EndRendering();
     void SyncWithGPU();
     void SwapBuffers();
+    // True when the last SwapBuffers presented the same picture as the one before it.
+    bool WasLastFrameUnchanged();
 
     // --- Viewport ---
     void SetViewportFullScreen();

@@ -199,6 +199,8 @@ private:
 // --- Message pumps (desktop half) ---
 // Takes one message: 0 for the quit message, 1 when there was none, 2 when one was dispatched.
 char EngMiscProcessOneMessage();
+// Waits up to the time (seconds) for a message or any event of the desktop; true when one came.
+bool EngMiscWaitForMessage(double seconds);
 // Takes every pending message, dropping key and character input, button presses, double clicks and
 // wheel turns; releases and everything else are dispatched. 0 when the quit message came, else 1.
 char EngMiscProcessMessagesIgnoringInput();

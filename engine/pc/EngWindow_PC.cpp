@@ -580,6 +580,13 @@ char EngMiscProcessOneMessage()
     return 2;
 }
 
+bool EngMiscWaitForMessage(double seconds)
+{
+    // Whole milliseconds, rounded up so that the wait never ends before the time asked for.
+    const int ms = seconds > 0 ? (int)(seconds * 1000.0 + 0.999) : 0;
+    return Win32WaitMessage(ms);
+}
+
 char EngMiscProcessMessagesIgnoringInput()
 {
     Win32Msg msg;

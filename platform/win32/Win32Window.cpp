@@ -377,6 +377,19 @@ bool Win32PeekMessage(Win32Msg *msg, bool remove)
     return true;
 }
 
+bool Win32WaitMessage(int timeout_ms)
+{
+    if (!g_queue.empty())
+        return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeout_ms > 0 ? timeout_ms : 0))
+        return false;
+    Translate(event);
+    return true;
+}
+
 intptr_t Win32DispatchMessage(const Win32Msg *msg)
 {
     if (!msg || !IsLive(msg->window))

@@ -77,6 +77,10 @@ int Win32LParamHigh(intptr_t lparam);
 // Takes the next message (removing it when remove is set). False when none is pending.
 // Pending SDL events are translated on the way; events of windows that are gone are dropped.
 bool Win32PeekMessage(Win32Msg *msg, bool remove);
+// Waits up to timeout_ms for the next event of the desktop (input, a window exposed or changed, a
+// wake-up posted by another thread); it is translated and queued. True when a message is queued
+// or an event arrived (even one that makes no message), false when the time ran out.
+bool Win32WaitMessage(int timeout_ms);
 // Calls the window procedure of the message's window; 0 when the window is gone or has none.
 intptr_t Win32DispatchMessage(const Win32Msg *msg);
 // What the system does with a message the window procedure does not handle itself:

@@ -2,9 +2,10 @@
 # idle_test.sh <game program> <settings writer> <close helper> <output folder>
 # The program draws a frame only when the picture changes; this test drives it through what must
 # still draw at once and checks by screenshots that the picture is never stale: the clock's text
-# moving on by a second while a dealt table sits still, the pointer resting on the MENU corner, a
-# card dragged, the window exposed after another window covered it, and Alt+Enter to full screen
-# and back. A dealt table with nothing happening stays the same picture.
+# moving on by a second while a dealt table sits still, a card dragged, the pointer resting on the
+# MENU corner, the window exposed after another window covered it, and Alt+Enter to full screen
+# (the table as it stands, its clock going on) and back. A dealt table with nothing happening stays
+# the same picture.
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -63,12 +64,20 @@ vdrag $POKER_STOCK $POKER_SQUARE
 vmove 300 470
 until_differs before-drag dragged $SQUARE "the card dragged onto the square"
 
-# The pointer resting on the corner opens the in-game column, which then stays.
+# The pointer resting on the corner opens the in-game column; moving away closes it again.
 step hover
+opened=$(count "Screen \[17\] shown")
+closed=$(count "Screens off")
 vmove 610 10
 until_differs still-2 hover $CORNER "the pointer on the MENU corner"
+wait_for "Screen \[17\] shown" $((opened + 1))
+for i in $(seq 10); do
+    shot column
+    [ "$(spread column $COLUMN)" -ge 12 ] && break
+done
+drawn_region column $COLUMN "the in-game column opened by the resting pointer"
 vmove 300 470
-sleep 1
+wait_for "Screens off" $((closed + 1))
 
 step exposed
 sleep 1
@@ -87,21 +96,25 @@ same_shots before-cover exposed $COVERED 5 || fail "the window exposed after bei
 differ_shots before-cover covered $COVERED "the covering window"
 
 step "Alt+Enter"
+# Full screen shows the table as it stands (the card dragged onto its square) and its clock goes on;
+# back in a window the table is the one before.
 created=$(count "Game frame drawn")
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 1))
-sleep 1
 wid=$(game_window)
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT
 for i in $(seq 20); do
     shot fullscreen
-    [ "$(spread fullscreen $COLUMN)" -ge 12 ] && break
+    [ "$(spread fullscreen $SQUARE)" -ge 45 ] && break
 done
-drawn_region fullscreen $COLUMN "the full-screen table's column"
+[ "$win_w" -gt 640 ] || fail "Alt+Enter: the window did not become the full screen (${win_w}x${win_h})"
+drawn_region fullscreen $SQUARE "the card dragged onto its square" 45
+drawn_region fullscreen $TABLE "the full-screen table"
+until_differs fullscreen fullscreen-2 $CLOCK "the full-screen clock's text"
+same_shots fullscreen fullscreen-2 $TABLE 2 || fail "the still full-screen table changed"
 xdotool key alt+Return
 wait_for "Game frame drawn" $((created + 2))
-sleep 1
 wid=$(game_window)
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH win_h=$HEIGHT

@@ -217,6 +217,136 @@ TEST_F(EngProgramLoop, AdaptiveRateFollowsTheAverageWaitRounds)
     }
 }
 
+namespace
+{
+std::vector<double> waits;
+bool event_in_wait = false;
+
+// A rest's wait on the fake clock: an event ends it at once, otherwise it runs its full time.
+bool FakeWait(double seconds)
+{
+    waits.push_back(seconds);
+    if (event_in_wait)
+        return true;
+    fake_now += seconds;
+    return false;
+}
+
+// A program whose picture stands still (or changes) as the test says, asking for a set rest.
+class RestingProgram : public TimedProgram
+{
+public:
+    bool unchanged = true;
+    double rest = 0.25;
+    int rest_asks = 0;
+    char FrameUnchangedCB() override { return unchanged; }
+    double IdleRestCB() override
+    {
+        rest_asks++;
+        return rest;
+    }
+};
+
+class EngProgramRest : public EngProgramLoop
+{
+protected:
+    void SetUp() override
+    {
+        EngProgramLoop::SetUp();
+        waits.clear();
+        event_in_wait = false;
+        EngProgram::SetWaitFunction(FakeWait);
+    }
+    void TearDown() override
+    {
+        EngProgram::SetWaitFunction(nullptr);
+        EngProgramLoop::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(EngProgramRest, AStillPictureRestsForTheTimeTheProgramNames)
+{
+    RestingProgram program;
+    program.ConstantFrameRateLoopSetConstantFrameRate(50);
+    for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST_QUIET - 1; i++)
+    {
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_FALSE(program.DidLastFrameRest());
+    }
+    EXPECT_EQ(program.rest_asks, 0);
+    const double start = fake_now;
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_TRUE(program.DidLastFrameRest());
+    // The frame's own period is slept as usual, then the wait runs to the end of the rest.
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_NEAR(fake_now - start, 0.005 + 0.25, 1e-9);
+    // The next frame steps on by one frame's length, not by the rest.
+    EXPECT_FLOAT_EQ(eng_main_frame_period, 1.0f / 50.0f);
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_TRUE(program.DidLastFrameRest());
+    EXPECT_EQ(program.GetRestCount(), 2u);
+}
+
+TEST_F(EngProgramRest, NoRestWhileThePictureChangesOrTheProgramSaysNo)
+{
+    struct Case
+    {
+        const char *name;
+        bool unchanged;
+        double rest;
+    };
+    const Case cases[] = {{"the picture changes", false, 0.25}, {"the program names no rest", true, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        waits.clear();
+        RestingProgram program;
+        program.unchanged = c.unchanged;
+        program.rest = c.rest;
+        for (int i = 0; i < 3 * EngProgram::FRAMES_BEFORE_REST; i++)
+            ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_EQ(program.GetRestCount(), 0u);
+        EXPECT_TRUE(waits.empty());
+    }
+}
+
+TEST_F(EngProgramRest, AnEventEndsTheRestAndTheNextRestWaitsLonger)
+{
+    RestingProgram program;
+    for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST_QUIET; i++)
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+    ASSERT_EQ(waits.size(), 1u);
+    // The wait ends at once with an event: the frame ends there, without the rest's time.
+    event_in_wait = true;
+    const double start = fake_now;
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_TRUE(program.DidLastFrameRest());
+    EXPECT_LT(fake_now - start, 0.02);
+    // After an event the picture must stand still for the longer run before the next rest.
+    event_in_wait = false;
+    waits.clear();
+    for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST - 1; i++)
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_TRUE(waits.empty());
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+TEST_F(EngProgramRest, InputDuringTheFrameWaitStopsTheRest)
+{
+    RestingProgram program;
+    for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST_QUIET - 1; i++)
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+    on_sleep = [](int)
+    {
+        eng_main_program->RequestTickOnInputEvent(false);
+    };
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_FALSE(program.DidLastFrameRest());
+    EXPECT_TRUE(waits.empty());
+}
+
 TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)
 {
     TimedProgram program;
