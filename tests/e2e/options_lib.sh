@@ -48,3 +48,10 @@ visit_all() {
     # The first page may have been shown already when the screen opened.
     [[ " ${PAGES[*]} " == *" ${seen% }"* ]] || fail "$1: the pages were not shown in order ($seen)"
 }
+
+# restart: the program started again; its start screen continues the player to the main menu.
+restart() {
+    start_game "$(shown uUSR)"
+    sleep 0.5
+    then_screen 1 vclick $START_CONTINUE
+}

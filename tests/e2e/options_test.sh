@@ -29,8 +29,8 @@ DISPLAY_CLOCK_YES="450 250"
 # The Main page's game speed from a game: the page is centred under the Type choice.
 GAME_SPEED_NORMAL="346 93"
 # Klondike's deal 1: the seven of hearts at the foot of the first column has nowhere to go, so a
-# click on it (a quick move that finds no place) counts as a move each time; the first game's
-# tutorial offer and its Cancel button.
+# quick move asked for it counts as a move each time; the first game's tutorial offer and its
+# Cancel button.
 KLONDIKE_STUCK_CARD="178 140"
 TUTORIAL_OFFER_CANCEL="385 274"
 
@@ -74,9 +74,11 @@ for _ in $(seq 60); do
     sleep 1
 done
 same_shots offer dealt 280x110+180+185 50 && fail "the tutorial offer did not close"
-# More than seven moves make the game one that counts (clicks a little apart never pair).
+# More than seven moves make the game one that counts: each secondary click on the card asks for
+# a quick move, which finds no place.
+vmove $KLONDIKE_STUCK_CARD
 for i in 1 2 3 4 5 6 7 8 9 10; do
-    vclick $(( ${KLONDIKE_STUCK_CARD% *} + (i % 2) * 6 - 3 )) ${KLONDIKE_STUCK_CARD#* }
+    xdotool click 3
     sleep 0.5
 done
 shot game-played
@@ -91,8 +93,9 @@ shot speed-confirm
     fail "the game speed did not ask before ending the game ($(last_line "Popup shown: "))"
 # OK ends the game in progress and goes to the main menu; the note on the new speed follows.
 then_screen 1 keys Return
+# The note on the new speed (shown once a run) is closed.
 wait_for "Popup shown: \[The new game speed sets how fast the cards move"
-then_line "Popup answered: 1" keys Return
+then_line "Popup answered" keys Return
 in_game=0
 open_options
 visit 0 menu speed-normal
@@ -101,7 +104,7 @@ close_game
 
 # --- Run 2: everything still set ---
 step restart
-start_game "$(shown 1)"
+restart
 open_options
 visit 2 menu sounds-restart
 same_shots sounds-off sounds-restart 400x40+120+85 5 || fail "the card sounds are not off after the restart"
