@@ -44,6 +44,7 @@
 #include "mwin/MWinFonts.h"
 #include "rules/GenClass.h"
 #include "rules/KivCards.h"
+#include "screens/main/Help.h"
 #include "screens/main/KivMWin.h"
 #include "screens/main/KivScreens.h"
 #include "screens/options/Modules.h"
@@ -558,10 +559,9 @@ char Game::IsHideMenuOn()
 
 void Game::HelpDone()
 {
-    // The help screen's done callback: the table comes back.
-    if (m_screens && m_screens->IsOn())
-        m_screens->End(1);
-    m_state = GAME_STATE_PLAYING;
+    // The help screen's done callback: a page opened from the main menu goes back to the screen
+    // before it; otherwise the screens end and play resumes.
+    HelpDoneCB(this);
 }
 
 // --- Option pages ---

@@ -197,17 +197,19 @@ void GeneralCC::ChangeGameSpeed(bool confirmed)
         speed->ChoiceSetSel(o->gameSpeed, 0);
         return;
     }
+    // Read before the return to the main menu, which removes the page and its controls.
+    const EngUInt8 chosen = (EngUInt8)speed->ChoiceGetSel();
     if (m_game->IsCountedGameInProgress())
     {
         if (m_game->GetGameState() != kStateMainMenu && !m_game->MenuReturnToMainMenu(kReturnReasonGameSpeed))
             return;
         // The game in play counts as lost; the new speed applies from the next game.
         m_game->EndCurrentGame();
-        o->gameSpeed = (EngUInt8)speed->ChoiceGetSel();
+        o->gameSpeed = chosen;
     }
     else
     {
-        o->gameSpeed = (EngUInt8)speed->ChoiceGetSel();
+        o->gameSpeed = chosen;
         m_game->UpdateCardSpeedFromOptions();
     }
     if (!m_speed_message_shown)

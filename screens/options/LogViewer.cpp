@@ -300,7 +300,7 @@ std::string LogCC::BuildCopyText(bool selected)
     EngMiscGetCurrentDateAndTime(&now);
     char header[128];
     snprintf(header, sizeof(header), "%s %s version %.3f [%s, %d/%02d/%04d %d:%02d]\n\n",
-             selected ? "Selected log entries for" : "Log entries for", m_game ? m_game->GetMainProgramName() : "",
+             selected ? "Selected log entries for" : "Log entries for", m_game ? m_game->GetProductDisplayName() : "",
              m_game ? m_game->GetGameVersion() : 0.0f, EngPlatformGetName(), (int)now.date.day,
              (int)now.date.month, (int)now.date.year, now.hour, (int)now.minute);
     std::string text = header;

@@ -13,6 +13,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngMisc.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "mwin/MWin.h"
@@ -147,6 +148,31 @@ TEST_F(GameTest, ToolkitPopupsPassTheCallbackThroughWithTheAnswerCodes)
     EXPECT_TRUE(toolkit->Shutdown());
 }
 
+TEST_F(GameTest, LeavingAScreenOpenedFromTheMainMenuGoesBackToTheMenuAndFromPlayResumesIt)
+{
+    // The option pages and the System page's Change leave through the game: from the main menu
+    // the screen before comes back; from a game the screens end and play resumes.
+    Game game(nullptr, "Game", 0);
+    ASSERT_TRUE(game.Init());
+    ASSERT_TRUE(game.Post3dInit());
+    MWinScreens *screens = game.GetScreens();
+    ASSERT_TRUE(screens->IsOn());
+    game.SetGameState(GAME_STATE_MAIN_MENU);
+    const unsigned before = screens->GetCurrentScreen();
+    screens->GotoScreen(KIV_SCREEN_KEYS, nullptr);
+    ASSERT_EQ(screens->GetCurrentScreen(), (unsigned)KIV_SCREEN_KEYS);
+    game.LeaveScreen();
+    EXPECT_TRUE(screens->IsOn());
+    EXPECT_EQ(screens->GetCurrentScreen(), before) << "back one screen";
+    EXPECT_EQ(game.GetGameState(), GAME_STATE_MAIN_MENU) << "still in the main menu";
+
+    game.SetGameState(GAME_STATE_PLAYING);
+    screens->GotoScreen(KIV_SCREEN_KEYS, nullptr);
+    game.LeaveScreen();
+    EXPECT_FALSE(screens->IsOn());
+    EXPECT_EQ(game.GetGameState(), GAME_STATE_PLAYING);
+}
+
 TEST_F(GameTest, TheEndStateRecordsTheStateAndNoScreen)
 {
     auto game = MakeGameWithPlayer();
@@ -215,6 +241,32 @@ TEST_F(GameTest, ThePointerSpeedOptionActsOnlyWhilePlayingAndIsPutBack)
         game->RestoreCursorSpeed();
         EXPECT_EQ(LogCount("Set cursor speed to"), 1);
     }
+}
+
+TEST_F(GameTest, TheFastestPointerSpeedAddsTenToTheKeptSpeedUpToTwenty)
+{
+    // The option's value 5 is five steps of two on the program's own pointer speed.
+    _EngMiscCursorSpeed outside = {0};
+    ASSERT_TRUE(EngMiscGetCursorSpeed(&outside));
+    const struct
+    {
+        int kept, playing;
+    } cases[] = {{6, 16}, {10, 20}, {14, 20}};
+    for (const auto &c : cases)
+    {
+        ASSERT_TRUE(EngMiscSetCursorSpeed({c.kept}));
+        auto game = MakeGameWithPlayer();
+        game->GetUserOptions()->cursorSpeed = 5;
+        game->SetGameState(GAME_STATE_PLAYING);
+        game->SetCursorSpeedIfNeeded();
+        _EngMiscCursorSpeed now = {0};
+        ASSERT_TRUE(EngMiscGetCursorSpeed(&now));
+        EXPECT_EQ(now.speed, c.playing) << c.kept;
+        game->RestoreCursorSpeed();
+        ASSERT_TRUE(EngMiscGetCursorSpeed(&now));
+        EXPECT_EQ(now.speed, c.kept) << "the kept speed comes back";
+    }
+    EngMiscSetCursorSpeed(outside);
 }
 
 TEST_F(GameTest, ClosingSavesThePlayerWithItsEndStateAndUnloadsIt)

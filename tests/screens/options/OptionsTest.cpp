@@ -181,6 +181,8 @@ TEST_F(GeneralPageTest, GameSpeedDuringACountedGameAsksAndCancelKeepsTheSpeed)
     EXPECT_EQ(game->options.gameSpeed, 0);
 
     speed->ChoiceSetSel(1, 0);
+    // The return to the main menu removes the page with its controls before the speed is stored.
+    game->on_return = [this] { screens->End(1); };
     general->ChangeGameSpeed(true);
     EXPECT_EQ(game->Count("to main menu 7"), 1);
     EXPECT_EQ(game->Count("end game"), 1);

@@ -6,6 +6,9 @@
 // world (tests/support/ScreenSuite.h).
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,8 @@ public:
         log.push_back("to main menu " + std::to_string(reason));
         if (return_allowed)
             state = 2;
+        if (return_allowed && on_return)
+            on_return();
         return return_allowed;
     }
     void EndCurrentGame() override
@@ -70,7 +75,8 @@ public:
     void PlaySoundSlot(int slot) override { log.push_back("play " + std::to_string(slot)); }
     double GetTimeNow() override { return now; }
     int GetCurrentGameNum() override { return 4; }
-    const char *GetMainProgramName() override { return "Corvella Solitaire"; }
+    // The game object's own name, not the product's.
+    const char *GetMainProgramName() override { return "Game"; }
     float GetGameVersion() override { return 6.72f; }
     int GetFullListGameNumFromGameNum(int num) override { return num + 100; }
     int GetFullListGameNumFromGameCode(const char *code) override { return std::string(code) == "ACUP" ? acup : 0; }
@@ -105,6 +111,8 @@ public:
     _ResolutionSettings settings;
     int state = 2;
     bool counted = false;
+    // Run by a return to the main menu that is allowed (the real one removes the screens).
+    std::function<void()> on_return;
     bool return_allowed = true;
     double now = 1;
     int acup = 0;

@@ -1,0 +1,57 @@
+# options_lib.sh: helpers of the options tests, sourced after player_lib.sh. The options screen's
+# Type choice names its ten pages; a page is chosen by a click on its segment and is shown once
+# the log says so.
+MAIN_OPTIONS="37 460"
+OPTIONS_BACK="30 15"
+PAGES=(Main Display Sounds Decks Boards Startup Cameras Lights System Keys)
+# 1 while the options are opened from a game (the Type choice is then narrower, in the title row).
+in_game=0
+
+# page_point <index>: the Type choice's segment of a page (from the main menu: 620 wide from x 10;
+# from a game: 520 wide from x 60, in the title row).
+page_point() {
+    if [ "$in_game" = 1 ]; then
+        echo "$((60 + 52 * $1 + 26)) 48"
+    else
+        echo "$((10 + 62 * $1 + 31)) 53"
+    fi
+}
+
+# open_options: the main menu's Options button; waits for the options screen and its page.
+open_options() {
+    local n
+    n=$(count "Options page \[")
+    then_screen 6 vclick $MAIN_OPTIONS
+    wait_for "Options page \[" $((n + 1))
+}
+
+# visit <index> <where> [<shot>]: that page chosen in the Type choice (unless it is shown) and
+# screenshotted as <where>-<index>-<page> (or as <shot>).
+visit() {
+    local name=${PAGES[$1]}
+    if [[ "$(last_line "Options page \[")" != *"[$name]"* ]]; then
+        then_line "Options page \[$name\] shown" vclick $(page_point "$1")
+    fi
+    shot "${3:-$2-$1-$name}"
+}
+
+# visit_all <where>: every page in the Type choice's order, each screenshotted; the pages' order
+# is the log's.
+visit_all() {
+    local i from
+    from=$(count "Options page \[")
+    for i in 0 1 2 3 4 5 6 7 8 9; do
+        visit $i "$1"
+    done
+    local seen
+    seen=$(grep -E -- "Options page \[" "$log" | tail -n +$((from + 1)) | sed 's/.*Options page \[\(.*\)\] shown.*/\1/' | tr '\n' ' ')
+    # The first page may have been shown already when the screen opened.
+    [[ " ${PAGES[*]} " == *" ${seen% }"* ]] || fail "$1: the pages were not shown in order ($seen)"
+}
+
+# restart: the program started again; its start screen continues the player to the main menu.
+restart() {
+    start_game "$(shown uUSR)"
+    sleep 0.5
+    then_screen 1 vclick $START_CONTINUE
+}
