@@ -39,6 +39,18 @@ bool RealWait(double seconds)
 
 EngProgram::WaitFunction eng_program_wait = RealWait;
 
+// A wait on the desktop's events. Under a clock of the caller's own (a test's), a real wait would
+// not move that clock on, so the wait is the caller's sleep instead and no event ends it.
+bool WaitForEvents(double seconds)
+{
+    if (eng_program_clock && eng_program_wait == RealWait)
+    {
+        eng_program_sleep(seconds);
+        return false;
+    }
+    return eng_program_wait(seconds);
+}
+
 void Sleep(double seconds)
 {
     eng_program_sleep(seconds);
@@ -511,7 +523,7 @@ char EngProgram::DoConstantFrameRateTick()
         {
             // Resting: any event of the desktop ends the rest, and the next frame takes it.
             rested = true;
-            if (eng_program_wait(rest_until - now))
+            if (WaitForEvents(rest_until - now))
             {
                 m_unchanged_frames = 0;
                 m_last_message_time = UpdateTime();
@@ -520,10 +532,12 @@ char EngProgram::DoConstantFrameRateTick()
             now = UpdateTime();
             continue;
         }
-        if (m_window && m_cfr_pump_while_waiting && !m_cfr_long_sleep && m_cfr_min_wait_rounds == 0)
+        if (m_window && m_cfr_pump_while_waiting && !m_cfr_long_sleep && m_cfr_min_wait_rounds == 0 &&
+            !(eng_program_clock && eng_program_wait == RealWait))
         {
             // With a window, the rest of the frame is one wait on its events: input still ends it
-            // at once, without waking a thousand times a second to look.
+            // at once, without waking a thousand times a second to look. (Under a clock of the
+            // caller's own the frame waits in short sleeps, which move that clock.)
             if (eng_program_wait(deadline - now))
                 m_last_message_time = now;
         }
