@@ -27,18 +27,25 @@ start_chosen() {
     wait_for "Game \[$1\] dealt" $((n + 1))
 }
 
-# decline_tutorial <game>: a first game of a game with a tutorial offers it in a message over the
+# decline_tutorial <game> <deal points>: a first game of a game with a tutorial offers it in a message over the
 # table; its Cancel button answers it (and the table takes keys and clicks again).
 TUTORIAL_CANCEL="385 274"
 decline_tutorial() {
-    local offer="Tutorial message shown: \[This is your first game of $1\."
-    wait_for "$offer" || return 1
+    local offer="Tutorial message shown: \[This is your first game of $1\." i
+    # The offer comes at the tick after the dealt cards have landed (the deal's own undo point);
+    # a game without a tutorial offers nothing.
+    wait_for "Undo point 0 of" "$2" || return 1
+    for i in $(seq 30); do
+        [ "$(count "$offer")" -gt 0 ] && break
+        sleep 0.1
+    done
+    [ "$(count "$offer")" -gt 0 ] || return 0
     shot "$1-tutorial-offer"
     then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
 }
 
-# a_move <game>: one move on the table: the stock by its key, or for a game without a stock the
-# card under the pointer moved by its key, tried along the bottom of the tableau.
+# a_move <game>: one move on the table: the stock by its key, or for a game without a stock a
+# right click (a quick move: a free cell takes any card) tried along the bottom of the tableau.
 a_move() {
     local n x y
     n=$(count "Undo point [0-9]+ of")
@@ -50,7 +57,7 @@ a_move() {
     for y in 300 260 220 340 380; do
         for x in 80 140 200 260 320 380 440 500; do
             vmove $x $y
-            keys f
+            xdotool click 3
             sleep 0.3
             [ "$(count "Undo point [0-9]+ of")" -gt "$n" ] && return 0
         done
@@ -67,8 +74,9 @@ drawn_region main-menu 410x320+215+105 "the game panel"
 for game in Klondike FreeCell Spider; do
     step "$game"
     choose_game "$game" || continue
+    points=$(count "Undo point 0 of")
     start_chosen "$game"
-    decline_tutorial "$game"
+    decline_tutorial "$game" $((points + 1))
     settled_table "$game-dealt"
     table_colour "$game-dealt"
     a_move "$game"
