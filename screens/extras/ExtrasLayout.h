@@ -32,23 +32,10 @@ template <typename Owner, std::size_t N>
 bool ExtrasAddControls(Owner *owner, MWinWindow *window, const _ExtrasControlDef<Owner> (&table)[N], const char *font,
                        const _ColourRGBA &colour, const char *caller)
 {
-    for (const _ExtrasControlDef<Owner> &d : table)
-        owner->*d.slot = nullptr;
-    if (!window)
-    {
-        OptionsReportBuildFailure(caller, "No window");
-        return false;
-    }
-    bool ok = true;
-    for (const _ExtrasControlDef<Owner> &d : table)
-    {
-        const _OptionsControlStyle style = {font, colour, d.scale_x, d.scale_y};
-        owner->*d.slot =
-            OptionsAddControl(window, d.id, d.type, d.texbut_id, d.text, d.token, d.x, d.y, d.w, d.h, d.align, style);
-        if (!(owner->*d.slot))
-            ok = false;
-    }
-    if (!ok)
-        OptionsReportBuildFailure(caller, "Could not add button(s) to window");
-    return ok;
+    return OptionsAddControlTable(
+        owner, window, table,
+        [font, &colour](const _ExtrasControlDef<Owner> &d) {
+            return _OptionsControlStyle{font, colour, d.scale_x, d.scale_y};
+        },
+        caller);
 }

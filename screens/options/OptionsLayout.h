@@ -33,19 +33,21 @@ struct _OptionsControlStyle
     float scale_x, scale_y;
 };
 
-// Adds one control (a script text, table or horizontal scrollbar by its own builder) and gives it the style, alignment and token; null when the window refused it.
+// Adds one control (a script text, table or horizontal scrollbar by its own builder) and gives it
+// the style, alignment and token; null when the window refused it.
 MWinButton *OptionsAddControl(MWinWindow *window, const char *id, _MWinButtonType type, const char *texbut_id,
                               const char *text, const char *token, float x, float y, float w, float h,
                               _MWinTextAlign align, const _OptionsControlStyle &style);
 void OptionsReportBuildFailure(const char *caller, const char *text);
 
-// Adds a table's controls in order. A control that cannot be added leaves its slot null and the
-// rest are still added; false (reported under caller) when any failed or there is no window.
-template <typename Owner, std::size_t N>
-bool OptionsAddControls(Owner *owner, MWinWindow *window, const _OptionsControlDef<Owner> (&table)[N],
-                        const _OptionsControlStyle &style, const char *caller)
+// Adds a table's controls in order, each with the style style_of gives its row. A control that
+// cannot be added leaves its slot null and the rest are still added; false (reported under caller)
+// when any failed or there is no window.
+template <typename Owner, typename Def, std::size_t N, typename StyleOf>
+bool OptionsAddControlTable(Owner *owner, MWinWindow *window, const Def (&table)[N], StyleOf style_of,
+                            const char *caller)
 {
-    for (const _OptionsControlDef<Owner> &d : table)
+    for (const Def &d : table)
         owner->*d.slot = nullptr;
     if (!window)
     {
@@ -53,16 +55,25 @@ bool OptionsAddControls(Owner *owner, MWinWindow *window, const _OptionsControlD
         return false;
     }
     bool ok = true;
-    for (const _OptionsControlDef<Owner> &d : table)
+    for (const Def &d : table)
     {
-        owner->*d.slot =
-            OptionsAddControl(window, d.id, d.type, d.texbut_id, d.text, d.token, d.x, d.y, d.w, d.h, d.align, style);
+        owner->*d.slot = OptionsAddControl(window, d.id, d.type, d.texbut_id, d.text, d.token, d.x, d.y, d.w, d.h,
+                                           d.align, style_of(d));
         if (!(owner->*d.slot))
             ok = false;
     }
     if (!ok)
         OptionsReportBuildFailure(caller, "Could not add button(s) to window");
     return ok;
+}
+
+// The same with one style for every control of the table.
+template <typename Owner, std::size_t N>
+bool OptionsAddControls(Owner *owner, MWinWindow *window, const _OptionsControlDef<Owner> (&table)[N],
+                        const _OptionsControlStyle &style, const char *caller)
+{
+    return OptionsAddControlTable(owner, window, table, [&style](const _OptionsControlDef<Owner> &) { return style; },
+                                  caller);
 }
 
 // The description of a screen window "MainWin".
