@@ -32,12 +32,16 @@ function(corvella_module_part name library)
   add_library(${name} ALIAS ${library})
 endfunction()
 
-# corvella_module_tests(<module target> [DEPS ...] [LABELS ...])
+# corvella_module_tests(<module target> [CHUNK <cases>] [DEPS ...] [LABELS ...])
 #
 # Every .cpp directly inside tests/<module folder>/ becomes part of one GoogleTest
-# executable test_<module target>; CTest runs it once per test suite.
+# executable test_<module target>; CTest runs it in runs of at most CHUNK cases (16 unless
+# given: a module whose cases take long each gives fewer).
 function(corvella_module_tests module)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CHUNK" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_CHUNK)
+    set(ARG_CHUNK 16)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -58,19 +62,23 @@ function(corvella_module_tests module)
   add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test framework and the standard headers every test file reads, compiled once per test
+  # program: most of a test file's compile time goes into them.
+  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>
+                            <functional> <filesystem> <algorithm> <cstring> <cstdio>)
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CORVELLA_BIN_DIR="${CORVELLA_BIN_DIR}")
-  # One CTest test per test suite (see CorvellaTestSuites.cmake), listed after each build.
-  # Each suite gets an X server of its own: suites that move the pointer, take the focus or go
-  # full screen cannot disturb each other, and no window of another suite covers the pixels a
-  # suite reads back.
+  # One CTest test per run of cases (see CorvellaTestSuites.cmake), listed after each build.
+  # Each run gets an X server of its own: runs that move the pointer, take the focus or go
+  # full screen cannot disturb each other, and no window of another run covers the pixels a
+  # run reads back.
   set(emulator ${CMAKE_SOURCE_DIR}/tools/with-own-display)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${ctest_file} -D WORKDIR=${CORVELLA_BIN_DIR}
-            -D TIMEOUT=600 -D CHUNK=8 "-D LABELS=${ARG_LABELS}" -D EMULATOR=${emulator}
+            -D TIMEOUT=600 -D CHUNK=${ARG_CHUNK} "-D LABELS=${ARG_LABELS}" -D EMULATOR=${emulator}
             -P ${CMAKE_SOURCE_DIR}/cmake/CorvellaTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

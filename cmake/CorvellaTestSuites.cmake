@@ -1,7 +1,10 @@
-# Writes the CTest file of one GoogleTest executable: its cases in runs of at most CHUNK cases of
-# one suite, each run one CTest test (`<exe> --gtest_filter=<suite>.<case>:...`), so that a run's
-# cases share one process start (loading the sanitizers' runtime and the software GL driver costs
-# more than most cases) while long suites still spread over the processors.
+# Writes the CTest file of one GoogleTest executable: its cases, in the order the executable lists
+# them, in runs of at most CHUNK cases, each run one CTest test
+# (`<exe> --gtest_filter=<suite>.<case>:...`). Small suites share a run and long ones are cut, so
+# that a run's cases share one process start and one X server (loading the sanitizers' runtime and
+# the software GL driver costs more than most cases) while long suites still spread over the
+# processors. A run is named after its first and last suite ("A..C"); a suite cut over several
+# runs is named with its part ("B#2").
 #
 # Called by `cmake -P` after the executable is built, with EXE, OUT, WORKDIR, TIMEOUT, CHUNK,
 # LABELS (may be empty) and EMULATOR (may be empty).
@@ -22,24 +25,6 @@ if(LABELS)
   string(APPEND props " LABELS [==[${LABELS}]==]")
 endif()
 
-# Emits the pending run of the current suite.
-macro(corvella_flush_run)
-  if(run_cases)
-    list(JOIN run_cases ":" filter)
-    if(run_index EQUAL 0 AND NOT more_in_suite)
-      set(name "${suite}")
-    else()
-      math(EXPR shown "${run_index} + 1")
-      set(name "${suite}#${shown}")
-    endif()
-    string(APPEND content
-      "add_test([==[${name}]==] ${EMULATOR} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
-    math(EXPR run_index "${run_index} + 1")
-    set(run_cases "")
-  endif()
-endmacro()
-
 # Suite lines start in the first column and end their name with a full stop; case lines are
 # indented, with any parameter after a '#'.
 set(suites "")
@@ -52,24 +37,67 @@ foreach(line IN LISTS lines)
     list(APPEND "cases_${suite}" "${suite}.${CMAKE_MATCH_1}")
   endif()
 endforeach()
+
+# The parts of each suite: how many runs its cases fall into when the runs are cut every CHUNK
+# cases of the whole listing.
+set(position 0)
 foreach(suite IN LISTS suites)
-  set(run_cases "")
-  set(run_index 0)
   list(LENGTH "cases_${suite}" total)
-  set(taken 0)
+  math(EXPR first_run "${position} / ${CHUNK}")
+  math(EXPR position "${position} + ${total}")
+  math(EXPR last_run "(${position} - 1) / ${CHUNK}")
+  math(EXPR "parts_${suite}" "${last_run} - ${first_run} + 1")
+  set("part_${suite}" 0)
+endforeach()
+
+# The name of a suite's share of the run being filled.
+macro(corvella_suite_label out_var name)
+  if(${parts_${name}} GREATER 1)
+    set(${out_var} "${name}#${part_${name}}")
+  else()
+    set(${out_var} "${name}")
+  endif()
+endmacro()
+
+set(run_cases "")
+set(run_first "")
+set(run_last "")
+macro(corvella_flush_run)
+  if(run_cases)
+    list(JOIN run_cases ":" filter)
+    if(run_first STREQUAL run_last)
+      set(name "${run_first}")
+    else()
+      set(name "${run_first}..${run_last}")
+    endif()
+    string(APPEND content
+      "add_test([==[${name}]==] ${EMULATOR} [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+    set(run_cases "")
+    set(run_first "")
+    set(run_last "")
+  endif()
+endmacro()
+
+foreach(suite IN LISTS suites)
+  set(opened FALSE)
   foreach(case IN LISTS "cases_${suite}")
+    if(NOT opened)
+      math(EXPR "part_${suite}" "${part_${suite}} + 1")
+      corvella_suite_label(label ${suite})
+      if(NOT run_cases)
+        set(run_first "${label}")
+      endif()
+      set(run_last "${label}")
+      set(opened TRUE)
+    endif()
     list(APPEND run_cases "${case}")
-    math(EXPR taken "${taken} + 1")
     list(LENGTH run_cases in_run)
     if(in_run EQUAL CHUNK)
-      set(more_in_suite FALSE)
-      if(taken LESS total)
-        set(more_in_suite TRUE)
-      endif()
       corvella_flush_run()
+      set(opened FALSE)
     endif()
   endforeach()
-  set(more_in_suite FALSE)
-  corvella_flush_run()
 endforeach()
+corvella_flush_run()
 file(WRITE ${OUT} "${content}")

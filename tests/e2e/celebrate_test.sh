@@ -80,11 +80,16 @@ step new-best prompt
 wait_for "Popup shown: \[Your best all time score: [0-9]+ in Poker Square"
 # The prompt fades in over the celebration and stays for a while.
 wait_for "submit prompt is shown"
+shown_at=$EPOCHREALTIME
 shot prompt
-# Cancel keeps the game-over screen (unless the prompt has already faded out by itself).
-if [ "$(count "submit prompt faded out")" -eq 0 ]; then
+# Cancel keeps the game-over screen. The prompt fades out by itself some six seconds after it
+# has shown: when the screenshot has taken half of that (a loaded machine), a click could land
+# after the prompt and end the celebration beneath it, so the fade is waited for instead.
+if [ "$(count "submit prompt faded out")" -eq 0 ] && [ $(( (${EPOCHREALTIME//[.,]/} - ${shown_at//[.,]/}) / 1000 )) -lt 3000 ]; then
     answer=$(either "Popup answered: 0" "submit prompt faded out" vclick 350 262)
     [ "$answer" = none ] && fail "the prompt was neither answered nor faded out"
+else
+    wait_tries=300 wait_for "submit prompt faded out"
 fi
 sleep 0.5
 [ "$(count "Celebration stopped")" -eq 0 ] || fail "the prompt's end left the game-over screen"

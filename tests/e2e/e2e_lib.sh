@@ -3,6 +3,25 @@
 # Every check that fails counts in failures.
 failures=0
 
+# --- Waiting without processes ---
+# The drivers wait in steps of a tenth of a second many thousand times a run; a `sleep` process at
+# each step, and a grep of the log at each step of a wait, cost more processor time than the
+# program under test on a small machine. So `sleep` here waits for input on a pipe that nobody
+# writes to (a shell builtin), and wait_for reads the log only when it has changed since the last
+# look, and at least once a second.
+e2e_nap_dir=$(mktemp -d)
+mkfifo "$e2e_nap_dir/nap"
+exec {e2e_nap_fd}<>"$e2e_nap_dir/nap"
+rm -rf "$e2e_nap_dir"
+sleep() {
+    if [ $# -eq 1 ] && [[ $1 =~ ^[0-9]*\.?[0-9]+$ ]]; then
+        local nothing
+        read -r -t "$1" -u "$e2e_nap_fd" nothing
+        return 0
+    fi
+    command sleep "$@"
+}
+
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
@@ -21,21 +40,34 @@ expect() {
 }
 
 # wait_for <pattern> [count]: waits up to wait_tries tenths of a second (15 s unless set) until the
-# log has count lines matching.
+# log has count lines matching. The log is read again once it is newer than the stamp written
+# before the last read (a line written within the same clock tick as the stamp is seen at the
+# next one-second look at the latest).
 wait_for() {
-    local want=${2:-1}
-    for _ in $(seq "${wait_tries:-150}"); do
+    local want=${2:-1} tries=${wait_tries:-150} stamp=${out:-.}/.wait-stamp tries_done=0 quiet
+    while :; do
+        : 2>/dev/null >"$stamp"
         [ "$(count "$1")" -ge "$want" ] && return 0
-        sleep 0.1
+        quiet=0
+        while :; do
+            if [ "$tries_done" -ge "$tries" ]; then
+                fail "timed out waiting for '$1' (x$want)"
+                return 1
+            fi
+            sleep 0.1
+            tries_done=$((tries_done + 1))
+            quiet=$((quiet + 1))
+            [ "$quiet" -ge 10 ] && break
+            [[ "$log" -nt "$stamp" ]] && break
+        done
     done
-    fail "timed out waiting for '$1' (x$want)"
-    return 1
 }
 
 # shot <name>: a screenshot of the window, kept in the output folder.
 shot() {
     sleep 0.4
-    import -window "$wid" "$out/$1.png" 2>/dev/null || fail "no screenshot $1"
+    # Quick compression: the tests take hundreds of screenshots.
+    import -window "$wid" -quality 10 "$out/$1.png" 2>/dev/null || fail "no screenshot $1"
 }
 
 # mean <shot> <w>x<h>+<x>+<y>: the mean colour of a region as "r g b" (0..255).

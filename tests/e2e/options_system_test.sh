@@ -128,9 +128,10 @@ head -1 <<<"$copied" | grep -Eq '^Selected log entries for Free Corvella version
 answer_popup "Copy successful"
 step clear
 vclick $LOG_CLEAR
-# The log starts again with the note.
-for _ in $(seq 100); do
-    [ "$(grep -m1 . "$log" 2>/dev/null)" != "" ] && break
+# The log starts again with the note (the click is taken at the program's next frame: until then
+# the old log stands).
+for _ in $(seq 150); do
+    [[ "$(grep -m1 . "$log" 2>/dev/null)" == *"Cleared logs."* ]] && break
     sleep 0.1
 done
 [[ "$(grep -m1 . "$log")" == *"Cleared logs."* ]] || fail "the log does not start with the note after Clear ($(grep -m1 . "$log"))"

@@ -101,10 +101,10 @@ moved=$(point)
 [ "$moved" -eq $((start_point + 2)) ] || fail "the drag and the click are not two moves ($start_point -> $moved)"
 
 step undo and redo by keys
-then_line "Undone to undo point $((moved - 1)) " keys ctrl+z
+chord ctrl z "Undone to undo point $((moved - 1)) "
 settled_table undone
 same_shots dragged undone 560x400+0+60 15 || fail "undo did not bring back the table before the click"
-then_line "Redone to undo point $moved " keys ctrl+y
+chord ctrl y "Redone to undo point $moved "
 settled_table redone
 same_shots clicked redone 560x400+0+60 15 || fail "redo did not bring back the click's move"
 
@@ -152,7 +152,7 @@ same_shots before-camera camera-1 560x400+0+60 30 && fail "camera view 1 looks a
 then_line "Camera view 2 chosen" keys 3
 # Ctrl with the digit keys chooses the boards 0..9; a new player plays on board 1, so Ctrl+3
 # (board 2, stone and metal) changes the cloth.
-then_line "Board 2 chosen" keys ctrl+3
+chord ctrl 3 "Board 2 chosen"
 settled_table board-2
 table_colour board-2
 differ "$(mean before-camera "$(region 80x30+240+440)")" "$(mean board-2 "$(region 80x30+240+440)")" 8 ||

@@ -107,6 +107,22 @@ keys() {
     done
 }
 
+# chord <modifier> <key> <pattern>: the key pressed while the modifier is held, as a hand does; the
+# modifier is let go once the log has one more line matching (the game reads the keys once a
+# frame, and on a loaded machine a frame can come after a quick chord has been let go).
+chord() {
+    local n ok
+    n=$(count "$3")
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool key "$2"
+    wait_for "$3" $((n + 1))
+    ok=$?
+    xdotool keyup "$1"
+    sleep 0.15
+    return $ok
+}
+
 # shown <screen>: the pattern of the log line of a screen shown (a number or four letters).
 shown() { echo "Screen \[$1\] shown"; }
 

@@ -190,12 +190,18 @@ same_shots scores-empty scores-local 390x60+225+145 5 && fail "the local table s
 
 step "submit"
 posts=$(requests POST)
+closed=$(count "Popup closed by itself")
 then_line "Popup shown: \[Your score was submitted" vclick $SCORES_SUBMIT
 asked POST "$posts" 10 || fail "the score was not sent to the service"
 presented_shot submitted
-# The popup closes itself after three seconds.
-wait_for "Popup closed by itself" && presented_shot submitted-closed
-same_shots submitted submitted-closed $SUBMITTED_POPUP 50 && fail "the submitted popup did not close"
+# The popup closes itself after three seconds. On a loaded machine the first screenshot can come
+# after that: then it shows the closed popup already and there is nothing to compare.
+if [ "$(count "Popup closed by itself")" -gt "$closed" ]; then
+    step "the popup closed before its screenshot"
+else
+    wait_for "Popup closed by itself" && presented_shot submitted-closed
+    same_shots submitted submitted-closed $SUBMITTED_POPUP 50 && fail "the submitted popup did not close"
+fi
 
 step "world list"
 # The world list is read from the service once it is chosen (the submission emptied its cache):

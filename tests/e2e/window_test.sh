@@ -30,8 +30,19 @@ if [ -z "$wid" ]; then
     exit 1
 fi
 xdotool windowfocus "$wid"
-sleep 0.3
-import -window root "$out/windowed.png" 2>/dev/null || true
+# The texture-free default frame is drawn in (0.2, 0.4, 0.3). The first frame is logged when it is
+# drawn; on a loaded machine it reaches the screen a little later, so the screenshot is taken
+# again until it shows the frame (or 10 s have passed).
+frame_colour() {
+    convert "$out/windowed.png" -format "%[pixel:p{$(xdotool getwindowgeometry "$wid" | awk '/Position/ {split($2, a, ","); print a[1] + 20 "," a[2] + 20}')}]" info: 2>/dev/null
+}
+colour=
+for _ in $(seq 50); do
+    sleep 0.2
+    import -window root "$out/windowed.png" 2>/dev/null || continue
+    colour=$(frame_colour)
+    case "$colour" in *"51,102,76"* | *"51,102,77"* | *"#33664C"*) break ;; esac
+done
 
 xdotool mousemove --window "$wid" 100 80
 sleep 0.3
@@ -84,8 +95,6 @@ xdotool mousemove --window "$wid" 60 60
 sleep 0.4
 [ "$(grep -c "^input 2 0 0$" "$log")" -eq "$releases" ] || fail "the release outside the window was reported"
 expect "^input 1 -40 60$" "the pointer is tracked outside the window"
-# The texture-free default frame is drawn in (0.2, 0.4, 0.3).
-colour=$(convert "$out/windowed.png" -format "%[pixel:p{$(xdotool getwindowgeometry "$wid" | awk '/Position/ {split($2, a, ","); print a[1] + 20 "," a[2] + 20}')}]" info: 2>/dev/null)
 case "$colour" in
     *"51,102,76"* | *"51,102,77"* | *"#33664C"*) ;;
     *) fail "the frame colour is '$colour', not the default clear colour" ;;

@@ -32,7 +32,7 @@ protected:
         return ctx.out;
     }
     // The checks look at the Data folder the build made; a tree built without it gets a fresh
-    // one. Only the determinism check generates (twice) itself.
+    // one. Only the determinism check generates again itself.
     static void SetUpTestSuite()
     {
         s_root = (fs::temp_directory_path() / ("datagen-test-" + std::to_string(getpid()))).string();
@@ -240,10 +240,11 @@ TEST_F(DatagenOutputTest, FontTextsAndModelAreInPlace)
     EXPECT_EQ(layouts, DgTestReadFile(std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt"));
 }
 
+// The build's own Data folder (or the one made for this suite) against a run of its own.
 TEST_F(DatagenOutputTest, SameBytesOnEveryRun)
 {
-    std::string first = Generate("first"), second = Generate("second");
-    auto a = ReadTree(first), b = ReadTree(second);
+    std::string again = Generate("again");
+    auto a = ReadTree(s_data), b = ReadTree(again);
     ASSERT_EQ(a.size(), b.size());
     for (auto &[name, bytes] : a)
     {
