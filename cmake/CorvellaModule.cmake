@@ -62,10 +62,6 @@ function(corvella_module_tests module)
   add_executable(${exe} ${sources} ${sanitizer_defaults})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The test framework and the standard headers every test file reads, compiled once per test
-  # program: most of a test file's compile time goes into them.
-  target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>
-                            <functional> <filesystem> <algorithm> <cstring> <cstdio>)
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"

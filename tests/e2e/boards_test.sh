@@ -8,14 +8,8 @@
 # once the log says it was written); every screenshot that must show a change is taken again
 # until it does.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 player=Boards
 MAIN_OPTIONS="37 460"

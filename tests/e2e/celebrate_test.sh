@@ -8,14 +8,8 @@
 # once the pointer moves, the music switch, and a new game started from the bar, which ends the
 # celebration and shows the next table's grid.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 # A loaded machine draws slowly: every wait may take up to a minute.
 wait_tries=600
 fresh_home

@@ -6,15 +6,9 @@
 # on the desktop that ImageMagick reads), given its own base picture and published to the
 # loopback stand-in of the deck service. Screenshots of every step are kept.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-deck_stub=$5
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
+deck_stub=$5
 fresh_home
 
 # The stand-in service: its address is its first line; it ends when its input closes.

@@ -27,6 +27,19 @@ fail() {
     failures=$((failures + 1))
 }
 
+# game_driver <arguments of the driver>: the start every driver of the game program shares. Run by
+# hand outside an X server, the driver runs itself again inside one; sets program, write_settings,
+# close_window and out from its first four arguments (the driver reads any further ones itself).
+game_driver() {
+    if [ -z "${DISPLAY:-}" ]; then
+        exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+    fi
+    program=$1
+    write_settings=$2
+    close_window=$3
+    out=$4
+}
+
 # count <pattern>: the number of log lines matching the extended regular expression.
 count() {
     local n

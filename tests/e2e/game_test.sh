@@ -7,14 +7,8 @@
 # and a second start that reads back the settings file the first run wrote at its close.
 # Screenshots stay in the output folder.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/e2e_lib.sh"
+game_driver "$@"
 step() { echo "$(date +%T) $*"; }
 rm -rf "$out"
 mkdir -p "$out/home" "$out/data" "$out/config" "$out/cache"

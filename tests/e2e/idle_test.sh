@@ -7,14 +7,8 @@
 # (the table as it stands, its clock going on) and back. A dealt table with nothing happening stays
 # the same picture.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 
 # Regions (virtual units): the clock, the MENU corner, the in-game column, the table without them, a square of

@@ -8,15 +8,9 @@
 # adverts screen moved through with the arrow keys.
 # Screenshots of each are kept.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-online_stub=$5
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
+online_stub=$5
 fresh_home
 mkdir -p "$HOME/Desktop"
 

@@ -8,14 +8,8 @@
 # start comes back in that mode. Each change re-creates the window at its size, brings the main
 # menu back and is kept in the display settings file.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 source "$(dirname "$0")/options_lib.sh"
 # A loaded machine draws slowly: every wait may take up to a minute.
 wait_tries=600

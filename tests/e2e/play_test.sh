@@ -7,14 +7,8 @@
 # main-menu button, Escape from the table to the menu and the menu's exit question cancelled.
 # Checks: the log's screen, undo, camera and board lines and screenshots.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 # A loaded machine draws a frame of the menu or the table in seconds.
 wait_tries=600

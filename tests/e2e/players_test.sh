@@ -9,14 +9,8 @@
 #     damaged is reset from the load screen's popup and played on.
 # Checks: the log's screen, popup and player lines, the player files, screenshots.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 users=$prefs/Users
 

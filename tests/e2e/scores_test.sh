@@ -12,15 +12,9 @@
 # Every screenshot waits for the log line of the state it shows (the scores table logs which list
 # it shows and how many rows) and then for a frame presented after that line.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-score_stub=$5
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
+score_stub=$5
 # A loaded machine draws slowly: every wait may take up to a minute.
 wait_tries=600
 fresh_home

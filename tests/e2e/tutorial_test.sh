@@ -8,14 +8,8 @@
 # hint line drawn over the table, the end message with its choices, the main-menu choice and its
 # note, and no second offer for the next Klondike deal. Screenshots of each state.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 # A loaded machine draws slowly: every wait may take up to a minute.
 wait_tries=600
 fresh_home

@@ -7,14 +7,8 @@
 # Checks: the log's playback lines, no refused recorded state, screenshots of the list, of a
 # playback with its control bar and of each finished table.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 player=Watcher
 
