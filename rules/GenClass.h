@@ -768,7 +768,11 @@ public:
     void AddPickableCards(CardGroup *group, int set, int num);
     void CheckForDroppableCardsInGroup(CardGroup *group, int set, int num, char force);
     char IsSelectionActive();
+    // The move counter: one more for a move made, or tried and refused, that took cards from a
+    // place other than the deck. CountMove reads the place and the number of cards from the held
+    // cards (fromSelection) or from the pick-up record; CountMoveFrom is given them.
     void CountMove(char fromSelection);
+    void CountMoveFrom(int place, int numCards);
     char ClickMovesCards();
     // The quick move of a secondary press with the preferred destinations of the Spider-style
     // games; true when a move was started.

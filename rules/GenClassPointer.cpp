@@ -565,7 +565,12 @@ void GenClass::CountMove(char fromSelection)
         place = gen.selection.block.details.place;
         count = gen.selection.block.details.numCards;
     }
-    if (count > 0 && place != GEN_SET_DECK)
+    CountMoveFrom(place, count);
+}
+
+void GenClass::CountMoveFrom(int place, int numCards)
+{
+    if (numCards > 0 && place != GEN_SET_DECK)
         gen.vars.moveCount++;
 }
 

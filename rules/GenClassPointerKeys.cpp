@@ -107,6 +107,7 @@ char GenClass::SendToFoundationByKey()
             default:
                 return false;
         }
+        CountMoveFrom(place, 1);
         return true;
     }
     return false;

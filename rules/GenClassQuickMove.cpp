@@ -409,5 +409,6 @@ void GenClass::AnimateQuickMove(int destination, char fromDetails)
         DebugError(ENG_FUNC, "animation not supported");
         return;
     }
+    CountMoveFrom(source, n);
     anim->SetFinishCB(autoplayCB);
 }

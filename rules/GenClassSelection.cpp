@@ -519,6 +519,10 @@ char GenClass::StdSelectionDrop(int, int pressed, char mode, int kind, char keep
             RestoreTrialState();
             return 1;
         }
+    // Cards put down on another pile than their own make a move. (Within a quick-move search or
+    // the foundation key the live game, and with it the count, is restored afterwards.)
+    if (currentPlace != gen.selection.block.sourcePlace)
+        CountMove(1);
     sel->num_cards = 0;
     CheckOk();
     DiscardTrialState();

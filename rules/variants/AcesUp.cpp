@@ -91,6 +91,7 @@ char GenClass::AcesUpSelection(int event, int pressed, char checkOnly)
     if (checkOnly || !anim)
         return true;
     RestoreTrialState();
+    CountMoveFrom(from, 1);
     if (higher)
         anim->SetupMoveNCardsFromTableauToFoundation(1, origin, 0, 0.5f);
     else

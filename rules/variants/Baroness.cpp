@@ -63,6 +63,7 @@ char GenClass::BaronessKingCheck()
     if (!anim)
         return false;
     RestoreTrialState();
+    CountMoveFrom(from, 1);
     anim->SetupMoveNCardsFromTableauToReserve(1, from - GEN_SET_TABLEAU, 0, 0.5f, 0);
     anim->SetFinishCB(&GenClass::BaronessAutoplay);
     return true;

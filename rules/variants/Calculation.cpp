@@ -191,6 +191,7 @@ char GenClass::StrategySelection(int event, int pressed, char checkOnly)
     {
         anim->SetupMoveNCardsFromWasteToTableau(1, t, 0.8f);
         anim->SetFinishCB(&GenClass::StrategyAutoplay);
+        CountMoveFrom(GEN_SET_WASTE, 1);
     }
     return false;
 }

@@ -141,6 +141,7 @@ char GenClass::ColoradoSelection(int event, int pressed, char checkOnly)
         ColoradoPutBackHeldCards(this);
         anim->SetupMoveNCardsFromWasteToTableau(1, t, 0.4f);
         anim->SetFinishCB(&GenClass::ColoradoAutoplay);
+        CountMoveFrom(GEN_SET_WASTE, 1);
         return true;
     }
     const int f = currentPlace - GEN_SET_FOUNDATION;
@@ -170,5 +171,6 @@ char GenClass::ColoradoSelection(int event, int pressed, char checkOnly)
         return false;
     anim->SetupMoveNCardsFromWasteToFoundation(1, f, 0.4f);
     anim->SetFinishCB(&GenClass::ColoradoAutoplay);
+    CountMoveFrom(GEN_SET_WASTE, 1);
     return true;
 }

@@ -149,6 +149,7 @@ char GenClass::GapsSelection(int event, int pressed, char checkOnly)
             {
                 anim->SetupMoveNCardsFromTableauToTableau(1, from, to, 1.0f);
                 anim->SetFinishCB(&GenClass::GapsCheckWin);
+                CountMoveFrom(currentPlace, 1);
                 return true;
             }
         return false;

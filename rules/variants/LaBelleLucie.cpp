@@ -238,6 +238,7 @@ char GenClass::LaBelleLucieSelection(int event, int pressed, char checkOnly)
         fan->RemoveCard((short)index, 0);
         fan->AddCard(&moving, 0, 1, 1);
         v.familyCounter = 0;
+        CountMoveFrom(currentPlace, 1);
         UpdateDeckSpacePicture(1);
         return true;
     }

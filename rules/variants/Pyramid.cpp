@@ -368,6 +368,7 @@ char GenClass::PyramidKingCheck(char checkOnly)
         anim->SetupMoveNCardsFromDeckToFoundation(1, 0, 0.5f);
     else
         return true;
+    CountMoveFrom(from, 1);
     anim->SetFinishCB(&GenClass::PyramidAutoplay);
     return true;
 }

@@ -160,6 +160,7 @@ char GenClass::QueenOfItalySelection(int event, int pressed, char checkOnly)
         anim->SetupMoveNCardsFromTableauToFoundation(1, t, 0, 0.5f);
         anim->SetFinishCB(&GenClass::BlondesAndBrunettesPostDeal);
         v.familyCounter = QUEEN_PHASE_CHOSEN;
+        CountMoveFrom(currentPlace, 1);
         return true;
     }
     if (StdSelectionPickupOrDrop(event, pressed, checkOnly, GEN_SET_TABLEAU))

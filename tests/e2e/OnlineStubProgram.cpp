@@ -2,33 +2,14 @@
 // interface for the whole-program tests. It prints its base address as its first line, logs each
 // request it answered to standard output and ends when its standard input closes.
 
-#include <cstdio>
 #include <string>
-#include <sys/select.h>
-#include <unistd.h>
 
+#include "tests/e2e/LoopbackStub.h"
 #include "tests/fixtures/onlinestub/OnlineServiceStub.h"
 
 int main()
 {
     OnlineServiceStub stub;
-    std::printf("%s\n", stub.BaseAddress().c_str());
-    std::fflush(stdout);
-    size_t reported = 0;
-    char byte;
-    for (;;)
-    {
-        fd_set in;
-        FD_ZERO(&in);
-        FD_SET(0, &in);
-        timeval wait = {0, 200000};
-        const int ready = select(1, &in, nullptr, nullptr, &wait);
-        const std::vector<std::string> requests = stub.Requests();
-        for (; reported < requests.size(); reported++)
-            std::printf("request %s\n", requests[reported].c_str());
-        std::fflush(stdout);
-        if (ready > 0 && read(0, &byte, 1) <= 0)
-            break;
-    }
-    return 0;
+    // Each request is recorded as its method and target.
+    return LoopbackStubRun(stub, [](const std::string &r) { return r; });
 }

@@ -3,11 +3,9 @@
 // address as its first line, logs each request it answered to standard output and ends when its
 // standard input closes.
 
-#include <cstdio>
 #include <string>
-#include <sys/select.h>
-#include <unistd.h>
 
+#include "tests/e2e/LoopbackStub.h"
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
 
 int main()
@@ -20,25 +18,5 @@ int main()
     stub.SetEntries({a, b, c});
     // It serves for the whole run of the test that started it (an hour at most).
     stub.SetLifetime(3600);
-    std::printf("%s\n", stub.BaseAddress().c_str());
-    std::fflush(stdout);
-    size_t reported = 0;
-    char byte;
-    // The caller keeps standard input open while the stub is wanted; a poll of one second notes the
-    // requests answered so far.
-    for (;;)
-    {
-        fd_set in;
-        FD_ZERO(&in);
-        FD_SET(0, &in);
-        timeval wait = {0, 200000};
-        const int ready = select(1, &in, nullptr, nullptr, &wait);
-        const std::vector<HttpStubRequest> requests = stub.Requests();
-        for (; reported < requests.size(); reported++)
-            std::printf("request %s %s\n", requests[reported].method.c_str(), requests[reported].target.c_str());
-        std::fflush(stdout);
-        if (ready > 0 && read(0, &byte, 1) <= 0)
-            break;
-    }
-    return 0;
+    return LoopbackStubRun(stub, [](const HttpStubRequest &r) { return r.method + " " + r.target; });
 }

@@ -30,11 +30,7 @@ TEST_F(AfterAnimationTest, AutoplaySendsAnUncoveredAceHomeAndThePickablesFollow)
 {
     _Gen &live = g->gen;
     // An ace alone on the first tableau, every other pile empty.
-    live.deck.num_cards = live.waste.num_cards = 0;
-    for (int i = 0; i < live.vars.numFoundations; i++)
-        live.foundations[i].num_cards = 0;
-    for (int i = 0; i < live.vars.numTableaus; i++)
-        live.tableaus[i].num_cards = 0;
+    world.EmptyTable();
     live.tableaus[0].AddNewCard(1, CARDS_SUIT_SPADES, 1, 0, 1);
     live.tableaus[0].UpdateAll(1);
     world.gameOptions.autoplayLevel = 1;

@@ -36,12 +36,7 @@ protected:
         RulesUseProjectLayouts();
         g->StartNewGameWithSeed(7, 1);
         world.FinishAllAnimations();
-        _Gen &live = g->gen;
-        live.deck.num_cards = live.waste.num_cards = 0;
-        for (int i = 0; i < live.vars.numFoundations; i++)
-            live.foundations[i].num_cards = 0;
-        for (int i = 0; i < live.vars.numTableaus; i++)
-            live.tableaus[i].num_cards = 0;
+        world.EmptyTable();
         world.gameOptions.autoplayLevel = 1;
         DebugClearLogs(0);
     }

@@ -173,6 +173,7 @@ TEST_F(FlowerGardenTest, GapsMovesCardsIntoFittingGaps)
         Lay(200 + 40, {c.moved});
         EXPECT_EQ(Event(240, 0, 0), (bool)c.moves);
         EXPECT_EQ(Count(200 + gap), c.moves ? 1 : 0);
+        EXPECT_EQ(g->gen.vars.moveCount, c.moves);
     }
 }
 

@@ -48,15 +48,7 @@ protected:
         DebugClearLogs(0);
     }
     void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
-    void Clear()
-    {
-        _Gen &live = g->gen;
-        live.deck.num_cards = live.waste.num_cards = 0;
-        for (int i = 0; i < live.vars.numFoundations; i++)
-            live.foundations[i].num_cards = 0;
-        for (int i = 0; i < live.vars.numTableaus; i++)
-            live.tableaus[i].num_cards = 0;
-    }
+    void Clear() { world.EmptyTable(); }
     void Fill(CardGroup *pile, std::vector<C> cards)
     {
         pile->num_cards = 0;
@@ -235,6 +227,137 @@ TEST_F(PointerTest, PressToMoveGamesMoveOnThePress)
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
     world.FinishAllAnimations();
     EXPECT_EQ(g->gen.foundations[0].num_cards, 2);
+    EXPECT_EQ(g->gen.vars.moveCount, 1);
+}
+
+// --- The move counter ---
+
+TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPlace)
+{
+    enum How
+    {
+        DRAG_TO_T3, // pick up, move to tableau 3's card, let go there
+        DRAG_BACK,  // pick up, move a little and let go over the card's own pile
+        DRAG_AWAY,  // pick up and let go far from every pile
+        CLICK,      // press and release on the spot: a quick move
+        KEY_F,      // the foundation key
+        KEY_STOCK,  // the stock key
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<C> waste, foundation, t0, t3, deck;
+        int from; // the place pointed at: 500 the waste, 200 tableau 0, 400 the deck
+        How how;
+        int counted;
+    };
+    const Case cases[] = {
+        {"a drag onto another pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_TO_T3, 1},
+        {"a drag from the waste", {{H, 6, 1}}, {}, {}, {{S, 7, 1}}, {}, 500, DRAG_TO_T3, 1},
+        {"a drag let go on its own pile", {}, {}, {{S, 9, 0}, {H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_BACK, 0},
+        {"a drag let go far from every pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_AWAY, 0},
+        {"a drag the pile refuses", {}, {}, {{H, 6, 1}}, {{H, 7, 1}}, {}, 200, DRAG_TO_T3, 0},
+        {"a click that moves the card", {}, {{H, 1, 1}}, {{S, 9, 0}, {H, 2, 1}}, {}, {}, 200, CLICK, 1},
+        {"a click move from the waste", {{H, 2, 1}}, {{H, 1, 1}}, {}, {}, {}, 500, CLICK, 1},
+        {"a click that finds no place", {}, {}, {{D, 5, 1}}, {{H, 9, 1}}, {}, 200, CLICK, 1},
+        {"the foundation key", {}, {{H, 1, 1}}, {{H, 2, 1}}, {}, {}, 200, KEY_F, 1},
+        {"the stock key", {}, {}, {}, {}, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}}, 400, KEY_STOCK, 0},
+        {"a click on the stock",
+         {},
+         {},
+         {},
+         {},
+         {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}},
+         400,
+         CLICK,
+         0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        world.FinishAllAnimations();
+        Fill(&g->gen.waste, c.waste);
+        Fill(&g->gen.foundations[0], c.foundation);
+        Fill(&g->gen.tableaus[0], c.t0);
+        Fill(&g->gen.tableaus[3], c.t3);
+        Fill(&g->gen.deck, c.deck);
+        g->gen.vars.moveCount = 0;
+        CardGroup *from = c.from == 500 ? &g->gen.waste : c.from == 400 ? &g->gen.deck : &g->gen.tableaus[0];
+        PointAtCard(from, from->num_cards - 1);
+        switch (c.how)
+        {
+            case DRAG_TO_T3:
+            case DRAG_BACK:
+            case DRAG_AWAY:
+            {
+                float x = g->pointerTableX, y = g->pointerTableY;
+                g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+                ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+                if (c.how == DRAG_TO_T3)
+                    CardCentre(&g->gen.tableaus[3], 0, &x, &y, true);
+                else if (c.how == DRAG_AWAY)
+                    x = -300, y = 300;
+                PointAt(x, y, 380, 200);
+                fake_now += 1;
+                g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+                break;
+            }
+            case CLICK:
+                Click(0, 0);
+                break;
+            case KEY_F:
+                EXPECT_TRUE(g->SendToFoundationByKey());
+                break;
+            case KEY_STOCK:
+                g->DealFromStockByKey();
+                break;
+        }
+        world.FinishAllAnimations();
+        if (c.from == 400)
+            EXPECT_EQ(g->gen.waste.num_cards, 3) << "the stock dealt";
+        EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+        EXPECT_EQ(g->gen.vars.moveCount, c.counted);
+        EXPECT_TRUE(g->CheckOk());
+    }
+}
+
+TEST_F(PointerTest, UndoAndRedoLeaveTheMoveCounterAsItIs)
+{
+    world.options.undoLevel = 2;
+    Fill(&g->gen.tableaus[0], {{H, 6, 1}});
+    Fill(&g->gen.tableaus[3], {{S, 7, 1}});
+    g->UndoReset();
+    g->UndoAddPoint(0);
+    g->gen.vars.moveCount = 0;
+    auto dragSixToSeven = [&](CardGroup *from, CardGroup *to)
+    {
+        PointAtCard(from, 0);
+        g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+        float x, y;
+        CardCentre(to, to->num_cards - 1, &x, &y, true);
+        PointAt(x, y, 380, 200);
+        fake_now += 1;
+        g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+        world.FinishAllAnimations();
+    };
+    dragSixToSeven(&g->gen.tableaus[0], &g->gen.tableaus[3]);
+    ASSERT_EQ(g->gen.tableaus[3].num_cards, 2);
+    EXPECT_EQ(g->gen.vars.moveCount, 1);
+    // The points hold the piles, not the counters: the move stays made as far as the count goes.
+    ASSERT_TRUE(g->CanUndo(nullptr));
+    g->UndoOrRedo(1);
+    EXPECT_EQ(g->gen.tableaus[0].num_cards, 1);
+    EXPECT_EQ(g->gen.vars.moveCount, 1);
+    ASSERT_TRUE(g->CanRedo());
+    g->UndoOrRedo(0);
+    EXPECT_EQ(g->gen.tableaus[3].num_cards, 2);
+    EXPECT_EQ(g->gen.vars.moveCount, 1);
+    // Made again after an undo, a move counts again.
+    g->UndoOrRedo(1);
+    dragSixToSeven(&g->gen.tableaus[0], &g->gen.tableaus[3]);
+    EXPECT_EQ(g->gen.tableaus[3].num_cards, 2);
+    EXPECT_EQ(g->gen.vars.moveCount, 2);
 }
 
 // --- The click queue ---

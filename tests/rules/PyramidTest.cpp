@@ -101,8 +101,10 @@ TEST_F(PyramidTest, PairsOfThirteenUncoverTheCardsAbove)
     SetCardAt(22, CARDS_SUIT_HEARTS, 7);
     SetCardAt(23, CARDS_SUIT_CLUBS, 4);
     ASSERT_EQ(ReserveAt(15), -1);
+    ASSERT_EQ(g->gen.vars.moveCount, 0);
     EXPECT_TRUE(Pair(21, 600 + ReserveAt(22)));
     EXPECT_EQ(Count(10), 2);
+    EXPECT_EQ(g->gen.vars.moveCount, 1) << "a pair is one move";
     EXPECT_EQ(ReserveAt(21), -1);
     EXPECT_EQ(ReserveAt(22), -1);
     EXPECT_GE(ReserveAt(15), 0);
@@ -111,10 +113,12 @@ TEST_F(PyramidTest, PairsOfThirteenUncoverTheCardsAbove)
     SetCardAt(24, CARDS_SUIT_CLUBS, 5);
     EXPECT_FALSE(Pair(23, 600 + ReserveAt(24)));
     EXPECT_EQ(g->gen.vars.numReserves, 6);
+    EXPECT_EQ(g->gen.vars.moveCount, 1);
     // A bottom card with the waste's card: 4 and 9.
     g->gen.waste.card[0].SetSuitAndRank(CARDS_SUIT_DIAMONDS, 9);
     EXPECT_TRUE(Pair(23, 500));
     EXPECT_EQ(Count(10), 4);
+    EXPECT_EQ(g->gen.vars.moveCount, 2);
     EXPECT_EQ(Count(500), 0);
     // 16 lay on 22 and 23, both gone now.
     EXPECT_GE(ReserveAt(16), 0);
@@ -124,6 +128,7 @@ TEST_F(PyramidTest, PairsOfThirteenUncoverTheCardsAbove)
     EXPECT_EQ(Count(10), 5);
     EXPECT_EQ(ReserveAt(27), -1);
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+    EXPECT_EQ(g->gen.vars.moveCount, 3);
     EXPECT_EQ(PyramidCardsLeft() + Count(10) + Count(400) + Count(500), 52);
 }
 

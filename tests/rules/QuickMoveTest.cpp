@@ -36,12 +36,7 @@ protected:
         RulesUseProjectLayouts();
         g->StartNewGameWithSeed(7, 1);
         world.FinishAllAnimations();
-        _Gen &live = g->gen;
-        live.deck.num_cards = live.waste.num_cards = 0;
-        for (int i = 0; i < live.vars.numFoundations; i++)
-            live.foundations[i].num_cards = 0;
-        for (int i = 0; i < live.vars.numTableaus; i++)
-            live.tableaus[i].num_cards = 0;
+        world.EmptyTable();
         DebugClearLogs(0);
     }
     void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
@@ -151,7 +146,9 @@ TEST_F(QuickMoveTest, FastAndSlowSearchesAgree)
         EXPECT_EQ(g->QuickMove(-1, -1, &fromDetails), c.expected);
         EXPECT_EQ(fromDetails, 1);
         EXPECT_FALSE(LogHas("fast move"));
-        // The search leaves the game as it was.
+        // The search leaves the game as it was. A move found counts once it is made (animated);
+        // none found counts as a move tried.
+        EXPECT_EQ(g->gen.vars.moveCount, c.expected > 0 ? 0 : 1);
         EXPECT_EQ(PileCount(c.from), before);
         EXPECT_EQ(g->gen.selection.group.num_cards, 0);
         EXPECT_EQ(g->quickMoveActive, 0);

@@ -229,6 +229,16 @@ GenClass *FakeGame::MakeEngine(const char *code)
     return gen.get();
 }
 
+void FakeGame::EmptyTable()
+{
+    _Gen &live = gen->gen;
+    live.deck.num_cards = live.waste.num_cards = 0;
+    for (int i = 0; i < live.vars.numFoundations; i++)
+        live.foundations[i].num_cards = 0;
+    for (int i = 0; i < live.vars.numTableaus; i++)
+        live.tableaus[i].num_cards = 0;
+}
+
 GenAnimPlayer *FakeGame::GetAnimPlayer() { return &parts->player; }
 GenAnimGameOver *FakeGame::GetAnimGameOver() { return &parts->celebration; }
 GenGameTime *FakeGame::GetGameTime() { return &parts->clock; }

@@ -23,6 +23,9 @@ public:
     // The rules engine made on this world with the sorted games list and the given game current
     // (by code), not yet started; the card set-up glue is made with it.
     GenClass *MakeEngine(const char *code = "KLON");
+    // Empties the deck, the waste, the foundations and the tableaus of the engine's live game (the
+    // piles stay where they are), for a test to lay out the cards it needs.
+    void EmptyTable();
     // The card-move animations the engine and the glue use (owned by the test).
     void SetAnim(GenAnim *a) { anim = a; }
 
