@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # menu_test.sh <game program> <settings writer> <close helper> <output folder>
 # The main menu driven as a player would: Klondike, FreeCell and Spider are chosen in turn from
-# its games list, each is started and seen dealt on the table, a move is made, the game is left
-# to the menu (and so saved), continued at the same position and ended; the game panel's deal
-# entry deals the number typed. Checks: the log's screen, deal and saved-game lines, the saved
-# game files, screenshots of the menu and of each table with pixel checks of the cards.
+# its games list, each is started (Spider, never played and with a video, first asks whether to
+# watch it: No) and seen dealt on the table, a move is made, the game is left to the menu (and so
+# saved), continued at the same position and ended; the game panel's deal entry deals a typed
+# number, and the same number again deals the same cards; that table is shown on three boards.
+# Checks: the log's screen, popup, deal, saved-game and board lines, the saved game files,
+# screenshots of the menu and of each table with pixel checks of the cards and the cloth.
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -19,12 +21,27 @@ player=Menus
 # A loaded machine draws a first frame of the menu or of a table in seconds.
 wait_tries=600
 
-# start_chosen <game>: the menu's New button; the menu goes and the game is dealt.
+# start_chosen <game>: the menu's New button; the menu goes and the game is dealt. A game never
+# played that has a video but no tutorial first asks (a Yes/No popup) whether to watch the video;
+# its No button starts the game.
+LEARN_PROMPT="Popup shown: \[You have not played this game before\."
+LEARN_NO="350 270"
 start_chosen() {
-    local n
-    n=$(count "Game \[$1\] dealt")
-    then_line "Screens off" vclick $MAIN_NEW
-    wait_for "Game \[$1\] dealt" $((n + 1))
+    local dealt prompts off _
+    dealt=$(count "Game \[$1\] dealt")
+    prompts=$(count "$LEARN_PROMPT")
+    off=$(count "Screens off")
+    vclick $MAIN_NEW
+    for _ in $(seq "$wait_tries"); do
+        [ "$(count "Screens off")" -gt "$off" ] && break
+        if [ "$(count "$LEARN_PROMPT")" -gt "$prompts" ]; then
+            shot "$1-learn-prompt"
+            then_line "Popup answered: 0" vclick $LEARN_NO
+            prompts=$(count "$LEARN_PROMPT")
+        fi
+        sleep 0.1
+    done
+    wait_for "Screens off" $((off + 1)) && wait_for "Game \[$1\] dealt" $((dealt + 1))
 }
 
 # decline_tutorial <game> <deal points>: a first game of a game with a tutorial offers it in a message over the
@@ -91,37 +108,55 @@ for game in Klondike FreeCell Spider; do
     settled_table "$game-continued"
     same_shots "$game-moved" "$game-continued" 560x400+0+60 15 ||
         fail "$game: the continued table is not the one left"
-    # Ended from the menu: no saved game is left to continue.
+    # Ended from the menu (it reads the saved game back to count it as abandoned, then deletes
+    # it): no saved game is left to continue.
     then_screen 1 then_line "Game \[$game\] saved" keys Escape
-    if [ "$(either "Popup shown" "$(shown 1)" vclick $MAIN_END)" = a ]; then
-        keys Return
-    fi
-    sleep 0.5
-    for _ in $(seq 30); do
+    then_line "Game \[$game\] resumed" vclick $MAIN_END
+    for _ in $(seq 50); do
         [ -z "$(find "$prefs" -name "${player}_*.cvd")" ] && break
         sleep 0.1
     done
     [ -z "$(find "$prefs" -name "${player}_*.cvd")" ] || fail "$game: ending the game left its saved game"
 done
 
-# The game panel's deal entry: a typed number is dealt.
+# The game panel's deal entry: a typed number is dealt, and the same number again (after leaving
+# the first deal to the menu) deals the same cards.
 step deal number
 choose_game Klondike
 deal_number Klondike 4242
 settled_table deal-4242
 table_colour deal-4242
+# A deal with no move yet is not kept: leaving it saves nothing.
+then_screen 1 keys Escape
+deal_number Klondike 4242
+settled_table deal-4242-again
+same_shots deal-4242 deal-4242-again 560x400+0+60 15 || fail "deal 4242 dealt twice gave two tables"
 
-# The same table on two more boards (Ctrl+2 and Ctrl+3 choose boards 1 and 2).
+# The same table on two more boards: a new player plays on board 1; Ctrl with a digit chooses
+# boards 0..9, so Ctrl+3 gives board 2 (stone on metal) and Ctrl+7 board 6 (a blue check).
 step boards
-for n in 1 2; do
-    then_line "Board $n chosen" keys ctrl+$((n + 1))
+CLOTH=80x30+240+440
+shots=(deal-4242-again)
+# Ctrl goes down first and stays down until the board is chosen: the game reads the keys at its
+# ticks, and a chord sent at once can lose its Ctrl between two ticks (the digit alone chooses a
+# camera view).
+ctrl_key() {
+    xdotool keydown ctrl
+    sleep 0.2
+    xdotool key "$1"
+}
+for n in 2 6; do
+    then_line "Board $n chosen\." ctrl_key $((n + 1))
+    xdotool keyup ctrl
     settled_table "table-board-$n"
     table_colour "table-board-$n"
+    shots+=("table-board-$n")
 done
-differ "$(mean deal-4242 "$(region 80x30+240+440)")" "$(mean table-board-1 "$(region 80x30+240+440)")" 8 ||
-    fail "board 1 has the cloth of the board before"
-differ "$(mean table-board-1 "$(region 80x30+240+440)")" "$(mean table-board-2 "$(region 80x30+240+440)")" 8 ||
-    fail "board 2 has the cloth of board 1"
+for i in 0 1 2; do
+    a=${shots[i]} b=${shots[(i + 1) % 3]}
+    differ "$(mean "$a" "$(region $CLOTH)")" "$(mean "$b" "$(region $CLOTH)")" 8 ||
+        fail "$a and $b show the same cloth ($(mean "$a" "$(region $CLOTH)"))"
+done
 close_game
 
 # The log stays free of the repeated complaints once seen: a flag asked for before a country was
