@@ -51,10 +51,22 @@ void EngKeyStatesDown(int key)
     eng_key_release_held[key] = 0;
 }
 
+// True when a key other than this one was pressed since the last tick ended.
+static bool EngKeyStatesOtherPressUnseen(int key)
+{
+    for (int k = 0; k < 256; k++)
+        if (k != key && eng_key_unseen[k])
+            return true;
+    return false;
+}
+
 void EngKeyStatesUp(int key)
 {
     key &= 0xFF;
-    if (eng_key_unseen[key] && EngKeyStates[key])
+    // A release waits for the tick end while its own press is unseen, and also while another
+    // key's press is: Control held over a tick and let go right after a tapped digit still makes
+    // a chord with it at the next tick.
+    if (EngKeyStates[key] && (eng_key_unseen[key] || EngKeyStatesOtherPressUnseen(key)))
         eng_key_release_held[key] = 1;
     else
         EngKeyStates[key] = 0;

@@ -8,14 +8,8 @@
 # Checks: the log's screen, popup, deal, saved-game and board lines, the saved game files,
 # screenshots of the menu and of each table with pixel checks of the cards and the cloth.
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 fresh_home
 player=Menus
 # A loaded machine draws a first frame of the menu or of a table in seconds.
@@ -137,17 +131,8 @@ same_shots deal-4242 deal-4242-again 560x400+0+60 15 || fail "deal 4242 dealt tw
 step boards
 CLOTH=80x30+240+440
 shots=(deal-4242-again)
-# Ctrl goes down first and stays down until the board is chosen: the game reads the keys at its
-# ticks, and a chord sent at once can lose its Ctrl between two ticks (the digit alone chooses a
-# camera view).
-ctrl_key() {
-    xdotool keydown ctrl
-    sleep 0.2
-    xdotool key "$1"
-}
 for n in 2 6; do
-    then_line "Board $n chosen\." ctrl_key $((n + 1))
-    xdotool keyup ctrl
+    chord ctrl $((n + 1)) "Board $n chosen\."
     settled_table "table-board-$n"
     table_colour "table-board-$n"
     shots+=("table-board-$n")

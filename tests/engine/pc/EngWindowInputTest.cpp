@@ -59,6 +59,23 @@ TEST_F(EngWindowInput, AKeyTappedBetweenTwoTicksIsSeenByTheNextTick)
     EngKeyStatesTickDone();
     EXPECT_EQ(EngKeyStates[W32_VK_CONTROL], 0);
     EXPECT_EQ(EngKeyStates['Z'], 0);
+    // Control seen down by a tick, then a digit tapped and Control let go before the next: the
+    // next tick still sees the chord, and both are up after it.
+    Send(W32_MSG_KEYDOWN, W32_VK_CONTROL);
+    EngKeyStatesTickDone();
+    Send(W32_MSG_KEYDOWN, '3');
+    Send(W32_MSG_KEYUP, '3');
+    Send(W32_MSG_KEYUP, W32_VK_CONTROL);
+    EXPECT_EQ(EngKeyStates[W32_VK_CONTROL], 2);
+    EXPECT_EQ(EngKeyStates['3'], 2);
+    EngKeyStatesTickDone();
+    EXPECT_EQ(EngKeyStates[W32_VK_CONTROL], 0);
+    EXPECT_EQ(EngKeyStates['3'], 0);
+    // With no other press since the tick, a held key's release is at once.
+    Send(W32_MSG_KEYDOWN, W32_VK_SHIFT);
+    EngKeyStatesTickDone();
+    Send(W32_MSG_KEYUP, W32_VK_SHIFT);
+    EXPECT_EQ(EngKeyStates[W32_VK_SHIFT], 0);
     // A press taken by its reader (cleared) and then released stays up.
     Send(W32_MSG_KEYDOWN, 'P');
     EngKeyStates['P'] = 0;
