@@ -329,6 +329,9 @@ bool ScoresMain::Update()
     if (m_updating)
         return true;
     NextThread();
+    // The next automatic look is a refresh period after this attempt, whether it starts or not: a
+    // request that cannot start (no service address) is not tried again at every tick.
+    m_next_update = m_now() + m_refresh_minutes * 60.0;
     m_reply_size = 0;
     if (!m_reply)
         m_reply = (char *)EngMalloc(SCORES_MAIN_REPLY_SIZE, "ScoresMain::Update", true);

@@ -160,6 +160,25 @@ TEST_F(ScoresMainTest, TheListRequest)
     EXPECT_TRUE(LogHas("Parameter Error"));
 }
 
+TEST_F(ScoresMainTest, ARequestThatCannotStartIsNotTriedAgainAtEveryTick)
+{
+    Make();
+    EXPECT_EQ(m_main->UpdateIfNeeded(0), 0); // schedules the first look
+    m_now += 1.0;
+    DebugClearLogs(0);
+    EXPECT_EQ(m_main->UpdateIfNeeded(0), 0); // no service address: fails and is logged
+    EXPECT_EQ(LogCount("No high-score service address is set"), 1);
+    for (int tick = 0; tick < 30; tick++)
+    {
+        m_now += 0.05;
+        EXPECT_EQ(m_main->UpdateIfNeeded(0), 0);
+    }
+    EXPECT_EQ(LogCount("No high-score service address is set"), 1);
+    // The player's own update (forced) still tries at once.
+    EXPECT_EQ(m_main->UpdateIfNeeded(1), 0);
+    EXPECT_EQ(LogCount("No high-score service address is set"), 2);
+}
+
 // --- The reply grammar ---
 
 TEST_F(ScoresMainTest, ScoreLinesAreCheckedFieldByField)
