@@ -9,6 +9,7 @@
 #include "engine/dx9/EngUtilsDX9.h"
 
 #include <cstring>
+#include <vector>
 
 bool EngTga::CreateFromTexture(EngTexture *texture)
 {
@@ -100,6 +101,24 @@ bool EngTga::FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture
         return false;
     }
     const int last_col = (int)desc.Width - 1, last_row = (int)desc.Height - 1;
+    // The texture column of each column of the image, worked out once rather than in every row.
+    std::vector<int> columns;
+    try
+    {
+        columns.resize((size_t)tw);
+    }
+    catch (...)
+    {
+        tex->UnlockRect(0);
+        DebugErrorCode(ENG_FUNC, 'OMEM');
+        return false;
+    }
+    for (int i = 0; i < tw; i++)
+    {
+        int col = x + (int)((long long)i * w / tw);
+        col = col > last_col ? last_col : col;
+        columns[(size_t)i] = flip_x == 1 ? last_col - col : col;
+    }
     for (int j = 0; j < th; j++)
     {
         int row = y + (int)((long long)j * h / th);
@@ -110,10 +129,7 @@ bool EngTga::FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture
         unsigned char *out = m_data + ((size_t)(ty + j) * m_width + tx) * 4;
         for (int i = 0; i < tw; i++, out += 4)
         {
-            int col = x + (int)((long long)i * w / tw);
-            col = col > last_col ? last_col : col;
-            if (flip_x == 1)
-                col = last_col - col;
+            const int col = columns[(size_t)i];
             unsigned char texel[4]; // blue, green, red, alpha
             if (is32)
                 memcpy(texel, line + (size_t)col * 4, 4);

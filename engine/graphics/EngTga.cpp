@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 // --- Helpers ---
 
@@ -116,8 +117,11 @@ bool EngTga::CreateWithColour(int w, int h, int bpp, float r, float g, float b, 
     if (r >= 0 && g >= 0 && b >= 0 && a >= 0)
     {
         EngUInt32 c = PackColour(r, g, b, a);
-        for (int i = 0; i < w * h; i++)
+        // One row by pixels, the others copied from it.
+        for (int i = 0; i < w; i++)
             memcpy(m_data + (size_t)i * 4, &c, 4);
+        for (int j = 1; j < h; j++)
+            memcpy(m_data + (size_t)j * w * 4, m_data, (size_t)w * 4);
     }
     else
         memset(m_data, 0, size);
@@ -571,18 +575,33 @@ bool EngTga::FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w
         return v < 0 ? 0 : (v > 255 ? 255 : v);
     };
 
+    // The source column of each target column, worked out once rather than in every row.
+    std::vector<int> columns;
+    try
+    {
+        columns.resize((size_t)tw);
+    }
+    catch (...)
+    {
+        DebugErrorCode(ENG_FUNC, 'OMEM');
+        return false;
+    }
+    for (int i = 0; i < tw; i++)
+    {
+        int sc = x + (int)((long long)i * w / tw);
+        columns[(size_t)i] = flip_x ? src_w - 1 - sc : sc;
+    }
+
     for (int j = 0; j < th; j++)
     {
         int sr = y + (int)((long long)j * h / th);
         if (flip_y)
             sr = src_h - 1 - sr;
         unsigned char *out_row = m_data + (size_t)(ty + j) * m_width * 4;
+        const unsigned char *src_row = data + (size_t)sr * src_w * src_bytes;
         for (int i = 0; i < tw; i++)
         {
-            int sc = x + (int)((long long)i * w / tw);
-            if (flip_x)
-                sc = src_w - 1 - sc;
-            const unsigned char *s = data + ((size_t)sr * src_w + sc) * src_bytes;
+            const unsigned char *s = src_row + (size_t)columns[(size_t)i] * src_bytes;
             unsigned char src[4] = {s[0], s[1], s[2], (unsigned char)(src_bytes == 4 ? s[3] : 255)};
             unsigned char *d = out_row + (size_t)(tx + i) * 4;
 

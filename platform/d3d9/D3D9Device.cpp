@@ -199,9 +199,17 @@ public:
     HRESULT LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
 
+    // The pixels of the rectangle changed: OpenGL is given them before the texture is next drawn.
     void Upload(const RECT &r);
+    // Gives OpenGL the pixels changed since it was last given them (called as the texture is
+    // bound for drawing).
+    void UploadPending();
 
     GLuint m_name = 0;
+    // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
+    // texture's storage is made without contents, so at first that is all of it. A picture
+    // that is written and never drawn is never sent.
+    RECT m_pending{};
     UINT m_width, m_height;
     D3DFORMAT m_format;
     DWORD m_usage;
@@ -885,9 +893,10 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
         return;
     m_device->ActiveUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, gl_format, type, m_pixels.data());
+    // The storage only: the contents go when the texture is first drawn with, by then nearly
+    // always written whole.
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, gl_format, type, nullptr);
+    m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     if (glGetError() == GL_OUT_OF_MEMORY)
     {
@@ -973,9 +982,6 @@ void Texture::Upload(const RECT &r)
     // Drawing recorded before the change uses the contents it saw.
     m_device->SendRecordedCalls();
     m_version++;
-    GLint internal;
-    GLenum gl_format, type;
-    GLFormat(m_format, &internal, &gl_format, &type);
     if (m_format == D3DFMT_X8R8G8B8)
     {
         // The unused byte reads as opaque, whatever the caller wrote into it.
@@ -983,7 +989,22 @@ void Texture::Upload(const RECT &r)
             for (LONG x = r.left; x < r.right; x++)
                 m_pixels[(static_cast<size_t>(y) * m_width + x) * 4 + 3] = 0xFF;
     }
-    m_device->MakeCurrent();
+    if (m_pending.right <= m_pending.left)
+        m_pending = r;
+    else
+        m_pending = {std::min(m_pending.left, r.left), std::min(m_pending.top, r.top),
+                     std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
+}
+
+void Texture::UploadPending()
+{
+    if (m_pending.right <= m_pending.left || m_name == 0)
+        return;
+    const RECT r = m_pending;
+    m_pending = {};
+    GLint internal;
+    GLenum gl_format, type;
+    GLFormat(m_format, &internal, &gl_format, &type);
     m_device->ActiveUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_name);
     m_device->m_bound_name[0] = m_name;
@@ -1807,6 +1828,7 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         }
         if (!on)
             continue;
+        t->UploadPending();
         if (m_bound_name[s] != t->m_name)
         {
             ActiveUnit(s);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 const GUID IID_IDirectSound3DBuffer = {
@@ -22,6 +24,10 @@ std::atomic<bool> g_manual_output{false};
 
 constexpr int kDefaultRate = 44100;
 constexpr int kDefaultChannels = 2;
+// The output closes once it has mixed this long (in seconds) with nothing playing: an open output
+// wakes to mix silence every few milliseconds, a closed one costs nothing. A sound started opens it
+// again at once.
+constexpr int kIdleSecondsBeforeClose = 1;
 
 bool SameGuid(const GUID &a, const GUID &b)
 {
@@ -104,7 +110,19 @@ class SoundObject final : public IDirectSound8
 public:
     ~SoundObject() override
     {
-        CloseOutput();
+        if (m_closer.joinable())
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_closer_mutex);
+                m_closer_quit = true;
+            }
+            m_closer_wake.notify_one();
+            m_closer.join();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_device_mutex);
+            CloseOutput();
+        }
         for (SoundBuffer *b : m_buffers)
             delete b;
         if (m_sdl_audio)
@@ -231,8 +249,66 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return true; // no audio system: silent
         m_sdl_audio = true;
+        try
+        {
+            m_closer = std::thread(&SoundObject::CloseWhenIdle, this);
+            m_have_closer = true;
+        }
+        catch (...)
+        {
+            // Without the closing thread the output simply stays open.
+        }
+        std::lock_guard<std::mutex> lock(m_device_mutex);
         OpenOutput(m_rate, m_channels);
         return true;
+    }
+
+    // A buffer started playing: the output is opened if it was closed while nothing played.
+    void WakeOutput()
+    {
+        if (!m_sdl_audio || g_manual_output)
+            return;
+        std::lock_guard<std::mutex> lock(m_device_mutex);
+        if (!m_device && m_idle_closed)
+            OpenOutput(m_rate, m_channels);
+    }
+
+    // The closing thread: closes the output when the mix asks, unless a sound started since.
+    void CloseWhenIdle()
+    {
+        std::unique_lock<std::mutex> wait_lock(m_closer_mutex);
+        for (;;)
+        {
+            m_closer_wake.wait(wait_lock, [this] { return m_closer_quit || m_close_asked; });
+            if (m_closer_quit)
+                return;
+            m_close_asked = false;
+            wait_lock.unlock();
+            {
+                // The callback takes m_mutex: the output is closed outside it.
+                std::lock_guard<std::mutex> device_lock(m_device_mutex);
+                bool idle;
+                {
+                    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                    idle = !AnyPlaying() && m_silent_frames >= m_rate * kIdleSecondsBeforeClose;
+                }
+                if (idle && m_device)
+                {
+                    CloseOutput();
+                    m_idle_closed = true;
+                }
+            }
+            wait_lock.lock();
+        }
+    }
+
+    // Caller holds m_mutex.
+    bool AnyPlaying() const
+    {
+        for (const SoundBuffer *b : m_buffers)
+            if (!b->m_primary && b->m_playing)
+                return true;
+        return false;
     }
 
     void OpenOutput(int rate, int channels)
@@ -244,6 +320,11 @@ public:
         want.samples = 1024;
         want.callback = &SoundObject::AudioCallback;
         want.userdata = this;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            m_silent_frames = 0;
+        }
+        m_idle_closed = false;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device)
             SDL_PauseAudioDevice(m_device, 0);
@@ -267,6 +348,7 @@ public:
         if (!IsValidPcmFormat(f))
             return DSERR_BADFORMAT;
         // The callback takes the lock: the output is closed and opened outside it.
+        std::lock_guard<std::mutex> device_lock(m_device_mutex);
         bool reopen = m_device != 0;
         CloseOutput();
         {
@@ -302,6 +384,21 @@ public:
             float v = std::nearbyint(m_accumulator[i]);
             out[i] = static_cast<short>(std::clamp(v, -32768.0f, 32767.0f));
         }
+        // Counted from the mix after the last sound ended: the output closes after a stretch of it.
+        if (AnyPlaying())
+            m_silent_frames = 0;
+        else if (m_silent_frames < m_rate * kIdleSecondsBeforeClose)
+        {
+            m_silent_frames += frames;
+            if (m_silent_frames >= m_rate * kIdleSecondsBeforeClose && m_have_closer && !g_manual_output)
+            {
+                {
+                    std::lock_guard<std::mutex> lock(m_closer_mutex);
+                    m_close_asked = true;
+                }
+                m_closer_wake.notify_one();
+            }
+        }
     }
 
     static void AudioCallback(void *user, Uint8 *stream, int len)
@@ -325,7 +422,18 @@ public:
     SoundBuffer *m_primary = nullptr;
     std::vector<float> m_accumulator;
     bool m_sdl_audio = false;
+    // Taken before m_mutex, never after it: opening and closing the output.
+    std::mutex m_device_mutex;
     SDL_AudioDeviceID m_device = 0;
+    // The output was closed because nothing played (under m_device_mutex).
+    bool m_idle_closed = false;
+    // Frames mixed since the last one with a sound playing (under m_mutex).
+    long m_silent_frames = 0;
+    std::thread m_closer;
+    bool m_have_closer = false; // set before the output first opens, never changed after
+    std::mutex m_closer_mutex;
+    std::condition_variable m_closer_wake;
+    bool m_closer_quit = false, m_close_asked = false;
     int m_rate = kDefaultRate;
     int m_channels = kDefaultChannels;
 };
@@ -460,11 +568,15 @@ HRESULT SoundBuffer::Play(DWORD reserved, DWORD priority, DWORD flags)
 {
     if (reserved != 0 || priority != 0)
         return DSERR_INVALIDPARAM;
-    std::lock_guard<std::recursive_mutex> lock(m_owner->m_mutex);
-    if (m_primary)
-        return DS_OK;
-    m_playing = true;
-    m_looping = (flags & DSBPLAY_LOOPING) != 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_owner->m_mutex);
+        if (m_primary)
+            return DS_OK;
+        m_playing = true;
+        m_looping = (flags & DSBPLAY_LOOPING) != 0;
+        m_owner->m_silent_frames = 0;
+    }
+    m_owner->WakeOutput();
     return DS_OK;
 }
 
@@ -665,6 +777,15 @@ bool DSoundGetOutputFormat(IDirectSound8 *sound, int *rate, int *channels)
     if (channels)
         *channels = s->m_channels;
     return true;
+}
+
+bool DSoundIsOutputOpen(IDirectSound8 *sound)
+{
+    if (!sound)
+        return false;
+    SoundObject *s = static_cast<SoundObject *>(sound);
+    std::lock_guard<std::mutex> lock(s->m_device_mutex);
+    return s->m_device != 0;
 }
 
 float DSoundGainFromVolume(LONG volume)

@@ -11,6 +11,10 @@
 // When no audio output can be opened (no sound card, or SDL's dummy driver refusing) the objects
 // still work and play silently: positions do not advance.
 //
+// The output is opened with the sound object and closed again once it has mixed a second with
+// nothing playing (an open output wakes every few milliseconds to mix silence); starting a buffer
+// opens it again before Play returns.
+//
 // Releasing the sound object releases every buffer it made; pointers to them are dead after.
 
 #include "platform/d3d9/D3D9Types.h"
@@ -183,5 +187,7 @@ void DSoundSetManualOutputForTesting(bool manual);
 bool DSoundMixForTesting(IDirectSound8 *sound, short *out, int frames);
 // The output's rate and channel count.
 bool DSoundGetOutputFormat(IDirectSound8 *sound, int *rate, int *channels);
+// Whether the object's audio output is open now.
+bool DSoundIsOutputOpen(IDirectSound8 *sound);
 // The linear gain of a volume in hundredths of a decibel (0 for -10000 and below).
 float DSoundGainFromVolume(LONG volume);

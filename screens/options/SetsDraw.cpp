@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -146,6 +147,52 @@ char Sets::BoardApplyTextureToData(char background, EngTga *image)
     return true;
 }
 
+namespace
+{
+// The weights of the two gradient colours at a pixel (types 1 to 7), X and Y the last column and row.
+void GradientWeights(int type, float X, float Y, float fx, float fy, float *w1, float *w2)
+{
+    switch (type)
+    {
+        case 1:
+            *w1 = 255.0f, *w2 = 0.0f;
+            break;
+        case 2:
+            *w1 = 255.0f * fy / Y, *w2 = 255.0f * (Y - fy) / Y;
+            break;
+        case 3:
+            *w1 = 255.0f * (X - fx) / X, *w2 = 255.0f * fx / X;
+            break;
+        case 4:
+            *w1 = 255.0f * ((X - fx) + fy) / (X + Y), *w2 = 255.0f - *w1;
+            break;
+        case 5:
+            *w1 = 255.0f * (fx + fy) / (X + Y), *w2 = 255.0f - *w1;
+            break;
+        case 6:
+            *w1 = 255.0f * ((X - fx) + (Y - fy)) / (X + Y), *w2 = 255.0f - *w1;
+            break;
+        default: // 7
+            *w1 = 255.0f * (fx + (Y - fy)) / (X + Y), *w2 = 255.0f - *w1;
+            break;
+    }
+}
+
+// The gradient's value of one channel before it is laid over the picture's.
+float GradientValue(float c1, float c2, float w1, float w2)
+{
+    return (float)(int)(c1 * w1 + c2 * w2);
+}
+
+// A channel g of the gradient laid over a channel p of the picture.
+unsigned char GradientOver(float g, float p)
+{
+    float v = 255.0f - (255.0f - g) * (255.0f - p) / 127.0f;
+    v = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
+    return (unsigned char)(int)v;
+}
+} // namespace
+
 void Sets::BoardApplyGradientToPixel(EngUInt8 mode, int x, int y, EngUInt32 *pixel, int width, int height)
 {
     if (mode == 1 || mode == 2)
@@ -160,42 +207,16 @@ void Sets::BoardApplyGradientToPixel(EngUInt8 mode, int x, int y, EngUInt32 *pix
     }
     if (!pixel || m_grad_type <= 0 || m_grad_type > 7)
         return;
-    const float X = m_grad_x, Y = m_grad_y, fx = (float)x, fy = (float)y;
     float w1, w2;
-    switch (m_grad_type)
-    {
-        case 1:
-            w1 = 255.0f, w2 = 0.0f;
-            break;
-        case 2:
-            w1 = 255.0f * fy / Y, w2 = 255.0f * (Y - fy) / Y;
-            break;
-        case 3:
-            w1 = 255.0f * (X - fx) / X, w2 = 255.0f * fx / X;
-            break;
-        case 4:
-            w1 = 255.0f * ((X - fx) + fy) / (X + Y), w2 = 255.0f - w1;
-            break;
-        case 5:
-            w1 = 255.0f * (fx + fy) / (X + Y), w2 = 255.0f - w1;
-            break;
-        case 6:
-            w1 = 255.0f * ((X - fx) + (Y - fy)) / (X + Y), w2 = 255.0f - w1;
-            break;
-        default: // 7
-            w1 = 255.0f * (fx + (Y - fy)) / (X + Y), w2 = 255.0f - w1;
-            break;
-    }
+    GradientWeights(m_grad_type, m_grad_x, m_grad_y, (float)x, (float)y, &w1, &w2);
     EngUInt32 value = *pixel;
     for (int k = 0; k < 3; k++)
     {
         // Channel k is red, green, blue: bits 16, 8, 0.
         const int shift = 16 - 8 * k;
-        const float g = (float)(int)(m_grad_c1[k] * w1 + m_grad_c2[k] * w2);
+        const float g = GradientValue(m_grad_c1[k], m_grad_c2[k], w1, w2);
         const float p = (float)((value >> shift) & 0xFF);
-        float v = 255.0f - (255.0f - g) * (255.0f - p) / 127.0f;
-        v = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
-        value = (value & ~(0xFFu << shift)) | ((EngUInt32)(int)v << shift);
+        value = (value & ~(0xFFu << shift)) | ((EngUInt32)GradientOver(g, p) << shift);
     }
     *pixel = value;
 }
@@ -207,17 +228,66 @@ char Sets::BoardApplyGradientToData(char background, EngTga *image)
         return false;
     const int w = image->GetWidth(), h = image->GetHeight();
     BoardApplyGradientToPixel(background ? 2 : 1, 0, 0, nullptr, w, h);
+    const int type = m_grad_type;
+    if (type <= 0 || type > 7)
+        return true;
+    // What BoardApplyGradientToPixel gives, pixel by pixel, found in tables: the weights follow
+    // from one whole number per pixel (its row, its column or a sum of both, all exact in
+    // floating point), and a channel's result from the gradient's whole value and the picture's.
+    const int keys = w + h - 1;
+    std::vector<int> values((size_t)keys * 3);
+    std::vector<char> known((size_t)keys, 0);
+    // Laid-over channels for gradient values 0 to 255, each row of 256 made when first needed.
+    std::vector<unsigned char> over((size_t)256 * 256);
+    std::vector<char> over_made(256, 0);
+    auto over_row = [&](int g) -> const unsigned char *
+    {
+        if (g < 0 || g > 255)
+            return nullptr;
+        if (!over_made[(size_t)g])
+        {
+            for (int p = 0; p < 256; p++)
+                over[(size_t)g * 256 + (size_t)p] = GradientOver((float)g, (float)p);
+            over_made[(size_t)g] = 1;
+        }
+        return &over[(size_t)g * 256];
+    };
     unsigned char *data = image->GetData();
     for (int y = 0; y < h; y++)
+    {
+        unsigned char *row = data + (size_t)y * w * 4;
         for (int x = 0; x < w; x++)
         {
-            unsigned char *at = data + ((size_t)y * w + x) * 4;
-            EngUInt32 pixel = (EngUInt32)at[0] | (EngUInt32)at[1] << 8 | (EngUInt32)at[2] << 16 |
-                              (EngUInt32)at[3] << 24;
-            BoardApplyGradientToPixel(0, x, y, &pixel, w, h);
-            at[0] = (unsigned char)pixel, at[1] = (unsigned char)(pixel >> 8);
-            at[2] = (unsigned char)(pixel >> 16), at[3] = (unsigned char)(pixel >> 24);
+            int key;
+            switch (type)
+            {
+                case 1: key = 0; break;
+                case 2: key = y; break;
+                case 3: key = x; break;
+                case 4: key = (w - 1 - x) + y; break;
+                case 5: key = x + y; break;
+                case 6: key = (w - 1 - x) + (h - 1 - y); break;
+                default: key = x + (h - 1 - y); break;
+            }
+            int *g = &values[(size_t)key * 3];
+            if (!known[(size_t)key])
+            {
+                float w1, w2;
+                GradientWeights(type, m_grad_x, m_grad_y, (float)x, (float)y, &w1, &w2);
+                for (int k = 0; k < 3; k++)
+                    g[k] = (int)GradientValue(m_grad_c1[k], m_grad_c2[k], w1, w2);
+                known[(size_t)key] = 1;
+            }
+            unsigned char *at = row + (size_t)x * 4;
+            // Bytes 2, 1, 0 are red, green, blue.
+            for (int k = 0; k < 3; k++)
+            {
+                unsigned char &channel = at[2 - k];
+                const unsigned char *table = over_row(g[k]);
+                channel = table ? table[channel] : GradientOver((float)g[k], (float)channel);
+            }
         }
+    }
     return true;
 }
 

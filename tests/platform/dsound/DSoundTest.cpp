@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -295,6 +297,74 @@ TEST(DSoundOutput, PlaysOnTheSystemOutput)
     ASSERT_EQ(ds->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
     EXPECT_EQ(b->Play(0, 0, 0), DS_OK);
     EXPECT_EQ(ds->Compact(), DS_OK);
+    EXPECT_EQ(ds->Release(), 0u);
+}
+
+// Waits (at most 10 s) until the output is open or closed as wanted.
+bool OutputBecomes(IDirectSound8 *ds, bool open)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (DSoundIsOutputOpen(ds) != open)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// An output with nothing playing closes (it would wake to mix silence); a sound started opens it
+// before Play returns, and a looping sound keeps it open; a format set while it is closed is the
+// one it opens with.
+TEST(DSoundOutput, ClosesWhileNothingPlaysAndOpensForASound)
+{
+    IDirectSound8 *ds = nullptr;
+    ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
+    if (!DSoundIsOutputOpen(ds))
+    {
+        ds->Release();
+        GTEST_SKIP() << "no audio output here";
+    }
+    ASSERT_EQ(ds->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
+    WAVEFORMATEX mono = Pcm(1, 16, 22050);
+    DSBUFFERDESC d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DSBCAPS_STATIC;
+    d.dwBufferBytes = 2205 * 2; // a tenth of a second
+    d.lpwfxFormat = &mono;
+    IDirectSoundBuffer *b = nullptr;
+    ASSERT_EQ(ds->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+    ASSERT_TRUE(OutputBecomes(ds, false)) << "the output stays open with nothing playing";
+
+    d.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    d.dwBufferBytes = 0;
+    d.lpwfxFormat = nullptr;
+    IDirectSoundBuffer *primary = nullptr;
+    ASSERT_EQ(ds->CreateSoundBuffer(&d, &primary, nullptr), DS_OK);
+    WAVEFORMATEX out = Pcm(2, 16, 22050);
+    EXPECT_EQ(primary->SetFormat(&out), DS_OK);
+    EXPECT_FALSE(DSoundIsOutputOpen(ds)) << "a format change opens no output";
+
+    ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+    EXPECT_TRUE(DSoundIsOutputOpen(ds)) << "a sound started opens the output at once";
+    int rate = 0, channels = 0;
+    ASSERT_TRUE(DSoundGetOutputFormat(ds, &rate, &channels));
+    EXPECT_EQ(rate, 22050);
+    EXPECT_EQ(channels, 2);
+    // The sound ends by itself, and a second later the output closes.
+    EXPECT_TRUE(OutputBecomes(ds, false));
+    DWORD status = 1;
+    EXPECT_EQ(b->GetStatus(&status), DS_OK);
+    EXPECT_EQ(status, 0u);
+
+    ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    EXPECT_TRUE(DSoundIsOutputOpen(ds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_TRUE(DSoundIsOutputOpen(ds)) << "a looping sound keeps the output open";
+    EXPECT_EQ(b->Stop(), DS_OK);
+    EXPECT_TRUE(OutputBecomes(ds, false));
+
+    EXPECT_EQ(primary->Release(), 0u);
     EXPECT_EQ(ds->Release(), 0u);
 }
 

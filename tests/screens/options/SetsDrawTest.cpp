@@ -188,6 +188,49 @@ TEST_F(SetsDrawTest, GradientsBlendOverTheGreyFill)
     EXPECT_EQ(ExpectedGradient(3, 0, 0, 256, 1, 0), 255);
 }
 
+// A whole picture (not square, every channel value in it) gets, for every gradient type and for
+// both parts, exactly what the one-pixel blend gives each of its pixels.
+TEST_F(SetsDrawTest, AWholePictureGetsThePixelBlendAtEveryPixel)
+{
+    const int w = 300, h = 261;
+    const float c1[3] = {0.93f, 0.0f, 0.51f}, c2[3] = {0.07f, 1.0f, 0.33f};
+    for (int background = 0; background <= 1; background++)
+        for (int type = 1; type <= 7; type++)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << (background ? " background" : " table"));
+            PlainBoard();
+            memcpy(background ? Board().bgColour1 : Board().tableColour1, c1, sizeof(c1));
+            memcpy(background ? Board().bgColour2 : Board().tableColour2, c2, sizeof(c2));
+            (background ? Board().bgGradientType : Board().tableGradientType) = type;
+            EngTga picture, expected;
+            ASSERT_TRUE(picture.Create(w, h, 32));
+            ASSERT_TRUE(expected.Create(w, h, 32));
+            EngUInt32 seed = 12345u + (EngUInt32)type;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    picture.SetPixel(x, y, seed);
+                }
+            m_sets->BoardApplyGradientToPixel(background ? 2 : 1, 0, 0, nullptr, w, h);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                {
+                    EngUInt32 p = picture.GetPixel(x, y);
+                    m_sets->BoardApplyGradientToPixel(0, x, y, &p, w, h);
+                    expected.SetPixel(x, y, p);
+                }
+            ASSERT_TRUE(m_sets->BoardApplyGradientToData((char)background, &picture));
+            int wrong = 0;
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    if (picture.GetPixel(x, y) != expected.GetPixel(x, y) && wrong++ < 3)
+                        ADD_FAILURE() << x << "," << y << ": " << std::hex << picture.GetPixel(x, y) << " not "
+                                      << expected.GetPixel(x, y);
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 TEST_F(SetsDrawTest, TilingRepeatsAndMirrorsThePicture)
 {
     const std::string picture = QuadrantPicture();
