@@ -38,7 +38,8 @@ page_drawn() {
 # screenshotted as <where>-<index>-<page> (or as <shot>) once a frame shows it: the log tells the
 # page built, a loaded machine draws it seconds later.
 visit() {
-    local name=${PAGES[$1]} file=${3:-$2-$1-$name} _
+    local name=${PAGES[$1]} _
+    local file=${3:-$2-$1-$name}
     if [[ "$(last_line "Options page \[")" != *"[$name]"* ]]; then
         then_line "Options page \[$name\] shown" vclick $(page_point "$1")
     fi
