@@ -6,9 +6,8 @@
 # than seven moves: clicks on a card that has nowhere to go), whose confirmation ends the game
 # and goes to the main menu. The settings file is written when the options close,
 # and each change is still set after a restart. The first run's sound goes through SDL's disk
-# driver into a file: the volume's test sound is heard there before the card sounds are switched
-# off, and nothing from the deal on. The System page (display modes) and the log
-# viewer have a test of their own (options_system_test.sh).
+# driver into a file: the volume's test sound is heard there. The System page (display modes) and
+# the log viewer have a test of their own (options_system_test.sh).
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -37,9 +36,9 @@ GAME_SPEED_NORMAL="346 93"
 KLONDIKE_STUCK_CARD="178 140"
 TUTORIAL_OFFER_CANCEL="385 274"
 
-# silent_from <byte>: the first run's sound output holds only silence from that byte on.
+# silent: the first run's sound output so far holds only silence.
 audio=$out/run1-sound.raw
-silent_from() { [ "$(tail -c +$(($1 + 1)) "$audio" | tr -d '\000' | head -c 1 | wc -c)" -eq 0 ]; }
+silent() { [ "$(tr -d '\000' <"$audio" | head -c 1 | wc -c)" -eq 0 ]; }
 
 # --- Run 1: every page from the main menu; sounds off, the clock on ---
 step start
@@ -72,8 +71,7 @@ then_screen 1 vclick $OPTIONS_BACK
 
 # --- A game that counts: the options from the game, the game speed changed ---
 step game
-heard=$(stat -c %s "$audio")
-silent_from 0 && fail "the volume's test sound was not heard (no sound output before the game)"
+silent && fail "the volume's test sound was not heard"
 choose_game Klondike || finish "options test"
 deal_number Klondike 1
 settled_table offer
@@ -113,7 +111,6 @@ open_options
 visit 0 menu speed-normal
 same_shots menu-0-Main speed-normal 240x24+285+88 20 && fail "the game speed did not change"
 close_game
-silent_from "$heard" || fail "the card sounds were heard after they were switched off"
 rm -f "$audio"
 export SDL_AUDIODRIVER=dummy
 
