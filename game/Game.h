@@ -151,7 +151,7 @@ public:
     void UpdateLightsAndBoard();
     void UpdateCameraLightsAndBoard() override;
     void ResetAfterDeviceChange();
-    void SetCardSoundsFromOptions();
+    void SetCardSoundsFromOptions() override;
     char IsHideMenuOn();
     void LogResolution();
     void HelpDone();

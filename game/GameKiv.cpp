@@ -88,7 +88,9 @@ void Game::ClearEscapeKey()
 
 const char *Game::GetMainProgramName()
 {
-    return m_name;
+    // The product's name, not the object's own name ("Game"): the main menu's window title and the
+    // print folder are named after it.
+    return MainGetProgramName();
 }
 
 // --- Settings ---

@@ -135,6 +135,10 @@ void SoundsCC::CardSoundsCB(bool by_player)
     if (!o || !settings)
         return;
     EnableIf(m_CardSoundsVol, o->cardSounds != 0);
+    // The cards' flights (the deal among them) follow the choice at once, not from the next
+    // loading of the player.
+    if (by_player)
+        m_game->SetCardSoundsFromOptions();
     if (by_player && o->cardSounds && settings->sound == 0)
     {
         settings->sound = 1;

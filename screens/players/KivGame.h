@@ -234,6 +234,8 @@ public:
     virtual bool IsCountedGameInProgress() = 0;
     // The sound volumes applied from the player's options; one sound slot played.
     virtual void SetSoundVolumes() = 0;
+    // The card animations' sound hook set or removed after the player's card-sounds option.
+    virtual void SetCardSoundsFromOptions() = 0;
     virtual void PlaySoundSlot(int slot) = 0;
     // Seconds since the program started.
     virtual double GetTimeNow() = 0;

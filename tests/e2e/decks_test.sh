@@ -100,7 +100,7 @@ wait_tries=4000
 then_line "Print: 7 sheets written" vclick $PRINT_CREATE
 wait_tries=300
 shot printed
-sheets="$HOME/Desktop/Corvella Printing"
+sheets="$HOME/Desktop/Free Corvella Printing"
 [ -d "$sheets" ] || sheets=$(find "$HOME" -type d -name "*Printing" | head -1)
 n=0
 for f in "Card Backs" "Card Fronts 1" "Card Fronts 2" "Card Fronts 3" "Card Fronts 4" "Card Fronts 5" "Card Fronts 6"; do

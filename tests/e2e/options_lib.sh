@@ -25,14 +25,41 @@ open_options() {
     wait_for "Options page \[" $((n + 1))
 }
 
+# page_drawn <shot> <index>: the shot shows the page's segment of the Type choice as the chosen
+# one (gold: far more red than blue; the others are green).
+page_drawn() {
+    local x y rgb
+    read -r x y <<<"$(page_point "$2")"
+    rgb=($(mean "$1" "$(region 20x6+$((x - 10))+$((y - 3)))"))
+    [ $((rgb[0] - rgb[2])) -ge 40 ]
+}
+
 # visit <index> <where> [<shot>]: that page chosen in the Type choice (unless it is shown) and
-# screenshotted as <where>-<index>-<page> (or as <shot>).
+# screenshotted as <where>-<index>-<page> (or as <shot>) once a frame shows it: the log tells the
+# page built, a loaded machine draws it seconds later.
 visit() {
-    local name=${PAGES[$1]}
+    local name=${PAGES[$1]} _
+    local file=${3:-$2-$1-$name}
     if [[ "$(last_line "Options page \[")" != *"[$name]"* ]]; then
         then_line "Options page \[$name\] shown" vclick $(page_point "$1")
     fi
-    shot "${3:-$2-$1-$name}"
+    for _ in $(seq 60); do
+        shot "$file"
+        page_drawn "$file" "$1" && return 0
+    done
+    fail "$file: the $name page was not drawn"
+}
+
+# changed_shot <before> <shot> <region> <per mille>: screenshots until the region differs from the
+# earlier shot in more than so many per mille of its pixels (a change drawn); false when it never
+# does.
+changed_shot() {
+    local _
+    for _ in $(seq 30); do
+        shot "$2"
+        same_shots "$1" "$2" "$3" "$4" || return 0
+    done
+    return 1
 }
 
 # visit_all <where>: every page in the Type choice's order, each screenshotted; the pages' order

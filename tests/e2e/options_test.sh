@@ -5,8 +5,9 @@
 # clock then shows on the table), and the game speed is changed during a game that counts (more
 # than seven moves: clicks on a card that has nowhere to go), whose confirmation ends the game
 # and goes to the main menu. The settings file is written when the options close,
-# and each change is still set after a restart. The System page (display modes) and the log
-# viewer have a test of their own (options_system_test.sh).
+# and each change is still set after a restart. The first run's sound goes through SDL's disk
+# driver into a file: the volume's test sound is heard there. The System page (display modes) and
+# the log viewer have a test of their own (options_system_test.sh).
 set -uo pipefail
 program=$1
 write_settings=$2
@@ -25,6 +26,7 @@ player=Options
 # Points of the pages' controls (from the main menu; the pages are laid out 10 units below the
 # Type choice).
 SOUNDS_CARD_OFF="316 103"
+SOUNDS_VOLUME_LOW="270 133"; SOUNDS_VOLUME_HIGH="500 133"
 DISPLAY_CLOCK_YES="450 250"
 # The Main page's game speed from a game: the page is centred under the Type choice.
 GAME_SPEED_NORMAL="346 93"
@@ -34,8 +36,13 @@ GAME_SPEED_NORMAL="346 93"
 KLONDIKE_STUCK_CARD="178 140"
 TUTORIAL_OFFER_CANCEL="385 274"
 
+# silent: the first run's sound output so far holds only silence.
+audio=$out/run1-sound.raw
+silent() { [ "$(tr -d '\000' <"$audio" | head -c 1 | wc -c)" -eq 0 ]; }
+
 # --- Run 1: every page from the main menu; sounds off, the clock on ---
 step start
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio
 first_player "$player"
 open_options
 visit_all menu
@@ -44,14 +51,16 @@ drawn_region menu-0-Main 540x300+50+80 "the Main page"
 
 step sound off
 visit 2 menu
+# The volume's first change arms the test sound, a later one plays a deal sound.
+vclick $SOUNDS_VOLUME_LOW
+sleep 0.3
+vclick $SOUNDS_VOLUME_HIGH
 vclick $SOUNDS_CARD_OFF
-shot sounds-off
-same_shots menu-2-Sounds sounds-off 400x40+120+85 5 && fail "switching the card sounds off changed nothing on the page"
+changed_shot menu-2-Sounds sounds-off 270x20+248+93 20 || fail "switching the card sounds off changed nothing on the page"
 step clock on
 visit 1 menu
 vclick $DISPLAY_CLOCK_YES
-shot display-clock
-same_shots menu-1-Display display-clock 480x300+80+75 3 && fail "the clock choice did not change"
+changed_shot menu-1-Display display-clock 480x300+80+75 3 || fail "the clock choice did not change"
 # A page change writes the display settings file, and so does Back, which leaves for the main menu.
 rm -f "$settings"
 visit 2 menu sounds-again
@@ -62,6 +71,7 @@ then_screen 1 vclick $OPTIONS_BACK
 
 # --- A game that counts: the options from the game, the game speed changed ---
 step game
+silent && fail "the volume's test sound was not heard"
 choose_game Klondike || finish "options test"
 deal_number Klondike 1
 settled_table offer
@@ -101,13 +111,15 @@ open_options
 visit 0 menu speed-normal
 same_shots menu-0-Main speed-normal 240x24+285+88 20 && fail "the game speed did not change"
 close_game
+rm -f "$audio"
+export SDL_AUDIODRIVER=dummy
 
 # --- Run 2: everything still set ---
 step restart
 restart
 open_options
 visit 2 menu sounds-restart
-same_shots sounds-off sounds-restart 400x40+120+85 5 || fail "the card sounds are not off after the restart"
+same_shots sounds-off sounds-restart 270x20+248+93 5 || fail "the card sounds are not off after the restart"
 visit 1 menu display-restart
 same_shots display-clock display-restart 480x300+80+75 5 || fail "the clock choice is not kept after the restart"
 visit 0 menu speed-restart

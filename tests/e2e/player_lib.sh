@@ -147,10 +147,12 @@ then_line() {
 # last_line <pattern>: the last log line matching.
 last_line() { grep -E -- "$1" "$log" | tail -1; }
 
-# close_game: the window's close button; waits for the program to end cleanly and saves the log.
+# close_game: the window's close button; waits (as long as wait_for does, at least 15 s) for the
+# program to end cleanly and saves the log.
 close_game() {
     "$close_window" "$wid" || fail "could not ask the window to close"
-    for _ in $(seq 150); do
+    local tries=${wait_tries:-150}
+    for _ in $(seq $((tries > 150 ? tries : 150))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done

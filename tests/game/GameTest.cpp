@@ -282,6 +282,13 @@ TEST_F(GameTest, ClosingSavesThePlayerWithItsEndStateAndUnloadsIt)
     EXPECT_EQ(reader.GetUserInfo()->endStateScreen, -1);
 }
 
+TEST_F(GameTest, TheProgramNameForTheTitleAndThePrintFolderIsTheProductsName)
+{
+    auto game = MakeGameWithPlayer();
+    EXPECT_STREQ(game->GetMainProgramName(), "Free Corvella");
+    EXPECT_STREQ(game->GetMainProgramName(), game->GetProductDisplayName());
+}
+
 TEST_F(GameTest, ANewPlayerHasTheTableLitByADimAmbientAndAWhitePointLight)
 {
     // All-zero lights draw the table and the cards black.

@@ -120,6 +120,7 @@ public:
     void UpdateCardSpeedFromOptions() override {}
     bool IsCountedGameInProgress() override { return false; }
     void SetSoundVolumes() override {}
+    void SetCardSoundsFromOptions() override {}
     void PlaySoundSlot(int) override {}
     double GetTimeNow() override { return 0; }
     void SetBatteryGauge(bool, float, float, float, float, float) override {}

@@ -72,6 +72,7 @@ public:
         counted = false;
     }
     void SetSoundVolumes() override { log.push_back("volumes"); }
+    void SetCardSoundsFromOptions() override { log.push_back("card sounds " + std::to_string(options.cardSounds)); }
     void PlaySoundSlot(int slot) override { log.push_back("play " + std::to_string(slot)); }
     double GetTimeNow() override { return now; }
     int GetCurrentGameNum() override { return 4; }

@@ -84,6 +84,20 @@ TEST_F(SoundsPageTest, WithSoundOffCardSoundsShowOffAndSwitchingThemOnAsksForARe
     EXPECT_FALSE(Control("MusicVol")->IsEnabled());
 }
 
+TEST_F(SoundsPageTest, SwitchingCardSoundsOffOrOnSetsTheCardsSoundHookAtOnce)
+{
+    game->settings.sound = 1;
+    game->options.cardSounds = 1;
+    OpenSounds();
+    EXPECT_EQ(game->Count("card sounds 0") + game->Count("card sounds 1"), 0) << "opening the page changes nothing";
+    MWinChoice::From(Control("CardSounds"))->ChoiceSetSel(0, 1);
+    EXPECT_EQ(game->options.cardSounds, 0);
+    EXPECT_EQ(game->Count("card sounds 0"), 1);
+    MWinChoice::From(Control("CardSounds"))->ChoiceSetSel(1, 1);
+    EXPECT_EQ(game->Count("card sounds 1"), 1);
+    EXPECT_FALSE(mwin->IsPopupOn()) << "with the sound on, no restart is needed";
+}
+
 class StartupPageTest : public OptionsSuite
 {
 };
