@@ -9,14 +9,8 @@
 # driver into a file: the volume's test sound is heard there. The System page (display modes) and
 # the log viewer have a test of their own (options_system_test.sh).
 set -uo pipefail
-program=$1
-write_settings=$2
-close_window=$3
-out=$4
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 source "$(dirname "$0")/player_lib.sh"
+game_driver "$@"
 source "$(dirname "$0")/options_lib.sh"
 # A loaded machine draws slowly: every wait may take up to a minute.
 wait_tries=600
