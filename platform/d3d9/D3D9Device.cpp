@@ -959,6 +959,10 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(m_width) ||
         r.bottom > static_cast<LONG>(m_height) || r.left >= r.right || r.top >= r.bottom)
         return D3DERR_INVALIDCALL;
+    // Drawing recorded before a change uses the contents it saw: it is sent (and gives OpenGL any
+    // pixels it has not had yet) before the caller writes into them.
+    if (!(flags & D3DLOCK_READONLY))
+        m_device->SendRecordedCalls();
     locked->Pitch = static_cast<int>(m_width) * m_bpp;
     locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * m_bpp;
     m_locked = true;
@@ -979,8 +983,6 @@ HRESULT Texture::UnlockRect(UINT level)
 
 void Texture::Upload(const RECT &r)
 {
-    // Drawing recorded before the change uses the contents it saw.
-    m_device->SendRecordedCalls();
     m_version++;
     if (m_format == D3DFMT_X8R8G8B8)
     {
