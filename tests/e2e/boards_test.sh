@@ -65,18 +65,9 @@ changed_shot() {
     return 1
 }
 
-# drawn_shot <shot> <region> <what>: screenshots until something is drawn in the region (the
-# empty preview frame is flat black; a green cloth under the default light shows little spread).
-drawn_shot() {
-    local _ s
-    for _ in $(seq 40); do
-        shot "$1"
-        s=$(spread "$1" "$2")
-        [ "${s:-0}" -ge 6 ] && return 0
-        sleep 0.1
-    done
-    drawn_region "$1" "$2" "$3" 6
-}
+# preview_shot <shot> <what>: screenshots until something is drawn in the preview (the empty
+# preview frame is flat black; a green cloth under the default light shows little spread).
+preview_shot() { drawn_shot "$1" $PREVIEW "$2" 6 40 0.1; }
 
 # still_table <shot>: screenshots until three in a row show the same table (the dealt cards have
 # come to rest; the light of this test leaves the cards too dim for the card-face count).
@@ -112,7 +103,7 @@ shot options
 step cameras
 page 6
 changed_shot options cameras-page $PAGE_LEFT 50 "the cameras page did not show"
-drawn_shot cameras-page $PREVIEW "the camera preview"
+preview_shot cameras-page "the camera preview"
 then_line "Camera preset 4 chosen on the cameras page" vclick 151 125
 changed_shot cameras-page cameras-preset $PREVIEW 3 "the camera preview did not change with the preset"
 then_line "Camera preset 4: \[FromX\] at " vdrag 120 170 140 170
@@ -129,7 +120,7 @@ changed_shot lights-page lights-edited $PREVIEW 3 "the lights preview did not fo
 step boards
 page 4
 changed_shot lights-edited boards-page $PAGE_LEFT 50 "the boards page did not show"
-drawn_shot boards-page $PREVIEW "the board preview"
+preview_shot boards-page "the board preview"
 
 step create
 then_line "Popup shown: " vclick 100 350
@@ -197,7 +188,7 @@ step delete
 n=$(count "Options page \[Boards\] shown")
 then_screen 6 vclick $MAIN_OPTIONS
 wait_for "Options page \[Boards\] shown" $((n + 1))
-drawn_shot boards-before-delete $PREVIEW "the board preview"
+preview_shot boards-before-delete "the board preview"
 then_line "Popup shown: " vclick 270 350
 then_line "Board \[Mine\] deleted" keys Return
 [ ! -f "$board" ] || fail "deleting left the board file"

@@ -89,15 +89,7 @@ start_game "$(shown uUSR)"
 then_screen uNEW vclick $START_NEW
 new_player Reader N
 shot main-menu
-# The main menu may still be preparing its game preview (a notice that takes the clicks): the
-# button is pressed again until the adverts screen shows.
-for _ in $(seq 10); do
-    vclick $MAIN_OTHER_GAMES
-    for _ in $(seq 20); do
-        [ "$(count "$(shown 30)")" -ge 1 ] && break 2
-        sleep 0.1
-    done
-done
+press_until_shown 30 $MAIN_OTHER_GAMES
 wait_for "Advert [0-9]+ shown"
 first_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
 # The screen fades in: screenshots until it no longer looks as the main menu.
@@ -119,13 +111,7 @@ then_screen 1 keys Escape
 step about screen
 # The About screen passes through the main menu once.
 n_main=$(count "$(shown 1)")
-for _ in $(seq 10); do
-    vclick $MAIN_ABOUT
-    for _ in $(seq 20); do
-        [ "$(count "$(shown 2)")" -ge 1 ] && break 2
-        sleep 0.1
-    done
-done
+press_until_shown 2 $MAIN_ABOUT
 wait_for "$(shown 2)"
 [ "$(count "$(shown 1)")" -eq $((n_main + 1)) ] || fail "About did not pass through the main menu once"
 shot about

@@ -57,19 +57,11 @@ display_change() {
     window_size
 }
 
-# drawn_shot <shot> <what>: screenshots until the main menu's middle shows something (a new
-# window or mode is drawn some frames after the change). The X server keeps its full-size frame
-# buffer in a smaller mode, so a screenshot holds only the part of the window inside the mode.
-drawn_shot() {
-    local s
-    for _ in $(seq 60); do
-        shot "$1"
-        s=$(spread "$1" 400x300+120+90)
-        [ "${s:-0}" -ge 12 ] && return 0
-        sleep 1
-    done
-    fail "$1: $2 not drawn (spread ${s:-none})"
-}
+# menu_shot <shot> <what>: screenshots for up to a minute until the main menu's middle shows
+# something (a new window or mode is drawn some frames after the change). The X server keeps its
+# full-size frame buffer in a smaller mode, so a screenshot holds only the part of the window
+# inside the mode.
+menu_shot() { drawn_shot "$1" 400x300+120+90 "$2" 12 60 1; }
 
 # clipboard: the clipboard's text (the program owns it while it runs).
 clipboard() { timeout 20 xclip -o -selection clipboard 2>/dev/null; }
@@ -92,13 +84,7 @@ window_size
 windowed=$size
 
 step log viewer
-for _ in $(seq 10); do
-    vclick $MAIN_ABOUT
-    for _ in $(seq 20); do
-        [ "$(count "$(shown 2)")" -ge 1 ] && break 2
-        sleep 0.1
-    done
-done
+press_until_shown 2 $MAIN_ABOUT
 wait_for "$(shown 2)"
 then_screen mLOG vclick $ABOUT_LOGS
 shot log-viewer
@@ -143,7 +129,7 @@ same_shots system-windowed system-fullscreen-chosen 200x24+290+93 20 && fail "th
 display_change fullscreen
 [ "$size" = "1280x1024" ] || fail "fullscreen: the window is $size (was $windowed, asked $asked)"
 [ "$asked" = "1280x1024" ] || fail "fullscreen: $asked asked for, not the screen's 1280x1024"
-drawn_shot fullscreen "the main menu after the display change"
+menu_shot fullscreen "the main menu after the display change"
 close_game
 [ "$(byte 17)" = 0 ] || fail "the display settings file does not hold fullscreen ($(byte 17))"
 
@@ -159,7 +145,7 @@ shot system-fullscreen
 vclick $SYSTEM_WINDOWED
 display_change windowed
 [ "$size" = "$windowed" ] || fail "windowed: the window is $size, not $windowed as before"
-drawn_shot windowed "the main menu back in a window"
+menu_shot windowed "the main menu back in a window"
 
 step display mode
 open_options
@@ -175,7 +161,7 @@ display_change fullscreen
 mode=$asked
 [ "$mode" != "1280x1024" ] || fail "the resolution list's next mode is the one the screen has"
 [ "$size" = "$mode" ] || fail "the display mode $mode asked for gives a window of $size"
-drawn_shot display-mode "the main menu in the new display mode"
+menu_shot display-mode "the main menu in the new display mode"
 close_game
 [ "$(byte 17)" = 0 ] || fail "the display settings file does not hold fullscreen ($(byte 17))"
 [ "$(int16 28)x$(int16 30)" = "$mode" ] || fail "the display settings file holds $(int16 28)x$(int16 30), not $mode"

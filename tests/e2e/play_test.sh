@@ -39,18 +39,6 @@ vtap() {
     sleep 0.15
 }
 
-# drawn_shot <shot> <region> <what>: screenshots until the region shows something drawn (a loaded
-# machine draws a new screen a while after the log shows it); the last one is kept.
-drawn_shot() {
-    local s _
-    for _ in $(seq 20); do
-        shot "$1"
-        s=$(spread "$1" "$2")
-        [ "${s:-0}" -ge 12 ] && return 0
-    done
-    drawn_region "$@"
-}
-
 # open_column: the click at the column's corner shows it; the pointer moves on only once the game
 # has drawn it (the frame's screen line), so the toolkit sees the pointer come onto its buttons.
 open_column() { then_line "Screen 17, game state" then_screen 17 vclick $COLUMN_CORNER; }

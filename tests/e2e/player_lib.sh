@@ -185,6 +185,35 @@ drawn_region() {
     [ "${s:-0}" -ge "${4:-12}" ] || fail "$1: $3 not drawn (spread ${s:-none} in $2)"
 }
 
+# drawn_shot <shot> <region> <what> [<least spread> [<tries> [<pause>]]]: screenshots (at most 20
+# unless given, <pause> seconds apart) until the region shows something drawn, with a spread of at
+# least 12 unless given (a loaded machine draws a new screen a while after the log shows it); the
+# last one is kept, and a region still flat fails as drawn_region does.
+drawn_shot() {
+    local least=${4:-12} s _
+    for _ in $(seq "${5:-20}"); do
+        shot "$1"
+        s=$(spread "$1" "$2")
+        [ "${s:-0}" -ge "$least" ] && return 0
+        [ -n "${6:-}" ] && sleep "$6"
+    done
+    drawn_region "$1" "$2" "$3" "$least"
+}
+
+# press_until_shown <screen> <vx> <vy>: clicks the point until the screen shows (at most ten clicks,
+# two seconds apart): the main menu may still be preparing its game preview, whose notice takes
+# the clicks.
+press_until_shown() {
+    local _ i
+    for _ in $(seq 10); do
+        vclick "$2" "$3"
+        for i in $(seq 20); do
+            [ "$(count "$(shown "$1")")" -ge 1 ] && return 0
+            sleep 0.1
+        done
+    done
+}
+
 # finish <name>: the verdict of the script.
 finish() {
     if [ "$failures" -ne 0 ]; then
