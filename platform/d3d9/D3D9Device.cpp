@@ -8,6 +8,7 @@
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "platform/d3d9/D3DXTexture.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -216,6 +217,8 @@ public:
     D3DPOOL m_pool;
     int m_bpp;
     std::vector<uint8_t> m_pixels;
+    // OpenGL's storage for the texture is made with its first contents, as it is first drawn.
+    bool m_storage_made = false;
     bool m_locked = false;
     RECT m_lock_rect{};
     DWORD m_lock_flags = 0;
@@ -885,26 +888,11 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
     if (format == D3DFMT_X8R8G8B8)
         for (size_t i = 3; i < m_pixels.size(); i += 4)
             m_pixels[i] = 0xFF;
-    GLint internal;
-    GLenum gl_format, type;
-    GLFormat(format, &internal, &gl_format, &type);
+    // Only the name: OpenGL's storage is made with the contents when the texture is first drawn
+    // with, by then nearly always written whole. A picture replaced or released before it is
+    // ever drawn never reaches OpenGL.
     glGenTextures(1, &m_name);
-    if (m_name == 0)
-        return;
-    m_device->ActiveUnit(0);
-    glBindTexture(GL_TEXTURE_2D, m_name);
-    // The storage only: the contents go when the texture is first drawn with, by then nearly
-    // always written whole.
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, gl_format, type, nullptr);
     m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (glGetError() == GL_OUT_OF_MEMORY)
-    {
-        glDeleteTextures(1, &m_name);
-        m_name = 0;
-    }
-    m_device->ForgetBoundTexture(0);
-    m_device->m_bound_name[0] = m_name;
 }
 
 Texture::~Texture()
@@ -1011,6 +999,19 @@ void Texture::UploadPending()
     glBindTexture(GL_TEXTURE_2D, m_name);
     m_device->m_bound_name[0] = m_name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!m_storage_made)
+    {
+        // The first contents make the storage, whole: the pixels outside the changed part are
+        // the ones the texture was made with.
+        // One level, told before the image: OpenGL would otherwise make the storage for a whole
+        // chain of smaller levels and make it again, without them, at the first draw.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+        m_storage_made = true;
+        if (glGetError() == GL_OUT_OF_MEMORY)
+            std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
+        return;
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
     glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
                     m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
@@ -1348,6 +1349,7 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
 
 HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
 {
+    D3DXForgetOldDecodedPictures();
     CheckForLoss();
     const bool same =
         !m_lost && !m_must_draw && !m_frame_sent && !m_draw_every_frame && m_frame == m_last_frame;

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -122,9 +126,16 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
     if (!f)
         return IMAGE_NONE;
     // The size fields of every kind lie in the first kilobytes, except a JPEG's frame header,
-    // which may follow large metadata blocks.
-    std::vector<unsigned char> d(256 * 1024);
+    // which may follow large metadata blocks: up to 256 KiB is read for a JPEG whose frame
+    // header the first part does not hold.
+    std::vector<unsigned char> d(4096);
     d.resize(fread(d.data(), 1, d.size(), f));
+    unsigned probe_w = 0, probe_h = 0;
+    if (d.size() == 4096 && d[0] == 0xFF && d[1] == 0xD8 && !JpegSize(d, &probe_w, &probe_h))
+    {
+        d.resize(256 * 1024);
+        d.resize(4096 + fread(d.data() + 4096, 1, d.size() - 4096, f));
+    }
     long length = -1;
     if (fseek(f, 0, SEEK_END) == 0)
         length = ftell(f);
@@ -213,9 +224,29 @@ struct ArgbImage
     std::vector<uint32_t> pixels;
 };
 
-bool DecodeImage(const char *file, ImageKind kind, ArgbImage *out)
+bool ReadWholeFile(const std::string &path, std::vector<unsigned char> *bytes)
 {
-    SDL_RWops *rw = SDL_RWFromFile(SystemPath(file).c_str(), "rb");
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    bool ok = fseek(f, 0, SEEK_END) == 0;
+    const long length = ok ? ftell(f) : -1;
+    // No picture the loader takes is larger than its largest uncompressed one with room for a
+    // header and metadata.
+    const long long most = (long long)D3DX_MAX_IMAGE_SIDE * D3DX_MAX_IMAGE_SIDE * 4 + (1 << 20);
+    ok = length >= 0 && length <= most && fseek(f, 0, SEEK_SET) == 0;
+    if (ok)
+    {
+        bytes->resize((size_t)length);
+        ok = fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    }
+    fclose(f);
+    return ok;
+}
+
+bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kind, ArgbImage *out)
+{
+    SDL_RWops *rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
     if (!rw)
         return false;
     SDL_Surface *surface = kind == IMAGE_TGA ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
@@ -238,6 +269,90 @@ bool DecodeImage(const char *file, ImageKind kind, ArgbImage *out)
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
     return true;
+}
+
+// Pictures decoded lately, by file: the loading of a player reads the same small pictures (a
+// card space, a letter sheet, a card face) many times within a moment. A file is read whole each
+// time, and its decoded picture is taken again only when the bytes are the ones decoded, so a
+// file written anew is always decoded anew. Entries not asked for within a few seconds are let
+// go, so the memory is held only while pictures are being loaded.
+struct DecodedPicture
+{
+    std::string path;
+    ImageKind kind;
+    std::vector<unsigned char> bytes;
+    std::shared_ptr<const ArgbImage> image;
+    std::chrono::steady_clock::time_point used;
+};
+
+const size_t DECODED_PICTURES_MAX_BYTES = 32u << 20;
+const size_t DECODED_PICTURE_MAX_BYTES = 4u << 20;
+const auto DECODED_PICTURE_KEPT = std::chrono::seconds(3);
+
+std::mutex decoded_mutex;
+std::list<DecodedPicture> decoded_pictures; // most lately used first
+size_t decoded_bytes = 0;
+
+size_t PictureBytes(const DecodedPicture &entry)
+{
+    return entry.image->pixels.size() * sizeof(uint32_t) + entry.bytes.size();
+}
+
+void ForgetDecodedPicturesBefore(std::chrono::steady_clock::time_point limit)
+{
+    while (!decoded_pictures.empty() && decoded_pictures.back().used < limit)
+    {
+        decoded_bytes -= PictureBytes(decoded_pictures.back());
+        decoded_pictures.pop_back();
+    }
+}
+
+std::shared_ptr<const ArgbImage> DecodeImage(const char *file, ImageKind kind)
+{
+    const std::string path = SystemPath(file);
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> lock(decoded_mutex);
+        ForgetDecodedPicturesBefore(now - DECODED_PICTURE_KEPT);
+        for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
+            if (it->path == path)
+            {
+                if (it->kind != kind || it->bytes != bytes)
+                {
+                    decoded_bytes -= PictureBytes(*it);
+                    decoded_pictures.erase(it);
+                    break;
+                }
+                it->used = now;
+                decoded_pictures.splice(decoded_pictures.begin(), decoded_pictures, it);
+                return decoded_pictures.front().image;
+            }
+    }
+    auto img = std::make_shared<ArgbImage>();
+    if (!DecodeImageFromBytes(bytes, kind, img.get()))
+        return nullptr;
+    if (img->pixels.size() * sizeof(uint32_t) <= DECODED_PICTURE_MAX_BYTES)
+    {
+        std::lock_guard<std::mutex> lock(decoded_mutex);
+        for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
+            if (it->path == path)
+            {
+                decoded_bytes -= PictureBytes(*it);
+                decoded_pictures.erase(it);
+                break;
+            }
+        decoded_pictures.push_front({path, kind, std::move(bytes), img, now});
+        decoded_bytes += PictureBytes(decoded_pictures.front());
+        while (decoded_bytes > DECODED_PICTURES_MAX_BYTES && decoded_pictures.size() > 1)
+        {
+            decoded_bytes -= PictureBytes(decoded_pictures.back());
+            decoded_pictures.pop_back();
+        }
+    }
+    return img;
 }
 
 // The picture at (u, v) in texel units of the source, bilinear, each channel separately.
@@ -323,6 +438,12 @@ unsigned BytesPerTexel(D3DFORMAT format)
 
 // --- Entry points ---
 
+void D3DXForgetOldDecodedPictures()
+{
+    std::lock_guard<std::mutex> lock(decoded_mutex);
+    ForgetDecodedPicturesBefore(std::chrono::steady_clock::now() - DECODED_PICTURE_KEPT);
+}
+
 HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UINT mip_levels, DWORD usage,
                           D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9 **texture)
 {
@@ -365,13 +486,20 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     ImageKind kind = ReadImageHeader(file, &w, &h);
     if (kind == IMAGE_NONE || !SizeAcceptable(w, h))
         return D3DXERR_INVALIDDATA;
-    ArgbImage img;
-    if (!DecodeImage(file, kind, &img) || img.width < 1 || img.height < 1)
+    std::shared_ptr<const ArgbImage> decoded = DecodeImage(file, kind);
+    if (!decoded || decoded->width < 1 || decoded->height < 1)
         return D3DXERR_INVALIDDATA;
+    // The decoded picture may be shared with later loads of the file: a colour key works on a copy.
+    std::shared_ptr<const ArgbImage> keyed;
     if (colour_key)
-        for (uint32_t &p : img.pixels)
+    {
+        auto copy = std::make_shared<ArgbImage>(*decoded);
+        for (uint32_t &p : copy->pixels)
             if (p == colour_key)
                 p = 0;
+        keyed = copy;
+    }
+    const ArgbImage &img = keyed ? *keyed : *decoded;
 
     if (width == 0 || width == D3DX_DEFAULT)
         width = RoundUpToPowerOfTwo(img.width);
@@ -403,9 +531,24 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     }
     const bool same_size = desc.Width == img.width && desc.Height == img.height;
     const float sx = (float)img.width / (float)desc.Width, sy = (float)img.height / (float)desc.Height;
+    const bool whole_words = same_size && (desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8);
     for (UINT y = 0; y < desc.Height; y++)
     {
         unsigned char *row = (unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
+        if (whole_words)
+        {
+            // The texels are the picture's words (an X8 texel's unused byte made opaque).
+            const uint32_t *from = &img.pixels[(size_t)y * img.width];
+            if (desc.Format == D3DFMT_A8R8G8B8)
+                memcpy(row, from, (size_t)desc.Width * 4);
+            else
+                for (UINT x = 0; x < desc.Width; x++)
+                {
+                    const uint32_t p = from[x] | 0xFF000000u;
+                    memcpy(row + (size_t)x * 4, &p, 4);
+                }
+            continue;
+        }
         for (UINT x = 0; x < desc.Width; x++)
         {
             uint32_t p =

@@ -41,3 +41,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
 // for a file that is no picture of the known kinds, is cut short within its header (or, for TGA
 // and uncompressed BMP, before its pixels), or claims a size of 0 or above D3DX_MAX_IMAGE_SIDE.
 HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
+
+// Loading a file decoded a few seconds ago takes the decoded picture again when the file is
+// unchanged; this lets go of the decoded pictures not asked for within those seconds (called as
+// frames are presented, so that a picture's memory is held only while pictures are loaded).
+void D3DXForgetOldDecodedPictures();

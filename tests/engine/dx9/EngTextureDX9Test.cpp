@@ -273,6 +273,51 @@ TEST_F(EngTextureFiles, MissingFilesAndReloading)
     EXPECT_EQ(Texel(t, 1, 0), 0xFF00FF00u);
 }
 
+// A picture file read again within moments is decoded once; what was decoded is taken again
+// only for the same bytes, so a file written anew (here within the same millisecond, with the
+// same size) shows its new pixels, and a colour key works on the load that asked for it only.
+TEST_F(EngTextureFiles, APictureReadAgainShowsTheFileAsItIsNow)
+{
+    const std::string path = Path("again.bmp");
+    std::ifstream in(kSeeds + "seed.bmp", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 78u);
+    auto write = [&]()
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), (std::streamsize)bytes.size());
+    };
+    // The top-left texel: loaded as A8R8G8B8, with or without a colour key.
+    auto top_left = [&](D3DCOLOR key) -> EngUInt32
+    {
+        IDirect3DTexture9 *tex = nullptr;
+        if (D3DXCreateTextureFromFileExA(eng_dx9_device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                         D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, key, nullptr,
+                                         nullptr, &tex) != D3D_OK)
+            return 0xDEADBEEF;
+        D3DLOCKED_RECT r;
+        EngUInt32 v = 0xDEADBEEF;
+        if (tex->LockRect(0, &r, nullptr, D3DLOCK_READONLY) == D3D_OK)
+        {
+            memcpy(&v, r.pBits, 4);
+            tex->UnlockRect(0);
+        }
+        tex->Release();
+        return v;
+    };
+    write();
+    EXPECT_EQ(top_left(0), 0xFFFF0000u);
+    EXPECT_EQ(top_left(0xFFFF0000), 0u);
+    EXPECT_EQ(top_left(0), 0xFFFF0000u);
+    // The top row starts at byte 66 (rows bottom-up, blue, green, red): red becomes blue.
+    bytes[66] = (char)0xFF, bytes[68] = 0;
+    write();
+    EXPECT_EQ(top_left(0), 0xFF0000FFu);
+    EngTexture t;
+    ASSERT_TRUE(t.LoadFromFile(path.c_str(), 0, 0, 0));
+    EXPECT_EQ(Texel(t, 0, 0) & 0xFFFFFF, 0x0000FFu);
+}
+
 // --- Damaged files ---
 
 TEST_F(EngTextureFiles, DamagedFilesFailCleanly)
