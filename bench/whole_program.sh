@@ -95,20 +95,30 @@ measure() {
     then_screen 1 vclick $START_CONTINUE
     close_game
 
-    # The returning player's start, straight on to the main menu.
+    # The returning player's start, straight on to the main menu (its first frame shown: the
+    # frame's tick is followed by the next tick's "Screen 1, game state 2").
     launch
     t_frame=$(seen "Game frame drawn")
-    t_menu=$(seen "$(shown 1)")
+    t_menu=$(seen "Screen 1, game state 2")
     first_frame=$(ms "$t0" "$t_frame")
     to_menu=$(ms "$t0" "$t_menu")
     xdotool windowfocus "$wid" 2>/dev/null
     sleep 3
     cpu_menu=$(cpu_percent 10)
-    n=$(count "Game \[.*\] dealt: deal -?[0-9]+\.")
+    n=$(count "Screen 0, game state 3")
+    # The pointer rests on New; the button acts on its release, so the time runs from there to
+    # the tick after the dealt table's first frame.
+    vmove $MAIN_NEW
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
     t_click=$(now)
-    vclick $MAIN_NEW
-    t_dealt=$(seen "Game \[.*\] dealt: deal -?[0-9]+\." $((n + 1)))
+    t_dealt=$(seen "Screen 0, game state 3" $((n + 1)))
     to_deal=$(ms "$t_click" "$t_dealt")
+    # The frames presented from the release to the dealt table's first one, from the frame log.
+    deal_frames=$(awk -v a=$((t_click / 1000000)) -v b=$((t_dealt / 1000000)) '$1 >= a && $1 <= b && $2 == 1 { n++ } END { print n + 0 }' \
+        "$CORVELLA_FRAME_TIMES")
     # The deal's cards fly: the frames drawn while they do, from the log's frame counts.
     sleep 6
     vmove 300 470
@@ -125,7 +135,7 @@ measure() {
 
 
     R[$c,first_frame_new]=$first_frame_new R[$c,first_screen_new]=$first_screen_new
-    R[$c,first_frame]=$first_frame R[$c,to_menu]=$to_menu R[$c,to_deal]=$to_deal
+    R[$c,first_frame]=$first_frame R[$c,to_menu]=$to_menu R[$c,to_deal]="$to_deal ms, $deal_frames frames"
     R[$c,hwm]=$hwm R[$c,rss]=$rss R[$c,cpu_menu]=$cpu_menu R[$c,cpu_table]=$cpu_table R[$c,frames]=$frames
 }
 
@@ -142,8 +152,8 @@ printf '%-48s | %-34s | %s\n' "measure" "every frame drawn" "frame skip and rest
 row "first start: start to first frame shown" first_frame_new " ms"
 row "first start: start to the start screen" first_screen_new " ms"
 row "returning player: start to first frame shown" first_frame " ms"
-row "returning player: start to the main menu" to_menu " ms"
-row "click on New to the dealt table" to_deal " ms"
+row "returning player: start to the main menu shown" to_menu " ms"
+row "release of New to the dealt table shown" to_deal ""
 row "VmHWM (peak), dealt table" hwm " MiB"
 row "VmRSS (settled), dealt table" rss " MiB"
 row "CPU over 10 s, main menu (% of one core)" cpu_menu " %"
