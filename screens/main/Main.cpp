@@ -162,6 +162,25 @@ void MainCC::DoStartingCB(bool first)
         m_OtherGames->SetText(EngLanguagesGetText("Main_OtherGames"));
 
     eng_main_window->SetTitle(m_game->GetMainProgramName());
+    // The player's name goes in before the panel is shown: the panel may prepare the game's
+    // default layout under a note drawn at once, and until then the button shows its language
+    // text with the "%1" still in it.
+    if (m_PlayerChange)
+    {
+        _UserInfo *info = m_game->GetUserInfo();
+        char name[sizeof(info->name) + 1] = "";
+        if (info)
+        {
+            memcpy(name, info->name, sizeof(info->name));
+            name[sizeof(info->name)] = 0;
+        }
+        char text[128] = "";
+        if (!EngLanguagesSetStringFromTokenWith1Arg("Main_PlayerName", name, text, sizeof(text)))
+            snprintf(text, sizeof(text), "%s", name);
+        m_PlayerChange->SetText(text);
+        m_PlayerChange->SetText2("");
+    }
+
     SelectGameFromOptions();
     UpdateGameButtons(first);
     CreateGraphics();
@@ -182,22 +201,6 @@ void MainCC::DoStartingCB(bool first)
         type->ChoiceSetStringsLanguageToken(4, "Main_TypeList");
         if (options)
             type->ChoiceRegisterCharVariable(reinterpret_cast<char *>(&options->mainPanelType), 0);
-    }
-
-    if (m_PlayerChange)
-    {
-        _UserInfo *info = m_game->GetUserInfo();
-        char name[sizeof(info->name) + 1] = "";
-        if (info)
-        {
-            memcpy(name, info->name, sizeof(info->name));
-            name[sizeof(info->name)] = 0;
-        }
-        char text[128] = "";
-        if (!EngLanguagesSetStringFromTokenWith1Arg("Main_PlayerName", name, text, sizeof(text)))
-            snprintf(text, sizeof(text), "%s", name);
-        m_PlayerChange->SetText(text);
-        m_PlayerChange->SetText2("");
     }
 
     if (first && m_MainWin)

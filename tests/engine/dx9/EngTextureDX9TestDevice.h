@@ -14,15 +14,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace images_test
 {
 
+// Draws nothing of its own; a test that must see what a frame drawn in the middle of an operation
+// (EngMiscRenderFrameNow) would show sets on_render.
 class QuietProgram : public EngProgram
 {
 public:
-    void RenderCB() override {}
+    void RenderCB() override
+    {
+        if (on_render)
+            on_render();
+    }
+    std::function<void()> on_render;
 };
 
 inline int NoMessageBox(const char *, const char *, unsigned)

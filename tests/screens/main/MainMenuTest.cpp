@@ -346,6 +346,29 @@ TEST_F(MainMenuSuite, MakingAMissingDefaultLayoutLeavesThePlayersGameAlone)
     EXPECT_EQ(game->gen()->savedGen.vars.dealSeed, 1);
 }
 
+TEST_F(MainMenuSuite, FramesDrawnWhileTheMenuStartsShowThePlayersName)
+{
+    // A missing default layout is prepared by the game panel while the menu starts, under a note
+    // drawn at once: those frames show the menu as far as it is set up.
+    fs::remove(SavedPath(GEN_SAVED_GAME_LAYOUT));
+    std::vector<std::string> shown;
+    program->on_render = [&]
+    {
+        MWinButton *b = main->m_PlayerChange;
+        shown.push_back(!b                        ? "(no button)"
+                        : b->IsLanguageTokenOn() ? std::string("(raw) ") + EngLanguagesGetText("Main_PlayerName")
+                                                 : Text(b));
+    };
+    screens->ReloadCurrentScreen();
+    program->on_render = nullptr;
+
+    ASSERT_FALSE(shown.empty()) << "no frame was drawn while the layout was prepared";
+    for (const std::string &s : shown)
+        EXPECT_EQ(s, "Player: Ada");
+    EXPECT_EQ(Text(main->m_PlayerChange), "Player: Ada");
+    EXPECT_FALSE(main->m_PlayerChange->IsLanguageTokenOn());
+}
+
 TEST_F(MainMenuSuite, ScreenshotsOfTheMainMenuAndTheGamePanel)
 {
     SaveAGame(game.get(), 2024);
