@@ -5,6 +5,11 @@ find_package(ZLIB REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(CURL REQUIRED)
+# libcurl's headers without the library: the program opens libcurl at its first transfer
+# (platform/wininet/CurlLibrary.h).
+add_library(corvella_curl_headers INTERFACE)
+target_include_directories(corvella_curl_headers INTERFACE
+  $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(OpenGL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)

@@ -6,7 +6,7 @@
 #include "engine/core/EngSleep.h"
 #include "engine/core/EngString.h"
 
-#include <curl/curl.h>
+#include "platform/wininet/CurlLibrary.h"
 
 #include <atomic>
 #include <cctype>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <type_traits>
 
 static_assert(std::is_same_v<curl_off_t, int64_t>, "The progress callback passes curl_off_t as int64_t.");
@@ -21,12 +22,46 @@ static_assert(std::is_same_v<curl_off_t, int64_t>, "The progress callback passes
 namespace
 {
 std::atomic<char> curl_interface_setup{0};
+// The library is loaded and started (curl_global_init) by the first transfer after the set-up,
+// not by the set-up itself: a run that never goes online does not load it. Transfers begin on
+// several threads; the start and the end are guarded by this lock.
+std::mutex curl_library_lock;
+bool curl_library_started = false;
 
 const double CURL_INTERFACE_LOCK_WAIT = 2.0;
 const long CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT = 120;
 const int CURL_INTERFACE_EXIT_POLLS = 600; // 60 s in 0.1 s steps
 const unsigned char CURL_INTERFACE_VALID = 123;
 
+// The library's functions where a transfer handle exists: it was made by the loaded library.
+const CurlLibrary &Curl()
+{
+    return *CurlLibraryGet();
+}
+
+// The loaded and started library; null when it cannot be loaded (the reason is logged once) or
+// does not start.
+const CurlLibrary *StartedLibrary()
+{
+    std::lock_guard<std::mutex> hold(curl_library_lock);
+    const CurlLibrary *curl = CurlLibraryGet();
+    if (!curl)
+    {
+        if (const char *why = CurlLibraryTakeLoadFailure())
+            DebugError(ENG_FUNC, "%s", why);
+        return nullptr;
+    }
+    if (!curl_library_started)
+    {
+        if (curl->global_init(CURL_GLOBAL_ALL) != CURLE_OK)
+        {
+            DebugError(ENG_FUNC, "curl_global_init() failed.");
+            return nullptr;
+        }
+        curl_library_started = true;
+    }
+    return curl;
+}
 } // namespace
 
 // --- Library set-up ---
@@ -37,11 +72,6 @@ char CurlInterface_InitCurl()
     {
         DebugError(ENG_FUNC, "Already setup.");
         return true;
-    }
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
-    {
-        DebugError(ENG_FUNC, "curl_global_init() failed.");
-        return false;
     }
     curl_interface_setup = 1;
     return true;
@@ -56,7 +86,12 @@ void CurlInterface_ExitCurl()
 {
     if (!curl_interface_setup)
         return;
-    curl_global_cleanup();
+    {
+        std::lock_guard<std::mutex> hold(curl_library_lock);
+        if (curl_library_started)
+            Curl().global_cleanup();
+        curl_library_started = false;
+    }
     curl_interface_setup = 0;
 }
 
@@ -67,7 +102,10 @@ void *CurlInterface_CallCurlEasyInit()
         DebugError(ENG_FUNC, "Curl is not setup.");
         return nullptr;
     }
-    CURL *curl = curl_easy_init();
+    const CurlLibrary *library = StartedLibrary();
+    if (!library)
+        return nullptr;
+    CURL *curl = library->easy_init();
     if (!curl)
         DebugError(ENG_FUNC, "curl_easy_init() failed.");
     return curl;
@@ -157,11 +195,13 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         Exit();
         return false;
     }
-    m_curl = curl_easy_init();
+    const CurlLibrary *library = StartedLibrary();
+    m_curl = library ? library->easy_init() : nullptr;
     m_mutex->Unlock();
     if (!m_curl)
     {
-        DebugError(ENG_FUNC, "curl_easy_init() failed");
+        if (library)
+            DebugError(ENG_FUNC, "curl_easy_init() failed");
         Exit();
         return false;
     }
@@ -190,27 +230,27 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
     CURL *curl = static_cast<CURL *>(m_curl);
     long timeout = timeout_seconds > 0 ? timeout_seconds : 0;
     int step = 0;
-    CURLcode rc = curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    CURLcode rc = Curl().easy_setopt(curl, CURLOPT_WRITEDATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteDataFunctionCB_Static);
+        rc = Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteDataFunctionCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_URL, full_url);
+        rc = Curl().easy_setopt(curl, CURLOPT_URL, full_url);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+        rc = Curl().easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        rc = Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
+    Curl().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        rc = Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     if (post_data && post_size)
     {
         if (rc == CURLE_OK && ++step)
-            rc = curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post_size));
+            rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post_size));
         if (rc == CURLE_OK && ++step)
-            rc = curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post_data);
+            rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, post_data);
         if (rc == CURLE_OK && ++step)
-            rc = curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            rc = Curl().easy_setopt(curl, CURLOPT_POST, 1L);
     }
     if (m_performing || m_exiting)
         DebugError(ENG_FUNC, "m_doing_perform = %d,  m_exiting = %d", m_performing.load(), m_exiting.load());
@@ -221,7 +261,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
     if (rc == CURLE_OK)
     {
         step = 10;
-        rc = curl_easy_perform(curl);
+        rc = Curl().easy_perform(curl);
     }
     char exit_asked = 0;
     if (m_mutex->Lock())
@@ -245,7 +285,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         return false;
     }
     m_http_status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
     EngFree(full_url, 1, "CurlInterface::DoDownloadFromUrl");
 
@@ -267,7 +307,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         DebugError(ENG_FUNC, "Could not connect.");
     else
         DebugError(ENG_FUNC, "Problem ( from: %d  error: %d (%s) )", step, static_cast<int>(rc),
-                   curl_easy_strerror(rc));
+                   Curl().easy_strerror(rc));
     Exit();
     return false;
 }
@@ -387,11 +427,13 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     }
     if (!m_mutex->Lock())
         return false;
-    m_curl = curl_easy_init();
+    const CurlLibrary *library = StartedLibrary();
+    m_curl = library ? library->easy_init() : nullptr;
     m_mutex->Unlock();
     if (!m_curl)
     {
-        DebugError(ENG_FUNC, "curl_easy_init() failed");
+        if (library)
+            DebugError(ENG_FUNC, "curl_easy_init() failed");
         Exit();
         return false;
     }
@@ -408,32 +450,32 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     m_upload_progress = 0.0f;
     m_upload_size = size;
     m_upload_confirmed = 0;
-    curl_slist *headers = curl_slist_append(nullptr, "Content-Type: text/xml");
+    curl_slist *headers = Curl().slist_append(nullptr, "Content-Type: text/xml");
     long response_timeout = response_timeout_seconds > 0 ? response_timeout_seconds : 0;
     int step = 0;
     CURLcode rc = headers ? CURLE_OK : CURLE_OUT_OF_MEMORY;
     if (rc == CURLE_OK)
-        rc = curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        rc = Curl().easy_setopt(curl, CURLOPT_WRITEDATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploadWriteDataFunctionCB_Static);
+        rc = Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploadWriteDataFunctionCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_URL, url);
+        rc = Curl().easy_setopt(curl, CURLOPT_URL, url);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(size));
+        rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(size));
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_POSTFIELDS, data);
+        rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, data);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        rc = Curl().easy_setopt(curl, CURLOPT_POST, 1L);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        rc = Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploadProgressCB_Static);
+        rc = Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploadProgressCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        rc = Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (rc == CURLE_OK)
     {
         step = 10;
-        rc = curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, response_timeout);
+        rc = Curl().easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, response_timeout);
     }
     // The library applies that time-out to some protocols only; for HTTP the progress
     // callback ends an upload whose server stays quiet that long.
@@ -442,13 +484,13 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     m_last_activity = EngMainGetTimeNow();
     m_response_timed_out = 0;
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT);
+        rc = Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        rc = Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (rc == CURLE_OK)
-        rc = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        rc = Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     if (m_performing || m_exiting)
         DebugError(ENG_FUNC, "m_doing_perform = %d,  m_exiting = %d", m_performing.load(), m_exiting.load());
     m_performing = 2;
@@ -458,15 +500,15 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     if (rc == CURLE_OK)
     {
         step = 100;
-        rc = curl_easy_perform(curl);
+        rc = Curl().easy_perform(curl);
     }
     char exit_asked = 0;
     char locked = m_mutex->Lock();
     m_performing = 0;
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     if (headers)
-        curl_slist_free_all(headers);
+        Curl().slist_free_all(headers);
     exit_asked = m_exiting;
     if (locked)
         m_mutex->Unlock();
@@ -486,7 +528,7 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
         return false;
     }
     m_http_status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
 
     if (rc == CURLE_ABORTED_BY_CALLBACK && m_response_timed_out)
@@ -614,7 +656,7 @@ void CurlInterface::CleanupHandlesLocked()
     }
     else if (m_curl)
     {
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        Curl().easy_cleanup(static_cast<CURL *>(m_curl));
         m_curl = nullptr;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One blocking HTTP request or upload at a time through the transfer library.
 //
-// CurlInterface_InitCurl is called once at start-up and CurlInterface_ExitCurl at exit.
+// CurlInterface_InitCurl is called once at start-up and CurlInterface_ExitCurl at exit. The
+// library itself (platform/wininet/CurlLibrary.h) is loaded and started by the first transfer
+// after the set-up; when it cannot be loaded, the reason is logged once and every transfer fails.
 // A download (GET, or POST of form data) lands in a receive buffer of a fixed size; an
 // upload POSTs a block of data and succeeds only when the server confirms every byte.
 // Requests run on the calling thread; an EngMutex guards the transfer handle and the
@@ -16,7 +18,8 @@
 char CurlInterface_InitCurl();
 char CurlInterface_IsCurlSetup();
 void CurlInterface_ExitCurl();
-// A new transfer handle, or null ("Curl is not setup.", "curl_easy_init() failed.").
+// A new transfer handle, or null ("Curl is not setup.", "curl_easy_init() failed.", or the
+// library cannot be loaded or started).
 void *CurlInterface_CallCurlEasyInit();
 
 class CurlInterface

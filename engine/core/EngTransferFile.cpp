@@ -2,7 +2,7 @@
 
 #include "engine/core/EngTransferFile.h"
 
-#include <curl/curl.h>
+#include "platform/wininet/CurlLibrary.h"
 
 namespace
 {
@@ -25,7 +25,9 @@ char CurlInterface_DownloadToCallbacks(void *handle, const char *url, EngTransfe
 {
     _EngTransferFileResult r = {-1, 0, 0};
     CURL *curl = static_cast<CURL *>(handle);
-    if (!curl || !url || !write_cb || !progress_cb)
+    // A handle exists only when the library has loaded.
+    const CurlLibrary *library = curl ? CurlLibraryGet() : nullptr;
+    if (!library || !url || !write_cb || !progress_cb)
     {
         r.failed_step = 0;
         if (result)
@@ -33,29 +35,29 @@ char CurlInterface_DownloadToCallbacks(void *handle, const char *url, EngTransfe
         return false;
     }
     ProgressBridge bridge = {progress_cb, progress_user};
-    CURLcode rc = curl_easy_setopt(curl, CURLOPT_WRITEDATA, write_user);
+    CURLcode rc = library->easy_setopt(curl, CURLOPT_WRITEDATA, write_user);
     int step = 0;
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_cb);
+        rc = library->easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_cb);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_URL, url);
+        rc = library->easy_setopt(curl, CURLOPT_URL, url);
     if (rc == CURLE_OK && ++step)
-        rc = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        rc = library->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (rc == CURLE_OK && ++step)
     {
-        rc = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCB);
+        rc = library->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCB);
         if (rc == CURLE_OK)
-            rc = curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &bridge);
+            rc = library->easy_setopt(curl, CURLOPT_XFERINFODATA, &bridge);
     }
-    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    library->easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    library->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    library->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    library->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     if (rc == CURLE_OK)
     {
         step = 8;
-        rc = curl_easy_perform(curl);
+        rc = library->easy_perform(curl);
     }
     if (rc != CURLE_OK)
     {
@@ -70,6 +72,7 @@ char CurlInterface_DownloadToCallbacks(void *handle, const char *url, EngTransfe
 
 void CurlInterface_CallCurlEasyCleanup(void *handle)
 {
-    if (handle)
-        curl_easy_cleanup(static_cast<CURL *>(handle));
+    const CurlLibrary *library = handle ? CurlLibraryGet() : nullptr;
+    if (library)
+        library->easy_cleanup(static_cast<CURL *>(handle));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngString.h"
+#include "platform/wininet/CurlLibrary.h"
 #include "platform/wininet/WinInet.h"
 
 EngInternetThread_PC::EngInternetThread_PC(EngInternetThreadWorker *parent, const char *name)
@@ -87,6 +88,8 @@ _EngInternetThreadReadResult EngInternetThread_PC::ReadFromOpenStream(char *buff
         {
             DebugError(ENG_FUNC, "Error trying to initialise internet session");
             CheckError("InternetOpenA", 0);
+            if (const char *why = CurlLibraryTakeLoadFailure())
+                DebugError(ENG_FUNC, "%s", why);
             return ENG_INTERNET_THREAD_READ_ERROR;
         }
         InternetSetOptionA(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &m_timeout_ms, sizeof(m_timeout_ms));

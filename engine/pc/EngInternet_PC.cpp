@@ -2,6 +2,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
+#include "platform/wininet/CurlLibrary.h"
 #include "platform/wininet/WinInet.h"
 
 #include <cstdio>
@@ -125,7 +126,11 @@ WinInetHandle *EngInternetInitSession(const char *agent)
     }
     WinInetHandle *session = InternetOpenA(agent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
     if (!session)
+    {
         EngInternetCheckError("InternetOpenA", 0);
+        if (const char *why = CurlLibraryTakeLoadFailure())
+            DebugError(ENG_FUNC, "%s", why);
+    }
     return session;
 }
 

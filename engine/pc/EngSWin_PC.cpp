@@ -119,6 +119,8 @@ char SWin::CreateMainWindow(_SWinCreateInfo *info)
     snprintf(class_name, sizeof(class_name), "SWinClass%d", swin_class_count++);
     if (!NativeUIRegisterClass(class_name, SWinStaticWindowProc, m_brush))
     {
+        if (const char *why = NativeUITakeLoadFailure())
+            DebugError(ENG_FUNC, "%s", why);
         DebugError(ENG_FUNC, "RegisterClass() Failed");
         NativeUIDeleteBrush(m_brush);
         m_brush = nullptr;

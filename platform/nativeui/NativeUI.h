@@ -6,6 +6,10 @@
 // A top-level window belongs to a registered class whose window procedure receives its
 // messages; the controls report to the procedure of their window. Texts are ISO 8859-1.
 // Everything runs on one thread. Failures are reported only by the return values.
+//
+// The windows are made by a module on GTK 3 beside the program (NativeUIModule.h), loaded by the
+// first call of any function here; when it cannot be loaded, every function fails as it does when
+// the desktop cannot be reached, and NativeUITakeLoadFailure says why.
 
 #include <stdint.h>
 
@@ -165,3 +169,9 @@ bool NativeUIClickButton(NUIWindow button);
 bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index);
 bool NativeUIReleaseKey(NUIWindow window, int virtual_key);
 bool NativeUIRequestClose(NUIWindow window);
+
+// --- The module ---
+// Why the module could not be loaded ("The native window module could not be loaded: ..."),
+// given to the first caller that asks after the failure, so that the reason reaches a log once;
+// null before a failed load, after a successful one and for every later caller.
+const char *NativeUITakeLoadFailure();

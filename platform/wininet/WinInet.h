@@ -54,7 +54,9 @@ enum : unsigned
     ERROR_INTERNET_CONNECTION_RESET = 12031,
 };
 
-// A session; null on failure. Only direct access is offered: a proxy is refused.
+// A session; null on failure. Only direct access is offered: a proxy is refused. The first
+// session loads the transfer library (see CurlLibrary.h); when it cannot be loaded no session
+// opens (ERROR_INTERNET_INTERNAL_ERROR).
 HINTERNET InternetOpenA(const char *agent, unsigned access_type, const char *proxy, const char *proxy_bypass,
                         unsigned flags);
 // Sets a time-out of a session (for the URLs opened on it afterwards) or of a URL handle.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # launcher_test.sh <launcher> <close-window program> <output folder>
-# Runs the launcher as a player would. A copy of it sits in a folder of its own beside a stand-in
-# game program that records the folder it was started in; decoys of the same name wait in the
-# current directory and on the search path. With the 3D library loadable the launcher starts the
-# game beside itself and ends with 1; with the library made unloadable its dialog shows, and Ok,
-# Escape, the close box, the page button and "Ignore ..." each end it with 0 — only "Ignore ..."
-# starting the game, only the page button opening the page. Screenshots in the output folder.
+# Runs the launcher as a player would. A copy of it, with the native window module its dialog
+# loads, sits in a folder of its own beside a stand-in game program that records the folder it was
+# started in; decoys of the same name wait in the current directory and on the search path. With
+# the 3D library loadable the launcher starts the game beside itself and ends with 1; with the
+# library made unloadable its dialog shows, and Ok, Escape, the close box, the page button and
+# "Ignore ..." each end it with 0 — only "Ignore ..." starting the game, only the page button
+# opening the page. Screenshots in the output folder.
 set -uo pipefail
 launcher=$1
 close_window=$2
@@ -19,6 +20,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 home=$out/install
 mkdir -p "$home" "$out/elsewhere" "$out/path" "$out/badgl"
 cp "$launcher" "$home/Corvella_Launcher"
+# The dialog's native windows come from the module installed beside the launcher.
+cp "$(dirname "$launcher")/Corvella_NativeUI.so" "$home/"
 game_stub() {
     printf '#!/bin/sh\necho "%s $(pwd)" >>"%s"\n' "$1" "$log" >"$2"
     chmod +x "$2"

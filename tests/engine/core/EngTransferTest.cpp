@@ -1,11 +1,11 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngTransfer.h"
+#include "engine/core/EngTransferFile.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
 #include "tests/fixtures/httpstub/TlsStub.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestBytes.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -263,5 +263,5 @@ TEST(CurlInterfaceSetup, LibraryStartAndEnd)
     ASSERT_TRUE(CurlInterface_InitCurl());
     void *handle = CurlInterface_CallCurlEasyInit();
     EXPECT_NE(nullptr, handle);
-    curl_easy_cleanup(handle); // the handle belongs to the caller
+    CurlInterface_CallCurlEasyCleanup(handle); // the handle belongs to the caller
 }

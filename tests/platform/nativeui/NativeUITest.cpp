@@ -2,6 +2,8 @@
 // window has gone, class and control errors, and bounded text reads.
 
 #include "platform/nativeui/NativeUI.h"
+#include "platform/nativeui/NativeUIModule.h"
+#include "platform/win32/Win32Process.h"
 
 #include <gtest/gtest.h>
 // Xlib last: its macros (None, Status, Bool) would change the names of what follows.
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -298,4 +301,38 @@ TEST_F(NativeUIFixture, ADestroyedWindowLeavesTheScreenWithoutFurtherMessages)
     ASSERT_TRUE(ServerShowsWindow("Leaving Soon"));
     EXPECT_TRUE(NativeUIDestroyWindow(other));
     EXPECT_TRUE(ServerShowsWindowWithin("Leaving Soon", false, 2.0));
+}
+
+TEST(NativeUIModuleTest, OnlyTheModuleBesideTheProgramLoads)
+{
+    char folder[PATH_MAX];
+    ASSERT_TRUE(Win32GetProgramFolder(folder, sizeof(folder)));
+    const std::string beside = std::string(folder) + "/" + NATIVEUI_MODULE_FILE;
+    struct Case
+    {
+        std::string path;
+        bool loads;
+        std::string reason; // a part of the error text
+    };
+    const Case cases[] = {
+        {std::string(folder) + "/Missing_NativeUI.so", false,
+         "The native window module could not be loaded: " + std::string(folder) + "/Missing_NativeUI.so"},
+        {"libz.so.1", false,
+         "The native window module could not be used: libz.so.1 has no NativeUIModuleGetFunctions"},
+        {"", false, "could not be loaded: no file named"},
+        {beside, true, ""},
+    };
+    for (const Case &c : cases)
+    {
+        std::string error;
+        const NativeUIModuleFunctions *table = NativeUILoadModule(c.path.c_str(), &error);
+        EXPECT_EQ(c.loads, table != nullptr) << c.path;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << c.path << ": " << error;
+        if (table)
+        {
+            EXPECT_NE(nullptr, table->RequestClose);
+        }
+    }
+    EXPECT_FALSE(NativeUIIsWindow(nullptr)); // the front's first call loads the module beside the program
+    EXPECT_EQ(NativeUITakeLoadFailure(), nullptr);
 }
