@@ -24,6 +24,8 @@ pick_game() {
     vdrag 193 87 193 250
     sleep 0.5
     for y in 340 70 91 112 132 153 174 195 215 236 257 278 298 319 360 381; do
+        # A window that has gone answers no click: said at once, not after every row's wait.
+        xdotool getwindowname "$wid" >/dev/null 2>&1 || { fail "the game's window $wid is gone"; return 1; }
         then_line "Main menu game: " vclick 105 "$y"
         [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
     done
