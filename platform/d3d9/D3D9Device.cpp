@@ -208,8 +208,8 @@ public:
 
     GLuint m_name = 0;
     // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
-    // texture's storage is made without contents, so at first that is all of it. A picture
-    // that is written and never drawn is never sent.
+    // texture has no OpenGL storage yet, so at first that is all of it. A picture that is
+    // written and never drawn is never sent.
     RECT m_pending{};
     UINT m_width, m_height;
     D3DFORMAT m_format;

@@ -298,6 +298,18 @@ size_t PictureBytes(const DecodedPicture &entry)
     return entry.image->pixels.size() * sizeof(uint32_t) + entry.bytes.size();
 }
 
+// The entry of the path, when there is one, is let go.
+void ForgetDecodedPicture(const std::string &path)
+{
+    for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
+        if (it->path == path)
+        {
+            decoded_bytes -= PictureBytes(*it);
+            decoded_pictures.erase(it);
+            return;
+        }
+}
+
 void ForgetDecodedPicturesBefore(std::chrono::steady_clock::time_point limit)
 {
     while (!decoded_pictures.empty() && decoded_pictures.back().used < limit)
@@ -318,14 +330,8 @@ std::shared_ptr<const ArgbImage> DecodeImage(const char *file, ImageKind kind)
         std::lock_guard<std::mutex> lock(decoded_mutex);
         ForgetDecodedPicturesBefore(now - DECODED_PICTURE_KEPT);
         for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
-            if (it->path == path)
+            if (it->path == path && it->kind == kind && it->bytes == bytes)
             {
-                if (it->kind != kind || it->bytes != bytes)
-                {
-                    decoded_bytes -= PictureBytes(*it);
-                    decoded_pictures.erase(it);
-                    break;
-                }
                 it->used = now;
                 decoded_pictures.splice(decoded_pictures.begin(), decoded_pictures, it);
                 return decoded_pictures.front().image;
@@ -337,13 +343,7 @@ std::shared_ptr<const ArgbImage> DecodeImage(const char *file, ImageKind kind)
     if (img->pixels.size() * sizeof(uint32_t) <= DECODED_PICTURE_MAX_BYTES)
     {
         std::lock_guard<std::mutex> lock(decoded_mutex);
-        for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
-            if (it->path == path)
-            {
-                decoded_bytes -= PictureBytes(*it);
-                decoded_pictures.erase(it);
-                break;
-            }
+        ForgetDecodedPicture(path);
         decoded_pictures.push_front({path, kind, std::move(bytes), img, now});
         decoded_bytes += PictureBytes(decoded_pictures.front());
         while (decoded_bytes > DECODED_PICTURES_MAX_BYTES && decoded_pictures.size() > 1)
@@ -531,22 +531,14 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     }
     const bool same_size = desc.Width == img.width && desc.Height == img.height;
     const float sx = (float)img.width / (float)desc.Width, sy = (float)img.height / (float)desc.Height;
-    const bool whole_words = same_size && (desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8);
+    // A picture of the texture's size in its own format: the rows are the picture's words.
+    const bool whole_words = same_size && desc.Format == D3DFMT_A8R8G8B8;
     for (UINT y = 0; y < desc.Height; y++)
     {
         unsigned char *row = (unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
         if (whole_words)
         {
-            // The texels are the picture's words (an X8 texel's unused byte made opaque).
-            const uint32_t *from = &img.pixels[(size_t)y * img.width];
-            if (desc.Format == D3DFMT_A8R8G8B8)
-                memcpy(row, from, (size_t)desc.Width * 4);
-            else
-                for (UINT x = 0; x < desc.Width; x++)
-                {
-                    const uint32_t p = from[x] | 0xFF000000u;
-                    memcpy(row + (size_t)x * 4, &p, 4);
-                }
+            memcpy(row, &img.pixels[(size_t)y * img.width], (size_t)desc.Width * 4);
             continue;
         }
         for (UINT x = 0; x < desc.Width; x++)
