@@ -122,11 +122,12 @@ vclick $PUB_ALLOW_YES
 shot publish
 then_line "Publish: deck sent" vclick $PUB_SEND
 shot published
-sleep 0.5
-grep -q "request GET /cgi-bin/common/decks/CheckOrSendEmail.cgi?game=FreeCorvella&v=430&p=W&un=.*&check=1" "$out/stub.out" ||
+stub_saw "request GET /cgi-bin/common/decks/CheckOrSendEmail\.cgi\?game=FreeCorvella&v=430&p=W&un=.*&check=1" ||
     fail "no check request"
-grep -q "request POST /cgi-bin/common/decks/UploadDeck.cgi [1-9]" "$out/stub.out" || fail "no deck uploaded"
-[ "$(grep -c "request GET /cgi-bin/common/decks/CheckOrSendEmail.cgi" "$out/stub.out")" -eq 2 ] || fail "no completion request"
+stub_saw "request POST /cgi-bin/common/decks/UploadDeck\.cgi [1-9]" || fail "no deck uploaded"
+stub_saw "request GET /cgi-bin/common/decks/CheckOrSendEmail\.cgi" 2 || fail "no completion request"
+[ "$(grep -c "request GET /cgi-bin/common/decks/CheckOrSendEmail.cgi" "$out/stub.out")" -eq 2 ] ||
+    fail "more than one completion request"
 then_line "Deck chooser: deck 4" keys Return
 
 close_game

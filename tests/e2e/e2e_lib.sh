@@ -143,6 +143,19 @@ end_program() {
     grep -Ei "runtime error|AddressSanitizer|LeakSanitizer" "$out/program.out" && fail "sanitizer report"
 }
 
+# stub_saw <pattern> [times]: waits up to 3 s until at least that many lines (one unless told) of
+# the stand-in's output match the extended pattern. The stand-in reports what it answered every
+# 0.2 s, so a request the program already has its answer to may not be in the output yet.
+stub_saw() {
+    local _ n
+    for _ in $(seq 30); do
+        n=$(grep -Ec "$1" "$out/stub.out" 2>/dev/null)
+        [ "${n:-0}" -ge "${2:-1}" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # start_stub <stand-in program> <what>: starts a loopback stand-in of a service with its output in
 # <out>/stub.out and its standard input on a pipe the script holds open (descriptor 7): the
 # stand-in ends when the script does. Waits up to 15 s for the base address it prints as its first

@@ -51,8 +51,8 @@ run=1
 "$program" >"$out/run1.out" 2>&1 &
 pid=$!
 wait_for "New-version check: the answer is shown" || { cat "$out/run1.out"; exit 1; }
-grep -q "^request GET /cgi-bin/common/updater/CheckVersionV2.cgi?platform=PC&program=.*&program_type=full&version=6.720" \
-    "$out/stub.out" || fail "the version check did not ask the service"
+stub_saw "^request GET /cgi-bin/common/updater/CheckVersionV2\.cgi\?platform=PC&program=.*&program_type=full&version=6\.720" ||
+    fail "the version check did not ask the service"
 answer=$(native_window "") || fail "no answer window"
 eval "$(xdotool getwindowgeometry --shell "$answer" | grep -E '^(WIDTH|HEIGHT)=')"
 import -window "$answer" "$out/version-answer.png" 2>/dev/null || fail "no screenshot of the answer"
