@@ -25,7 +25,16 @@ pick_game() {
     sleep 0.5
     for y in 340 70 91 112 132 153 174 195 215 236 257 278 298 319 360 381; do
         # A window that has gone answers no click: said at once, not after every row's wait.
-        xdotool getwindowname "$wid" >/dev/null 2>&1 || { fail "the game's window $wid is gone"; return 1; }
+        if ! xdotool getwindowname "$wid" >/dev/null 2>&1; then
+            if kill -0 "$pid" 2>/dev/null; then
+                fail "the game's window $wid is gone, the program still runs (its window now: $(game_window))"
+            else
+                fail "the game's window $wid is gone: the program has ended"
+                tail -20 "$out/run$run.out"
+            fi
+            tail -15 "$log"
+            return 1
+        fi
         then_line "Main menu game: " vclick 105 "$y"
         [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
     done
