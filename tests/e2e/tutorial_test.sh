@@ -118,11 +118,17 @@ while [ "$(count "$OVER_MESSAGE")" -eq 0 ] && [ $steps -lt $MAX_STEPS ]; do
     fi
     steps=$((steps + 1))
     n=$(count "$ARROWS")
-    follow "$line"
-    # The move logs the arrows of the table it leaves, or the end message.
-    for _ in $(seq "$wait_tries"); do
+    # The move logs the arrows of the table it leaves, or the end message. A drag made while the
+    # program stalls for a long frame can reach it as one press and release in place: a player
+    # whose card did not move tries once more, and so does the test.
+    for attempt in 1 2; do
+        follow "$line"
+        for _ in $(seq $((attempt == 1 ? 150 : wait_tries))); do
+            [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt 0 ] && break
+            sleep 0.1
+        done
         [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt 0 ] && break
-        sleep 0.1
+        [ $attempt = 1 ] && step "step $steps ($line) changed nothing in 15 s: once more"
     done
     if [ "$(count "$ARROWS")" -le "$n" ] && [ "$(count "$OVER_MESSAGE")" -eq 0 ]; then
         fail "step $steps ($line) changed nothing"
