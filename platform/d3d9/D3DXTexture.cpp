@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -55,41 +56,41 @@ int Le32(const unsigned char *p)
 
 // Walks a GIF's blocks up to its first image and takes the larger of screen and image sizes:
 // the decoder allocates for the image descriptor's size.
-bool GifSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
+bool GifSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
 {
-    if (d.size() < 13)
+    if (n < 13)
         return false;
     *w = Le16(&d[6]);
     *h = Le16(&d[8]);
     size_t pos = 13;
     if (d[10] & 0x80)
         pos += 3u * (1u << ((d[10] & 7) + 1));
-    while (pos < d.size())
+    while (pos < n)
     {
         unsigned char tag = d[pos];
         if (tag == 0x2C)
         {
-            if (pos + 9 >= d.size())
+            if (pos + 9 >= n)
                 return false;
             unsigned iw = Le16(&d[pos + 5]), ih = Le16(&d[pos + 7]);
             *w = iw > *w ? iw : *w;
             *h = ih > *h ? ih : *h;
             return true;
         }
-        if (tag != 0x21 || pos + 2 >= d.size())
+        if (tag != 0x21 || pos + 2 >= n)
             return false;
         pos += 2; // extension introducer and label, then sub-blocks up to a zero length
-        while (pos < d.size() && d[pos] != 0)
+        while (pos < n && d[pos] != 0)
             pos += 1u + d[pos];
         pos++;
     }
     return false;
 }
 
-bool JpegSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
+bool JpegSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
 {
     size_t pos = 2;
-    while (pos + 4 <= d.size())
+    while (pos + 4 <= n)
     {
         if (d[pos] != 0xFF)
             return false;
@@ -109,7 +110,7 @@ bool JpegSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
             return false;
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
         {
-            if (pos + 9 > d.size())
+            if (pos + 9 > n)
                 return false;
             *h = Be16(&d[pos + 5]);
             *w = Be16(&d[pos + 7]);
@@ -120,42 +121,31 @@ bool JpegSize(const std::vector<unsigned char> &d, unsigned *w, unsigned *h)
     return false;
 }
 
-ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
+// How much of a file its header is looked for in: the size fields of every kind lie in the first
+// kilobytes, except a JPEG's frame header and a GIF's first image, which may follow large
+// metadata blocks.
+const size_t IMAGE_HEADER_SHORT = 4096;
+const size_t IMAGE_HEADER_MOST = 256 * 1024;
+
+// The kind and size of a picture from its first n bytes (at most IMAGE_HEADER_MOST are looked at)
+// and the length of its file.
+ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long file_length, unsigned *w,
+                           unsigned *h)
 {
-    FILE *f = fopen(SystemPath(file).c_str(), "rb");
-    if (!f)
-        return IMAGE_NONE;
-    // The size fields of every kind lie in the first kilobytes, except a JPEG's frame header,
-    // which may follow large metadata blocks: up to 256 KiB is read for a JPEG whose frame
-    // header the first part does not hold.
-    std::vector<unsigned char> d(4096);
-    d.resize(fread(d.data(), 1, d.size(), f));
-    unsigned probe_w = 0, probe_h = 0;
-    if (d.size() == 4096 && d[0] == 0xFF && d[1] == 0xD8 && !JpegSize(d, &probe_w, &probe_h))
-    {
-        d.resize(256 * 1024);
-        d.resize(4096 + fread(d.data() + 4096, 1, d.size() - 4096, f));
-    }
-    long length = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        length = ftell(f);
-    fclose(f);
-    if (length < 0)
-        return IMAGE_NONE;
-    const unsigned long long file_length = (unsigned long long)length;
-    const size_t n = d.size();
+    if (n > IMAGE_HEADER_MOST)
+        n = IMAGE_HEADER_MOST;
     *w = *h = 0;
     static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n >= 24 && memcmp(d.data(), png_sig, 8) == 0 && memcmp(&d[12], "IHDR", 4) == 0)
+    if (n >= 24 && memcmp(d, png_sig, 8) == 0 && memcmp(&d[12], "IHDR", 4) == 0)
     {
         *w = Be32(&d[16]);
         *h = Be32(&d[20]);
         return IMAGE_PNG;
     }
     if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8)
-        return JpegSize(d, w, h) ? IMAGE_JPG : IMAGE_NONE;
-    if (n >= 6 && (memcmp(d.data(), "GIF87a", 6) == 0 || memcmp(d.data(), "GIF89a", 6) == 0))
-        return GifSize(d, w, h) ? IMAGE_GIF : IMAGE_NONE;
+        return JpegSize(d, n, w, h) ? IMAGE_JPG : IMAGE_NONE;
+    if (n >= 6 && (memcmp(d, "GIF87a", 6) == 0 || memcmp(d, "GIF89a", 6) == 0))
+        return GifSize(d, n, w, h) ? IMAGE_GIF : IMAGE_NONE;
     if (n >= 26 && d[0] == 'B' && d[1] == 'M')
     {
         if (Le32(&d[14]) == 12)
@@ -200,6 +190,34 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
         }
     }
     return IMAGE_NONE;
+}
+
+// The kind and size of the picture in a file, read from its first kilobytes (further only when
+// those do not hold it: a JPEG's frame header or a GIF's first image behind large metadata).
+ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
+{
+    FILE *f = fopen(SystemPath(file).c_str(), "rb");
+    if (!f)
+        return IMAGE_NONE;
+    std::vector<unsigned char> d(IMAGE_HEADER_SHORT);
+    d.resize(fread(d.data(), 1, d.size(), f));
+    long length = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        length = ftell(f);
+    ImageKind kind = IMAGE_NONE;
+    if (length >= 0)
+    {
+        kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h);
+        if (kind == IMAGE_NONE && d.size() == IMAGE_HEADER_SHORT && fseek(f, (long)d.size(), SEEK_SET) == 0)
+        {
+            d.resize(IMAGE_HEADER_MOST);
+            d.resize(IMAGE_HEADER_SHORT +
+                     fread(d.data() + IMAGE_HEADER_SHORT, 1, d.size() - IMAGE_HEADER_SHORT, f));
+            kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h);
+        }
+    }
+    fclose(f);
+    return kind;
 }
 
 bool SizeAcceptable(unsigned w, unsigned h)
@@ -298,33 +316,24 @@ size_t PictureBytes(const DecodedPicture &entry)
     return entry.image->pixels.size() * sizeof(uint32_t) + entry.bytes.size();
 }
 
-// The entry of the path, when there is one, is let go.
-void ForgetDecodedPicture(const std::string &path)
+void ForgetDecodedPicture(std::list<DecodedPicture>::iterator entry)
 {
-    for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
-        if (it->path == path)
-        {
-            decoded_bytes -= PictureBytes(*it);
-            decoded_pictures.erase(it);
-            return;
-        }
+    decoded_bytes -= PictureBytes(*entry);
+    decoded_pictures.erase(entry);
 }
 
+// The least lately used entries are let go while the oldest was used before the limit.
 void ForgetDecodedPicturesBefore(std::chrono::steady_clock::time_point limit)
 {
     while (!decoded_pictures.empty() && decoded_pictures.back().used < limit)
-    {
-        decoded_bytes -= PictureBytes(decoded_pictures.back());
-        decoded_pictures.pop_back();
-    }
+        ForgetDecodedPicture(std::prev(decoded_pictures.end()));
 }
 
-std::shared_ptr<const ArgbImage> DecodeImage(const char *file, ImageKind kind)
+// The decoded picture of a file's bytes (path names the file); taken again from an earlier load
+// of the same bytes.
+std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind kind,
+                                             std::vector<unsigned char> bytes)
 {
-    const std::string path = SystemPath(file);
-    std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, &bytes))
-        return nullptr;
     const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(decoded_mutex);
@@ -343,14 +352,16 @@ std::shared_ptr<const ArgbImage> DecodeImage(const char *file, ImageKind kind)
     if (img->pixels.size() * sizeof(uint32_t) <= DECODED_PICTURE_MAX_BYTES)
     {
         std::lock_guard<std::mutex> lock(decoded_mutex);
-        ForgetDecodedPicture(path);
+        for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
+            if (it->path == path)
+            {
+                ForgetDecodedPicture(it);
+                break;
+            }
         decoded_pictures.push_front({path, kind, std::move(bytes), img, now});
         decoded_bytes += PictureBytes(decoded_pictures.front());
         while (decoded_bytes > DECODED_PICTURES_MAX_BYTES && decoded_pictures.size() > 1)
-        {
-            decoded_bytes -= PictureBytes(decoded_pictures.back());
-            decoded_pictures.pop_back();
-        }
+            ForgetDecodedPicture(std::prev(decoded_pictures.end()));
     }
     return img;
 }
@@ -482,24 +493,28 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
         return D3DERR_INVALIDCALL;
     *texture = nullptr;
 
+    // The file is read once: its header is checked in its bytes, which are then decoded.
+    const std::string path = SystemPath(file);
+    std::vector<unsigned char> file_bytes;
+    if (!ReadWholeFile(path, &file_bytes))
+        return D3DXERR_INVALIDDATA;
     unsigned w = 0, h = 0;
-    ImageKind kind = ReadImageHeader(file, &w, &h);
+    ImageKind kind = ImageKindAndSize(file_bytes.data(), file_bytes.size(), file_bytes.size(), &w, &h);
     if (kind == IMAGE_NONE || !SizeAcceptable(w, h))
         return D3DXERR_INVALIDDATA;
-    std::shared_ptr<const ArgbImage> decoded = DecodeImage(file, kind);
+    std::shared_ptr<const ArgbImage> decoded = DecodeImage(path, kind, std::move(file_bytes));
     if (!decoded || decoded->width < 1 || decoded->height < 1)
         return D3DXERR_INVALIDDATA;
     // The decoded picture may be shared with later loads of the file: a colour key works on a copy.
-    std::shared_ptr<const ArgbImage> keyed;
+    ArgbImage keyed;
     if (colour_key)
     {
-        auto copy = std::make_shared<ArgbImage>(*decoded);
-        for (uint32_t &p : copy->pixels)
+        keyed = *decoded;
+        for (uint32_t &p : keyed.pixels)
             if (p == colour_key)
                 p = 0;
-        keyed = copy;
     }
-    const ArgbImage &img = keyed ? *keyed : *decoded;
+    const ArgbImage &img = colour_key ? keyed : *decoded;
 
     if (width == 0 || width == D3DX_DEFAULT)
         width = RoundUpToPowerOfTwo(img.width);

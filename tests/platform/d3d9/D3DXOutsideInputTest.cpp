@@ -95,3 +95,39 @@ TEST(D3DXOutsideInput, PicturesShorterThanTheirHeaderClaimsAreRefusedAtOnce)
         }
     }
 }
+
+TEST(D3DXOutsideInput, PictureSizesBehindLargeMetadataAreFound)
+{
+    TempFolder dir("corvella-pictures");
+    // A JPEG whose frame header follows an 8 KB metadata segment: 7 x 9.
+    std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 0x1F, 0x42};
+    jpeg.resize(jpeg.size() + 0x1F40, 0x20);
+    const std::vector<unsigned char> frame = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x09, 0x00, 0x07, 0x03};
+    jpeg.insert(jpeg.end(), frame.begin(), frame.end());
+    jpeg.resize(jpeg.size() + 64, 0);
+    // A GIF of a 1 x 1 screen whose first image (3 x 5) follows a 10 KB comment.
+    std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x21, 0xFE};
+    for (int block = 0; block < 40; block++)
+    {
+        gif.push_back(0xFF);
+        gif.resize(gif.size() + 0xFF, 'c');
+    }
+    const std::vector<unsigned char> image = {0x00, 0x2C, 0, 0, 0, 0, 3, 0, 5, 0, 0, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    gif.insert(gif.end(), image.begin(), image.end());
+    struct Case
+    {
+        const char *what;
+        const std::vector<unsigned char> &bytes;
+        UINT w, h;
+    } cases[] = {{"JPEG", jpeg, 7, 9}, {"GIF", gif, 3, 5}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.File("picture.img");
+        TestWriteBytes(file, c.bytes);
+        UINT w = 0, h = 0;
+        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), D3D_OK);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+}
