@@ -33,12 +33,6 @@ const long CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT = 120;
 const int CURL_INTERFACE_EXIT_POLLS = 600; // 60 s in 0.1 s steps
 const unsigned char CURL_INTERFACE_VALID = 123;
 
-// The library's functions where a transfer handle exists: it was made by the loaded library.
-const CurlLibrary &Curl()
-{
-    return *CurlLibraryGet();
-}
-
 // The loaded and started library; null when it cannot be loaded (the reason is logged once) or
 // does not start.
 const CurlLibrary *StartedLibrary()
@@ -89,7 +83,7 @@ void CurlInterface_ExitCurl()
     {
         std::lock_guard<std::mutex> hold(curl_library_lock);
         if (curl_library_started)
-            Curl().global_cleanup();
+            CurlLibraryLoaded().global_cleanup();
         curl_library_started = false;
     }
     curl_interface_setup = 0;
@@ -230,27 +224,27 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
     CURL *curl = static_cast<CURL *>(m_curl);
     long timeout = timeout_seconds > 0 ? timeout_seconds : 0;
     int step = 0;
-    CURLcode rc = Curl().easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    CURLcode rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_WRITEDATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteDataFunctionCB_Static);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteDataFunctionCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_URL, full_url);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_URL, full_url);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_TIMEOUT, timeout);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    Curl().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     if (post_data && post_size)
     {
         if (rc == CURLE_OK && ++step)
-            rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post_size));
+            rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post_size));
         if (rc == CURLE_OK && ++step)
-            rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, post_data);
+            rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POSTFIELDS, post_data);
         if (rc == CURLE_OK && ++step)
-            rc = Curl().easy_setopt(curl, CURLOPT_POST, 1L);
+            rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POST, 1L);
     }
     if (m_performing || m_exiting)
         DebugError(ENG_FUNC, "m_doing_perform = %d,  m_exiting = %d", m_performing.load(), m_exiting.load());
@@ -261,7 +255,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
     if (rc == CURLE_OK)
     {
         step = 10;
-        rc = Curl().easy_perform(curl);
+        rc = CurlLibraryLoaded().easy_perform(curl);
     }
     char exit_asked = 0;
     if (m_mutex->Lock())
@@ -285,7 +279,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         return false;
     }
     m_http_status = 0;
-    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
+    CurlLibraryLoaded().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
     EngFree(full_url, 1, "CurlInterface::DoDownloadFromUrl");
 
@@ -307,7 +301,7 @@ char CurlInterface::DoDownloadFromUrl(const char *url, const char *query, unsign
         DebugError(ENG_FUNC, "Could not connect.");
     else
         DebugError(ENG_FUNC, "Problem ( from: %d  error: %d (%s) )", step, static_cast<int>(rc),
-                   Curl().easy_strerror(rc));
+                   CurlLibraryLoaded().easy_strerror(rc));
     Exit();
     return false;
 }
@@ -450,32 +444,32 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     m_upload_progress = 0.0f;
     m_upload_size = size;
     m_upload_confirmed = 0;
-    curl_slist *headers = Curl().slist_append(nullptr, "Content-Type: text/xml");
+    curl_slist *headers = CurlLibraryLoaded().slist_append(nullptr, "Content-Type: text/xml");
     long response_timeout = response_timeout_seconds > 0 ? response_timeout_seconds : 0;
     int step = 0;
     CURLcode rc = headers ? CURLE_OK : CURLE_OUT_OF_MEMORY;
     if (rc == CURLE_OK)
-        rc = Curl().easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_WRITEDATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploadWriteDataFunctionCB_Static);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_WRITEFUNCTION, UploadWriteDataFunctionCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_URL, url);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_URL, url);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(size));
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(size));
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_POSTFIELDS, data);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POSTFIELDS, data);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_POST, 1L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_POST, 1L);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploadProgressCB_Static);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UploadProgressCB_Static);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (rc == CURLE_OK)
     {
         step = 10;
-        rc = Curl().easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, response_timeout);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, response_timeout);
     }
     // The library applies that time-out to some protocols only; for HTTP the progress
     // callback ends an upload whose server stays quiet that long.
@@ -484,13 +478,14 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     m_last_activity = EngMainGetTimeNow();
     m_response_timed_out = 0;
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT,
+                                             CURL_INTERFACE_UPLOAD_CONNECT_TIMEOUT);
     if (rc == CURLE_OK && ++step)
-        rc = Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    Curl().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (rc == CURLE_OK)
-        rc = Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        rc = CurlLibraryLoaded().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     if (m_performing || m_exiting)
         DebugError(ENG_FUNC, "m_doing_perform = %d,  m_exiting = %d", m_performing.load(), m_exiting.load());
     m_performing = 2;
@@ -500,15 +495,15 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
     if (rc == CURLE_OK)
     {
         step = 100;
-        rc = Curl().easy_perform(curl);
+        rc = CurlLibraryLoaded().easy_perform(curl);
     }
     char exit_asked = 0;
     char locked = m_mutex->Lock();
     m_performing = 0;
-    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
-    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
+    CurlLibraryLoaded().easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     if (headers)
-        Curl().slist_free_all(headers);
+        CurlLibraryLoaded().slist_free_all(headers);
     exit_asked = m_exiting;
     if (locked)
         m_mutex->Unlock();
@@ -528,7 +523,7 @@ char CurlInterface::UploadToUrl(const char *url, const void *data, unsigned size
         return false;
     }
     m_http_status = 0;
-    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
+    CurlLibraryLoaded().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_http_status);
     CleanupHandles();
 
     if (rc == CURLE_ABORTED_BY_CALLBACK && m_response_timed_out)
@@ -656,7 +651,7 @@ void CurlInterface::CleanupHandlesLocked()
     }
     else if (m_curl)
     {
-        Curl().easy_cleanup(static_cast<CURL *>(m_curl));
+        CurlLibraryLoaded().easy_cleanup(static_cast<CURL *>(m_curl));
         m_curl = nullptr;
     }
 }

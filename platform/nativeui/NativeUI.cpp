@@ -31,6 +31,24 @@ const NativeUIModuleFunctions *Module()
     }();
     return module;
 }
+
+using Table = NativeUIModuleFunctions;
+
+// Calls the module's function in that field of its table with the arguments; without the module,
+// answers fallback.
+template <auto Field, typename Fallback, typename... Args> auto Forward(Fallback fallback, Args... args)
+{
+    const Table *m = Module();
+    using Result = decltype((m->*Field)(args...));
+    return m ? (m->*Field)(args...) : Result(fallback);
+}
+
+// Calls the module's function in that field that answers nothing; without the module, nothing.
+template <auto Field, typename... Args> void Send(Args... args)
+{
+    if (const Table *m = Module())
+        (m->*Field)(args...);
+}
 } // namespace
 
 const NativeUIModuleFunctions *NativeUILoadModule(const char *path, std::string *error)
@@ -69,92 +87,78 @@ const char *NativeUITakeLoadFailure()
 
 bool NativeUIPeekMessage(NativeUIMsg *msg, bool remove)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->PeekMessage(msg, remove);
+    return Forward<&Table::PeekMessage>(false, msg, remove);
 }
 
 intptr_t NativeUIDispatchMessage(const NativeUIMsg *msg)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->DispatchMessage(msg) : 0;
+    return Forward<&Table::DispatchMessage>(0, msg);
 }
 
 intptr_t NativeUIDefWindowProc(NUIWindow window, NativeUIMessageKind message, intptr_t wparam,
                                intptr_t lparam)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->DefWindowProc(window, message, wparam, lparam) : 0;
+    return Forward<&Table::DefWindowProc>(0, window, message, wparam, lparam);
 }
 
 void NativeUIPostQuitMessage(int code)
 {
-    if (const NativeUIModuleFunctions *m = Module())
-        m->PostQuitMessage(code);
+    Send<&Table::PostQuitMessage>(code);
 }
 
 // --- Brushes ---
 
 NUIBrush NativeUICreateSolidBrush(uint8_t red, uint8_t green, uint8_t blue)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->CreateSolidBrush(red, green, blue) : nullptr;
+    return Forward<&Table::CreateSolidBrush>(nullptr, red, green, blue);
 }
 
 void NativeUIDeleteBrush(NUIBrush brush)
 {
-    if (const NativeUIModuleFunctions *m = Module())
-        m->DeleteBrush(brush);
+    Send<&Table::DeleteBrush>(brush);
 }
 
 // --- Classes and windows ---
 
 bool NativeUIRegisterClass(const char *name, NativeUIWindowProc proc, NUIBrush background)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->RegisterClass(name, proc, background);
+    return Forward<&Table::RegisterClass>(false, name, proc, background);
 }
 
 NUIWindow NativeUICreateWindow(const char *class_name, const char *title, int x, int y, int width, int height,
                                void *param)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->CreateWindow(class_name, title, x, y, width, height, param) : nullptr;
+    return Forward<&Table::CreateWindow>(nullptr, class_name, title, x, y, width, height, param);
 }
 
 bool NativeUIDestroyWindow(NUIWindow window)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->DestroyWindow(window);
+    return Forward<&Table::DestroyWindow>(false, window);
 }
 
 bool NativeUIIsWindow(NUIWindow window)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->IsWindow(window);
+    return Forward<&Table::IsWindow>(false, window);
 }
 
 void NativeUISetWindowUserData(NUIWindow window, void *data)
 {
-    if (const NativeUIModuleFunctions *m = Module())
-        m->SetWindowUserData(window, data);
+    Send<&Table::SetWindowUserData>(window, data);
 }
 
 void *NativeUIGetWindowUserData(NUIWindow window)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->GetWindowUserData(window) : nullptr;
+    return Forward<&Table::GetWindowUserData>(nullptr, window);
 }
 
 bool NativeUIGetClientSize(NUIWindow window, int *width, int *height)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->GetClientSize(window, width, height);
+    return Forward<&Table::GetClientSize>(false, window, width, height);
 }
 
 bool NativeUIGetWindowRect(NUIWindow window, int *x, int *y, int *width, int *height)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->GetWindowRect(window, x, y, width, height);
+    return Forward<&Table::GetWindowRect>(false, window, x, y, width, height);
 }
 
 // --- Controls ---
@@ -162,143 +166,120 @@ bool NativeUIGetWindowRect(NUIWindow window, int *x, int *y, int *width, int *he
 NUIWindow NativeUICreateControl(NativeUIControlKind kind, NUIWindow parent, const char *text, int x, int y,
                                 int width, int height)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->CreateControl(kind, parent, text, x, y, width, height) : nullptr;
+    return Forward<&Table::CreateControl>(nullptr, kind, parent, text, x, y, width, height);
 }
 
 NUIWindow NativeUICreateRadioButton(NUIWindow parent, NUIWindow group_with, const char *text, int x, int y,
                                     int width, int height)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->CreateRadioButton(parent, group_with, text, x, y, width, height) : nullptr;
+    return Forward<&Table::CreateRadioButton>(nullptr, parent, group_with, text, x, y, width, height);
 }
 
 bool NativeUISetWindowText(NUIWindow window, const char *text)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->SetWindowText(window, text);
+    return Forward<&Table::SetWindowText>(false, window, text);
 }
 
 int NativeUIGetWindowText(NUIWindow window, char *buffer, int size)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->GetWindowText(window, buffer, size) : -1;
+    return Forward<&Table::GetWindowText>(-1, window, buffer, size);
 }
 
 unsigned NativeUIGetStyle(NUIWindow window)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->GetStyle(window) : 0;
+    return Forward<&Table::GetStyle>(0, window);
 }
 
 bool NativeUISetStyle(NUIWindow window, unsigned style)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->SetStyle(window, style);
+    return Forward<&Table::SetStyle>(false, window, style);
 }
 
 bool NativeUIEnableWindow(NUIWindow control, bool enabled)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->EnableWindow(control, enabled);
+    return Forward<&Table::EnableWindow>(false, control, enabled);
 }
 
 bool NativeUIIsWindowEnabled(NUIWindow control)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->IsWindowEnabled(control);
+    return Forward<&Table::IsWindowEnabled>(false, control);
 }
 
 int NativeUIComboBoxAddString(NUIWindow combo, const char *text)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->ComboBoxAddString(combo, text) : -1;
+    return Forward<&Table::ComboBoxAddString>(-1, combo, text);
 }
 
 int NativeUIComboBoxGetSelection(NUIWindow combo)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->ComboBoxGetSelection(combo) : -1;
+    return Forward<&Table::ComboBoxGetSelection>(-1, combo);
 }
 
 bool NativeUIComboBoxSetSelection(NUIWindow combo, int index)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ComboBoxSetSelection(combo, index);
+    return Forward<&Table::ComboBoxSetSelection>(false, combo, index);
 }
 
 bool NativeUIComboBoxClear(NUIWindow combo)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ComboBoxClear(combo);
+    return Forward<&Table::ComboBoxClear>(false, combo);
 }
 
 int NativeUIComboBoxGetCount(NUIWindow combo)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m ? m->ComboBoxGetCount(combo) : -1;
+    return Forward<&Table::ComboBoxGetCount>(-1, combo);
 }
 
 bool NativeUIButtonSetCheck(NUIWindow button, bool checked)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ButtonSetCheck(button, checked);
+    return Forward<&Table::ButtonSetCheck>(false, button, checked);
 }
 
 bool NativeUIButtonGetCheck(NUIWindow button)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ButtonGetCheck(button);
+    return Forward<&Table::ButtonGetCheck>(false, button);
 }
 
 bool NativeUIPictureSetFromFile(NUIWindow picture, const char *path)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->PictureSetFromFile(picture, path);
+    return Forward<&Table::PictureSetFromFile>(false, picture, path);
 }
 
 // --- Desktop ---
 
 bool NativeUIGetScreenDpi(double *dpi)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->GetScreenDpi(dpi);
+    return Forward<&Table::GetScreenDpi>(false, dpi);
 }
 
 bool NativeUIGetScreenSize(int *width, int *height)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->GetScreenSize(width, height);
+    return Forward<&Table::GetScreenSize>(false, width, height);
 }
 
 bool NativeUISetScreenDpi(double dpi)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->SetScreenDpi(dpi);
+    return Forward<&Table::SetScreenDpi>(false, dpi);
 }
 
 // --- User actions ---
 
 bool NativeUIClickButton(NUIWindow button)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ClickButton(button);
+    return Forward<&Table::ClickButton>(false, button);
 }
 
 bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ChooseComboBoxEntry(combo, index);
+    return Forward<&Table::ChooseComboBoxEntry>(false, combo, index);
 }
 
 bool NativeUIReleaseKey(NUIWindow window, int virtual_key)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->ReleaseKey(window, virtual_key);
+    return Forward<&Table::ReleaseKey>(false, window, virtual_key);
 }
 
 bool NativeUIRequestClose(NUIWindow window)
 {
-    const NativeUIModuleFunctions *m = Module();
-    return m && m->RequestClose(window);
+    return Forward<&Table::RequestClose>(false, window);
 }

@@ -11,20 +11,6 @@ namespace
 std::string load_failure;
 std::atomic<bool> load_failure_pending{false};
 
-// The loaded table, or null; the first call loads.
-const CurlLibrary *LoadedLibrary()
-{
-    static const CurlLibrary *const library = []() -> const CurlLibrary *
-    {
-        static CurlLibrary table;
-        if (CurlLibraryLoad(CURL_LIBRARY_FILE, &table, &load_failure))
-            return &table;
-        load_failure_pending = true;
-        return nullptr;
-    }();
-    return library;
-}
-
 // One function of the library; the first one it lacks is named in missing.
 template <typename Function>
 void Take(void *library, const char *name, Function *function, std::string *missing)
@@ -54,24 +40,9 @@ bool CurlLibraryLoad(const char *file_name, CurlLibrary *table, std::string *err
     }
     CurlLibrary loaded{};
     std::string missing;
-    Take(library, "curl_global_init", &loaded.global_init, &missing);
-    Take(library, "curl_global_cleanup", &loaded.global_cleanup, &missing);
-    Take(library, "curl_easy_init", &loaded.easy_init, &missing);
-    Take(library, "curl_easy_setopt", &loaded.easy_setopt, &missing);
-    Take(library, "curl_easy_perform", &loaded.easy_perform, &missing);
-    Take(library, "curl_easy_getinfo", &loaded.easy_getinfo, &missing);
-    Take(library, "curl_easy_pause", &loaded.easy_pause, &missing);
-    Take(library, "curl_easy_strerror", &loaded.easy_strerror, &missing);
-    Take(library, "curl_easy_cleanup", &loaded.easy_cleanup, &missing);
-    Take(library, "curl_multi_init", &loaded.multi_init, &missing);
-    Take(library, "curl_multi_add_handle", &loaded.multi_add_handle, &missing);
-    Take(library, "curl_multi_perform", &loaded.multi_perform, &missing);
-    Take(library, "curl_multi_info_read", &loaded.multi_info_read, &missing);
-    Take(library, "curl_multi_poll", &loaded.multi_poll, &missing);
-    Take(library, "curl_multi_remove_handle", &loaded.multi_remove_handle, &missing);
-    Take(library, "curl_multi_cleanup", &loaded.multi_cleanup, &missing);
-    Take(library, "curl_slist_append", &loaded.slist_append, &missing);
-    Take(library, "curl_slist_free_all", &loaded.slist_free_all, &missing);
+#define CURL_LIBRARY_TAKE(name) Take(library, "curl_" #name, &loaded.name, &missing);
+    CURL_LIBRARY_FUNCTIONS(CURL_LIBRARY_TAKE)
+#undef CURL_LIBRARY_TAKE
     if (!missing.empty())
     {
         dlclose(library);
@@ -86,7 +57,15 @@ bool CurlLibraryLoad(const char *file_name, CurlLibrary *table, std::string *err
 
 const CurlLibrary *CurlLibraryGet()
 {
-    return LoadedLibrary();
+    static const CurlLibrary *const library = []() -> const CurlLibrary *
+    {
+        static CurlLibrary table;
+        if (CurlLibraryLoad(CURL_LIBRARY_FILE, &table, &load_failure))
+            return &table;
+        load_failure_pending = true;
+        return nullptr;
+    }();
+    return library;
 }
 
 const char *CurlLibraryTakeLoadFailure()

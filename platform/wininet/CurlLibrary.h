@@ -12,32 +12,44 @@
 // The file name the system's library search looks for.
 #define CURL_LIBRARY_FILE "libcurl.so.4"
 
+// Every function of the table: X(name) stands for curl_name.
+#define CURL_LIBRARY_FUNCTIONS(X)                                                                            \
+    X(global_init)                                                                                           \
+    X(global_cleanup)                                                                                        \
+    X(easy_init)                                                                                             \
+    X(easy_setopt)                                                                                           \
+    X(easy_perform)                                                                                          \
+    X(easy_getinfo)                                                                                          \
+    X(easy_pause)                                                                                            \
+    X(easy_strerror)                                                                                         \
+    X(easy_cleanup)                                                                                          \
+    X(multi_init)                                                                                            \
+    X(multi_add_handle)                                                                                      \
+    X(multi_perform)                                                                                         \
+    X(multi_info_read)                                                                                       \
+    X(multi_poll)                                                                                            \
+    X(multi_remove_handle)                                                                                   \
+    X(multi_cleanup)                                                                                         \
+    X(slist_append)                                                                                          \
+    X(slist_free_all)
+
 struct CurlLibrary
 {
-    decltype(&curl_global_init) global_init;
-    decltype(&curl_global_cleanup) global_cleanup;
-    decltype(&curl_easy_init) easy_init;
-    decltype(&curl_easy_setopt) easy_setopt;
-    decltype(&curl_easy_perform) easy_perform;
-    decltype(&curl_easy_getinfo) easy_getinfo;
-    decltype(&curl_easy_pause) easy_pause;
-    decltype(&curl_easy_strerror) easy_strerror;
-    decltype(&curl_easy_cleanup) easy_cleanup;
-    decltype(&curl_multi_init) multi_init;
-    decltype(&curl_multi_add_handle) multi_add_handle;
-    decltype(&curl_multi_perform) multi_perform;
-    decltype(&curl_multi_info_read) multi_info_read;
-    decltype(&curl_multi_poll) multi_poll;
-    decltype(&curl_multi_remove_handle) multi_remove_handle;
-    decltype(&curl_multi_cleanup) multi_cleanup;
-    decltype(&curl_slist_append) slist_append;
-    decltype(&curl_slist_free_all) slist_free_all;
+#define CURL_LIBRARY_FIELD(name) decltype(&curl_##name) name;
+    CURL_LIBRARY_FUNCTIONS(CURL_LIBRARY_FIELD)
+#undef CURL_LIBRARY_FIELD
 };
 
 // The functions of CURL_LIBRARY_FILE, loaded by the first call and kept until the process ends;
 // null when the library cannot be loaded or lacks one of them (every later call answers the
 // same without trying again).
 const CurlLibrary *CurlLibraryGet();
+
+// The loaded library where it is known to have loaded: a handle it made exists.
+inline const CurlLibrary &CurlLibraryLoaded()
+{
+    return *CurlLibraryGet();
+}
 
 // Why CurlLibraryGet answered null ("The transfer library could not be loaded: ..."), given to the
 // first caller that asks after the failure, so that the reason reaches the log once; null

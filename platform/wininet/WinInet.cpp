@@ -30,13 +30,6 @@ unsigned WinInetTimeoutOrDefault(unsigned ms)
 {
     return ms ? ms : WININET_DEFAULT_TIMEOUT_MS;
 }
-
-// The library's functions once a session exists: every handle comes from a session, and a
-// session opens only when the library has loaded.
-const CurlLibrary &Curl()
-{
-    return *CurlLibraryGet();
-}
 } // namespace
 
 struct WinInetHandle
@@ -146,7 +139,7 @@ size_t WinInetHeaderCB(char *data, size_t size, size_t count, void *user)
         // The end of one header block: the reply's own, unless it is an interim answer or a
         // redirect that is being followed.
         long code = 0;
-        Curl().easy_getinfo(h->easy, CURLINFO_RESPONSE_CODE, &code);
+        CurlLibraryLoaded().easy_getinfo(h->easy, CURLINFO_RESPONSE_CODE, &code);
         bool redirect = code >= 300 && code < 400 && h->block_has_location;
         if (code >= 200 && !redirect)
             h->headers_done = true;
@@ -166,9 +159,9 @@ template <typename Ready> bool WinInetDrive(WinInetHandle *h, Ready ready)
     for (;;)
     {
         int running = 0;
-        Curl().multi_perform(h->multi, &running);
+        CurlLibraryLoaded().multi_perform(h->multi, &running);
         int left = 0;
-        while (CURLMsg *msg = Curl().multi_info_read(h->multi, &left))
+        while (CURLMsg *msg = CurlLibraryLoaded().multi_info_read(h->multi, &left))
         {
             if (msg->msg == CURLMSG_DONE)
             {
@@ -183,7 +176,7 @@ template <typename Ready> bool WinInetDrive(WinInetHandle *h, Ready ready)
         if (!h->connected_at)
         {
             curl_off_t connect_us = 0;
-            if (Curl().easy_getinfo(h->easy, CURLINFO_CONNECT_TIME_T, &connect_us) == CURLE_OK &&
+            if (CurlLibraryLoaded().easy_getinfo(h->easy, CURLINFO_CONNECT_TIME_T, &connect_us) == CURLE_OK &&
                 connect_us > 0)
                 h->connected_at = now;
         }
@@ -195,20 +188,20 @@ template <typename Ready> bool WinInetDrive(WinInetHandle *h, Ready ready)
         }
         else if (now >= hard_limit)
             return false; // the library's own connect time-out should have come first
-        Curl().multi_poll(h->multi, nullptr, 0, WININET_POLL_STEP_MS, nullptr);
+        CurlLibraryLoaded().multi_poll(h->multi, nullptr, 0, WININET_POLL_STEP_MS, nullptr);
     }
 }
 
 void WinInetFreeUrl(WinInetHandle *h)
 {
     if (h->multi && h->easy)
-        Curl().multi_remove_handle(h->multi, h->easy);
+        CurlLibraryLoaded().multi_remove_handle(h->multi, h->easy);
     if (h->easy)
-        Curl().easy_cleanup(h->easy);
+        CurlLibraryLoaded().easy_cleanup(h->easy);
     if (h->multi)
-        Curl().multi_cleanup(h->multi);
+        CurlLibraryLoaded().multi_cleanup(h->multi);
     if (h->headers)
-        Curl().slist_free_all(h->headers);
+        CurlLibraryLoaded().slist_free_all(h->headers);
     h->magic = 0;
     delete h;
 }
@@ -222,24 +215,25 @@ bool WinInetHasWebScheme(const char *url)
 bool WinInetSetupEasy(WinInetHandle *h, const WinInetHandle *session, const char *url)
 {
     CURL *e = h->easy;
-    bool ok = Curl().easy_setopt(e, CURLOPT_URL, url) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                                static_cast<long>(WinInetTimeoutOrDefault(h->connect_ms))) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, WinInetWriteCB) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_WRITEDATA, h) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, WinInetHeaderCB) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_HEADERDATA, h) == CURLE_OK;
-    ok = ok && Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, h->error_text) == CURLE_OK;
+    bool ok = CurlLibraryLoaded().easy_setopt(e, CURLOPT_URL, url) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_PROXY, "") == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                                               static_cast<long>(WinInetTimeoutOrDefault(h->connect_ms))) ==
+                   CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_WRITEFUNCTION, WinInetWriteCB) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_WRITEDATA, h) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_HEADERFUNCTION, WinInetHeaderCB) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_HEADERDATA, h) == CURLE_OK;
+    ok = ok && CurlLibraryLoaded().easy_setopt(e, CURLOPT_ERRORBUFFER, h->error_text) == CURLE_OK;
     if (ok && !session->agent.empty())
-        ok = Curl().easy_setopt(e, CURLOPT_USERAGENT, session->agent.c_str()) == CURLE_OK;
+        ok = CurlLibraryLoaded().easy_setopt(e, CURLOPT_USERAGENT, session->agent.c_str()) == CURLE_OK;
     if (ok && h->headers)
-        ok = Curl().easy_setopt(e, CURLOPT_HTTPHEADER, h->headers) == CURLE_OK;
+        ok = CurlLibraryLoaded().easy_setopt(e, CURLOPT_HTTPHEADER, h->headers) == CURLE_OK;
     return ok;
 }
 
@@ -256,7 +250,7 @@ bool WinInetAddHeaders(WinInetHandle *h, const char *headers, unsigned length)
         std::string line = all.substr(pos, end - pos);
         if (!line.empty())
         {
-            curl_slist *next = Curl().slist_append(h->headers, line.c_str());
+            curl_slist *next = CurlLibraryLoaded().slist_append(h->headers, line.c_str());
             if (!next)
                 return false;
             h->headers = next;
@@ -335,7 +329,7 @@ HINTERNET InternetOpenA(const char *agent, unsigned access_type, const char *pro
     WinInetHandle *h = new (std::nothrow) WinInetHandle;
     if (!h)
     {
-        Curl().global_cleanup();
+        CurlLibraryLoaded().global_cleanup();
         InternetSetLastErrorCode(WININET_ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -404,13 +398,13 @@ HINTERNET InternetOpenUrlA(HINTERNET session, const char *url, const char *heade
     h->connect_ms = session->connect_ms;
     h->send_ms = session->send_ms;
     h->receive_ms = session->receive_ms;
-    h->easy = Curl().easy_init();
-    h->multi = Curl().multi_init();
+    h->easy = CurlLibraryLoaded().easy_init();
+    h->multi = CurlLibraryLoaded().multi_init();
     bool ok = h->easy && h->multi;
     if (ok && headers && headers_length)
         ok = WinInetAddHeaders(h, headers, headers_length);
     ok = ok && WinInetSetupEasy(h, session, url);
-    ok = ok && Curl().multi_add_handle(h->multi, h->easy) == CURLM_OK;
+    ok = ok && CurlLibraryLoaded().multi_add_handle(h->multi, h->easy) == CURLM_OK;
     if (!ok)
     {
         WinInetFreeUrl(h);
@@ -453,7 +447,7 @@ bool InternetQueryDataAvailable(HINTERNET url, unsigned *available, unsigned fla
         if (url->paused)
         {
             url->paused = false;
-            Curl().easy_pause(url->easy, CURLPAUSE_CONT);
+            CurlLibraryLoaded().easy_pause(url->easy, CURLPAUSE_CONT);
         }
         if (!WinInetDrive(url, [url] { return url->PendingSize() > 0; }))
         {
@@ -518,7 +512,7 @@ bool InternetCloseHandle(HINTERNET handle)
     {
         handle->magic = 0;
         delete handle;
-        Curl().global_cleanup();
+        CurlLibraryLoaded().global_cleanup();
         return true;
     }
     InternetSetLastErrorCode(WININET_ERROR_INVALID_HANDLE);
