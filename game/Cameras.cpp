@@ -58,6 +58,18 @@ void CamerasSetDefaultOptions(EngUInt8 *presets, int n)
     CamerasSetPreset(presets, n, cameras_defaults[n]);
 }
 
+void CamerasSetTableDeviceStates()
+{
+    if (!eng_current_device)
+        return;
+    // The table is drawn back to front, each card over what lies under it, so depth testing stays
+    // off for good: the end of a 2D drawing or of the toolkit's windows does not switch it on again.
+    // With it on, cards lying in one plane (a fanned column) or tilted by the scatter would show
+    // through the cards above them.
+    eng_current_device->ClearZBuffer();
+    eng_current_device->EnableZBuffer(false);
+}
+
 Cameras::Cameras(GenServices *game) : m_game(game), m_eye{0, 1, 1}, m_target{0, 0, 0}
 {
     DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game");

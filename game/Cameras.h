@@ -30,6 +30,10 @@ void CamerasSetDefaultOptions(EngUInt8 *presets, int n);
 _CameraOptionsOld CamerasGetPreset(const EngUInt8 *presets, int n);
 void CamerasSetPreset(EngUInt8 *presets, int n, const _CameraOptionsOld &preset);
 
+// The device states the table is seen with, set after every creation of the device: the depth
+// buffer emptied and depth testing switched off. Nothing without a device.
+void CamerasSetTableDeviceStates();
+
 class Cameras : public GenCameras
 {
 public:

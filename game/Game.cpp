@@ -507,11 +507,7 @@ void Game::UpdateCameraLightsAndBoard()
 
 void Game::ResetAfterDeviceChange()
 {
-    if (eng_current_device)
-    {
-        eng_current_device->ClearZBuffer();
-        eng_current_device->TurnOffZBuffer();
-    }
+    CamerasSetTableDeviceStates();
     if (m_kiv_cards && m_anim_player)
         m_kiv_cards->SetupDimensions(1, 1, m_anim_player->IsPlaying(), -1);
     if (m_sets)
