@@ -625,6 +625,21 @@ void GenClass::Relayout(char reloadLayout)
                 }
             }
     }
+    // Pointing the cards back took the piles' empty-space pictures away: the piles in use get
+    // them again, so that an empty pile still shows its space after the layout changed.
+    const _GenVars &v = gen.vars;
+    struct
+    {
+        CardGroup *piles;
+        int count;
+    } kinds[] = {{gen.foundations, v.numFoundations}, {gen.cells, v.numCells}, {gen.tableaus, v.numTableaus},
+                 {gen.fans, v.numFans},               {gen.reserves, v.numReserves}};
+    for (auto &k : kinds)
+        for (int i = 0; i < k.count; i++)
+            GenKivSetupCardGroupModelsAndTextures(this, &k.piles[i], 0);
+    GenKivSetupCardGroupModelsAndTextures(this, &gen.deck, 0);
+    GenKivSetupCardGroupModelsAndTextures(this, &gen.waste, 0);
+    GenKivSetupCardGroupModelsAndTextures(this, &gen.selection.group, 0);
     if (reloadLayout)
     {
         UndoUpdateButtons();

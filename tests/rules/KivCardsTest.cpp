@@ -189,3 +189,31 @@ TEST_F(KivCardsTest, DeckSpaceKindIsStored)
     kiv->SetDeckCardSpace(0);
     EXPECT_EQ(gen->gen.vars.deckSpaceKind, 0);
 }
+
+// A game laid out again (a new window size, another layout) keeps the pictures of its piles' empty
+// spaces: a pile emptied later, or empty already, still shows where it lies.
+TEST_F(KivCardsTest, ARelayoutKeepsThePilesSpacePictures)
+{
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
+    }
+    gen->StartNewGameWithSeed(7, 1);
+    _Gen &live = gen->gen;
+    ASSERT_EQ(live.vars.numFoundations, 4);
+    struct Case
+    {
+        CardGroup *pile;
+        _KivCardsSpace space;
+    } cases[] = {{&live.foundations[0], KIV_SPACE_FOUNDATION}, {&live.foundations[3], KIV_SPACE_FOUNDATION},
+                 {&live.tableaus[0], KIV_SPACE_TABLEAU},       {&live.tableaus[6], KIV_SPACE_TABLEAU},
+                 {&live.deck, KIV_SPACE_DECK},                 {&live.waste, KIV_SPACE_WASTE}};
+    for (auto &c : cases)
+        ASSERT_EQ(c.pile->space_texture, kiv->GetSpaceTexture(c.space)) << c.pile->place_id << " after the deal";
+    gen->Relayout(0);
+    for (auto &c : cases)
+        EXPECT_EQ(c.pile->space_texture, kiv->GetSpaceTexture(c.space)) << c.pile->place_id << " after the relayout";
+    gen->Relayout(1);
+    for (auto &c : cases)
+        EXPECT_EQ(c.pile->space_texture, kiv->GetSpaceTexture(c.space)) << c.pile->place_id << " after a new layout";
+}
