@@ -48,6 +48,29 @@ protected:
         eng_dx9_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex));
     }
 
+    // A square over the middle of the screen at the given depth, drawn with the device's depth
+    // state as it stands.
+    static void DrawSquare(D3DCOLOR colour, float z)
+    {
+        struct Vertex
+        {
+            float x, y, z;
+            D3DCOLOR colour;
+        };
+        const Vertex square[4] = {{-0.5f, -0.5f, z, colour}, {-0.5f, 0.5f, z, colour},
+                                  {0.5f, -0.5f, z, colour},  {0.5f, 0.5f, z, colour}};
+        D3DMATRIX identity = {};
+        identity._11 = identity._22 = identity._33 = identity._44 = 1;
+        eng_dx9_device->SetTransform(D3DTS_WORLD, &identity);
+        eng_dx9_device->SetTransform(D3DTS_VIEW, &identity);
+        eng_dx9_device->SetTransform(D3DTS_PROJECTION, &identity);
+        eng_dx9_device->SetRenderState(D3DRS_LIGHTING, 0);
+        eng_dx9_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        eng_dx9_device->SetTexture(0, nullptr);
+        eng_dx9_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        eng_dx9_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex));
+    }
+
     TempFolder home{"corvella-scene"};
     ScopedEnv data_home{"XDG_DATA_HOME", home.Path().c_str()};
 };
@@ -64,6 +87,29 @@ TEST_F(GameSceneTest, TheSceneStartsOnAnEmptyDepthBuffer)
     const images_test::Frame f = EndFrame();
     ASSERT_GT(f.width, 0);
     EXPECT_GT(f.Green(f.width / 2, f.height / 2), 200u) << "the square drawn after the scene is hidden by old depth";
+    EXPECT_LT(f.Red(f.width / 2, f.height / 2), 40u);
+}
+
+// The table is drawn back to front: once the device is ready, what is drawn later covers what was
+// drawn before it, whatever its depth, also after a 2D drawing (a board's picture, the menu's
+// background) and the toolkit's windows have switched depth testing off and on again around
+// themselves.
+TEST_F(GameSceneTest, AfterTheDeviceIsReadyTheLaterDrawingLiesOnTop)
+{
+    Game game(nullptr, "Game", 0);
+    game.ResetAfterDeviceChange();
+    ASSERT_TRUE(BeginFrame());
+    eng_dx9_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    eng_current_device->PrepareFor2D(true);
+    eng_current_device->RestoreAfter2D();
+    const bool was_on = eng_current_device->TurnOffZBufferIfOn();
+    if (was_on)
+        eng_current_device->TurnOnZBuffer();
+    DrawSquare(0xFFFF0000u, 0.2f); // red, nearer
+    DrawSquare(0xFF00FF00u, 0.8f); // green, farther but drawn later
+    const images_test::Frame f = EndFrame();
+    ASSERT_GT(f.width, 0);
+    EXPECT_GT(f.Green(f.width / 2, f.height / 2), 200u) << "the later square is hidden by the depth of the earlier";
     EXPECT_LT(f.Red(f.width / 2, f.height / 2), 40u);
 }
 
