@@ -120,10 +120,15 @@ public:
             CamerasSetDefaultOptions(e2e_options->cameraOptions, -1);
         }
         // The frame as the program draws it before its table: the screen cleared, the 2D drawing
-        // of the board's picture (or the menu's, with the toolkit's windows) begun and ended.
+        // of the board's picture (or the menu's, with the toolkit's windows) begun and ended. The
+        // table's scene starts on an empty depth buffer; the menu clears only the colour, so the
+        // preview meets the depth the frame before left.
         device->SetViewportFullScreen();
         device->SetClearColour(kE2eClear[0] / 255.0f, kE2eClear[1] / 255.0f, kE2eClear[2] / 255.0f);
-        device->ClearScreenAndZBuffer();
+        if (view == VIEW_PREVIEW)
+            device->ClearScreen();
+        else
+            device->ClearScreenAndZBuffer();
         device->PrepareFor2D(true);
         device->RestoreAfter2D();
         device->SetPerspectiveNearAndFarPlanes(10, 300, false);
