@@ -263,16 +263,19 @@ private:
             const Card *top = from->GetTopCard();
             if (!top || !top->face_up || top->hidden)
                 continue;
+            // Over a pile of the same kind when there is one, else over any other pile with cards.
             CardGroup *to = nullptr;
             for (CardGroup *p : piles)
-                if (p != from && p->num_cards > 0 && (!to || p->place_id / 100 == from->place_id / 100))
+                if (p != from && p->num_cards > 0 && p->place_id / 100 == from->place_id / 100)
                 {
                     to = p;
-                    if (p->place_id / 100 == from->place_id / 100)
-                        break;
+                    break;
                 }
+            for (CardGroup *p : piles)
+                if (!to && p != from && p->num_cards > 0)
+                    to = p;
             if (!to)
-                return false;
+                break;
             PointerTo(from->position.x + top->position.x, from->position.y + top->position.y + 0.3f * hh);
             e2e_gen->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
             const Card *under = to->GetTopCard();
@@ -287,10 +290,12 @@ private:
             e2e_gen->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
             FinishMoves();
         }
+        E2eLog("%s: no card could be picked up", FullGameList[current].code);
         return false;
     }
 
-    // The held card let go where it came from: the button released at once over its own pile.
+    // The held card let go over the pile it is held above (a move where the rules allow it; the
+    // next game is dealt afresh), and the moves finished.
     void LetGo()
     {
         if (e2e_gen->gen.selection.group.num_cards > 0)
