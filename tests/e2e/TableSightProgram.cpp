@@ -131,6 +131,8 @@ public:
             device->ClearScreenAndZBuffer();
         device->PrepareFor2D(true);
         device->RestoreAfter2D();
+        if (device->TurnOffZBufferIfOn())
+            device->TurnOnZBuffer();
         device->SetPerspectiveNearAndFarPlanes(10, 300, false);
         const char *code = FullGameList[current].code;
         bool drawn = true;
