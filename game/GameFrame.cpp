@@ -260,8 +260,8 @@ void Game::RenderScene(char board_only)
              (m_gen->GetFullListGameNumFromGameCode("POSH") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum()) ||
               m_gen->GetFullListGameNumFromGameCode("POSQ") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum())))
         eng_current_device->SetViewportFullScreen();
-    // The scene starts on an empty depth buffer: what earlier frames drew (cards in flight above
-    // the table) would otherwise hide the cards now lying lower.
+    // The scene is drawn back to front with depth testing off; it starts on an empty depth buffer
+    // all the same, so that a drawing that tests depth for itself meets nothing of earlier frames.
     eng_current_device->ClearZBuffer();
     RenderBoardBackground(0);
     if (m_misc)
