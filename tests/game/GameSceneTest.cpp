@@ -1,5 +1,6 @@
 // The playing scene on a real device: each frame starts on an empty depth buffer, so what earlier
-// frames left in it (cards flying above the table during the deal) hides nothing drawn now.
+// frames left in it (cards flying above the table during the deal) hides nothing drawn now; once
+// the device is ready the scene is drawn back to front, each drawing over the one before.
 
 #include "game/Game.h"
 
