@@ -281,7 +281,8 @@ private:
             PointerTo(from->position.x + top->position.x, from->position.y + top->position.y + 0.3f * hh);
             e2e_gen->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
             const Card *under = to->GetTopCard();
-            PointerTo(to->position.x + under->position.x + 0.5f, to->position.y + under->position.y - 0.5f * hh);
+            PointerTo(to->position.x + under->position.x + 0.5f,
+                      to->position.y + under->position.y - 0.5f * hh);
             e2e_gen->Tick();
             if (e2e_gen->gen.selection.group.num_cards > 0)
             {
@@ -326,7 +327,8 @@ private:
         EngMatrix world;
         Cards::GetCardWorldMatrix(pile, card, &world);
         D3DXMATRIX m, wv;
-        D3DXMatrixMultiply(&wv, reinterpret_cast<const D3DXMATRIX *>(world.m), &eng_device_dx9->GetViewMatrix());
+        D3DXMatrixMultiply(&wv, reinterpret_cast<const D3DXMATRIX *>(world.m),
+                           &eng_device_dx9->GetViewMatrix());
         D3DXMatrixMultiply(&m, &wv, &eng_device_dx9->GetProjectionMatrix());
         const float hw = e2e_cards->GetHalfCardWidth(), hh = e2e_cards->GetHalfCardHeight();
         const float sx[4] = {-1, 1, 1, -1}, sy[4] = {1, 1, -1, -1};
@@ -416,7 +418,8 @@ private:
             {
                 const float x = pt.first, y = pt.second;
                 const int px = (int)floorf(x), py = (int)floorf(y);
-                if (px < vp->x + 1 || py < vp->y + 1 || px >= vp->x + vp->width - 1 || py >= vp->y + vp->height - 1)
+                if (px < vp->x + 1 || py < vp->y + 1 || px >= vp->x + vp->width - 1 ||
+                    py >= vp->y + vp->height - 1)
                     continue;
                 // The topmost card over the pixel's centre, and whether the point is clear of every
                 // edge over it.
