@@ -158,3 +158,7 @@ bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *ski
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.
 void D3D9SetDisplayModesForTesting(const D3DDISPLAYMODE *modes, int count);
+
+// Replaces the sample counts a pixel that the desktop's OpenGL surfaces offer (null restores the
+// desktop's own). For tests of the choices built on them.
+void D3D9SetMultisampleCountsForTesting(const int *counts, int count);

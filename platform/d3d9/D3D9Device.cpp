@@ -205,6 +205,12 @@ public:
     // Gives OpenGL the pixels changed since it was last given them (called as the texture is
     // bound for drawing).
     void UploadPending();
+    // The processor's copy of the pixels, made when there is none: read back from OpenGL once
+    // OpenGL holds the texture, else the contents a new texture has. With discard the old
+    // contents are not wanted.
+    void EnsurePixels(bool discard);
+    // Lets go of the processor's copy when OpenGL holds all of it and nothing needs it.
+    void DropPixelsIfHeld();
 
     GLuint m_name = 0;
     // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
@@ -216,7 +222,13 @@ public:
     DWORD m_usage;
     D3DPOOL m_pool;
     int m_bpp;
+    // The smaller levels are made by OpenGL from the first whenever it changes.
+    bool m_autogen_mips;
+    // The processor's copy of the pixels: held from the first write until OpenGL has been given
+    // them, and while a lock is held. A dynamic texture, and one written again after OpenGL had
+    // it, keeps its copy, as it is likely to be written again.
     std::vector<uint8_t> m_pixels;
+    bool m_keep_pixels;
     // OpenGL's storage for the texture is made with its first contents, as it is first drawn.
     bool m_storage_made = false;
     bool m_locked = false;
@@ -880,19 +892,46 @@ void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 
 Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool)
     : Resource(device), m_width(w), m_height(h), m_format(format), m_usage(usage), m_pool(pool),
-      m_bpp(D3D9BytesPerPixel(format))
+      m_bpp(D3D9BytesPerPixel(format)), m_autogen_mips((usage & D3DUSAGE_AUTOGENMIPMAP) != 0),
+      m_keep_pixels((usage & D3DUSAGE_DYNAMIC) != 0)
 {
     static uint64_t next_serial = 0;
     m_serial = ++next_serial;
-    m_pixels.assign(static_cast<size_t>(w) * h * m_bpp, 0);
-    if (format == D3DFMT_X8R8G8B8)
-        for (size_t i = 3; i < m_pixels.size(); i += 4)
-            m_pixels[i] = 0xFF;
-    // Only the name: OpenGL's storage is made with the contents when the texture is first drawn
-    // with, by then nearly always written whole. A picture replaced or released before it is
-    // ever drawn never reaches OpenGL.
+    // Only the name: the pixels are made at the first lock, and OpenGL's storage with the
+    // contents when the texture is first drawn with, by then nearly always written whole. A
+    // picture replaced or released before it is ever drawn never reaches OpenGL.
     glGenTextures(1, &m_name);
     m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
+}
+
+void Texture::EnsurePixels(bool discard)
+{
+    if (!m_pixels.empty())
+        return;
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * m_bpp, 0);
+    if (m_storage_made && !discard)
+    {
+        GLint internal;
+        GLenum gl_format, type;
+        GLFormat(m_format, &internal, &gl_format, &type);
+        m_device->MakeCurrent();
+        m_device->ActiveUnit(0);
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        m_device->m_bound_name[0] = m_name;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, gl_format, type, m_pixels.data());
+        return;
+    }
+    if (m_format == D3DFMT_X8R8G8B8)
+        for (size_t i = 3; i < m_pixels.size(); i += 4)
+            m_pixels[i] = 0xFF;
+}
+
+void Texture::DropPixelsIfHeld()
+{
+    if (m_keep_pixels || m_locked || !m_storage_made || m_pending.right > m_pending.left)
+        return;
+    std::vector<uint8_t>().swap(m_pixels);
 }
 
 Texture::~Texture()
@@ -950,7 +989,15 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     // Drawing recorded before a change uses the contents it saw: it is sent (and gives OpenGL any
     // pixels it has not had yet) before the caller writes into them.
     if (!(flags & D3DLOCK_READONLY))
+    {
         m_device->SendRecordedCalls();
+        // Written again after OpenGL had it: a picture that changes keeps its copy from now on.
+        if (m_storage_made)
+            m_keep_pixels = true;
+    }
+    const bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<LONG>(m_width) &&
+                       r.bottom == static_cast<LONG>(m_height);
+    EnsurePixels(whole && (flags & D3DLOCK_DISCARD));
     locked->Pitch = static_cast<int>(m_width) * m_bpp;
     locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * m_bpp;
     m_locked = true;
@@ -966,6 +1013,8 @@ HRESULT Texture::UnlockRect(UINT level)
     m_locked = false;
     if (!(m_lock_flags & D3DLOCK_READONLY))
         Upload(m_lock_rect);
+    else
+        DropPixelsIfHeld();
     return D3D_OK;
 }
 
@@ -991,6 +1040,7 @@ void Texture::UploadPending()
     if (m_pending.right <= m_pending.left || m_name == 0)
         return;
     const RECT r = m_pending;
+    EnsurePixels(false);
     m_pending = {};
     GLint internal;
     GLenum gl_format, type;
@@ -1003,19 +1053,27 @@ void Texture::UploadPending()
     {
         // The first contents make the storage, whole: the pixels outside the changed part are
         // the ones the texture was made with.
-        // One level, told before the image: OpenGL would otherwise make the storage for a whole
-        // chain of smaller levels and make it again, without them, at the first draw.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // The levels are told before the image: OpenGL would otherwise make the storage for a
+        // whole chain of smaller levels and make it again, without them, at the first draw. A
+        // texture with smaller levels has OpenGL make them from the first at every change.
+        if (m_autogen_mips)
+            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        else
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
         m_storage_made = true;
         if (glGetError() == GL_OUT_OF_MEMORY)
             std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
-        return;
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
-                    m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    else
+    {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
+                        m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
+    DropPixelsIfHeld();
 }
 
 VertexBuffer::~VertexBuffer()
@@ -1611,6 +1669,9 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
         case D3DRS_SHADEMODE:
             glShadeModel(value == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
             break;
+        case D3DRS_MULTISAMPLEANTIALIAS:
+            value ? glEnable(GL_MULTISAMPLE) : glDisable(GL_MULTISAMPLE);
+            break;
         case D3DRS_TEXTUREFACTOR:
         {
             float c[4];
@@ -1808,6 +1869,18 @@ GLint GLFilter(DWORD f)
     return f == D3DTEXF_POINT || f == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR;
 }
 
+// The minification filter of a texture: within a level by min, between levels by mip (none: the
+// first level only). A texture of one level samples its only level with any of them.
+GLint GLMinFilter(DWORD min, DWORD mip)
+{
+    const bool linear = GLFilter(min) == GL_LINEAR;
+    if (mip == D3DTEXF_NONE)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_POINT)
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
 GLint GLWrap(DWORD a)
 {
     return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE
@@ -1839,7 +1912,8 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             glBindTexture(GL_TEXTURE_2D, t->m_name);
             m_bound_name[s] = t->m_name;
         }
-        GLint mn = GLFilter(m_samp[s][D3DSAMP_MINFILTER]), mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
+        GLint mn = GLMinFilter(m_samp[s][D3DSAMP_MINFILTER], m_samp[s][D3DSAMP_MIPFILTER]);
+        GLint mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
         GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
         if (t->m_min != mn || t->m_mag != mg || t->m_wrap_s != ws || t->m_wrap_t != wt)
             ActiveUnit(s);
@@ -2200,9 +2274,13 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
         SDL_GL_DeleteContext(context);
         return D3DERR_INVALIDCALL;
     }
-    // The back buffer is the window's drawable.
+    // The back buffer is the window's drawable, with the samples a pixel its surface has.
     actual->BackBufferWidth = w;
     actual->BackBufferHeight = h;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    actual->MultiSampleType = samples >= 2 ? static_cast<D3DMULTISAMPLE_TYPE>(samples) : D3DMULTISAMPLE_NONE;
+    actual->MultiSampleQuality = 0;
     if (actual->BackBufferFormat == D3DFMT_UNKNOWN)
         actual->BackBufferFormat = D3DFMT_X8R8G8B8;
     if (actual->BackBufferCount == 0)

@@ -466,7 +466,7 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UIN
     if (height == 0 || height == D3DX_DEFAULT)
         height = 256;
     if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
-        mip_levels = 1;
+        mip_levels = 0, usage |= D3DUSAGE_AUTOGENMIPMAP;
     return device->CreateTexture(width, height, mip_levels, usage, format, pool, texture, nullptr);
 }
 
@@ -521,7 +521,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     if (height == 0 || height == D3DX_DEFAULT)
         height = RoundUpToPowerOfTwo(img.height);
     if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
-        mip_levels = 1;
+        mip_levels = 0, usage |= D3DUSAGE_AUTOGENMIPMAP;
     if (format == D3DFMT_UNKNOWN || (UINT)format == D3DX_DEFAULT)
         format = img.has_alpha || colour_key ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     const unsigned bytes = BytesPerTexel(format);
