@@ -81,11 +81,12 @@ void EngDeviceDX9ApplyWindowMultisample(_DXUTDeviceSettings *settings)
     EngWindow *w =
         eng_device_dx9 && eng_device_dx9->GetOwner() ? eng_device_dx9->GetOwner()->GetWindow() : nullptr;
     int aa = w ? w->GetCreateParms()->anti_alias : 0;
-    // The window's surface got its samples a pixel when it was made, and the device can only
-    // draw with those: a window made without the ones chosen (the desktop had no such surface)
-    // has a device with its own.
-    if (w && w->GetWindowHandle_PC())
-        aa = Win32WindowGetMultisample(w->GetWindowHandle_PC());
+    // A choice the graphics card no longer offers (a stored one, from another card or driver) is
+    // none, so that the device is still made.
+    if (aa > 0 && (!eng_dx9_d3d || eng_dx9_d3d->CheckDeviceMultiSampleType(
+                                       0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, w && w->GetCreateParms()->windowed,
+                                       static_cast<D3DMULTISAMPLE_TYPE>(aa), nullptr) != D3D_OK))
+        aa = 0;
     settings->pp.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(aa > 0 ? aa : 0);
     settings->pp.MultiSampleQuality = 0;
     if (settings->pp.MultiSampleType != D3DMULTISAMPLE_NONE)

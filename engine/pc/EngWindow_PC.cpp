@@ -129,9 +129,6 @@ char EngWindow::CreateWindow_PC(_EngCreateWindowParms parms)
             top = parms.y;
         }
     }
-    // The window's OpenGL surface is made with the anti-alias's samples a pixel (a multisample
-    // type is its count of samples).
-    Win32SetNextWindowMultisample(parms.anti_alias);
     m_hwnd = Win32CreateWindow(parms.class_name, m_title,
                                m_window_style == W32_STYLE_POPUP ? W32_STYLE_POPUP : W32_STYLE_OVERLAPPED,
                                left, top, outer_w, outer_h);

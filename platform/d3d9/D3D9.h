@@ -17,6 +17,8 @@
 
 #include "platform/d3d9/D3D9Types.h"
 
+#include <stddef.h>
+
 struct Win32WindowRecord;
 typedef Win32WindowRecord *HWND;
 
@@ -154,6 +156,11 @@ void D3D9SetCreateFunctionForTesting(D3D9CreateFunction create);
 // frame on the screen (same calls, values, vertices and texture contents from the same state).
 // False for a device of another kind.
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped);
+
+// The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
+// to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and
+// ones written again after OpenGL had them).
+size_t D3D9GetTexturePixelBytesHeld();
 
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.

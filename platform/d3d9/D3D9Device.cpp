@@ -26,6 +26,104 @@ namespace
 
 class GLDevice;
 
+// --- Multisample framebuffers (OpenGL 3.0 or ARB_framebuffer_object), looked up at first use ---
+struct FramebufferFunctions
+{
+    void(APIENTRY *GenFramebuffers)(GLsizei, GLuint *);
+    void(APIENTRY *DeleteFramebuffers)(GLsizei, const GLuint *);
+    void(APIENTRY *BindFramebuffer)(GLenum, GLuint);
+    void(APIENTRY *GenRenderbuffers)(GLsizei, GLuint *);
+    void(APIENTRY *DeleteRenderbuffers)(GLsizei, const GLuint *);
+    void(APIENTRY *BindRenderbuffer)(GLenum, GLuint);
+    void(APIENTRY *RenderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    void(APIENTRY *GetRenderbufferParameteriv)(GLenum, GLenum, GLint *);
+    void(APIENTRY *FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
+    GLenum(APIENTRY *CheckFramebufferStatus)(GLenum);
+    void(APIENTRY *BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+};
+
+// The functions of the current context's library; null when one is missing.
+const FramebufferFunctions *Framebuffers()
+{
+    static FramebufferFunctions f;
+    static bool looked = false, complete = false;
+    if (!looked)
+    {
+        looked = true;
+        auto get = [](const char *name) { return SDL_GL_GetProcAddress(name); };
+        f.GenFramebuffers = reinterpret_cast<decltype(f.GenFramebuffers)>(get("glGenFramebuffers"));
+        f.DeleteFramebuffers = reinterpret_cast<decltype(f.DeleteFramebuffers)>(get("glDeleteFramebuffers"));
+        f.BindFramebuffer = reinterpret_cast<decltype(f.BindFramebuffer)>(get("glBindFramebuffer"));
+        f.GenRenderbuffers = reinterpret_cast<decltype(f.GenRenderbuffers)>(get("glGenRenderbuffers"));
+        f.DeleteRenderbuffers = reinterpret_cast<decltype(f.DeleteRenderbuffers)>(get("glDeleteRenderbuffers"));
+        f.BindRenderbuffer = reinterpret_cast<decltype(f.BindRenderbuffer)>(get("glBindRenderbuffer"));
+        f.RenderbufferStorageMultisample = reinterpret_cast<decltype(f.RenderbufferStorageMultisample)>(
+            get("glRenderbufferStorageMultisample"));
+        f.GetRenderbufferParameteriv =
+            reinterpret_cast<decltype(f.GetRenderbufferParameteriv)>(get("glGetRenderbufferParameteriv"));
+        f.FramebufferRenderbuffer =
+            reinterpret_cast<decltype(f.FramebufferRenderbuffer)>(get("glFramebufferRenderbuffer"));
+        f.CheckFramebufferStatus =
+            reinterpret_cast<decltype(f.CheckFramebufferStatus)>(get("glCheckFramebufferStatus"));
+        f.BlitFramebuffer = reinterpret_cast<decltype(f.BlitFramebuffer)>(get("glBlitFramebuffer"));
+        complete = f.GenFramebuffers && f.DeleteFramebuffers && f.BindFramebuffer && f.GenRenderbuffers &&
+                   f.DeleteRenderbuffers && f.BindRenderbuffer && f.RenderbufferStorageMultisample &&
+                   f.GetRenderbufferParameteriv && f.FramebufferRenderbuffer && f.CheckFramebufferStatus &&
+                   f.BlitFramebuffer;
+    }
+    return complete ? &f : nullptr;
+}
+
+// A framebuffer of colour and depth-stencil renderbuffers of w x h with the samples a pixel, bound
+// for drawing and reading; false (and nothing made) when OpenGL cannot make it with exactly that
+// many samples.
+bool MakeMultisampleFramebuffer(int samples, int w, int h, GLuint *fbo, GLuint *colour, GLuint *depth)
+{
+    const FramebufferFunctions *f = Framebuffers();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    glGetError();
+    if (!f || samples < 2 || samples > most)
+        return false;
+    f->GenRenderbuffers(1, colour);
+    f->BindRenderbuffer(GL_RENDERBUFFER, *colour);
+    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    GLint got = 0;
+    f->GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    f->GenRenderbuffers(1, depth);
+    f->BindRenderbuffer(GL_RENDERBUFFER, *depth);
+    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    f->BindRenderbuffer(GL_RENDERBUFFER, 0);
+    f->GenFramebuffers(1, fbo);
+    f->BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    const bool ok = got == samples && f->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                    glGetError() == GL_NO_ERROR;
+    if (!ok)
+    {
+        f->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        f->DeleteFramebuffers(1, fbo);
+        f->DeleteRenderbuffers(1, colour);
+        f->DeleteRenderbuffers(1, depth);
+        *fbo = *colour = *depth = 0;
+    }
+    return ok;
+}
+
+void FreeMultisampleFramebuffer(GLuint *fbo, GLuint *colour, GLuint *depth)
+{
+    const FramebufferFunctions *f = Framebuffers();
+    if (!f || !*fbo)
+        return;
+    f->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f->DeleteFramebuffers(1, fbo);
+    f->DeleteRenderbuffers(1, colour);
+    f->DeleteRenderbuffers(1, depth);
+    *fbo = *colour = *depth = 0;
+}
+
 // --- Vertex layout of a flexible vertex format ---
 struct VertexLayout
 {
@@ -633,6 +731,13 @@ public:
             if (b == name)
                 b = 0;
     }
+    // A multisampling device draws into a framebuffer of that many samples a pixel, of the back
+    // buffer's size (made again when the size changes); false when OpenGL cannot make it.
+    bool StartMultisampling(int samples);
+    // The multisample frame resolved into the window's back buffer, which is then bound for
+    // reading; drawing still goes to the multisample framebuffer. Nothing without multisampling.
+    void ResolveIntoWindow();
+    int Samples() const { return m_samples; }
 
 private:
     // --- Recording ---
@@ -725,6 +830,10 @@ private:
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
+
+    // Multisampling: the samples a pixel (0: none) and the framebuffer drawn into.
+    int m_samples = 0;
+    GLuint m_ms_fbo = 0, m_ms_colour = 0, m_ms_depth = 0;
 
     // The calls' view of the state, this frame's record and the last presented one.
     CallState m_calls{};
@@ -819,11 +928,14 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
             return D3DERR_INVALIDCALL;
         m_device->SendRecordedCalls();
         m_device->MakeCurrent();
+        m_device->ResolveIntoWindow();
         m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
         std::vector<uint8_t> rows(m_pixels.size());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        if (m_device->Samples() && Framebuffers())
+            Framebuffers()->BindFramebuffer(GL_READ_FRAMEBUFFER, m_device->m_ms_fbo);
         size_t pitch = static_cast<size_t>(m_width) * 4;
         for (UINT y = 0; y < m_height; y++)
             std::memcpy(&m_pixels[y * pitch], &rows[(m_height - 1 - y) * pitch], pitch);
@@ -853,6 +965,9 @@ HRESULT Surface::UnlockRect()
 }
 
 // --- Texture ---
+// The bytes of the processor's copies of texture pixels, of all textures.
+size_t g_texture_pixel_bytes = 0;
+
 void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 {
     switch (f)
@@ -909,6 +1024,7 @@ void Texture::EnsurePixels(bool discard)
     if (!m_pixels.empty())
         return;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * m_bpp, 0);
+    g_texture_pixel_bytes += m_pixels.size();
     if (m_storage_made && !discard)
     {
         GLint internal;
@@ -931,11 +1047,13 @@ void Texture::DropPixelsIfHeld()
 {
     if (m_keep_pixels || m_locked || !m_storage_made || m_pending.right > m_pending.left)
         return;
+    g_texture_pixel_bytes -= m_pixels.size();
     std::vector<uint8_t>().swap(m_pixels);
 }
 
 Texture::~Texture()
 {
+    g_texture_pixel_bytes -= m_pixels.size();
     // Recorded drawing that uses the texture is sent before the texture goes.
     m_device->SendRecordedCalls();
     m_device->Unbind(this);
@@ -1306,6 +1424,11 @@ GLDevice::~GLDevice()
     SDL_DelEventWatch(&GLDevice::EventWatch, this);
     if (m_frame_times)
         std::fclose(m_frame_times);
+    if (m_ms_fbo)
+    {
+        MakeCurrent();
+        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
+    }
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -1397,8 +1520,16 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
         SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_window), &m_created_mode);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
+    const bool resized = static_cast<UINT>(w) != m_bb_width || static_cast<UINT>(h) != m_bb_height;
     m_bb_width = params->BackBufferWidth = w;
     m_bb_height = params->BackBufferHeight = h;
+    if (m_samples && resized)
+    {
+        MakeCurrent();
+        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
+        if (!MakeMultisampleFramebuffer(m_samples, w, h, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+            return D3DERR_OUTOFVIDEOMEMORY;
+    }
     m_lost = false;
     m_minimised = false;
     m_must_draw = true;
@@ -1418,6 +1549,7 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         if (!m_lost)
         {
             MakeCurrent();
+            ResolveIntoWindow();
             SDL_GL_SwapWindow(m_window);
             m_frames_drawn++;
             m_must_draw = false;
@@ -1436,6 +1568,34 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
     m_last_frame.swap(m_frame);
     StartFrameRecord();
     return m_lost ? D3DERR_DEVICELOST : D3D_OK;
+}
+
+bool GLDevice::StartMultisampling(int samples)
+{
+    MakeCurrent();
+    if (!MakeMultisampleFramebuffer(samples, m_bb_width, m_bb_height, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+        return false;
+    m_samples = samples;
+    return true;
+}
+
+void GLDevice::ResolveIntoWindow()
+{
+    const FramebufferFunctions *f = Framebuffers();
+    if (!m_ms_fbo || !f)
+        return;
+    // The scissor limits a copy between framebuffers too.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, m_ms_fbo);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    f->BlitFramebuffer(0, 0, m_bb_width, m_bb_height, 0, 0, m_bb_width, m_bb_height, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ms_fbo);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 void GLDevice::ApplyViewport()
@@ -2231,6 +2391,11 @@ int D3D9BytesPerPixel(D3DFORMAT format)
     }
 }
 
+size_t D3D9GetTexturePixelBytesHeld()
+{
+    return g_texture_pixel_bytes;
+}
+
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped)
 {
     GLDevice *d = dynamic_cast<GLDevice *>(device);
@@ -2277,14 +2442,67 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     // The back buffer is the window's drawable, with the samples a pixel its surface has.
     actual->BackBufferWidth = w;
     actual->BackBufferHeight = h;
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    actual->MultiSampleType = samples >= 2 ? static_cast<D3DMULTISAMPLE_TYPE>(samples) : D3DMULTISAMPLE_NONE;
-    actual->MultiSampleQuality = 0;
+
     if (actual->BackBufferFormat == D3DFMT_UNKNOWN)
         actual->BackBufferFormat = D3DFMT_X8R8G8B8;
     if (actual->BackBufferCount == 0)
         actual->BackBufferCount = 1;
-    *out = new GLDevice(d3d, window, context, *actual);
+    GLDevice *device = new GLDevice(d3d, window, context, *actual);
+    if (params->MultiSampleType != D3DMULTISAMPLE_NONE && !device->StartMultisampling(params->MultiSampleType))
+    {
+        device->Release();
+        return D3DERR_NOTAVAILABLE;
+    }
+    *out = device;
     return D3D_OK;
+}
+
+const std::vector<int> &D3D9GLSampleCounts()
+{
+    static std::vector<int> counts;
+    static bool asked = false;
+    if (asked)
+        return counts;
+    asked = true;
+    // Asked of a context of this process's OpenGL library: the current one, else one made for
+    // the question on a hidden window.
+    SDL_Window *window = nullptr, *was_window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = nullptr, was_context = SDL_GL_GetCurrentContext();
+    if (!was_context)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+        {
+            if (window)
+                SDL_DestroyWindow(window);
+            return counts;
+        }
+        SDL_GL_MakeCurrent(window, context);
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    for (int samples = 2; samples <= 16; samples *= 2)
+    {
+        GLuint fbo = 0, colour = 0, depth = 0;
+        if (MakeMultisampleFramebuffer(samples, 4, 4, &fbo, &colour, &depth))
+        {
+            counts.push_back(samples);
+            FreeMultisampleFramebuffer(&fbo, &colour, &depth);
+        }
+    }
+    if (Framebuffers())
+        Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    if (context)
+    {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+    }
+    else if (was_context)
+        SDL_GL_MakeCurrent(was_window, was_context);
+    return counts;
 }

@@ -1,14 +1,12 @@
 // The 3D object: adapters are SDL's displays, display modes are SDL's, and one device type (the
-// hardware one) draws through OpenGL. The multisample types offered are the sample counts of the
-// OpenGL surfaces the desktop has for windows; as a surface's kind is fixed when its window is
-// made, a device multisamples only on a window made with that count of samples a pixel.
+// hardware one) draws through OpenGL. The multisample types offered are the sample counts that
+// OpenGL draws with into a framebuffer of its own: a multisampling device draws its frames there
+// and resolves them into the window's back buffer.
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/win32/Win32Window.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,50 +21,9 @@ D3D9CreateFunction g_create_override = nullptr;
 std::vector<int> g_test_sample_counts;
 bool g_test_sample_counts_set = false;
 
-// The sample counts (2 and above, ascending) of the double-buffered RGB surfaces with depth that
-// the X display has for windows, asked once. The connection stays open: closing it would unload
-// the OpenGL driver, which the first window then loads again.
-const std::vector<int> &DesktopSampleCounts()
-{
-    if (g_test_sample_counts_set)
-        return g_test_sample_counts;
-    static std::vector<int> counts;
-    static bool asked = false;
-    if (asked)
-        return counts;
-    asked = true;
-    const char *driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0)
-        return counts;
-    static Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return counts;
-    int n = 0;
-    GLXFBConfig *configs = glXGetFBConfigs(display, DefaultScreen(display), &n);
-    for (int i = 0; configs && i < n; i++)
-    {
-        int render = 0, drawable = 0, doubled = 0, red = 0, depth = 0, buffers = 0, samples = 0;
-        glXGetFBConfigAttrib(display, configs[i], GLX_RENDER_TYPE, &render);
-        glXGetFBConfigAttrib(display, configs[i], GLX_DRAWABLE_TYPE, &drawable);
-        glXGetFBConfigAttrib(display, configs[i], GLX_DOUBLEBUFFER, &doubled);
-        glXGetFBConfigAttrib(display, configs[i], GLX_RED_SIZE, &red);
-        glXGetFBConfigAttrib(display, configs[i], GLX_DEPTH_SIZE, &depth);
-        glXGetFBConfigAttrib(display, configs[i], GLX_SAMPLE_BUFFERS, &buffers);
-        glXGetFBConfigAttrib(display, configs[i], GLX_SAMPLES, &samples);
-        if ((render & GLX_RGBA_BIT) && (drawable & GLX_WINDOW_BIT) && doubled && red >= 8 && depth >= 24 &&
-            buffers && samples >= 2 && samples <= 16 &&
-            std::find(counts.begin(), counts.end(), samples) == counts.end())
-            counts.push_back(samples);
-    }
-    if (configs)
-        XFree(configs);
-    std::sort(counts.begin(), counts.end());
-    return counts;
-}
-
 bool SampleCountOffered(int samples)
 {
-    const std::vector<int> &counts = DesktopSampleCounts();
+    const std::vector<int> &counts = g_test_sample_counts_set ? g_test_sample_counts : D3D9GLSampleCounts();
     return std::find(counts.begin(), counts.end(), samples) != counts.end();
 }
 
@@ -276,10 +233,8 @@ public:
         SDL_Window *sdl = Win32WindowGetSDLWindow(hwnd);
         if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
             return D3DERR_INVALIDCALL;
-        // The window's surface has its samples a pixel from when it was made.
         if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
-            (params->MultiSampleQuality != 0 ||
-             static_cast<int>(params->MultiSampleType) != Win32WindowGetMultisample(hwnd)))
+            (params->MultiSampleQuality != 0 || !SampleCountOffered(static_cast<int>(params->MultiSampleType))))
             return D3DERR_NOTAVAILABLE;
         D3DPRESENT_PARAMETERS actual;
         HRESULT hr = D3D9CreateGLDevice(this, sdl, params, &actual, device);

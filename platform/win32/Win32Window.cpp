@@ -16,7 +16,6 @@ struct Win32WindowRecord
     int class_index;
     Win32WindowStyle style;
     bool track_leave;
-    int multisample; // samples a pixel of the OpenGL surface asked for and got (0: one sample)
 };
 
 namespace
@@ -30,7 +29,6 @@ struct RegisteredClass
 
 std::vector<RegisteredClass> g_classes;
 std::vector<Win32WindowRecord *> g_windows;
-int g_next_multisample = 0;
 std::deque<Win32Msg> g_queue;
 // The frame the window manager put around the last framed window (0 until one is known).
 int g_frame_left, g_frame_top, g_frame_right, g_frame_bottom;
@@ -339,16 +337,6 @@ bool Win32InitWindowing()
     return EnsureVideo();
 }
 
-void Win32SetNextWindowMultisample(int samples)
-{
-    g_next_multisample = samples >= 2 ? samples : 0;
-}
-
-int Win32WindowGetMultisample(HWND window)
-{
-    return IsLive(window) ? window->multisample : 0;
-}
-
 SDL_Window *Win32WindowGetSDLWindow(HWND window)
 {
     return IsLive(window) ? window->sdl_window : nullptr;
@@ -474,37 +462,23 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
     if (client_h < 1)
         client_h = 1;
 
-    // The 3D device draws into this window: a double-buffered colour buffer with depth and stencil,
-    // with the samples a pixel asked for (the surface's kind is fixed when the window is made).
+    // The 3D device draws into this window: a double-buffered colour buffer with depth and stencil.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    int multisample = g_next_multisample;
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample);
     std::string utf8_title = Latin1ToUtf8(title ? title : "");
     SDL_Window *sdl_window =
         SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
-    if (!sdl_window && multisample)
-    {
-        // Without the samples, then without anything asked for.
-        multisample = 0;
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        sdl_window = SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
-    }
     if (!sdl_window)
     {
         SDL_GL_ResetAttributes();
         sdl_window = SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
     }
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     if (!sdl_window)
         return nullptr;
 
-    Win32WindowRecord *w = new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style,
-                                                 false, multisample};
+    Win32WindowRecord *w =
+        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false};
     g_windows.push_back(w);
     UpdateFrame(w);
     return w;

@@ -16,12 +16,6 @@ typedef Win32WindowRecord *HWND;
 // The SDL window behind a handle (null for a null handle). For the 3D device only.
 SDL_Window *Win32WindowGetSDLWindow(HWND window);
 
-// The samples a pixel that the OpenGL surface of the windows made from now on asks for (0 or 1:
-// one sample, no multisampling). A window whose surface cannot have them is made without.
-void Win32SetNextWindowMultisample(int samples);
-// The samples a pixel of a window's OpenGL surface (0: one sample, no multisampling).
-int Win32WindowGetMultisample(HWND window);
-
 // --- Messages ---
 
 enum Win32MessageKind
