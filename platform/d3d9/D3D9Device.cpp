@@ -2477,7 +2477,7 @@ const std::vector<int> &D3D9GLSampleCounts()
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context)
         {
-            if (window)
+                    if (window)
                 SDL_DestroyWindow(window);
             return counts;
         }

@@ -242,11 +242,12 @@ bool SystemCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info
 
 void SystemCC::AACB(_MWinButtonCallbackInfo *info)
 {
-    if (info)
-    {
-        if (MWinList *aa = MWinList::From(m_Aa))
-            m_aa_pos = aa->ListGetPos();
-    }
+    // Only a chosen entry changes the position: the reports of the cursor moving over the open
+    // list leave it (the list is filled again by the update, which would close it).
+    if (!info || info->list_event != 1)
+        return;
+    if (MWinList *aa = MWinList::From(m_Aa))
+        m_aa_pos = aa->ListGetPos();
     UpdateButtons();
 }
 
