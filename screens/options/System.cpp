@@ -242,12 +242,12 @@ bool SystemCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info
 
 void SystemCC::AACB(_MWinButtonCallbackInfo *info)
 {
-    // Only a chosen entry changes the position: the reports of the cursor moving over the open
-    // list leave it (the list is filled again by the update, which would close it).
-    if (!info || info->list_event != 1)
+    // Only a position set changes it: the reports of the cursor moving over the open list leave
+    // it (the update fills the list again, which would close it under the pointer).
+    MWinList *aa = MWinList::From(m_Aa);
+    if (!info || !aa || aa->ListIsOpen())
         return;
-    if (MWinList *aa = MWinList::From(m_Aa))
-        m_aa_pos = aa->ListGetPos();
+    m_aa_pos = aa->ListGetPos();
     UpdateButtons();
 }
 
