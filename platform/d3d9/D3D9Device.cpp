@@ -5,6 +5,8 @@
 // by a fix-up that moves depth from 0..1 to OpenGL's -1..1 and shifts by half a pixel, so that
 // pixel centres sit on whole coordinates as the engine expects.
 // Y: viewport and scissor rectangles count from the top; OpenGL's from the bottom.
+// Multisampling: a device made with a multisample type draws into a framebuffer of that many
+// samples a pixel, resolved into the window's back buffer as the frame is presented or read.
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -735,7 +737,8 @@ public:
     // buffer's size (made again when the size changes); false when OpenGL cannot make it.
     bool StartMultisampling(int samples);
     // The multisample frame resolved into the window's back buffer, which is then bound for
-    // reading; drawing still goes to the multisample framebuffer. Nothing without multisampling.
+    // reading (the caller binds the multisample framebuffer for reading again); drawing still goes
+    // to the multisample framebuffer. Nothing without multisampling.
     void ResolveIntoWindow();
     int Samples() const { return m_samples; }
 
@@ -1551,6 +1554,8 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             MakeCurrent();
             ResolveIntoWindow();
             SDL_GL_SwapWindow(m_window);
+            if (m_ms_fbo)
+                Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, m_ms_fbo);
             m_frames_drawn++;
             m_must_draw = false;
         }
