@@ -322,7 +322,7 @@ public:
     DWORD m_usage;
     D3DPOOL m_pool;
     int m_bpp;
-    // The smaller levels are made by OpenGL from the first whenever it changes.
+    // The smaller levels are made from the first whenever it changes.
     bool m_autogen_mips;
     // The processor's copy of the pixels: held from the first write until OpenGL has been given
     // them, and while a lock is held. A dynamic texture, and one written again after OpenGL had
@@ -1156,6 +1156,37 @@ void Texture::Upload(const RECT &r)
                      std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
 }
 
+// Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each texel the average of the
+// 2 x 2 texels of the level above it (the last row or column of an odd size stands alone).
+void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type)
+{
+    std::vector<uint8_t> above, below;
+    const uint8_t *from = pixels;
+    for (int level = 1; w > 1 || h > 1; level++)
+    {
+        const UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+        below.resize(static_cast<size_t>(nw) * nh * 4);
+        for (UINT y = 0; y < nh; y++)
+        {
+            const uint8_t *r0 = from + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+            const uint8_t *r1 = from + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+            uint8_t *out = &below[static_cast<size_t>(y) * nw * 4];
+            for (UINT x = 0; x < nw; x++)
+            {
+                const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+                const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+                for (int c = 0; c < 4; c++)
+                    out[x * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
+        above.swap(below);
+        from = above.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 void Texture::UploadPending()
 {
     if (m_pending.right <= m_pending.left || m_name == 0)
@@ -1177,9 +1208,11 @@ void Texture::UploadPending()
         // The levels are told before the image: OpenGL would otherwise make the storage for a
         // whole chain of smaller levels and make it again, without them, at the first draw. A
         // texture with smaller levels has OpenGL make them from the first at every change.
-        if (m_autogen_mips)
+        // The smaller levels of a picture of 4 bytes a pixel are made here (OpenGL's own making
+        // of them can be far slower in software); other formats have OpenGL make them.
+        if (m_autogen_mips && m_bpp != 4)
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-        else
+        else if (!m_autogen_mips)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
         m_storage_made = true;
@@ -1193,6 +1226,8 @@ void Texture::UploadPending()
                         m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
+    if (m_autogen_mips && m_bpp == 4)
+        UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type);
     // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
     DropPixelsIfHeld();
 }
