@@ -1,9 +1,9 @@
 #pragma once
 // EngTexture: a picture on the graphics card with the quad that draws it. A texture has one level,
 // or, when it is made mipmapped (pictures seen at a slant or far smaller than their size: cards,
-// card backs, the table), a chain of smaller levels that the device makes from the picture. The portable front forwards to its Direct3D 9 half (EngTextureDX9) when the main
-// device type is Direct3D 9; with any other type every operation does nothing and answers false,
-// 0 or null.
+// card backs, the table), a chain of smaller levels that the device makes from the picture. The
+// portable front forwards to its Direct3D 9 half (EngTextureDX9) when the main device type is
+// Direct3D 9; with any other type every operation does nothing and answers false, 0 or null.
 //
 // Device resources do not survive the device: owners unload their textures when the graphics
 // objects are destroyed and load them again from their files when they are created. Positions,

@@ -41,7 +41,8 @@ struct FramebufferFunctions
     void(APIENTRY *GetRenderbufferParameteriv)(GLenum, GLenum, GLint *);
     void(APIENTRY *FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
     GLenum(APIENTRY *CheckFramebufferStatus)(GLenum);
-    void(APIENTRY *BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+    void(APIENTRY *BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                    GLenum);
 };
 
 // The functions of the current context's library; null when one is missing.
@@ -57,7 +58,8 @@ const FramebufferFunctions *Framebuffers()
         f.DeleteFramebuffers = reinterpret_cast<decltype(f.DeleteFramebuffers)>(get("glDeleteFramebuffers"));
         f.BindFramebuffer = reinterpret_cast<decltype(f.BindFramebuffer)>(get("glBindFramebuffer"));
         f.GenRenderbuffers = reinterpret_cast<decltype(f.GenRenderbuffers)>(get("glGenRenderbuffers"));
-        f.DeleteRenderbuffers = reinterpret_cast<decltype(f.DeleteRenderbuffers)>(get("glDeleteRenderbuffers"));
+        f.DeleteRenderbuffers =
+            reinterpret_cast<decltype(f.DeleteRenderbuffers)>(get("glDeleteRenderbuffers"));
         f.BindRenderbuffer = reinterpret_cast<decltype(f.BindRenderbuffer)>(get("glBindRenderbuffer"));
         f.RenderbufferStorageMultisample = reinterpret_cast<decltype(f.RenderbufferStorageMultisample)>(
             get("glRenderbufferStorageMultisample"));
@@ -1176,7 +1178,8 @@ void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, 
                 const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
                 const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
                 for (int c = 0; c < 4; c++)
-                    out[x * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+                    out[x * 4 + c] =
+                        static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
             }
         }
         glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
@@ -2488,7 +2491,8 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     if (actual->BackBufferCount == 0)
         actual->BackBufferCount = 1;
     GLDevice *device = new GLDevice(d3d, window, context, *actual);
-    if (params->MultiSampleType != D3DMULTISAMPLE_NONE && !device->StartMultisampling(params->MultiSampleType))
+    if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
+        !device->StartMultisampling(params->MultiSampleType))
     {
         device->Release();
         return D3DERR_NOTAVAILABLE;
@@ -2517,7 +2521,7 @@ const std::vector<int> &D3D9GLSampleCounts()
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (!context)
         {
-                    if (window)
+            if (window)
                 SDL_DestroyWindow(window);
             return counts;
         }

@@ -215,7 +215,8 @@ public:
         if (adapter >= GetAdapterCount())
             return D3DERR_INVALIDCALL;
         // Counts of samples only; the surfaces have no quality levels beyond the one.
-        if (type != D3DDEVTYPE_HAL || (ms != D3DMULTISAMPLE_NONE && !SampleCountOffered(static_cast<int>(ms))))
+        if (type != D3DDEVTYPE_HAL ||
+            (ms != D3DMULTISAMPLE_NONE && !SampleCountOffered(static_cast<int>(ms))))
             return D3DERR_NOTAVAILABLE;
         if (quality_levels)
             *quality_levels = 1;
@@ -234,7 +235,8 @@ public:
         if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
             return D3DERR_INVALIDCALL;
         if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
-            (params->MultiSampleQuality != 0 || !SampleCountOffered(static_cast<int>(params->MultiSampleType))))
+            (params->MultiSampleQuality != 0 ||
+             !SampleCountOffered(static_cast<int>(params->MultiSampleType))))
             return D3DERR_NOTAVAILABLE;
         D3DPRESENT_PARAMETERS actual;
         HRESULT hr = D3D9CreateGLDevice(this, sdl, params, &actual, device);

@@ -63,7 +63,8 @@ protected:
         pp->PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
         pp->hDeviceWindow = window;
         pp->MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(samples);
-        return m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, pp, device);
+        return m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, pp,
+                                   device);
     }
 
     // A white triangle with a slanted edge on black; the count of pixels that are neither.
@@ -71,7 +72,8 @@ protected:
     {
         device->BeginScene();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        const Vertex v[3] = {{10, 10, 0, 1, 0xFFFFFFFF}, {150, 30, 0, 1, 0xFFFFFFFF}, {20, 110, 0, 1, 0xFFFFFFFF}};
+        const Vertex v[3] = {
+            {10, 10, 0, 1, 0xFFFFFFFF}, {150, 30, 0, 1, 0xFFFFFFFF}, {20, 110, 0, 1, 0xFFFFFFFF}};
         device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
         device->SetRenderState(D3DRS_LIGHTING, 0);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -90,7 +92,7 @@ protected:
                 for (int x = 0; x < 160; x++)
                 {
                     const int g = Green(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) +
-                                                                   y * locked.Pitch)[x]);
+                                                                     y * locked.Pitch)[x]);
                     blended += g > 16 && g < 240;
                 }
             bb->UnlockRect();
@@ -136,8 +138,8 @@ TEST_F(MultisampleTest, ADeviceWithAnOfferedCountDrawsBlendedEdgesAndOthersAreRe
     EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 1,
                                                 static_cast<D3DMULTISAMPLE_TYPE>(missing), &levels),
               D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 1, D3DMULTISAMPLE_NONMASKABLE,
-                                                &levels),
+    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 1,
+                                                D3DMULTISAMPLE_NONMASKABLE, &levels),
               D3DERR_NOTAVAILABLE);
     IDirect3DDevice9 *device = nullptr;
     D3DPRESENT_PARAMETERS pp;

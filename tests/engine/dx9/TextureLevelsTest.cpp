@@ -58,7 +58,8 @@ protected:
         const int w = r ? r->right - r->left : SIDE, h = r ? r->bottom - r->top : SIDE;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
-                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] = colour;
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    colour;
         ASSERT_EQ(t->UnlockRect(0), D3D_OK);
     }
 
@@ -162,8 +163,9 @@ TEST_F(TextureLevelsTest, ALoadedPictureWithDefaultLevelsHasThemAndAChangeRemake
     EndFrame();
 
     IDirect3DTexture9 *made = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(m_device, SIDE, SIDE, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &made),
-              D3D_OK);
+    ASSERT_EQ(
+        D3DXCreateTexture(m_device, SIDE, SIDE, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &made),
+        D3D_OK);
     m_textures.push_back(made);
     D3DSURFACE_DESC desc;
     ASSERT_EQ(made->GetLevelDesc(0, &desc), D3D_OK);
@@ -197,7 +199,8 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
     D3DLOCKED_RECT locked;
     ASSERT_EQ(t->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], 0xFF0000FFu);
-    EXPECT_EQ(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + (SIDE - 1) * locked.Pitch)[SIDE - 1],
+    EXPECT_EQ(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) +
+                                           (SIDE - 1) * locked.Pitch)[SIDE - 1],
               0xFF0000FFu);
     ASSERT_EQ(t->UnlockRect(0), D3D_OK);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
