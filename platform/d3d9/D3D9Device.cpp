@@ -333,6 +333,8 @@ public:
     bool m_keep_pixels;
     // OpenGL's storage for the texture is made with its first contents, as it is first drawn.
     bool m_storage_made = false;
+    // The smaller levels are made here, not by OpenGL.
+    bool m_own_levels = false;
     bool m_locked = false;
     RECT m_lock_rect{};
     DWORD m_lock_flags = 0;
@@ -1158,9 +1160,20 @@ void Texture::Upload(const RECT &r)
                      std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
 }
 
+// OpenGL's storage for all the levels of a texture at once (OpenGL 4.2, or null): defined level by
+// level, software OpenGL holds each level apart until it makes the whole chain anew.
+typedef void(APIENTRY *TexStorage2DFunction)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+TexStorage2DFunction TexStorage2D()
+{
+    static TexStorage2DFunction f =
+        reinterpret_cast<TexStorage2DFunction>(SDL_GL_GetProcAddress("glTexStorage2D"));
+    return f;
+}
+
 // Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each texel the average of the
 // 2 x 2 texels of the level above it (the last row or column of an odd size stands alone).
-void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type)
+void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
+                         bool define)
 {
     std::vector<uint8_t> above, below;
     const uint8_t *from = pixels;
@@ -1182,7 +1195,10 @@ void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, 
                         static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
+        if (define)
+            glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, nw, nh, format, type, below.data());
         above.swap(below);
         from = above.data();
         w = nw;
@@ -1217,7 +1233,22 @@ void Texture::UploadPending()
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
         else if (!m_autogen_mips)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+        m_own_levels = m_autogen_mips && m_bpp == 4;
+        if (m_own_levels && TexStorage2D())
+        {
+            GLsizei levels = 1;
+            while ((std::max(m_width, m_height) >> levels) > 0)
+                levels++;
+            TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, m_pixels.data());
+            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
+        }
+        else
+        {
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+            if (m_own_levels)
+                UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, true);
+        }
         m_storage_made = true;
         if (glGetError() == GL_OUT_OF_MEMORY)
             std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
@@ -1228,9 +1259,10 @@ void Texture::UploadPending()
         glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
                         m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (m_own_levels)
+            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
     }
-    if (m_autogen_mips && m_bpp == 4)
-        UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type);
+
     // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
     DropPixelsIfHeld();
 }
