@@ -23,6 +23,12 @@ Cards::Cards(CardsHost *game)
     m_shadow = new EngTexture("CardShadow");
     m_spaces = new EngTexture("CardSpaces");
     m_letters = new EngTexture("CardLetters");
+    // Every picture of the cards lies on the table, mostly seen smaller than its size and at a
+    // slant: each has its smaller levels.
+    for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
+        m_faces[i]->SetMipmapped(1);
+    for (EngTexture *t : {m_back, m_shadow, m_spaces, m_letters})
+        t->SetMipmapped(1);
     m_deck_side = new EngXfile();
     for (int i = 0; i < CARDS_ANIM_NUM_SLOTS; i++)
     {

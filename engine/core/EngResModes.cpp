@@ -177,6 +177,17 @@ _EngResMode *EngResModes::GetWindowedMode()
     return m_windowed;
 }
 
+// Whether a mode lists the multisample type (above 0) among its anti-alias choices.
+static bool ModeOffersAntiAlias(const _EngResMode *mode, int type)
+{
+    if (type <= 0)
+        return false;
+    for (int i = 0; mode && i < mode->num_aa && i < 20; i++)
+        if (mode->aa[i].type == type)
+            return true;
+    return false;
+}
+
 char EngResModes::GetClosestFullScreenModeToMode(int *width, int *height, int *bpp, int *aa)
 {
     if (!IsSetup())
@@ -184,9 +195,22 @@ char EngResModes::GetClosestFullScreenModeToMode(int *width, int *height, int *b
         DebugErrorCode(ENG_FUNC, 'NSTP');
         return false;
     }
+    const int wanted = aa ? *aa : 0;
     if (aa)
         *aa = 0;
-    return BackEnd()->get_closest_full_screen_mode(this, width, height, bpp);
+    if (!BackEnd()->get_closest_full_screen_mode(this, width, height, bpp))
+        return false;
+    if (aa && width && height && bpp)
+        for (int i = 0; i < GetNumModes(); i++)
+        {
+            const _EngResMode *m = &m_modes[i];
+            if (m->width == *width && m->height == *height && m->bits_per_pixel == *bpp)
+            {
+                *aa = ModeOffersAntiAlias(m, wanted) ? wanted : 0;
+                break;
+            }
+        }
+    return true;
 }
 
 char EngResModes::GetWindowedModeDetails(int *width, int *height, int *bpp, int *aa)
@@ -196,9 +220,14 @@ char EngResModes::GetWindowedModeDetails(int *width, int *height, int *bpp, int 
         DebugErrorCode(ENG_FUNC, 'NSTP');
         return false;
     }
+    const int wanted = aa ? *aa : 0;
     if (aa)
         *aa = 0;
-    return BackEnd()->get_windowed_mode_details(this, width, height, bpp);
+    if (!BackEnd()->get_windowed_mode_details(this, width, height, bpp))
+        return false;
+    if (aa)
+        *aa = ModeOffersAntiAlias(GetWindowedMode(), wanted) ? wanted : 0;
+    return true;
 }
 
 int EngResModes::GetFullscreenModeNumberFromSettings(int width, int height, int bpp)

@@ -52,9 +52,11 @@ public:
     int GetNumModes();
     _EngResMode *GetMode(int n);
     _EngResMode *GetWindowedMode();
-    // Anti-alias becomes 0; width, height and depth move to the closest full-screen mode.
+    // Width, height and depth move to the closest full-screen mode; the anti-alias (a multisample
+    // type) stays when that mode offers it and becomes 0 when it does not.
     char GetClosestFullScreenModeToMode(int *width, int *height, int *bpp, int *aa);
-    // Anti-alias becomes 0; the windowed mode's values from the back end.
+    // The windowed mode's values from the back end; the anti-alias stays when the windowed mode
+    // offers it and becomes 0 when it does not.
     char GetWindowedModeDetails(int *width, int *height, int *bpp, int *aa);
     // The first mode with the smallest |dw| + |dh| + 10 |dbpp|; 0 when none comes below 1 000 000.
     int GetFullscreenModeNumberFromSettings(int width, int height, int bpp);

@@ -509,10 +509,14 @@ void EngDeviceDX9::SetTextureQuality(char quality)
         m_texture_quality = quality;
     if (!eng_dx9_device)
         return;
+    // Linear filtering blends between the smaller levels of a mipmapped texture too, so that a
+    // picture seen at a slant or from afar is its average and not a scatter of its texels.
     DWORD filter = m_texture_quality ? D3DTEXF_LINEAR : D3DTEXF_POINT;
     eng_dx9_device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     EngUtilsDX9_CheckResult(ENG_FUNC, "SetSamplerState",
                             eng_dx9_device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter));
+    EngUtilsDX9_CheckResult(ENG_FUNC, "SetSamplerState",
+                            eng_dx9_device->SetSamplerState(0, D3DSAMP_MIPFILTER, filter));
 }
 
 void EngDeviceDX9::TurnOnLighting()

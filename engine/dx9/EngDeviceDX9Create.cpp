@@ -2,6 +2,7 @@
 // settings search that picks the enumerated combination closest to what was asked for.
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngMisc.h"
 #include "engine/dx9/EngDeviceDX9.h"
@@ -80,6 +81,12 @@ void EngDeviceDX9ApplyWindowMultisample(_DXUTDeviceSettings *settings)
     EngWindow *w =
         eng_device_dx9 && eng_device_dx9->GetOwner() ? eng_device_dx9->GetOwner()->GetWindow() : nullptr;
     int aa = w ? w->GetCreateParms()->anti_alias : 0;
+    // A choice the graphics card no longer offers (a stored one, from another card or driver) is
+    // none, so that the device is still made.
+    if (aa > 0 && (!eng_dx9_d3d || eng_dx9_d3d->CheckDeviceMultiSampleType(
+                                       0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, w && w->GetCreateParms()->windowed,
+                                       static_cast<D3DMULTISAMPLE_TYPE>(aa), nullptr) != D3D_OK))
+        aa = 0;
     settings->pp.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(aa > 0 ? aa : 0);
     settings->pp.MultiSampleQuality = 0;
     if (settings->pp.MultiSampleType != D3DMULTISAMPLE_NONE)
@@ -237,6 +244,9 @@ bool EngDeviceDX9::DoChangeDevice(const _DXUTDeviceSettings *settings)
     }
     eng_dx9_device = device;
     bool ms = copy->pp.MultiSampleType != D3DMULTISAMPLE_NONE;
+    // What the device draws with is the anti-alias in use, stored with the display settings.
+    eng_main_anti_alias = ms ? static_cast<int>(copy->pp.MultiSampleType) : 0;
+    DebugNote("The 3D device draws %d samples a pixel.", ms ? static_cast<int>(copy->pp.MultiSampleType) : 1);
     EngUtilsDX9_CheckResult("DXUTChangeDevice", ms ? "SetRenderState(MS-On)" : "SetRenderState(MS-Off)",
                             device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, ms ? 1 : 0));
     eng_dx9_device_type = copy->DeviceType;

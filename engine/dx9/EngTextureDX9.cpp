@@ -4,6 +4,7 @@
 #include "engine/core/EngFile.h"
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/dx9/EngUtilsDX9.h"
+#include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/d3d9/D3DXTexture.h"
 
@@ -130,9 +131,10 @@ bool EngTextureDX9::DoLoadFromFile(const char *file, char with_alpha, char alpha
     D3DFORMAT format = D3DFMT_UNKNOWN;
     EngUtilsDX9_GetSupportedSurfaceFormat(&format, with_alpha);
     IDirect3DTexture9 *texture = nullptr;
-    HRESULT hr = D3DXCreateTextureFromFileExA(eng_dx9_device, file, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, format,
-                                              D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                              nullptr, &texture);
+    const bool mips = m_owner && m_owner->IsMipmapped();
+    HRESULT hr = D3DXCreateTextureFromFileExA(eng_dx9_device, file, D3DX_DEFAULT, D3DX_DEFAULT, mips ? 0 : 1,
+                                              mips ? D3DUSAGE_AUTOGENMIPMAP : 0, format, D3DPOOL_MANAGED,
+                                              D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (!EngUtilsDX9_CheckResult(ENG_FUNC, "D3DXCreateTextureFromFileExA", hr) || !texture)
     {
         DebugError(ENG_FUNC, "Could not load <%s>", file);
@@ -171,8 +173,9 @@ bool EngTextureDX9::DoCreateEmptyTexture(int *w, int *h, char with_alpha, char i
     D3DFORMAT format = D3DFMT_UNKNOWN;
     EngUtilsDX9_GetSupportedSurfaceFormat(&format, with_alpha);
     IDirect3DTexture9 *texture = nullptr;
-    HRESULT hr =
-        D3DXCreateTexture(eng_dx9_device, (UINT)*w, (UINT)*h, 1, 0, format, D3DPOOL_MANAGED, &texture);
+    const bool mips = m_owner && m_owner->IsMipmapped();
+    HRESULT hr = D3DXCreateTexture(eng_dx9_device, (UINT)*w, (UINT)*h, mips ? 0 : 1,
+                                   mips ? D3DUSAGE_AUTOGENMIPMAP : 0, format, D3DPOOL_MANAGED, &texture);
     if (!EngUtilsDX9_CheckResult(ENG_FUNC, "D3DXCreateTexture", hr) || !texture)
     {
         DebugError(ENG_FUNC, "Could not create texture");

@@ -1,6 +1,7 @@
 #pragma once
-// EngTextureDX9: the Direct3D 9 half of EngTexture. One texture of a single mip level and the
-// one-quad vertex buffer that draws it; the pixel operations work on its locked level 0.
+// EngTextureDX9: the Direct3D 9 half of EngTexture. One texture (of a single level, or for a
+// mipmapped owner with smaller levels the device makes from the first) and the one-quad vertex
+// buffer that draws it; the pixel operations work on its locked level 0.
 // Almost every operation does nothing while the texture is not created.
 
 #include "engine/core/EngGeometry.h"

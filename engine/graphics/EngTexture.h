@@ -1,8 +1,9 @@
 #pragma once
-// EngTexture: a picture on the graphics card (one texture of a single mip level) with the quad
-// that draws it. The portable front forwards to its Direct3D 9 half (EngTextureDX9) when the main
-// device type is Direct3D 9; with any other type every operation does nothing and answers false,
-// 0 or null.
+// EngTexture: a picture on the graphics card with the quad that draws it. A texture has one level,
+// or, when it is made mipmapped (pictures seen at a slant or far smaller than their size: cards,
+// card backs, the table), a chain of smaller levels that the device makes from the picture. The
+// portable front forwards to its Direct3D 9 half (EngTextureDX9) when the main device type is
+// Direct3D 9; with any other type every operation does nothing and answers false, 0 or null.
 //
 // Device resources do not survive the device: owners unload their textures when the graphics
 // objects are destroyed and load them again from their files when they are created. Positions,
@@ -60,6 +61,11 @@ public:
     int GetWidth();
     int GetHeight();
     EngTextureDX9 *GetDX9() const { return m_dx9; }
+
+    // The textures loaded or created from now on have a chain of smaller levels (kept over
+    // unloads; off for a new object).
+    void SetMipmapped(char on) { m_mipmapped = on; }
+    char IsMipmapped() const { return m_mipmapped; }
 
     // --- Loading and creating ---
     // Loads an image file; with_alpha asks for a format with alpha, and alpha types other than
@@ -126,6 +132,7 @@ private:
     bool IsDX9() const;
 
     EngTextureDX9 *m_dx9;
+    char m_mipmapped = 0;
 };
 
 _EngTextureFileExt EngTextureGetFileExtFromName(const char *name, _EngTextureFileExt dat_kind);

@@ -17,6 +17,8 @@
 
 #include "platform/d3d9/D3D9Types.h"
 
+#include <stddef.h>
+
 struct Win32WindowRecord;
 typedef Win32WindowRecord *HWND;
 
@@ -155,6 +157,15 @@ void D3D9SetCreateFunctionForTesting(D3D9CreateFunction create);
 // False for a device of another kind.
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped);
 
+// The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
+// to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and
+// ones written again after OpenGL had them).
+size_t D3D9GetTexturePixelBytesHeld();
+
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.
 void D3D9SetDisplayModesForTesting(const D3DDISPLAYMODE *modes, int count);
+
+// Replaces the sample counts a pixel that the desktop's OpenGL surfaces offer (null restores the
+// desktop's own). For tests of the choices built on them.
+void D3D9SetMultisampleCountsForTesting(const int *counts, int count);

@@ -5,6 +5,8 @@
 // by a fix-up that moves depth from 0..1 to OpenGL's -1..1 and shifts by half a pixel, so that
 // pixel centres sit on whole coordinates as the engine expects.
 // Y: viewport and scissor rectangles count from the top; OpenGL's from the bottom.
+// Multisampling: a device made with a multisample type draws into a framebuffer of that many
+// samples a pixel, resolved into the window's back buffer as the frame is presented or read.
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -25,6 +27,106 @@ namespace
 {
 
 class GLDevice;
+
+// --- Multisample framebuffers (OpenGL 3.0 or ARB_framebuffer_object), looked up at first use ---
+struct FramebufferFunctions
+{
+    void(APIENTRY *GenFramebuffers)(GLsizei, GLuint *);
+    void(APIENTRY *DeleteFramebuffers)(GLsizei, const GLuint *);
+    void(APIENTRY *BindFramebuffer)(GLenum, GLuint);
+    void(APIENTRY *GenRenderbuffers)(GLsizei, GLuint *);
+    void(APIENTRY *DeleteRenderbuffers)(GLsizei, const GLuint *);
+    void(APIENTRY *BindRenderbuffer)(GLenum, GLuint);
+    void(APIENTRY *RenderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    void(APIENTRY *GetRenderbufferParameteriv)(GLenum, GLenum, GLint *);
+    void(APIENTRY *FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
+    GLenum(APIENTRY *CheckFramebufferStatus)(GLenum);
+    void(APIENTRY *BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                    GLenum);
+};
+
+// The functions of the current context's library; null when one is missing.
+const FramebufferFunctions *Framebuffers()
+{
+    static FramebufferFunctions f;
+    static bool looked = false, complete = false;
+    if (!looked)
+    {
+        looked = true;
+        auto get = [](const char *name) { return SDL_GL_GetProcAddress(name); };
+        f.GenFramebuffers = reinterpret_cast<decltype(f.GenFramebuffers)>(get("glGenFramebuffers"));
+        f.DeleteFramebuffers = reinterpret_cast<decltype(f.DeleteFramebuffers)>(get("glDeleteFramebuffers"));
+        f.BindFramebuffer = reinterpret_cast<decltype(f.BindFramebuffer)>(get("glBindFramebuffer"));
+        f.GenRenderbuffers = reinterpret_cast<decltype(f.GenRenderbuffers)>(get("glGenRenderbuffers"));
+        f.DeleteRenderbuffers =
+            reinterpret_cast<decltype(f.DeleteRenderbuffers)>(get("glDeleteRenderbuffers"));
+        f.BindRenderbuffer = reinterpret_cast<decltype(f.BindRenderbuffer)>(get("glBindRenderbuffer"));
+        f.RenderbufferStorageMultisample = reinterpret_cast<decltype(f.RenderbufferStorageMultisample)>(
+            get("glRenderbufferStorageMultisample"));
+        f.GetRenderbufferParameteriv =
+            reinterpret_cast<decltype(f.GetRenderbufferParameteriv)>(get("glGetRenderbufferParameteriv"));
+        f.FramebufferRenderbuffer =
+            reinterpret_cast<decltype(f.FramebufferRenderbuffer)>(get("glFramebufferRenderbuffer"));
+        f.CheckFramebufferStatus =
+            reinterpret_cast<decltype(f.CheckFramebufferStatus)>(get("glCheckFramebufferStatus"));
+        f.BlitFramebuffer = reinterpret_cast<decltype(f.BlitFramebuffer)>(get("glBlitFramebuffer"));
+        complete = f.GenFramebuffers && f.DeleteFramebuffers && f.BindFramebuffer && f.GenRenderbuffers &&
+                   f.DeleteRenderbuffers && f.BindRenderbuffer && f.RenderbufferStorageMultisample &&
+                   f.GetRenderbufferParameteriv && f.FramebufferRenderbuffer && f.CheckFramebufferStatus &&
+                   f.BlitFramebuffer;
+    }
+    return complete ? &f : nullptr;
+}
+
+// A framebuffer of colour and depth-stencil renderbuffers of w x h with the samples a pixel, bound
+// for drawing and reading; false (and nothing made) when OpenGL cannot make it with exactly that
+// many samples.
+bool MakeMultisampleFramebuffer(int samples, int w, int h, GLuint *fbo, GLuint *colour, GLuint *depth)
+{
+    const FramebufferFunctions *f = Framebuffers();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    glGetError();
+    if (!f || samples < 2 || samples > most)
+        return false;
+    f->GenRenderbuffers(1, colour);
+    f->BindRenderbuffer(GL_RENDERBUFFER, *colour);
+    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    GLint got = 0;
+    f->GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    f->GenRenderbuffers(1, depth);
+    f->BindRenderbuffer(GL_RENDERBUFFER, *depth);
+    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    f->BindRenderbuffer(GL_RENDERBUFFER, 0);
+    f->GenFramebuffers(1, fbo);
+    f->BindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    const bool ok = got == samples && f->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                    glGetError() == GL_NO_ERROR;
+    if (!ok)
+    {
+        f->BindFramebuffer(GL_FRAMEBUFFER, 0);
+        f->DeleteFramebuffers(1, fbo);
+        f->DeleteRenderbuffers(1, colour);
+        f->DeleteRenderbuffers(1, depth);
+        *fbo = *colour = *depth = 0;
+    }
+    return ok;
+}
+
+void FreeMultisampleFramebuffer(GLuint *fbo, GLuint *colour, GLuint *depth)
+{
+    const FramebufferFunctions *f = Framebuffers();
+    if (!f || !*fbo)
+        return;
+    f->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f->DeleteFramebuffers(1, fbo);
+    f->DeleteRenderbuffers(1, colour);
+    f->DeleteRenderbuffers(1, depth);
+    *fbo = *colour = *depth = 0;
+}
 
 // --- Vertex layout of a flexible vertex format ---
 struct VertexLayout
@@ -205,6 +307,12 @@ public:
     // Gives OpenGL the pixels changed since it was last given them (called as the texture is
     // bound for drawing).
     void UploadPending();
+    // The processor's copy of the pixels, made when there is none: read back from OpenGL once
+    // OpenGL holds the texture, else the contents a new texture has. With discard the old
+    // contents are not wanted.
+    void EnsurePixels(bool discard);
+    // Lets go of the processor's copy when OpenGL holds all of it and nothing needs it.
+    void DropPixelsIfHeld();
 
     GLuint m_name = 0;
     // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
@@ -216,9 +324,17 @@ public:
     DWORD m_usage;
     D3DPOOL m_pool;
     int m_bpp;
+    // The smaller levels are made from the first whenever it changes.
+    bool m_autogen_mips;
+    // The processor's copy of the pixels: held from the first write until OpenGL has been given
+    // them, and while a lock is held. A dynamic texture, and one written again after OpenGL had
+    // it, keeps its copy, as it is likely to be written again.
     std::vector<uint8_t> m_pixels;
+    bool m_keep_pixels;
     // OpenGL's storage for the texture is made with its first contents, as it is first drawn.
     bool m_storage_made = false;
+    // The smaller levels are made here, not by OpenGL.
+    bool m_own_levels = false;
     bool m_locked = false;
     RECT m_lock_rect{};
     DWORD m_lock_flags = 0;
@@ -621,6 +737,14 @@ public:
             if (b == name)
                 b = 0;
     }
+    // A multisampling device draws into a framebuffer of that many samples a pixel, of the back
+    // buffer's size (made again when the size changes); false when OpenGL cannot make it.
+    bool StartMultisampling(int samples);
+    // The multisample frame resolved into the window's back buffer, which is then bound for
+    // reading (the caller binds the multisample framebuffer for reading again); drawing still goes
+    // to the multisample framebuffer. Nothing without multisampling.
+    void ResolveIntoWindow();
+    int Samples() const { return m_samples; }
 
 private:
     // --- Recording ---
@@ -713,6 +837,10 @@ private:
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
+
+    // Multisampling: the samples a pixel (0: none) and the framebuffer drawn into.
+    int m_samples = 0;
+    GLuint m_ms_fbo = 0, m_ms_colour = 0, m_ms_depth = 0;
 
     // The calls' view of the state, this frame's record and the last presented one.
     CallState m_calls{};
@@ -807,11 +935,14 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
             return D3DERR_INVALIDCALL;
         m_device->SendRecordedCalls();
         m_device->MakeCurrent();
+        m_device->ResolveIntoWindow();
         m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
         std::vector<uint8_t> rows(m_pixels.size());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        if (m_device->Samples() && Framebuffers())
+            Framebuffers()->BindFramebuffer(GL_READ_FRAMEBUFFER, m_device->m_ms_fbo);
         size_t pitch = static_cast<size_t>(m_width) * 4;
         for (UINT y = 0; y < m_height; y++)
             std::memcpy(&m_pixels[y * pitch], &rows[(m_height - 1 - y) * pitch], pitch);
@@ -841,6 +972,9 @@ HRESULT Surface::UnlockRect()
 }
 
 // --- Texture ---
+// The bytes of the processor's copies of texture pixels, of all textures.
+size_t g_texture_pixel_bytes = 0;
+
 void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 {
     switch (f)
@@ -880,23 +1014,53 @@ void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 
 Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool)
     : Resource(device), m_width(w), m_height(h), m_format(format), m_usage(usage), m_pool(pool),
-      m_bpp(D3D9BytesPerPixel(format))
+      m_bpp(D3D9BytesPerPixel(format)), m_autogen_mips((usage & D3DUSAGE_AUTOGENMIPMAP) != 0),
+      m_keep_pixels((usage & D3DUSAGE_DYNAMIC) != 0)
 {
     static uint64_t next_serial = 0;
     m_serial = ++next_serial;
-    m_pixels.assign(static_cast<size_t>(w) * h * m_bpp, 0);
-    if (format == D3DFMT_X8R8G8B8)
-        for (size_t i = 3; i < m_pixels.size(); i += 4)
-            m_pixels[i] = 0xFF;
-    // Only the name: OpenGL's storage is made with the contents when the texture is first drawn
-    // with, by then nearly always written whole. A picture replaced or released before it is
-    // ever drawn never reaches OpenGL.
+    // Only the name: the pixels are made at the first lock, and OpenGL's storage with the
+    // contents when the texture is first drawn with, by then nearly always written whole. A
+    // picture replaced or released before it is ever drawn never reaches OpenGL.
     glGenTextures(1, &m_name);
     m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
 }
 
+void Texture::EnsurePixels(bool discard)
+{
+    if (!m_pixels.empty())
+        return;
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * m_bpp, 0);
+    g_texture_pixel_bytes += m_pixels.size();
+    if (m_storage_made && !discard)
+    {
+        GLint internal;
+        GLenum gl_format, type;
+        GLFormat(m_format, &internal, &gl_format, &type);
+        m_device->MakeCurrent();
+        m_device->ActiveUnit(0);
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        m_device->m_bound_name[0] = m_name;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, gl_format, type, m_pixels.data());
+        return;
+    }
+    if (m_format == D3DFMT_X8R8G8B8)
+        for (size_t i = 3; i < m_pixels.size(); i += 4)
+            m_pixels[i] = 0xFF;
+}
+
+void Texture::DropPixelsIfHeld()
+{
+    if (m_keep_pixels || m_locked || !m_storage_made || m_pending.right > m_pending.left)
+        return;
+    g_texture_pixel_bytes -= m_pixels.size();
+    std::vector<uint8_t>().swap(m_pixels);
+}
+
 Texture::~Texture()
 {
+    g_texture_pixel_bytes -= m_pixels.size();
     // Recorded drawing that uses the texture is sent before the texture goes.
     m_device->SendRecordedCalls();
     m_device->Unbind(this);
@@ -950,7 +1114,15 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     // Drawing recorded before a change uses the contents it saw: it is sent (and gives OpenGL any
     // pixels it has not had yet) before the caller writes into them.
     if (!(flags & D3DLOCK_READONLY))
+    {
         m_device->SendRecordedCalls();
+        // Written again after OpenGL had it: a picture that changes keeps its copy from now on.
+        if (m_storage_made)
+            m_keep_pixels = true;
+    }
+    const bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<LONG>(m_width) &&
+                       r.bottom == static_cast<LONG>(m_height);
+    EnsurePixels(whole && (flags & D3DLOCK_DISCARD));
     locked->Pitch = static_cast<int>(m_width) * m_bpp;
     locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * m_bpp;
     m_locked = true;
@@ -966,6 +1138,8 @@ HRESULT Texture::UnlockRect(UINT level)
     m_locked = false;
     if (!(m_lock_flags & D3DLOCK_READONLY))
         Upload(m_lock_rect);
+    else
+        DropPixelsIfHeld();
     return D3D_OK;
 }
 
@@ -986,11 +1160,58 @@ void Texture::Upload(const RECT &r)
                      std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
 }
 
+// OpenGL's storage for all the levels of a texture at once (OpenGL 4.2, or null): defined level by
+// level, software OpenGL holds each level apart until it makes the whole chain anew.
+typedef void(APIENTRY *TexStorage2DFunction)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+TexStorage2DFunction TexStorage2D()
+{
+    static TexStorage2DFunction f =
+        reinterpret_cast<TexStorage2DFunction>(SDL_GL_GetProcAddress("glTexStorage2D"));
+    return f;
+}
+
+// Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each texel the average of the
+// 2 x 2 texels of the level above it (the last row or column of an odd size stands alone).
+void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
+                         bool define)
+{
+    std::vector<uint8_t> above, below;
+    const uint8_t *from = pixels;
+    for (int level = 1; w > 1 || h > 1; level++)
+    {
+        const UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+        below.resize(static_cast<size_t>(nw) * nh * 4);
+        for (UINT y = 0; y < nh; y++)
+        {
+            const uint8_t *r0 = from + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
+            const uint8_t *r1 = from + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+            uint8_t *out = &below[static_cast<size_t>(y) * nw * 4];
+            for (UINT x = 0; x < nw; x++)
+            {
+                const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+                const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+                for (int c = 0; c < 4; c++)
+                    out[x * 4 + c] =
+                        static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            }
+        }
+        if (define)
+            glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, nw, nh, format, type, below.data());
+        above.swap(below);
+        from = above.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 void Texture::UploadPending()
 {
     if (m_pending.right <= m_pending.left || m_name == 0)
         return;
     const RECT r = m_pending;
+    EnsurePixels(false);
     m_pending = {};
     GLint internal;
     GLenum gl_format, type;
@@ -1003,19 +1224,47 @@ void Texture::UploadPending()
     {
         // The first contents make the storage, whole: the pixels outside the changed part are
         // the ones the texture was made with.
-        // One level, told before the image: OpenGL would otherwise make the storage for a whole
-        // chain of smaller levels and make it again, without them, at the first draw.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+        // The levels are told before the image: OpenGL would otherwise make the storage for a
+        // whole chain of smaller levels and make it again, without them, at the first draw. A
+        // texture with smaller levels has OpenGL make them from the first at every change.
+        // The smaller levels of a picture of 4 bytes a pixel are made here (OpenGL's own making
+        // of them can be far slower in software); other formats have OpenGL make them.
+        if (m_autogen_mips && m_bpp != 4)
+            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        else if (!m_autogen_mips)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        m_own_levels = m_autogen_mips && m_bpp == 4;
+        if (m_own_levels && TexStorage2D())
+        {
+            GLsizei levels = 1;
+            while ((std::max(m_width, m_height) >> levels) > 0)
+                levels++;
+            TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, m_pixels.data());
+            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
+        }
+        else
+        {
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+            if (m_own_levels)
+                UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, true);
+        }
         m_storage_made = true;
         if (glGetError() == GL_OUT_OF_MEMORY)
             std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
-        return;
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
-                    m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    else
+    {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
+                        m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (m_own_levels)
+            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
+    }
+
+    // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
+    DropPixelsIfHeld();
 }
 
 VertexBuffer::~VertexBuffer()
@@ -1248,6 +1497,11 @@ GLDevice::~GLDevice()
     SDL_DelEventWatch(&GLDevice::EventWatch, this);
     if (m_frame_times)
         std::fclose(m_frame_times);
+    if (m_ms_fbo)
+    {
+        MakeCurrent();
+        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
+    }
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -1339,8 +1593,16 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
         SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_window), &m_created_mode);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
+    const bool resized = static_cast<UINT>(w) != m_bb_width || static_cast<UINT>(h) != m_bb_height;
     m_bb_width = params->BackBufferWidth = w;
     m_bb_height = params->BackBufferHeight = h;
+    if (m_samples && resized)
+    {
+        MakeCurrent();
+        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
+        if (!MakeMultisampleFramebuffer(m_samples, w, h, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+            return D3DERR_OUTOFVIDEOMEMORY;
+    }
     m_lost = false;
     m_minimised = false;
     m_must_draw = true;
@@ -1360,7 +1622,10 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         if (!m_lost)
         {
             MakeCurrent();
+            ResolveIntoWindow();
             SDL_GL_SwapWindow(m_window);
+            if (m_ms_fbo)
+                Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, m_ms_fbo);
             m_frames_drawn++;
             m_must_draw = false;
         }
@@ -1378,6 +1643,34 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
     m_last_frame.swap(m_frame);
     StartFrameRecord();
     return m_lost ? D3DERR_DEVICELOST : D3D_OK;
+}
+
+bool GLDevice::StartMultisampling(int samples)
+{
+    MakeCurrent();
+    if (!MakeMultisampleFramebuffer(samples, m_bb_width, m_bb_height, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+        return false;
+    m_samples = samples;
+    return true;
+}
+
+void GLDevice::ResolveIntoWindow()
+{
+    const FramebufferFunctions *f = Framebuffers();
+    if (!m_ms_fbo || !f)
+        return;
+    // The scissor limits a copy between framebuffers too.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, m_ms_fbo);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    f->BlitFramebuffer(0, 0, m_bb_width, m_bb_height, 0, 0, m_bb_width, m_bb_height, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    f->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ms_fbo);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 void GLDevice::ApplyViewport()
@@ -1611,6 +1904,9 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
         case D3DRS_SHADEMODE:
             glShadeModel(value == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
             break;
+        case D3DRS_MULTISAMPLEANTIALIAS:
+            value ? glEnable(GL_MULTISAMPLE) : glDisable(GL_MULTISAMPLE);
+            break;
         case D3DRS_TEXTUREFACTOR:
         {
             float c[4];
@@ -1808,6 +2104,18 @@ GLint GLFilter(DWORD f)
     return f == D3DTEXF_POINT || f == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR;
 }
 
+// The minification filter of a texture: within a level by min, between levels by mip (none: the
+// first level only). A texture of one level samples its only level with any of them.
+GLint GLMinFilter(DWORD min, DWORD mip)
+{
+    const bool linear = GLFilter(min) == GL_LINEAR;
+    if (mip == D3DTEXF_NONE)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_POINT)
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
 GLint GLWrap(DWORD a)
 {
     return a == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE
@@ -1839,7 +2147,8 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             glBindTexture(GL_TEXTURE_2D, t->m_name);
             m_bound_name[s] = t->m_name;
         }
-        GLint mn = GLFilter(m_samp[s][D3DSAMP_MINFILTER]), mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
+        GLint mn = GLMinFilter(m_samp[s][D3DSAMP_MINFILTER], m_samp[s][D3DSAMP_MIPFILTER]);
+        GLint mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
         GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
         if (t->m_min != mn || t->m_mag != mg || t->m_wrap_s != ws || t->m_wrap_t != wt)
             ActiveUnit(s);
@@ -2157,6 +2466,11 @@ int D3D9BytesPerPixel(D3DFORMAT format)
     }
 }
 
+size_t D3D9GetTexturePixelBytesHeld()
+{
+    return g_texture_pixel_bytes;
+}
+
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped)
 {
     GLDevice *d = dynamic_cast<GLDevice *>(device);
@@ -2200,13 +2514,71 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
         SDL_GL_DeleteContext(context);
         return D3DERR_INVALIDCALL;
     }
-    // The back buffer is the window's drawable.
+    // The back buffer is the window's drawable, with the samples a pixel its surface has.
     actual->BackBufferWidth = w;
     actual->BackBufferHeight = h;
+
     if (actual->BackBufferFormat == D3DFMT_UNKNOWN)
         actual->BackBufferFormat = D3DFMT_X8R8G8B8;
     if (actual->BackBufferCount == 0)
         actual->BackBufferCount = 1;
-    *out = new GLDevice(d3d, window, context, *actual);
+    GLDevice *device = new GLDevice(d3d, window, context, *actual);
+    if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
+        !device->StartMultisampling(params->MultiSampleType))
+    {
+        device->Release();
+        return D3DERR_NOTAVAILABLE;
+    }
+    *out = device;
     return D3D_OK;
+}
+
+const std::vector<int> &D3D9GLSampleCounts()
+{
+    static std::vector<int> counts;
+    static bool asked = false;
+    if (asked)
+        return counts;
+    asked = true;
+    // Asked of a context of this process's OpenGL library: the current one, else one made for
+    // the question on a hidden window.
+    SDL_Window *window = nullptr, *was_window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = nullptr, was_context = SDL_GL_GetCurrentContext();
+    if (!was_context)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context)
+        {
+            if (window)
+                SDL_DestroyWindow(window);
+            return counts;
+        }
+        SDL_GL_MakeCurrent(window, context);
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    for (int samples = 2; samples <= 16; samples *= 2)
+    {
+        GLuint fbo = 0, colour = 0, depth = 0;
+        if (MakeMultisampleFramebuffer(samples, 4, 4, &fbo, &colour, &depth))
+        {
+            counts.push_back(samples);
+            FreeMultisampleFramebuffer(&fbo, &colour, &depth);
+        }
+    }
+    if (Framebuffers())
+        Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    if (context)
+    {
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+    }
+    else if (was_context)
+        SDL_GL_MakeCurrent(was_window, was_context);
+    return counts;
 }

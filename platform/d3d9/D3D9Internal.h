@@ -3,6 +3,8 @@
 
 #include "platform/d3d9/D3D9.h"
 
+#include <vector>
+
 struct SDL_Window;
 
 // Makes the GL device on the window; writes the actual back-buffer size back into params.
@@ -14,3 +16,8 @@ void D3D9FillGLCaps(UINT adapter, D3DCAPS9 *caps);
 
 // Bytes per pixel of a format the textures and surfaces accept; 0 for others.
 int D3D9BytesPerPixel(D3DFORMAT format);
+
+// The sample counts a pixel (2 and above, ascending) that OpenGL draws with into a multisample
+// framebuffer of its own, asked once a process (on a hidden window of its own when no OpenGL
+// context is current).
+const std::vector<int> &D3D9GLSampleCounts();

@@ -1,12 +1,14 @@
 // The 3D object: adapters are SDL's displays, display modes are SDL's, and one device type (the
-// hardware one) draws through OpenGL. Multisampling is not offered: the GL pixel format is fixed
-// when the window is made, before any device exists.
+// hardware one) draws through OpenGL. The multisample types offered are the sample counts that
+// OpenGL draws with into a framebuffer of its own: a multisampling device draws its frames there
+// and resolves them into the window's back buffer.
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/win32/Win32Window.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -16,6 +18,14 @@ namespace
 
 std::vector<D3DDISPLAYMODE> g_test_modes;
 D3D9CreateFunction g_create_override = nullptr;
+std::vector<int> g_test_sample_counts;
+bool g_test_sample_counts_set = false;
+
+bool SampleCountOffered(int samples)
+{
+    const std::vector<int> &counts = g_test_sample_counts_set ? g_test_sample_counts : D3D9GLSampleCounts();
+    return std::find(counts.begin(), counts.end(), samples) != counts.end();
+}
 
 D3DFORMAT FormatFromSDL(Uint32 sdl_format)
 {
@@ -204,7 +214,9 @@ public:
     {
         if (adapter >= GetAdapterCount())
             return D3DERR_INVALIDCALL;
-        if (type != D3DDEVTYPE_HAL || ms != D3DMULTISAMPLE_NONE)
+        // Counts of samples only; the surfaces have no quality levels beyond the one.
+        if (type != D3DDEVTYPE_HAL ||
+            (ms != D3DMULTISAMPLE_NONE && !SampleCountOffered(static_cast<int>(ms))))
             return D3DERR_NOTAVAILABLE;
         if (quality_levels)
             *quality_levels = 1;
@@ -218,12 +230,14 @@ public:
             return D3DERR_INVALIDCALL;
         if (type != D3DDEVTYPE_HAL)
             return D3DERR_NOTAVAILABLE;
-        if (params->MultiSampleType != D3DMULTISAMPLE_NONE)
-            return D3DERR_NOTAVAILABLE;
         HWND hwnd = params->hDeviceWindow ? params->hDeviceWindow : window;
         SDL_Window *sdl = Win32WindowGetSDLWindow(hwnd);
         if (!sdl || !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
             return D3DERR_INVALIDCALL;
+        if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
+            (params->MultiSampleQuality != 0 ||
+             !SampleCountOffered(static_cast<int>(params->MultiSampleType))))
+            return D3DERR_NOTAVAILABLE;
         D3DPRESENT_PARAMETERS actual;
         HRESULT hr = D3D9CreateGLDevice(this, sdl, params, &actual, device);
         if (hr == D3D_OK)
@@ -277,4 +291,12 @@ void D3D9SetDisplayModesForTesting(const D3DDISPLAYMODE *modes, int count)
     g_test_modes.clear();
     if (modes)
         g_test_modes.assign(modes, modes + (count > 0 ? count : 0));
+}
+
+void D3D9SetMultisampleCountsForTesting(const int *counts, int count)
+{
+    g_test_sample_counts.clear();
+    g_test_sample_counts_set = counts != nullptr;
+    if (counts)
+        g_test_sample_counts.assign(counts, counts + (count > 0 ? count : 0));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -291,17 +292,25 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
 
 // Pictures decoded lately, by file: the loading of a player reads the same small pictures (a
 // card space, a letter sheet, a card face) many times within a moment. A file is read whole each
-// time, and its decoded picture is taken again only when the bytes are the ones decoded, so a
-// file written anew is always decoded anew. Entries not asked for within a few seconds are let
-// go, so the memory is held only while pictures are being loaded.
+// time, and its decoded picture is taken again only when the bytes have the length and the
+// 64-bit hash of the ones decoded, so a file written anew is decoded anew (the bytes themselves
+// are not kept: they would hold a picture twice more). Entries not asked for within a few
+// seconds are let go, so the memory is held only while pictures are being loaded.
 struct DecodedPicture
 {
     std::string path;
     ImageKind kind;
-    std::vector<unsigned char> bytes;
+    size_t length;
+    size_t hash;
     std::shared_ptr<const ArgbImage> image;
     std::chrono::steady_clock::time_point used;
 };
+
+size_t HashBytes(const std::vector<unsigned char> &bytes)
+{
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+}
 
 const size_t DECODED_PICTURES_MAX_BYTES = 32u << 20;
 const size_t DECODED_PICTURE_MAX_BYTES = 4u << 20;
@@ -313,7 +322,7 @@ size_t decoded_bytes = 0;
 
 size_t PictureBytes(const DecodedPicture &entry)
 {
-    return entry.image->pixels.size() * sizeof(uint32_t) + entry.bytes.size();
+    return entry.image->pixels.size() * sizeof(uint32_t);
 }
 
 void ForgetDecodedPicture(std::list<DecodedPicture>::iterator entry)
@@ -335,11 +344,12 @@ std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind 
                                              std::vector<unsigned char> bytes)
 {
     const auto now = std::chrono::steady_clock::now();
+    const size_t hash = HashBytes(bytes);
     {
         std::lock_guard<std::mutex> lock(decoded_mutex);
         ForgetDecodedPicturesBefore(now - DECODED_PICTURE_KEPT);
         for (auto it = decoded_pictures.begin(); it != decoded_pictures.end(); ++it)
-            if (it->path == path && it->kind == kind && it->bytes == bytes)
+            if (it->path == path && it->kind == kind && it->length == bytes.size() && it->hash == hash)
             {
                 it->used = now;
                 decoded_pictures.splice(decoded_pictures.begin(), decoded_pictures, it);
@@ -358,7 +368,7 @@ std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind 
                 ForgetDecodedPicture(it);
                 break;
             }
-        decoded_pictures.push_front({path, kind, std::move(bytes), img, now});
+        decoded_pictures.push_front({path, kind, bytes.size(), hash, img, now});
         decoded_bytes += PictureBytes(decoded_pictures.front());
         while (decoded_bytes > DECODED_PICTURES_MAX_BYTES && decoded_pictures.size() > 1)
             ForgetDecodedPicture(std::prev(decoded_pictures.end()));
@@ -466,7 +476,7 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UIN
     if (height == 0 || height == D3DX_DEFAULT)
         height = 256;
     if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
-        mip_levels = 1;
+        mip_levels = 0, usage |= D3DUSAGE_AUTOGENMIPMAP;
     return device->CreateTexture(width, height, mip_levels, usage, format, pool, texture, nullptr);
 }
 
@@ -521,7 +531,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     if (height == 0 || height == D3DX_DEFAULT)
         height = RoundUpToPowerOfTwo(img.height);
     if (mip_levels == 0 || mip_levels == D3DX_DEFAULT)
-        mip_levels = 1;
+        mip_levels = 0, usage |= D3DUSAGE_AUTOGENMIPMAP;
     if (format == D3DFMT_UNKNOWN || (UINT)format == D3DX_DEFAULT)
         format = img.has_alpha || colour_key ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     const unsigned bytes = BytesPerTexel(format);

@@ -9,8 +9,9 @@
 
 #include "platform/d3d9/D3D9.h"
 
-// "Take the default": the picture's size rounded up to a power of two, one mip level, the
-// picture's own format.
+// "Take the default": the picture's size rounded up to a power of two, the picture's own format;
+// as a count of mip levels, as 0, a whole chain of smaller levels, which the device makes from the
+// first (the texture is made with D3DUSAGE_AUTOGENMIPMAP).
 constexpr UINT D3DX_DEFAULT = 0xFFFFFFFFu;
 constexpr HRESULT D3DXERR_INVALIDDATA = D3D_MAKE_HRESULT(0x88760B59);
 

@@ -158,6 +158,8 @@ Sets::Sets(SetsHost *host) : m_host(host)
     memset(m_line, 0, sizeof(m_line));
     memset(m_std_path, 0, sizeof(m_std_path));
     m_table_texture = std::make_unique<EngTexture>("Sets table");
+    // The table is seen at a slant from most cameras.
+    m_table_texture->SetMipmapped(1);
     m_table_triangles = std::make_unique<EngTriangleList>();
     m_background_texture = std::make_unique<EngTexture>("Sets background");
     CopyNewBoardTemplate(&m_board);

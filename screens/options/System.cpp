@@ -242,11 +242,12 @@ bool SystemCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info
 
 void SystemCC::AACB(_MWinButtonCallbackInfo *info)
 {
-    if (info)
-    {
-        if (MWinList *aa = MWinList::From(m_Aa))
-            m_aa_pos = aa->ListGetPos();
-    }
+    // Only a position set changes it: the reports of the cursor moving over the open list leave
+    // it (the update fills the list again, which would close it under the pointer).
+    MWinList *aa = MWinList::From(m_Aa);
+    if (!info || !aa || aa->ListIsOpen())
+        return;
+    m_aa_pos = aa->ListGetPos();
     UpdateButtons();
 }
 

@@ -4,9 +4,11 @@
 # viewer (About, Logs) copies all its lines and then one selected line to the clipboard (read back
 # with xclip) and clears the log. The X server is given two more display modes; the System page
 # takes the display fullscreen, the next start comes back fullscreen, the page takes it back to a
-# window and then to another display mode (the wheel over the resolution list), and the next
-# start comes back in that mode. Each change re-creates the window at its size, brings the main
-# menu back and is kept in the display settings file.
+# window and then to another display mode (the wheel over the resolution list) with the first
+# anti-alias level the graphics driver offers (the wheel over the anti-alias list), and the next
+# start comes back in that mode and draws with those samples. Each change re-creates the window at
+# its size and its device with the anti-alias asked for, brings the main menu back and is kept in
+# the display settings file.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -17,6 +19,7 @@ fresh_home
 
 # The System page's controls (from the main menu).
 SYSTEM_FULLSCREEN="338 105"; SYSTEM_WINDOWED="440 105"; SYSTEM_RES="390 142"; SYSTEM_CHANGE="320 267"
+SYSTEM_AA="370 214"
 # The main menu's About button, the About screen's Logs button; the log viewer's buttons and a
 # row of its list.
 MAIN_ABOUT="552 460"; ABOUT_LOGS="470 457"
@@ -157,19 +160,36 @@ xdotool click 5
 sleep 0.5
 shot system-mode-chosen
 same_shots system-windowed system-mode-chosen 200x24+290+130 20 && fail "the resolution list did not change"
+# The anti-alias list starts at none; the wheel picks the driver's first level (Mesa's software
+# OpenGL offers 4 samples).
+vmove 360 214
+sleep 0.3
+vmove $SYSTEM_AA
+sleep 0.3
+xdotool click 5
+sleep 0.5
+shot system-aa-chosen
+same_shots system-mode-chosen system-aa-chosen 160x24+290+203 20 && fail "the anti-alias list did not change"
 display_change fullscreen
 mode=$asked
+aa=$(last_line "Display change asked for: " | sed -E 's/.*anti-alias ([0-9]+)\..*/\1/')
+[ "${aa:-0}" -ge 2 ] || fail "the anti-alias list's second entry asked for $aa samples, not a driver level"
+expect "The 3D device draws $aa samples a pixel" "the device made again does not draw with the $aa samples chosen"
 [ "$mode" != "1280x1024" ] || fail "the resolution list's next mode is the one the screen has"
 [ "$size" = "$mode" ] || fail "the display mode $mode asked for gives a window of $size"
 menu_shot display-mode "the main menu in the new display mode"
 close_game
 [ "$(byte 17)" = 0 ] || fail "the display settings file does not hold fullscreen ($(byte 17))"
 [ "$(int16 28)x$(int16 30)" = "$mode" ] || fail "the display settings file holds $(int16 28)x$(int16 30), not $mode"
+[ "$(int16 40)" = "$aa" ] || fail "the display settings file holds anti-alias $(int16 40), not $aa"
 
-# --- Run 3: the start screen comes back in that display mode ---
+# --- Run 3: the start screen comes back in that display mode, with that anti-alias ---
 step restart in $mode
 start_game "$(shown uUSR)"
 window_size
 [ "$size" = "$mode" ] || fail "the restart did not come back in $mode ($size)"
+wait_for "The 3D device draws "
+last_line "The 3D device draws " | grep -Fq "draws $aa samples a pixel" ||
+    fail "the restart does not draw with the $aa samples kept ($(last_line 'The 3D device draws '))"
 close_game
 finish "options system test"

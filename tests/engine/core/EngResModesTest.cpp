@@ -142,17 +142,34 @@ TEST_F(EngResModesList, AntiAliasEntriesByRecord)
     EXPECT_STREQ(modes.GetAAEntryForModeAsString(modes.GetWindowedMode(), 1), "2x2");
 }
 
-TEST_F(EngResModesList, ClosestAndWindowedDetailsZeroTheAntiAlias)
+TEST_F(EngResModesList, ClosestAndWindowedDetailsKeepOnlyAnAntiAliasTheModeOffers)
 {
     EngResModes modes;
-    int w = 1000, h = 700, bpp = 32, aa = 4;
-    ASSERT_TRUE(modes.GetClosestFullScreenModeToMode(&w, &h, &bpp, &aa));
-    EXPECT_EQ(aa, 0);
-    EXPECT_EQ(w, 1024);
-    aa = 2;
-    ASSERT_TRUE(modes.GetWindowedModeDetails(&w, &h, &bpp, &aa));
-    EXPECT_EQ(aa, 0);
-    EXPECT_EQ(bpp, 24);
+    // The closest mode (1024 x 768 x 32) offers 4 samples, the windowed mode 2.
+    for (int i = 0; i < modes.GetNumModes(); i++)
+        if (modes.GetMode(i)->width == 1024 && modes.GetMode(i)->height == 768 &&
+            modes.GetMode(i)->bits_per_pixel == 32)
+        {
+            ASSERT_GE(modes.GetMode(i)->num_aa, 2);
+            modes.GetMode(i)->aa[1] = {4, 0};
+        }
+    modes.GetWindowedMode()->aa[1] = {2, 0};
+    struct Case
+    {
+        bool windowed;
+        int wanted, kept;
+    };
+    const Case cases[] = {{false, 4, 4}, {false, 2, 0}, {false, 0, 0}, {false, -1, 0},
+                          {true, 2, 2},  {true, 4, 0},  {true, 0, 0}};
+    for (const Case &c : cases)
+    {
+        int w = 1000, h = 700, bpp = 32, aa = c.wanted;
+        ASSERT_TRUE(c.windowed ? modes.GetWindowedModeDetails(&w, &h, &bpp, &aa)
+                               : modes.GetClosestFullScreenModeToMode(&w, &h, &bpp, &aa));
+        EXPECT_EQ(aa, c.kept) << (c.windowed ? "windowed " : "fullscreen ") << c.wanted;
+        EXPECT_EQ(w, c.windowed ? 1280 : 1024);
+        EXPECT_EQ(bpp, c.windowed ? 24 : 32);
+    }
 }
 
 TEST_F(EngResModesList, BadModeNumbers)

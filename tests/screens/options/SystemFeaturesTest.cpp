@@ -186,6 +186,24 @@ TEST_F(SystemPageTest, GoingFullscreenAsksForTheChosenModeAndClosesTheOptions)
     EXPECT_EQ(system->GetModeList(), nullptr) << "the mode list goes with the page";
 }
 
+TEST_F(SystemPageTest, TheAntiAliasListOpenedAndSteppedKeepsOpenUntilAnEntryIsTaken)
+{
+    // As the mouse wheel or a player's pointer picks an entry: the list opens, its cursor moves
+    // (reported at each step) and the entry under it is taken as it closes.
+    OpenSystem(1, 0);
+    mode->ChoiceSetSel(0, 1);
+    aalist->ListOpen();
+    aalist->ListMoveCursor(1);
+    EXPECT_TRUE(aalist->ListIsOpen()) << "moving over the open list must not close it";
+    EXPECT_EQ(system->GetAAPos(), 0) << "the cursor over an entry is no choice yet";
+    aalist->ListClose(1, 1);
+    EXPECT_EQ(system->GetAAPos(), 1);
+    EXPECT_EQ(aalist->ListGetPos(), 1);
+    system->ButtonsCallback(change, nullptr);
+    ASSERT_EQ(system->requests.size(), 1u);
+    EXPECT_EQ(system->requests[0].anti_alias, 4);
+}
+
 TEST_F(SystemPageTest, GoingWindowedAsksForTheStoredWindowSizeNotTheListsMode)
 {
     eng_main_screen_width = 1280;

@@ -1,0 +1,238 @@
+// Textures on the real device: smaller levels made from the picture and the filters that sample
+// them, and the processor's copy of a texture's pixels, which goes once OpenGL has them and comes
+// back from OpenGL when the texture is locked again.
+
+#include "tests/engine/dx9/DX9TestSupport.h"
+
+#include "platform/d3d9/D3DXTexture.h"
+
+#include <vector>
+
+namespace
+{
+struct TexVertex
+{
+    float x, y, z, rhw;
+    float u, v;
+};
+
+const int SIDE = 64;
+
+class TextureLevelsTest : public DX9DeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (IDirect3DTexture9 *t : m_textures)
+            t->Release();
+        DX9DeviceFixture::TearDown();
+    }
+
+    IDirect3DTexture9 *Make(DWORD usage, int side = SIDE)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(m_device->CreateTexture(side, side, usage & D3DUSAGE_AUTOGENMIPMAP ? 0 : 1, usage,
+                                          D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
+                  D3D_OK);
+        if (t)
+            m_textures.push_back(t);
+        return t;
+    }
+
+    // Columns of two black and two white texels, over the whole texture.
+    static void WriteStripes(IDirect3DTexture9 *t)
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < SIDE; y++)
+            for (int x = 0; x < SIDE; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    (x / 2) % 2 ? 0xFFFFFFFF : 0xFF000000;
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+
+    static void Fill(IDirect3DTexture9 *t, const RECT *r, D3DCOLOR colour)
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, r, 0), D3D_OK);
+        const int w = r ? r->right - r->left : SIDE, h = r ? r->bottom - r->top : SIDE;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    colour;
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+
+    // The whole texture on a square of side pixels at (x, y), shifted by one texel, so that
+    // every pixel's centre falls on the centre of a texel.
+    void Draw(IDirect3DTexture9 *t, float x, float y, float side, DWORD min, DWORD mip)
+    {
+        const float s = 1.0f / SIDE;
+        const TexVertex v[4] = {{x, y, 0, 1, s, 0},
+                                {x + side, y, 0, 1, 1 + s, 0},
+                                {x, y + side, 0, 1, s, 1},
+                                {x + side, y + side, 0, 1, 1 + s, 1}};
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, min);
+        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, min);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, mip);
+        m_device->SetTexture(0, t);
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
+    }
+
+    // The smallest and largest green values over a square of the frame.
+    void Range(int x, int y, int side, int *low, int *high)
+    {
+        *low = 255, *high = 0;
+        for (int j = 1; j < side - 1; j++)
+            for (int i = 1; i < side - 1; i++)
+            {
+                const int g = Green(Pixel(x + i, y + j));
+                *low = g < *low ? g : *low;
+                *high = g > *high ? g : *high;
+            }
+    }
+
+    std::vector<IDirect3DTexture9 *> m_textures;
+};
+
+TEST_F(TextureLevelsTest, AStripedPictureEightTimesSmallerIsItsAverageOnlyFromItsSmallerLevels)
+{
+    // Drawn eight times smaller, each pixel's centre lies on a black texel: one level gives all
+    // black (the stripes' moire), the eighth-size level the average of eight columns, mid grey.
+    struct Case
+    {
+        const char *what;
+        DWORD usage, min, mip;
+        bool averaged;
+    };
+    const Case cases[] = {
+        {"levels, linear within and between", D3DUSAGE_AUTOGENMIPMAP, D3DTEXF_LINEAR, D3DTEXF_LINEAR, true},
+        {"levels, nearest level", D3DUSAGE_AUTOGENMIPMAP, D3DTEXF_POINT, D3DTEXF_POINT, true},
+        {"levels, linear within the first only", D3DUSAGE_AUTOGENMIPMAP, D3DTEXF_LINEAR, D3DTEXF_NONE, false},
+        {"one level, linear", 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, false},
+        {"one level, point", 0, D3DTEXF_POINT, D3DTEXF_NONE, false},
+    };
+    for (const Case &c : cases)
+    {
+        IDirect3DTexture9 *t = Make(c.usage);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetLevelCount(), 1u) << c.what;
+        WriteStripes(t);
+        BeginFrame(0xFFFF0000);
+        Draw(t, 16, 16, SIDE / 8, c.min, c.mip);
+        // The same texture at its own size shows its stripes whatever the filter.
+        Draw(t, 48, 16, SIDE, c.min, c.mip);
+        int low = 0, high = 0;
+        Range(16, 16, SIDE / 8, &low, &high);
+        if (c.averaged)
+        {
+            EXPECT_GE(low, 110) << c.what;
+            EXPECT_LE(high, 145) << c.what;
+        }
+        else
+            EXPECT_LE(high, 10) << c.what;
+        Range(48, 16, SIDE, &low, &high);
+        EXPECT_LE(low, 10) << c.what;
+        EXPECT_GE(high, 245) << c.what;
+        EndFrame();
+    }
+}
+
+TEST_F(TextureLevelsTest, ALoadedPictureWithDefaultLevelsHasThemAndAChangeRemakesThem)
+{
+    // A loader texture asked for the default levels is averaged when drawn small; writing the
+    // picture again makes its small levels from the new picture.
+    IDirect3DTexture9 *t = Make(D3DUSAGE_AUTOGENMIPMAP);
+    ASSERT_NE(t, nullptr);
+    WriteStripes(t);
+    BeginFrame();
+    Draw(t, 16, 16, SIDE / 8, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
+    EndFrame();
+    Fill(t, nullptr, 0xFF00FF00);
+    BeginFrame();
+    Draw(t, 16, 16, SIDE / 8, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
+    int low = 0, high = 0;
+    Range(16, 16, SIDE / 8, &low, &high);
+    EXPECT_GE(low, 250);
+    EndFrame();
+
+    IDirect3DTexture9 *made = nullptr;
+    ASSERT_EQ(
+        D3DXCreateTexture(m_device, SIDE, SIDE, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &made),
+        D3D_OK);
+    m_textures.push_back(made);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(made->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_TRUE(desc.Usage & D3DUSAGE_AUTOGENMIPMAP);
+    WriteStripes(made);
+    BeginFrame();
+    Draw(made, 16, 16, SIDE / 8, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
+    Range(16, 16, SIDE / 8, &low, &high);
+    EXPECT_GE(low, 110);
+    EXPECT_LE(high, 145);
+    EndFrame();
+}
+
+TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBack)
+{
+    const size_t base = D3D9GetTexturePixelBytesHeld();
+    const size_t bytes = (size_t)SIDE * SIDE * 4;
+    IDirect3DTexture9 *t = Make(0);
+    ASSERT_NE(t, nullptr);
+    // A new texture holds nothing until it is written; written, it holds its pixels until drawn.
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+    Fill(t, nullptr, 0xFF0000FF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    BeginFrame();
+    Draw(t, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EndFrame();
+    m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "OpenGL holds the pixels; the copy must be gone";
+
+    // A read-only lock reads the pixels back from OpenGL and lets go of them again.
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(t->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], 0xFF0000FFu);
+    EXPECT_EQ(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) +
+                                           (SIDE - 1) * locked.Pitch)[SIDE - 1],
+              0xFF0000FFu);
+    ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+
+    // Drawing recorded before a write shows what the texture held; a part written after it keeps
+    // the rest of the picture as OpenGL had it. A texture written again keeps its copy.
+    BeginFrame(0xFF000000);
+    Draw(t, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    const RECT half = {0, 0, SIDE / 2, SIDE};
+    Fill(t, &half, 0xFF00FF00);
+    Draw(t, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(10, 10), 0xFF0000FF));
+    EXPECT_TRUE(ColourNear(Pixel(50, 10), 0xFF0000FF));
+    EXPECT_TRUE(ColourNear(Pixel(90, 10), 0xFF00FF00));
+    EXPECT_TRUE(ColourNear(Pixel(130, 10), 0xFF0000FF));
+    EndFrame();
+    m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+
+    // A dynamic texture keeps its copy after it is drawn; releasing a texture frees its copy.
+    IDirect3DTexture9 *dynamic = Make(D3DUSAGE_DYNAMIC);
+    ASSERT_NE(dynamic, nullptr);
+    Fill(dynamic, nullptr, 0xFFFFFFFF);
+    BeginFrame();
+    Draw(dynamic, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EndFrame();
+    m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + 2 * bytes);
+    for (IDirect3DTexture9 *r : m_textures)
+        r->Release();
+    m_textures.clear();
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+}
+
+} // namespace
