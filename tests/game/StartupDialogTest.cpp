@@ -18,7 +18,7 @@
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
 #include "platform/nativeui/NativeUI.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/decks/Publish.h"
 #include "tests/fixtures/deckstub/DeckServiceStub.h"
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
@@ -95,10 +95,10 @@ std::vector<int> yes_no_answers;
 int RecordBox(const char *text, const char *caption, unsigned type)
 {
     boxes.push_back({text, caption, type});
-    if (!(type & W32_MB_YESNO))
-        return W32_ID_OK;
+    if (!(type & NUI_MB_YESNO))
+        return NUI_ID_OK;
     if (yes_no_answers.empty())
-        return W32_ID_NO;
+        return NUI_ID_NO;
     int answer = yes_no_answers.front();
     yes_no_answers.erase(yes_no_answers.begin());
     return answer;
@@ -141,7 +141,7 @@ protected:
         m_program.SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
         boxes.clear();
         yes_no_answers.clear();
-        Win32SetMessageBoxHandler(RecordBox);
+        NativeUISetMessageBoxHandler(RecordBox);
         on_shown = nullptr;
         StartupDialogSetShownCallback(
             [](StartupDialog *dialog)
@@ -162,7 +162,7 @@ protected:
         m_dialog.reset();
         StartupDialogSetShownCallback(nullptr);
         StartupSetReachabilityCheck(nullptr);
-        Win32SetMessageBoxHandler(nullptr);
+        NativeUISetMessageBoxHandler(nullptr);
         EngResModesSetBackEnd(nullptr);
         EngSecuritySettingsClear();
     }
@@ -406,7 +406,7 @@ TEST_F(StartupDialogTest, TheQuestionMarksExplainAndTheOtherButtonsOnlyLogWhatIs
         EXPECT_EQ(boxes[0].text, Text(c.text));
         EXPECT_NE(boxes[0].text.find(' '), std::string::npos) << "a real explanation";
         EXPECT_EQ(boxes[0].caption, Text(c.title));
-        EXPECT_EQ(boxes[0].type, (unsigned)W32_MB_OK);
+        EXPECT_EQ(boxes[0].type, (unsigned)NUI_MB_OK);
     }
     boxes.clear();
     LogCapture log;
@@ -536,7 +536,7 @@ TEST_F(StartupDialogTest, AFailedTestSaysWhyAndAsksToTryAgain)
         UseService(c.address);
         m_settings->internet_test = 255;
         boxes.clear();
-        yes_no_answers = {W32_ID_YES, W32_ID_NO};
+        yes_no_answers = {NUI_ID_YES, NUI_ID_NO};
         EXPECT_EQ(ResolutionDoDialogPC(), 1);
         // Two introductions, then twice the failure and the question: yes, then no.
         ASSERT_EQ(boxes.size(), 6u);
@@ -544,9 +544,9 @@ TEST_F(StartupDialogTest, AFailedTestSaysWhyAndAsksToTryAgain)
         {
             EXPECT_EQ(boxes[attempt].text, c.error);
             EXPECT_EQ(boxes[attempt].caption, Text("Startup_InternetTestFailed"));
-            EXPECT_EQ(boxes[attempt].type, (unsigned)(W32_MB_OK | W32_MB_ICONERROR));
+            EXPECT_EQ(boxes[attempt].type, (unsigned)(NUI_MB_OK | NUI_MB_ICONERROR));
             EXPECT_EQ(boxes[attempt + 1].text, Text("Startup_InternetTestTryAgain1Message"));
-            EXPECT_EQ(boxes[attempt + 1].type, (unsigned)W32_MB_YESNO);
+            EXPECT_EQ(boxes[attempt + 1].type, (unsigned)NUI_MB_YESNO);
         }
         EXPECT_EQ(m_settings->internet_test, 0);
     }
