@@ -13,6 +13,8 @@
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
+
+#include <string>
 #include "records/UserOptions.h"
 
 // A press and release count as a click when the pointer stayed within this many units on each
@@ -723,8 +725,14 @@ char GenClass::QuickMoveWithGamePreferences()
         if (fromDetails && taken.numCards > 0 && taken.place > 0 && taken.place != GEN_SET_DECK)
         {
             gen.vars.noMoveCount++;
-            if (GenScore *score = game ? game->GetScore() : nullptr)
+            GenScore *score = game ? game->GetScore() : nullptr;
+            const char *text = score ? score->GetScoreText() : nullptr;
+            const std::string before = text ? text : "";
+            if (score)
                 score->CalculateCurrentScore();
+            text = score ? score->GetScoreText() : nullptr;
+            DebugNote("Quick move: no place for the cards (%d this deal); score %s -> %s", gen.vars.noMoveCount,
+                      before.empty() ? "-" : before.c_str(), text ? text : "-");
         }
         return false;
     }
