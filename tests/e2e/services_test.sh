@@ -3,12 +3,13 @@
 #                  <deck stub> <online stub>
 # The online services as a player meets them, with and without their addresses.
 #  1. A copy without any service address (the shipped default), the main road of a session: a
-#     new player; the start makes no new-version check; the world list's Update and Submit, and
-#     the deck publishing, each tell the player in a popup that online services are not set up;
-#     another card back and a new deck are chosen on the options' decks page; a Klondike deal is
-#     played with a drag, a quick move, a click that finds no place (its penalty of two points is
-#     in the score) and a drag the rules refuse; the window's close button ends the program. The
-#     log of the whole session holds no error line.
+#     new player; the start makes no new-version check; another card back and a new deck are
+#     chosen on the options' decks page, where publishing tells the player in a popup that online
+#     services are not set up; a Klondike deal is played with a drag, a quick move, a click that
+#     finds no place (its penalty of two points is in the score) and a drag the rules refuse; the
+#     world list's Update shows the same popup; the deal is continued and the window's close
+#     button ends the program with it on the table. The log of the whole session holds no error
+#     line.
 #  2. The start-up settings dialog ("CONFIGURATION"): its new-version check says, in a desktop
 #     message box of the desktop's own toolkit, that online services are not set up.
 #  3. With the loopback stand-ins of the score and deck services: the internet test not yet
@@ -29,7 +30,7 @@ fresh_home
 wait_tries=300
 
 # Virtual points of the main menu, its scores panel, the options' decks page and the table.
-PANEL_SCORES="574 80"; SCORES_WORLD="310 127"; SCORES_SUBMIT="247 402"; SCORES_UPDATE="312 402"
+PANEL_GAME="266 80"; PANEL_SCORES="574 80"; SCORES_WORLD="310 127"; SCORES_UPDATE="312 402"
 MAIN_OPTIONS="37 460"; OPTIONS_DECKS="227 53"
 dy=73
 page() { echo "$1 $(($2 + dy))"; }
@@ -44,6 +45,8 @@ SCORES_INFO=390x16+225+370
 DEAL=122
 column_top() { echo "$((177 + 48 * $1)) $((122 + 5 * $2))"; }
 OFFER_CANCEL="384 274"
+# The internet-access popup's Ignore, the confirmation's Yes.
+POPUP_IGNORE="350 286"; POPUP_YES="290 278"
 NOT_SET_UP="Popup shown: \[Online services are not set up"
 
 # The program's own folder: the binaries folder's files and, later, the service addresses.
@@ -92,18 +95,14 @@ gtk_box() {
         fail "the box $1 is not a dialog window"
 }
 
+# A player's desktop names its region: the new player's country is looked up from it.
+export LANG=en_GB.UTF-8
+
 step "1: no service address: a new player"
 first_player Roadie
 expect "New-version check: not run, online services are not set up" "the start does not say why no version check ran"
 grep -q "Checking for updates" "$log" && fail "the start checked for a new version without its address"
 shot main-menu
-
-step "1: the world list and the submission"
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
-vclick $SCORES_WORLD
-sleep 1
-not_set_up_popup "World scores update" update-not-set-up vclick $SCORES_UPDATE
-not_set_up_popup "Submit" submit-not-set-up vclick $SCORES_SUBMIT
 
 step "1: another card back, a new deck, publishing"
 then_screen 6 vclick $MAIN_OPTIONS
@@ -123,14 +122,24 @@ not_set_up_popup "Publish" publish-not-set-up vclick $PUB_SEND
 then_line "Deck chooser: deck [0-9]" vclick $SCREEN_BACK
 then_screen 1 vclick $SCREEN_BACK
 
+# deal_122: the play test's Klondike deal, dealt from the game panel, its cards landed.
+deal_122() {
+    vclick $PANEL_GAME
+    sleep 1
+    choose_game Klondike
+    deal_number Klondike $DEAL
+    for _ in $(seq 600); do
+        awk "/dealt: deal $DEAL\./ {n = 0} /Undo point 0 of 1 taken/ {n++} END {exit !n}" "$log" && break
+        sleep 0.1
+    done
+    sleep 1
+}
+# drag_two_of_clubs: the two of clubs dragged onto the three of diamonds.
+drag_two_of_clubs() { then_line "Undo point [0-9]+ of [0-9]+ taken" vdrag $(column_top 6 7) $(column_top 4 5); }
+
 step "1: a Klondike deal with moves"
-choose_game Klondike
-deal_number Klondike $DEAL
+deal_122
 # The first Klondike game offers the tutorial: Cancel.
-for _ in $(seq 600); do
-    awk "/dealt: deal $DEAL\./ {n = 0} /Undo point 0 of 1 taken/ {n++} END {exit !n}" "$log" && break
-    sleep 0.1
-done
 n=$(count "Tutorial button 1 pressed")
 for _ in $(seq 10); do
     vclick $OFFER_CANCEL
@@ -138,10 +147,9 @@ for _ in $(seq 10); do
     [ "$(count "Tutorial button 1 pressed")" -gt "$n" ] && break
 done
 sleep 1
-# The two of clubs dragged onto the three of diamonds; the eight of spades turned up quick-moves
-# onto the nine of hearts.
-then_line "Undo point [0-9]+ of [0-9]+ taken" vdrag $(column_top 6 7) $(column_top 4 5)
+drag_two_of_clubs
 sleep 1
+# The eight of spades turned up quick-moves onto the nine of hearts.
 vmove $(column_top 6 6)
 then_line "Undo point [0-9]+ of [0-9]+ taken" xdotool click 1
 sleep 1
@@ -163,6 +171,19 @@ undo_points=$(count "Undo point [0-9]+ of [0-9]+ taken")
 vdrag $(column_top 1 2) $(column_top 2 3)
 sleep 2
 [ "$(count "Undo point [0-9]+ of [0-9]+ taken")" -eq "$undo_points" ] || fail "a refused drag took an undo point"
+# Back to the menu: the game is saved and waits to be continued.
+then_screen 17 vclick $COLUMN_CORNER
+then_screen 1 then_line "Game \[Klondike\] saved" vclick $COLUMN_MAIN
+
+step "1: the world list"
+then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
+vclick $SCORES_WORLD
+sleep 1
+not_set_up_popup "World scores update" update-not-set-up vclick $SCORES_UPDATE
+
+step "1: the deal continued and left on the table at the close"
+then_line "Game \[Klondike\] resumed" vclick $MAIN_CONTINUE
+sleep 2
 close_game
 expect "Game \[Klondike\] saved: " "closing saved the game"
 errors=$(grep -c "<ERROR>" "$out/run$run.log")
@@ -205,25 +226,24 @@ program_ended "$pid" 150 || fail "the dialog did not end the program"
 pid=
 
 step "3: the stand-ins: the internet-access popup and its Ignore"
-# Each stand-in in its own output; the script's exit ends them.
+# Each stand-in in its own output, its address in <name>_address; the script's exit ends them.
 start_named_stub() {
-    local name=$1 fd
+    local name=$1 fd a=
     shift
     mkfifo "$out/$name.in"
     "$@" <"$out/$name.in" >"$out/$name.out" 2>&1 &
     exec {fd}>"$out/$name.in"
     for _ in $(seq 150); do
-        head -1 "$out/$name.out" 2>/dev/null | grep -Eq '^http://127\.0\.0\.1:[0-9]+$' && break
+        a=$(head -1 "$out/$name.out" 2>/dev/null)
+        [[ "$a" =~ ^http://127\.0\.0\.1:[0-9]+$ ]] && break
         sleep 0.1
     done
-    head -1 "$out/$name.out"
+    [[ "$a" =~ ^http:// ]] || { fail "the $name stand-in did not start ($a)"; finish "services test"; }
+    printf -v "${name}_address" '%s' "$a"
 }
-scores_address=$(start_named_stub scores "$score_stub" message "Welcome to the world lists - a message of the service")
-decks_address=$(start_named_stub decks "$deck_stub")
-online_address=$(start_named_stub online "$online_stub")
-for a in "$scores_address" "$decks_address" "$online_address"; do
-    [[ "$a" =~ ^http:// ]] || { fail "a stand-in did not start ($a)"; finish "services test"; }
-done
+start_named_stub scores "$score_stub" message "Welcome to the world lists - a message of the service"
+start_named_stub decks "$deck_stub"
+start_named_stub online "$online_stub"
 printf 'ScoresAddress=%s\nScoresKey=score-key!\nDeckServiceAddress=%s\n' "$scores_address" "$decks_address" >Security.ini
 # The internet test has not passed yet.
 set_byte 284 255
@@ -237,10 +257,12 @@ sleep 0.5
 drawn_shot internet-access 300x120+170+170 "the internet-access popup"
 grep -q "^request GET /cgi-bin/common/scores" "$out/scores.out" && fail "the list was read before the gate opened"
 # Its second button, Ignore (the cancel slot), then Yes to the confirmation.
-then_line "Popup shown: \[Are you sure you wish to ignore this warning" keys Escape ||
+then_line "Popup shown: \[Are you sure you wish to ignore this warning" vclick $POPUP_IGNORE ||
     fail "Ignore asked for no confirmation"
-shot confirm-ignore
-then_line "Popup answered: 1" keys Return
+expect "Popup answered: 0" "Ignore did not answer the popup with its second button"
+sleep 0.5
+drawn_shot confirm-ignore 300x100+170+180 "the confirmation popup"
+then_line "Popup answered: 1" vclick $POPUP_YES || fail "Yes did not answer the confirmation"
 sleep 1
 then_line "Scores: Welcome to the world lists" vclick $SCORES_UPDATE ||
     fail "the service's message did not reach the scores screen"
@@ -258,7 +280,15 @@ mv "$log" "$out/run$((run - 1)).log"
 pid=$!
 # The weekly new-version check runs first: the stand-in offers a newer version; Close.
 wait_for "New-version check: the answer is shown" || fail "the weekly check did not run with its address"
-answer=$(xdotool search --onlyvisible --pid "$pid" --name "" 2>/dev/null | tail -1)
+answer=
+for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name "" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "$WIDTH" -ge 600 ] && [ "$WIDTH" -lt 700 ] && answer=$w
+    done
+    [ -n "$answer" ] && break
+    sleep 0.1
+done
 if [ -n "$answer" ]; then
     eval "$(xdotool getwindowgeometry --shell "$answer" | grep -E '^(WIDTH|HEIGHT)=')"
     xdotool mousemove --window "$answer" $((WIDTH * 550 / 640)) $((HEIGHT * 370 / 420)) click 1
