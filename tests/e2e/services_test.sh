@@ -249,7 +249,9 @@ printf 'ScoresAddress=%s\nScoresKey=score-key!\nDeckServiceAddress=%s\n' "$score
 set_byte 284 255
 start_game "$(shown uUSR)"
 then_screen 1 vclick $START_CONTINUE
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
+# The menu comes back on the scores panel the player left it on.
+vclick $PANEL_SCORES
+sleep 1
 vclick $SCORES_WORLD
 then_line "Popup shown: \[Before you can access the internet" vclick $SCORES_UPDATE ||
     fail "Update showed no internet-access popup"
