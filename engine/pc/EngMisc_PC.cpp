@@ -12,6 +12,17 @@
 
 // --- Message boxes ---
 
+namespace
+{
+// A box without a title of its own carries the game window's.
+const char *BoxTitle(const char *title)
+{
+    if (title && title[0])
+        return title;
+    return eng_main_window && eng_main_window->GetTitle() ? eng_main_window->GetTitle() : "";
+}
+} // namespace
+
 void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text)
 {
     if (eng_program_window_created)
@@ -26,7 +37,7 @@ void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text)
         type |= NUI_MB_ICONERROR;
     else if (kind == ENG_MISC_POPUP_WARNING)
         type |= NUI_MB_ICONWARNING;
-    NativeUIShowMessageBox(text ? text : "", title ? title : "", type);
+    NativeUIShowMessageBox(text ? text : "", BoxTitle(title), type);
 }
 
 char EngMiscMessageBox_PC(int kind, const char *title, const char *text, char ask)
@@ -36,7 +47,7 @@ char EngMiscMessageBox_PC(int kind, const char *title, const char *text, char as
         type |= NUI_MB_ICONERROR;
     else if (kind == ENG_MISC_POPUP_WARNING)
         type |= NUI_MB_ICONWARNING;
-    int answer = NativeUIShowMessageBox(text ? text : "", title ? title : "", type);
+    int answer = NativeUIShowMessageBox(text ? text : "", BoxTitle(title), type);
     return ask ? answer == NUI_ID_YES : answer == NUI_ID_OK;
 }
 
