@@ -137,6 +137,8 @@ void Cards::ResizeCardQuad(EngTexture *texture)
 
 char Cards::LoadTextureAsQuad(EngTexture *texture, const char *file, char reversed)
 {
+    // A new deck or back replaces the picture the texture holds.
+    texture->Unload();
     if (!texture->LoadFromFile(file, m_pictures_have_alpha, m_alpha_kind, 0))
         return false;
     SetupCardQuad(texture, reversed);
@@ -219,6 +221,7 @@ char Cards::LoadCardBack(CardsHost *game)
     }
     if (custom[0])
     {
+        m_back->Unload();
         const char ok =
             half ? m_back->LoadFromFileAndShrinkToHalfSize(custom) : LoadTextureAsQuad(m_back, custom, 0);
         if (ok)

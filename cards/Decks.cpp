@@ -642,9 +642,15 @@ char CardsDecks::DecksSetupElementPathsForDeck(int deck, char print)
     for (const Std &s : simple)
         if (s.type == 0)
         {
+            const char *name = DeckSettingsTypeEntryName(&m_types[s.list], s.choice);
+            // Aces that use their suit's symbol have no picture of their own.
+            if (s.list == CARDS_ELEMENT_TYPE_ACES && name && !strcmp(name, "Use Suits"))
+            {
+                GenerateSetElementPathAndFilename(s.element, nullptr, nullptr);
+                continue;
+            }
             snprintf(folder, sizeof(folder), "%s/Element %s", m_elements_path, s.word);
-            snprintf(file, sizeof(file), "%s%s", DeckSettingsTypeEntryName(&m_types[s.list], s.choice),
-                     s.ending);
+            snprintf(file, sizeof(file), "%s%s", name, s.ending);
             GenerateSetElementPathAndFilename(s.element, folder, file);
         }
     const Std courts[] = {

@@ -362,7 +362,8 @@ char Game::CreateGraphics()
 void Game::DestroyGraphics()
 {
     // A device loss, a mode change, a full-screen toggle or closing never loses a game in play.
-    if (m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver())
+    // The game is its player's: closing has saved it already when it unloaded the player.
+    if (m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && IsUserLoaded())
         m_gen->SaveCurrentGame();
     if (m_screens)
         m_screens->ReleaseGraphics();

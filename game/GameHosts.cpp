@@ -27,7 +27,9 @@
 #include "screens/options/Sets.h"
 #include "screens/players/Country.h"
 #include "screens/options/Lights.h"
+#include "screens/main/KivScreens.h"
 #include "screens/players/Score.h"
+#include "screens/players/ScoresCC.h"
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
 
@@ -220,12 +222,25 @@ void Game::Today(_EngMiscDate *date)
         EngMiscGetCurrentDate(date);
 }
 
-void Game::ScoresChanged() {}
+// The scores screen, once the screens exist.
+static ScoresCC *ScoresScreen(KivScreens *screens)
+{
+    return screens ? dynamic_cast<ScoresCC *>(screens->GetController(KIV_SCREEN_SCORES)) : nullptr;
+}
+
+void Game::ScoresChanged()
+{
+    if (ScoresCC *scores = ScoresScreen(m_screens))
+        scores->ScoresChanged();
+}
 
 void Game::SetScoresInfoText(const char *text)
 {
-    if (text && text[0])
-        DebugNote("Scores: %s", text);
+    if (!text || !text[0])
+        return;
+    DebugNote("Scores: %s", text);
+    if (ScoresCC *scores = ScoresScreen(m_screens))
+        scores->SetInfoText(text);
 }
 
 bool Game::CanShowPopup()

@@ -71,6 +71,8 @@ void Game::AfterUserLoaded(char new_player, char unload_sounds_only)
     int current = m_user->GetUserOptions()->mainMenuGame;
     if (current < 0 || current >= m_gen->numCurrentGames)
         current = 0;
+    // The rules engine takes the player's game now: its set-up below starts from it.
+    m_gen->currentGameNum = current;
     if (!CreateUserGraphics())
     {
         EngMainShowPrematureExitMessage();

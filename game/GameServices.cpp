@@ -74,6 +74,11 @@ public:
         if (Score *score = m_game->GetScore())
             score->CalculateCurrentScore();
     }
+    const char *GetScoreText() override
+    {
+        Score *score = m_game->GetScore();
+        return score ? score->GetScoreStr() : nullptr;
+    }
 
 private:
     Game *m_game;

@@ -6,6 +6,7 @@
 #include "engine/core/EngFile.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngMemory.h"
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngResModes.h"
@@ -18,6 +19,7 @@
 #include "screens/decks/Publish.h"
 #include "screens/extras/Updater.h"
 #include "game/ResolutionSettings.h"
+#include "screens/players/OnlineServices.h"
 #include "screens/players/ScoresMain.h"
 
 #include <chrono>
@@ -406,6 +408,12 @@ void StartupDialog::OnPlay(SWin *win)
 
 void StartupDialog::OnCheckNewVersion(SWin *win)
 {
+    if (!OnlineServiceIsSetUp(UPDATER_SETTING_ADDRESS))
+    {
+        DebugNote("New-version check: online services are not set up (no %s).", UPDATER_SETTING_ADDRESS);
+        EngMiscMessageBox(ENG_MISC_POPUP_WARNING, OnlineServicesNotSetUpTitle(), OnlineServicesNotSetUpText(), false);
+        return;
+    }
     UpdaterCheckForNewVersion(STARTUP_UPDATER_PROGRAM_NUMBER, STARTUP_VERSION_SHOWN, 0);
 }
 
@@ -587,8 +595,21 @@ char StartupInternetTestAttempt(char *error, int error_size)
     return false;
 }
 
+bool StartupInternetTestServicesSetUp()
+{
+    return OnlineServiceIsSetUp(UPDATER_SETTING_ADDRESS) && OnlineServiceIsSetUp(SCORES_SETTING_ADDRESS) &&
+           OnlineServiceIsSetUp(PUBLISH_SETTING_ADDRESS);
+}
+
 void StartupRunInternetTest(_ResolutionSettings *settings)
 {
+    if (!StartupInternetTestServicesSetUp())
+    {
+        // Nothing could pass: the test waits, untried, for a copy with its services set up.
+        DebugNote("Internet test: not run, online services are not set up (no service address in %s).",
+                  ENG_SECURITY_SETTINGS_FILE);
+        return;
+    }
     const char *title = EngLanguagesGetText("Startup_InternetTest");
     EngMiscMessageBox(ENG_MISC_POPUP_NONE, title, EngLanguagesGetText("Startup_InternetTestMessage1"), false);
     EngMiscMessageBox(ENG_MISC_POPUP_NONE, title, EngLanguagesGetText("Startup_InternetTestMessage2"), false);
@@ -605,7 +626,11 @@ void StartupRunInternetTest(_ResolutionSettings *settings)
         }
         DebugNote("Internet test failed: %s", error);
         const char *failed = EngLanguagesGetText("Startup_InternetTestFailed");
-        EngMiscMessageBox(ENG_MISC_POPUP_ERROR, failed, error, false);
+        // The reason is shown inside a sentence that says what failed and what to do.
+        char *message = EngLanguagesAllocAndSetStringFromTokenWith1Arg("Startup_InternetTestFailedMessage", error);
+        EngMiscMessageBox(ENG_MISC_POPUP_ERROR, failed, message ? message : error, false);
+        if (message)
+            EngFree(message, 0, "StartupRunInternetTest");
         if (!EngMiscMessageBox(ENG_MISC_POPUP_NONE, failed, EngLanguagesGetText("Startup_InternetTestTryAgain1Message"),
                                true))
         {

@@ -133,6 +133,10 @@ void StartupSetReachabilityCheck(StartupReachabilityCheck check);
 // 200 ms for at most 5 s, then the deck service's upload test. True when passed; otherwise the
 // reason is in error.
 char StartupInternetTestAttempt(char *error, int error_size);
+// Whether the services the test reaches (new-version check, score lists, deck service) have
+// their addresses set.
+bool StartupInternetTestServicesSetUp();
 // The test with its messages, repeated while the player asks to try again; internet_test
-// becomes 1 (passed) or 0.
+// becomes 1 (passed) or 0. Without the services set up it is not run (one log note, no box) and
+// internet_test stays as it was.
 void StartupRunInternetTest(_ResolutionSettings *settings);

@@ -13,6 +13,8 @@
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
+
+#include <string>
 #include "records/UserOptions.h"
 
 // A press and release count as a click when the pointer stayed within this many units on each
@@ -619,6 +621,9 @@ char GenClass::QuickMoveWithGamePreferences()
 {
     char fromDetails = 0;
     int destination = 0;
+    // The searches fill the pick-up details anew: none are left from an earlier pick-up.
+    gen.selection.block.details.numCards = 0;
+    gen.selection.block.details.place = 0;
     static const char *const spiderStyle[] = {"COLE", "SIMO", "SIMJ", "SPID", "SP3S", "SP2S", "SP1S", "SPTR",
                                               "SPTD", "SPTT", "SPT3", "SPT2", "SPT1", "SPCO", "SCTD"};
     char spider = false;
@@ -713,7 +718,24 @@ char GenClass::QuickMoveWithGamePreferences()
     else
         destination = QuickMove(-1, -1, &fromDetails);
     if (destination <= 0)
+    {
+        // Cards that could be taken found no place: the score counts a quick move that moved
+        // nothing (once per click, however many searches the game's preferences ran).
+        const _GenPickupDetails &taken = gen.selection.block.details;
+        if (fromDetails && taken.numCards > 0 && taken.place > 0 && taken.place != GEN_SET_DECK)
+        {
+            gen.vars.noMoveCount++;
+            GenScore *score = game ? game->GetScore() : nullptr;
+            const char *text = score ? score->GetScoreText() : nullptr;
+            const std::string before = text ? text : "";
+            if (score)
+                score->CalculateCurrentScore();
+            text = score ? score->GetScoreText() : nullptr;
+            DebugNote("Quick move: no place for the cards (%d this deal); score %s -> %s", gen.vars.noMoveCount,
+                      before.empty() ? "-" : before.c_str(), text ? text : "-");
+        }
         return false;
+    }
     AnimateQuickMove(destination, fromDetails);
     return true;
 }

@@ -71,7 +71,8 @@ bool GenSaveRankOk(EngInt32 rank)
 // the rules count on from or look up by.
 bool GenSaveReadVarsOk(const _GenVars *v)
 {
-    const EngInt32 counters[] = {v->undoPointCount, v->markedUndoCount, v->plainUndoCount, v->moveCount};
+    const EngInt32 counters[] = {v->undoPointCount, v->markedUndoCount, v->plainUndoCount, v->moveCount,
+                                 v->noMoveCount};
     for (EngInt32 c : counters)
         if (c < 0 || c > GEN_SAVE_MAX_COUNT)
             return false;

@@ -44,6 +44,8 @@ public:
     virtual ~GenScore() = default;
     // Recomputes the score from the live game and its counters; nothing while cards move.
     virtual void CalculateCurrentScore() = 0;
+    // The score as the player reads it; null where none is shown.
+    virtual const char *GetScoreText() { return nullptr; }
 };
 
 // The player of recorded games.

@@ -102,7 +102,7 @@ struct _GenVars
     EngUInt8 tableauSpaces;             // 64
     EngUInt8 tableauGapOption;          // 65
     EngUInt8 unused66[2];               // 66
-    EngInt32 unused68;                  // 68
+    EngInt32 noMoveCount;               // 68: quick moves that found no place for their cards
     float familyFanSpacing;             // 72: a fan spacing some families keep
     EngUInt8 foundationSpaces;          // 76
     EngUInt8 unused77[3];               // 77
@@ -139,6 +139,7 @@ static_assert(offsetof(_GenVars, pickupReserve) == 49);
 static_assert(offsetof(_GenVars, dropCell) == 50);
 static_assert(offsetof(_GenVars, dropReserve) == 59);
 static_assert(offsetof(_GenVars, tableauGapOption) == 65);
+static_assert(offsetof(_GenVars, noMoveCount) == 68);
 static_assert(offsetof(_GenVars, foundationSpaces) == 76);
 static_assert(offsetof(_GenVars, baseRank) == 80);
 static_assert(offsetof(_GenVars, deckSpaceKind) == 92);

@@ -5,12 +5,23 @@
 #include "engine/core/EngString.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32System.h"
 
 #include <cstring>
 
 // --- Message boxes ---
+
+namespace
+{
+// A box without a title of its own carries the game window's.
+const char *BoxTitle(const char *title)
+{
+    if (title && title[0])
+        return title;
+    return eng_main_window && eng_main_window->GetTitle() ? eng_main_window->GetTitle() : "";
+}
+} // namespace
 
 void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text)
 {
@@ -21,23 +32,23 @@ void EngMiscShowPopupMessage_PC(int kind, const char *title, const char *text)
         for (int i = 0; i < 4; i++)
             Win32ShowCursor(true);
     }
-    unsigned type = W32_MB_OK;
+    unsigned type = NUI_MB_OK;
     if (kind == ENG_MISC_POPUP_ERROR)
-        type |= W32_MB_ICONERROR;
+        type |= NUI_MB_ICONERROR;
     else if (kind == ENG_MISC_POPUP_WARNING)
-        type |= W32_MB_ICONWARNING;
-    Win32MessageBox(text ? text : "", title ? title : "", type);
+        type |= NUI_MB_ICONWARNING;
+    NativeUIShowMessageBox(text ? text : "", BoxTitle(title), type);
 }
 
 char EngMiscMessageBox_PC(int kind, const char *title, const char *text, char ask)
 {
-    unsigned type = ask ? W32_MB_YESNO : W32_MB_OK;
+    unsigned type = ask ? NUI_MB_YESNO : NUI_MB_OK;
     if (kind == ENG_MISC_POPUP_ERROR)
-        type |= W32_MB_ICONERROR;
+        type |= NUI_MB_ICONERROR;
     else if (kind == ENG_MISC_POPUP_WARNING)
-        type |= W32_MB_ICONWARNING;
-    int answer = Win32MessageBox(text ? text : "", title ? title : "", type);
-    return ask ? answer == W32_ID_YES : answer == W32_ID_OK;
+        type |= NUI_MB_ICONWARNING;
+    int answer = NativeUIShowMessageBox(text ? text : "", BoxTitle(title), type);
+    return ask ? answer == NUI_ID_YES : answer == NUI_ID_OK;
 }
 
 char EngMiscOpenWebAddress_PC(const char *address)

@@ -6,7 +6,7 @@
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32Window.h"
 
@@ -27,12 +27,12 @@ void EngMainShowPrematureExitMessage()
     if (has_log)
     {
         int answer =
-            Win32MessageBox("The program had to terminate prematurely.\n\nDo you wish to see the log file ?",
-                            "Error Running Program", W32_MB_ICONERROR | W32_MB_YESNO);
-        if (answer == W32_ID_YES)
+            NativeUIShowMessageBox("The program had to terminate prematurely.\n\nDo you wish to see the log file ?",
+                            "Error Running Program", NUI_MB_ICONERROR | NUI_MB_YESNO);
+        if (answer == NUI_ID_YES)
             Win32ShellOpen(log);
     }
     else
-        Win32MessageBox("The program had to terminate prematurely. No error logs were generated.",
-                        "Error Running Program", W32_MB_ICONERROR | W32_MB_OK);
+        NativeUIShowMessageBox("The program had to terminate prematurely. No error logs were generated.",
+                        "Error Running Program", NUI_MB_ICONERROR | NUI_MB_OK);
 }

@@ -13,9 +13,14 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindowDevice.h"
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Window.h"
 
+// The program's icon, in the program's folder (written with the data).
+#define ENG_WINDOW_ICON_FILE "Data/Main/Icon.png"
+
 #include <string.h>
+#include <string>
 
 namespace
 {
@@ -90,8 +95,14 @@ char EngWindow::CreateWindow_PC(_EngCreateWindowParms parms)
     }
     // The windowing system takes its settings before the desktop is asked about its work area.
     Win32InitWindowing();
-    // The desktop's executables carry no icon; the window keeps the desktop's default.
-    Win32WindowClass window_class = {parms.class_name, EngWindowProc_PC, parms.double_clicks != 0};
+    // The desktop's executables carry no icon: the program's icon is a picture of its data,
+    // beside the program.
+    std::string icon_file;
+    char folder[1024];
+    if (Win32GetProgramFolder(folder, sizeof(folder)))
+        icon_file = std::string(folder) + "/" + ENG_WINDOW_ICON_FILE;
+    Win32WindowClass window_class = {parms.class_name, EngWindowProc_PC, parms.double_clicks != 0,
+                                     icon_file.empty() ? nullptr : icon_file.c_str()};
     if (Win32RegisterClass(&window_class) == W32_REGISTER_FAILED)
     {
         EngMiscShowPopupMessage((_EngMiscPopupType)3, "CreateWindow", "Register Class Failed");

@@ -283,3 +283,10 @@ bool NativeUIRequestClose(NUIWindow window)
 {
     return Forward<&Table::RequestClose>(false, window);
 }
+
+// --- Message boxes ---
+
+int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
+{
+    return Forward<&Table::MessageBox>(NUI_ID_FAILED, text, caption, type);
+}

@@ -170,6 +170,32 @@ bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index);
 bool NativeUIReleaseKey(NUIWindow window, int virtual_key);
 bool NativeUIRequestClose(NUIWindow window);
 
+// --- Message boxes ---
+// Buttons and icons, combined with '|'.
+enum
+{
+    NUI_MB_OK = 0x0,
+    NUI_MB_YESNO = 0x4,
+    NUI_MB_ICONERROR = 0x10,
+    NUI_MB_ICONWARNING = 0x30,
+};
+
+// The button that closed the box.
+enum
+{
+    NUI_ID_FAILED = 0, // the box could not be shown
+    NUI_ID_OK = 1,
+    NUI_ID_YES = 6,
+    NUI_ID_NO = 7,
+};
+
+// The desktop's own modal message box, without an owner window: the caption is its title, the
+// text is set in the desktop's font beside an icon of the kind (error, warning, question for
+// Yes/No, information otherwise). Waits for a button; closing the box by its frame answers No
+// (Yes/No) or OK. NUI_ID_FAILED when the desktop cannot be reached. Programs show their boxes
+// through NativeUIShowMessageBox (NativeUIMessageBox.h), which has a fallback.
+int NativeUIMessageBox(const char *text, const char *caption, unsigned type);
+
 // --- The module ---
 // Why the module could not be loaded ("The native window module could not be loaded: ..."),
 // given to the first caller that asks after the failure, so that the reason reaches a log once;

@@ -52,7 +52,8 @@
     X(ClickButton)                                                                                           \
     X(ChooseComboBoxEntry)                                                                                   \
     X(ReleaseKey)                                                                                            \
-    X(RequestClose)
+    X(RequestClose)                                                                                          \
+    X(MessageBox)
 
 struct NativeUIModuleFunctions
 {

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Input.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <deque>
 #include <string.h>
@@ -16,6 +17,7 @@ struct Win32WindowRecord
     int class_index;
     Win32WindowStyle style;
     bool track_leave;
+    bool has_icon;
 };
 
 namespace
@@ -25,6 +27,7 @@ struct RegisteredClass
     std::string name;
     Win32WindowProc proc;
     bool double_clicks;
+    std::string icon_file;
 };
 
 std::vector<RegisteredClass> g_classes;
@@ -426,7 +429,8 @@ int Win32RegisterClass(const Win32WindowClass *window_class)
     for (const RegisteredClass &c : g_classes)
         if (c.name == window_class->name)
             return W32_REGISTER_EXISTS;
-    g_classes.push_back(RegisteredClass{window_class->name, window_class->proc, window_class->double_clicks});
+    g_classes.push_back(RegisteredClass{window_class->name, window_class->proc, window_class->double_clicks,
+                                        window_class->icon_file ? window_class->icon_file : ""});
     return W32_REGISTER_OK;
 }
 
@@ -477,8 +481,17 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
     if (!sdl_window)
         return nullptr;
 
+    bool has_icon = false;
+    const std::string &icon_file = g_classes[class_index].icon_file;
+    if (!icon_file.empty())
+        if (SDL_Surface *icon = IMG_Load(icon_file.c_str()))
+        {
+            SDL_SetWindowIcon(sdl_window, icon);
+            SDL_FreeSurface(icon);
+            has_icon = true;
+        }
     Win32WindowRecord *w =
-        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false};
+        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false, has_icon};
     g_windows.push_back(w);
     UpdateFrame(w);
     return w;
@@ -510,6 +523,11 @@ bool Win32DestroyWindow(HWND window)
 bool Win32IsWindow(HWND window)
 {
     return IsLive(window);
+}
+
+bool Win32WindowHasIcon(HWND window)
+{
+    return IsLive(window) && window->has_icon;
 }
 
 bool Win32SetWindowText(HWND window, const char *title)

@@ -102,6 +102,9 @@ struct Win32WindowClass
     const char *name;
     Win32WindowProc proc;
     bool double_clicks; // a quick second left press arrives as W32_MSG_LBUTTONDBLCLK
+    // A picture file (png, bmp ...) that every window of the class shows as its icon in the
+    // frame and the task bar; null or unreadable: the desktop's default icon.
+    const char *icon_file = nullptr;
 };
 
 enum
@@ -137,6 +140,8 @@ bool Win32DestroyWindow(HWND window);
 bool Win32IsWindow(HWND window);
 // The title is 8-bit text (ISO 8859-1).
 bool Win32SetWindowText(HWND window, const char *title);
+// Whether the window shows an icon of its own (its class's icon file was read).
+bool Win32WindowHasIcon(HWND window);
 // The client area: (0, 0) to its width and height.
 bool Win32GetClientRect(HWND window, Win32Rect *rect);
 // The outer rectangle in screen coordinates (frame included where the frame is known).

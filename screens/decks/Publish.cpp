@@ -3,6 +3,8 @@
 
 #include "screens/decks/Publish.h"
 
+#include "screens/players/OnlineServices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -476,6 +478,8 @@ bool PublishCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 
 void PublishCC::Send()
 {
+    if (!OnlineServiceCheckSetUp(m_mwin, PUBLISH_SETTING_ADDRESS, "Publish"))
+        return;
     _ResolutionSettings *settings = DecksResolution(m_game);
     if (settings && !settings->windowed && !m_game->IsInternetUseAllowed(1))
         return;

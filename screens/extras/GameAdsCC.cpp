@@ -2,6 +2,8 @@
 
 #include "screens/extras/GameAdsCC.h"
 
+#include "screens/players/OnlineServices.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -274,11 +276,16 @@ void GameAdsCC::Handle(MWinButton *button)
     }
     if (button == m_TellAFriend)
     {
-        GameAdsOpenTellAFriendPage();
+        if (OnlineServiceCheckSetUp(GetMWin(), GAME_ADS_SETTING_WEB_HOST, "Tell a friend"))
+            GameAdsOpenTellAFriendPage();
         return;
     }
     if (button == m_get_game)
     {
+        // The advertised game comes from the maker's site: without its address there is nothing
+        // to download or show.
+        if (!OnlineServiceCheckSetUp(GetMWin(), GAME_ADS_SETTING_WEB_HOST, "Advert"))
+            return;
         if (GameAdsGetWindowsDownloadLink())
             GameAdsDownloadAdvertisedGame();
         else if (GameAdsIsAppleApp() || GameAdsIsAndroidApp() || GameAdsIsBlackBerryApp())

@@ -2,6 +2,8 @@
 
 #include "screens/extras/Recommend.h"
 
+#include "screens/players/OnlineServices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -231,6 +233,8 @@ void RecommendCC::Send()
                                         : "Enter one or more email addresses first.");
         return;
     }
+    if (!OnlineServiceCheckSetUp(mwin, RECOMMEND_SETTING_ADDRESS, "Recommend"))
+        return;
     mwin->PopupRenderWaitMessage("SENDING", "Please wait - this may take some time...");
     _UserInfo *info = m_game ? m_game->GetUserInfo() : nullptr;
     const char *sender = info ? info->name : "";

@@ -2,6 +2,8 @@
 
 #include "screens/extras/Updater.h"
 
+#include "screens/players/OnlineServices.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -319,6 +321,11 @@ char UpdaterCheckWeekly(_EngMiscDate *last_check, int name, float version, int t
 {
     if (!last_check)
         return false;
+    if (!OnlineServiceIsSetUp(UPDATER_SETTING_ADDRESS))
+    {
+        DebugNote("New-version check: not run, online services are not set up (no %s).", UPDATER_SETTING_ADDRESS);
+        return false;
+    }
     _EngMiscDate today{}, week_ago{};
     EngMiscGetCurrentDate(&today);
     week_ago = today;

@@ -70,19 +70,33 @@ void ModulesAskForInternetTestAtNextStart(_ResolutionSettings *settings)
 }
 
 // The gate's explanation: an OK/Cancel popup whose second button reads "Ignore", answered by
-// ModulesEngInternetAccessPopupCB. The toolkit's popups are not part of this build yet: until
-// they are, the player is not told and the log says so.
+// ModulesEngInternetAccessPopupCB.
 void ModulesShowInternetAccessPopup(MWin *mwin, KivGame *game)
 {
-    DebugNote("%s: %s", EngLanguagesGetStringOrDefault("Scores_InternetAccess", "INTERNET ACCESS"),
-              "the internet test runs at the next start (no popup in this build).");
+    mwin->PopupSetYesNoTexts(nullptr, EngLanguagesGetStringOrDefault("Scores_Ignore", "Ignore"));
+    if (!mwin->PopupOkCancel(EngLanguagesGetStringOrDefault("Scores_InternetAccess", "INTERNET ACCESS"),
+                             EngLanguagesGetStringOrDefault("Scores_InternetAccessMessage",
+                                                            "Before you can access the internet,\n"
+                                                            "an internet test must be performed.\n\n"
+                                                            "This will be performed the next time\n"
+                                                            "you run the program."),
+                             ModulesEngInternetAccessPopupCB, game))
+        DebugNote("The internet-access popup could not be shown.");
 }
 
 // The confirmation after "Ignore": a Yes/No popup answered by
-// ModulesEngConfirmIgnoreInternetPopupCB; without the toolkit's popups the warning stays.
+// ModulesEngConfirmIgnoreInternetPopupCB.
 void ModulesShowConfirmIgnorePopup(MWin *mwin, KivGame *game)
 {
-    DebugNote("Ignoring the internet warning needs a confirmation (no popup in this build).");
+    if (!mwin)
+        return;
+    if (!mwin->PopupYesNo(nullptr,
+                          EngLanguagesGetStringOrDefault("Scores_ConfirmIgnoreMsg",
+                                                         "Are you sure you wish to ignore this warning?\n\n"
+                                                         "Your system may hang if your firewall shows a window\n"
+                                                         "while the game is in fullscreen mode."),
+                          ModulesEngConfirmIgnoreInternetPopupCB, game))
+        DebugNote("The confirmation popup could not be shown.");
 }
 } // namespace
 

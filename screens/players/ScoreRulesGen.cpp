@@ -121,7 +121,7 @@ int ScoreRulesGen::CustomBonus(_ScoreCustomBonus bonus)
 
 int ScoreRulesGen::NoMoveEvents()
 {
-    return 0;
+    return m_gen->gen.vars.noMoveCount;
 }
 
 int ScoreRulesGen::NormalUndos()

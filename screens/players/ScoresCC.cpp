@@ -2,6 +2,8 @@
 
 #include "screens/players/ScoresCC.h"
 
+#include "screens/players/OnlineServices.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -659,7 +661,9 @@ void ScoresCC::TickCB()
         }
         else
         {
-            const bool allowed = m_game->IsInternetUseAllowed(0);
+            // Lists are fetched by themselves only from a service that is set up.
+            const bool allowed =
+                OnlineServiceIsSetUp(SCORES_SETTING_ADDRESS) && m_game->IsInternetUseAllowed(0);
             if (allowed && !(m_info && m_info->IsShown()))
             {
                 if (m_refresh_requested || (m_game->GetUserClass() &&
@@ -736,7 +740,7 @@ bool ScoresCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info
 
 void ScoresCC::SubmitCB()
 {
-    if (!m_game->IsInternetUseAllowed(1))
+    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") || !m_game->IsInternetUseAllowed(1))
         return;
     m_game->SaveStateWithoutGame();
     SubmitBestScore(RangeOption());
@@ -747,7 +751,7 @@ char ScoresCC::SubmitBestScore(int range)
     Score *score = GetScore();
     if (!score || !m_game)
         return 0;
-    if (!m_game->IsInternetUseAllowed(1))
+    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") || !m_game->IsInternetUseAllowed(1))
         return 0;
     if ((signed char)(range & 0xFF) < 0)
         range = RangeOption();
@@ -783,7 +787,10 @@ void ScoresCC::AllListsNeedUpdating(char on)
 void ScoresCC::UpdateCB()
 {
     Score *score = GetScore();
-    if (!score || !IsWorldList() || !m_game->IsInternetUseAllowed(1))
+    if (!score || !IsWorldList())
+        return;
+    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "World scores update") ||
+        !m_game->IsInternetUseAllowed(1))
         return;
     score->WorldUpdate();
 }

@@ -9,7 +9,7 @@
 #include "engine/graphics/EngFont.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinScreens.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
 
@@ -19,7 +19,7 @@
 inline int E2eAnswerBox(const char *text, const char *caption, unsigned)
 {
     E2eLog("box %s: %s", caption ? caption : "", text ? text : "");
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 
 inline _MWinWindowCreateInfo E2eClearedWindowInfo()

@@ -26,7 +26,7 @@
 #include "mwin/MWinScriptText.h"
 #include "mwin/MWinScrollbar.h"
 #include "mwin/MWinTextEdit.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eToolkitSupport.h"
@@ -456,7 +456,7 @@ int main(int, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     e2e_log = fopen(log ? log : "toolkit_controls_program.log", "w");
-    Win32SetMessageBoxHandler(E2eAnswerBox);
+    NativeUISetMessageBoxHandler(E2eAnswerBox);
     E2eSetWindowParms(640, 480);
     // This window reports double clicks (the game's does not), so that the panels' double-click
     // activation is driven too.

@@ -18,7 +18,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
 #include "mwin/MWinScreens.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eToolkitSupport.h"
@@ -233,7 +233,7 @@ int main(int, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     e2e_log = fopen(log ? log : "toolkit_program.log", "w");
-    Win32SetMessageBoxHandler(E2eAnswerBox);
+    NativeUISetMessageBoxHandler(E2eAnswerBox);
     E2eSetWindowParms(640, 480);
     return E2eRunAndReport(argv, 5);
 }

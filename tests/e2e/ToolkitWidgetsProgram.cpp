@@ -22,7 +22,7 @@
 #include "mwin/MWinGroup.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinTabPanel.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/main/KivMWin.h"
 #include "tests/e2e/E2eSupport.h"
 
@@ -38,7 +38,7 @@ const int KEY_QUIT = 'Q';
 int AnswerBox(const char *text, const char *caption, unsigned)
 {
     E2eLog("box %s: %s", caption ? caption : "", text ? text : "");
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 
 const char *const PLAYERS[] = {"Ada", "Bruno", "Clara", "Dev", "Edith", "Farid", "Greta", "Hugo"};
@@ -355,7 +355,7 @@ int main(int, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     e2e_log = fopen(log ? log : "toolkit_widgets_program.log", "w");
-    Win32SetMessageBoxHandler(AnswerBox);
+    NativeUISetMessageBoxHandler(AnswerBox);
     E2eSetWindowParms(640, 480);
     return E2eRunAndReport(argv, 5);
 }

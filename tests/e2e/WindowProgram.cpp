@@ -10,7 +10,7 @@
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32Window.h"
 #include "tests/e2e/E2eSupport.h"
 
@@ -44,7 +44,7 @@ int AnswerBox(const char *text, const char *caption, unsigned type)
         if (*p == '\n')
             *p = ' ';
     Log("box %s: %s", caption ? caption : "", flat);
-    return (type & W32_MB_YESNO) ? W32_ID_NO : W32_ID_OK;
+    return (type & NUI_MB_YESNO) ? NUI_ID_NO : NUI_ID_OK;
 }
 
 // A 16 x 16 picture in one colour, written as a 24-bit BMP file, for the texture cursor.
@@ -214,7 +214,7 @@ int main(int argc, char **argv)
 {
     const char *log = getenv("CORVELLA_E2E_LOG");
     g_log = fopen(log ? log : "window_program.log", "w");
-    Win32SetMessageBoxHandler(AnswerBox);
+    NativeUISetMessageBoxHandler(AnswerBox);
     E2eSetWindowParms(640, 480);
     e2e_parms.double_clicks = true;
     int code = EngWinMainRunFromArguments(argc, argv);

@@ -59,7 +59,8 @@ import -window "$answer" "$out/version-answer.png" 2>/dev/null || fail "no scree
 # Download sits at 20, 360 (140 x 20) of the 640 x 420 window.
 xdotool mousemove --window "$answer" $((WIDTH * 90 / 640)) $((HEIGHT * 370 / 420)) click 1
 wait_for "Download complete" || cat "$out/run1.out"
-# The completion box (a message box of its own): its OK button, centred at its bottom.
+# The completion box (a desktop message box of its own): its OK button, the default one, by
+# Return.
 box=
 for _ in $(seq 100); do
     box=$(xwininfo -root -tree 2>/dev/null | awk '/"Download Complete"/ {print $1; exit}')
@@ -69,8 +70,8 @@ done
 if [ -n "$box" ]; then
     sleep 0.5
     import -window root "$out/download-complete.png" 2>/dev/null
-    eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
-    xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 25)) click 1
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
 else
     fail "no completion box"
 fi

@@ -4,8 +4,8 @@
 # another folder, as the README's run command does) in an X server that offers three display
 # modes:
 #  1. the start-up settings dialog appears; a display mode (800 x 600) is chosen in its list and
-#     then Windowed, with the pointer and the keys; Play; the first-run internet test's message
-#     boxes are answered; the game starts in a window of the stored size, Resolution.dat holds the
+#     then Windowed, with the pointer and the keys; Play; without service addresses no internet
+#     test and no new-version check run and no message box shows; the game starts in a window of the stored size, Resolution.dat holds the
 #     choices, and Alt+Enter shows the chosen mode; a player is made and the start-up window is
 #     turned off on the options' start-up page; the window's close button ends the game;
 #  2. the next start goes straight to the game without the dialog;
@@ -203,9 +203,14 @@ then_line "Start-up settings dialog: windowed chosen" dclick 330 229
 shot_dialog dialog-chosen
 then_line "Start-up settings dialog: Play \[Windowed: 1  Fullscreen: 800 x 600 x $bits\]" dclick 289 510
 boxes=$(answer_boxes)
-[ "$boxes" -ge 3 ] || fail "the first-run internet test showed $boxes message boxes, not its two notes and a result"
+# No service address is set (the shipped default): the internet test and the weekly new-version
+# check do not run, each says so once in the log, and no box holds up the start.
+[ "$boxes" -eq 0 ] || fail "without service addresses the first start showed $boxes message boxes"
 wait_for "Game frame drawn" || { cat "$log"; exit 1; }
-expect "Internet test (passed|failed)" "the internet test ran"
+expect "Internet test: not run, online services are not set up" "the log says why the internet test did not run"
+expect "New-version check: not run, online services are not set up" "the log says why the version check did not run"
+grep -Eq "Internet test (passed|failed)|Checking for updates|Check Failed" "$log" &&
+    fail "the start tried to go online without a service address"
 wid=$(game_window)
 [ -n "$wid" ] || { fail "the game window did not appear"; exit 1; }
 [ "$(shown_windows | awk '$2 == "584x546"' | wc -l)" -eq 0 ] || fail "the dialog is still shown beside the game"
@@ -219,8 +224,8 @@ wh=$(sed -E 's/.*H:([0-9]+).*/\1/' <<<"$line")
 [ "$(int16 28)x$(int16 30)x$(int16 32)" = "800x600x$bits" ] ||
     fail "Resolution.dat holds the fullscreen mode $(int16 28)x$(int16 30)x$(int16 32), not 800x600x$bits"
 [ "$(int16 18)x$(int16 20)" = "${ww}x${wh}" ] || fail "Resolution.dat's window size $(int16 18)x$(int16 20) is not the window's"
-if grep -q "Internet test passed" "$log"; then want=1; else want=0; fi
-[ "$(byte 284)" = "$want" ] || fail "Resolution.dat's internet-test state is $(byte 284), not $want"
+# The test waits, untried, for a copy with its services set up.
+[ "$(byte 284)" = 255 ] || fail "Resolution.dat's internet-test state is $(byte 284), not 255 (not yet tested)"
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH
 win_h=$HEIGHT

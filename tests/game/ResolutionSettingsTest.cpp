@@ -21,7 +21,7 @@
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/pc/EngWindow.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
 
@@ -32,7 +32,7 @@ std::vector<std::string> boxes_shown;
 int RecordBox(const char *text, const char *caption, unsigned type)
 {
     boxes_shown.push_back(std::string(caption) + "|" + text);
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 
 class ResolutionFile : public ::testing::Test
@@ -47,10 +47,10 @@ protected:
         for (char &c : path)
             c = c == '\\' ? '/' : c;
         boxes_shown.clear();
-        Win32SetMessageBoxHandler(RecordBox);
+        NativeUISetMessageBoxHandler(RecordBox);
         memset(ResolutionGetSettings(), 0, sizeof(_ResolutionSettings));
     }
-    void TearDown() override { Win32SetMessageBoxHandler(nullptr); }
+    void TearDown() override { NativeUISetMessageBoxHandler(nullptr); }
 
     // A good file: the defaults with a few settings of the player's, written by the program.
     std::vector<EngUInt8> PlayerFile()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
 #include "platform/nativeui/NativeUI.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "screens/decks/Publish.h"
+#include "screens/extras/Updater.h"
+#include "screens/players/OnlineServices.h"
 #include "tests/fixtures/deckstub/DeckServiceStub.h"
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
 #include "tests/support/LogCapture.h"
@@ -95,10 +98,10 @@ std::vector<int> yes_no_answers;
 int RecordBox(const char *text, const char *caption, unsigned type)
 {
     boxes.push_back({text, caption, type});
-    if (!(type & W32_MB_YESNO))
-        return W32_ID_OK;
+    if (!(type & NUI_MB_YESNO))
+        return NUI_ID_OK;
     if (yes_no_answers.empty())
-        return W32_ID_NO;
+        return NUI_ID_NO;
     int answer = yes_no_answers.front();
     yes_no_answers.erase(yes_no_answers.begin());
     return answer;
@@ -141,7 +144,7 @@ protected:
         m_program.SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
         boxes.clear();
         yes_no_answers.clear();
-        Win32SetMessageBoxHandler(RecordBox);
+        NativeUISetMessageBoxHandler(RecordBox);
         on_shown = nullptr;
         StartupDialogSetShownCallback(
             [](StartupDialog *dialog)
@@ -162,11 +165,12 @@ protected:
         m_dialog.reset();
         StartupDialogSetShownCallback(nullptr);
         StartupSetReachabilityCheck(nullptr);
-        Win32SetMessageBoxHandler(nullptr);
+        NativeUISetMessageBoxHandler(nullptr);
         EngResModesSetBackEnd(nullptr);
         EngSecuritySettingsClear();
     }
-    void UseService(const std::string &address, const std::string &home_page = "", const std::string &decks = "")
+    void UseService(const std::string &address, const std::string &home_page = "", const std::string &decks = "",
+                    const std::string &updater = "")
     {
         std::string path = m_home.File("Security.ini");
         FILE *f = fopen(path.c_str(), "w");
@@ -177,6 +181,8 @@ protected:
             fprintf(f, "HomePageAddress=%s\n", home_page.c_str());
         if (!decks.empty())
             fprintf(f, "%s=%s\n", PUBLISH_SETTING_ADDRESS, decks.c_str());
+        if (!updater.empty())
+            fprintf(f, "%s=%s\n", UPDATER_SETTING_ADDRESS, updater.c_str());
         fclose(f);
         EngSecuritySettingsLoad(path.c_str());
     }
@@ -406,12 +412,23 @@ TEST_F(StartupDialogTest, TheQuestionMarksExplainAndTheOtherButtonsOnlyLogWhatIs
         EXPECT_EQ(boxes[0].text, Text(c.text));
         EXPECT_NE(boxes[0].text.find(' '), std::string::npos) << "a real explanation";
         EXPECT_EQ(boxes[0].caption, Text(c.title));
-        EXPECT_EQ(boxes[0].type, (unsigned)W32_MB_OK);
+        EXPECT_EQ(boxes[0].type, (unsigned)NUI_MB_OK);
     }
     boxes.clear();
     LogCapture log;
+    // Without the new-version service's address the check is not tried: the player is told.
+    Click(StartupDialog::CHECK_NEW_VERSION);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, OnlineServicesNotSetUpText());
+    EXPECT_EQ(boxes[0].caption, OnlineServicesNotSetUpTitle());
+    EXPECT_EQ(boxes[0].type, (unsigned)NUI_MB_ICONWARNING);
+    EXPECT_TRUE(LogHas("New-version check: online services are not set up"));
+    boxes.clear();
+    const std::string refused = "http://127.0.0.1:" + std::to_string(HttpStub::RefusedPort());
+    UseService("", "", "", refused);
     Click(StartupDialog::CHECK_NEW_VERSION);
     EXPECT_TRUE(LogHas("New-version check: Could not read result from the URL"));
+    UseService("");
     Click(StartupDialog::HOME_PAGE);
     EXPECT_TRUE(LogHas("Home page: no address is set (HomePageAddress)."));
     UseService("", "file:///etc/passwd");
@@ -473,7 +490,7 @@ TEST_F(StartupDialogTest, AfterPlayTheFirstRunTestsTheInternetOnceAndSavesTheCho
     ScoreServiceStub stub;
     stub.SetEntries({ScoreStubEntry{}});
     DeckServiceStub decks;
-    UseService(stub.BaseAddress(), "", decks.BaseAddress());
+    UseService(stub.BaseAddress(), "", decks.BaseAddress(), stub.BaseAddress());
     StartupSetReachabilityCheck(PassingReachability);
     on_shown = [](StartupDialog *dialog) { PlayAtOnce(dialog); };
     for (ScoreStubList reply : {ScoreStubList::Entries, ScoreStubList::Error})
@@ -522,34 +539,71 @@ TEST_F(StartupDialogTest, AFailedTestSaysWhyAndAsksToTryAgain)
         std::string address;
         const char *error;
     };
+    const std::string refused = "http://127.0.0.1:" + std::to_string(HttpStub::RefusedPort());
     const Case cases[] = {
-        {false, "", "Could not read result from the URL"},
+        {false, refused, "Could not read result from the URL"},
         // The reader reports a refused connection as a read error.
-        {true, "http://127.0.0.1:" + std::to_string(HttpStub::RefusedPort()), "Problem reading data."},
-        {true, "", "Error connecting."},
+        {true, refused, "Problem reading data."},
     };
     on_shown = [](StartupDialog *dialog) { PlayAtOnce(dialog); };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.error);
         StartupSetReachabilityCheck(c.reachable ? PassingReachability : nullptr);
-        UseService(c.address);
+        UseService(c.address, "", refused, c.address);
         m_settings->internet_test = 255;
         boxes.clear();
-        yes_no_answers = {W32_ID_YES, W32_ID_NO};
+        yes_no_answers = {NUI_ID_YES, NUI_ID_NO};
         EXPECT_EQ(ResolutionDoDialogPC(), 1);
         // Two introductions, then twice the failure and the question: yes, then no.
         ASSERT_EQ(boxes.size(), 6u);
         for (int attempt : {2, 4})
         {
-            EXPECT_EQ(boxes[attempt].text, c.error);
+            // The reason stands inside a sentence that says what failed and what to do.
+            const std::string &text = boxes[attempt].text;
+            EXPECT_NE(text.find(std::string("(") + c.error + ")"), std::string::npos) << text;
+            EXPECT_NE(text.find("try again"), std::string::npos) << text;
+            EXPECT_NE(text, c.error);
             EXPECT_EQ(boxes[attempt].caption, Text("Startup_InternetTestFailed"));
-            EXPECT_EQ(boxes[attempt].type, (unsigned)(W32_MB_OK | W32_MB_ICONERROR));
+            EXPECT_EQ(boxes[attempt].type, (unsigned)(NUI_MB_OK | NUI_MB_ICONERROR));
             EXPECT_EQ(boxes[attempt + 1].text, Text("Startup_InternetTestTryAgain1Message"));
-            EXPECT_EQ(boxes[attempt + 1].type, (unsigned)W32_MB_YESNO);
+            EXPECT_EQ(boxes[attempt + 1].type, (unsigned)NUI_MB_YESNO);
         }
         EXPECT_EQ(m_settings->internet_test, 0);
     }
+}
+
+TEST_F(StartupDialogTest, WithoutItsServicesTheFirstRunTestDoesNotRunAndWaits)
+{
+    // Each of the three services missing in turn, then all of them: no box, no wait, one note,
+    // and the test is still to be done once the services are set up.
+    const std::string refused = "http://127.0.0.1:" + std::to_string(HttpStub::RefusedPort());
+    struct Case
+    {
+        std::string scores, decks, updater;
+    };
+    const Case cases[] = {{"", refused, refused}, {refused, "", refused}, {refused, refused, ""}, {"", "", ""}};
+    on_shown = [](StartupDialog *dialog) { PlayAtOnce(dialog); };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.scores + "|" + c.decks + "|" + c.updater);
+        UseService(c.scores, "", c.decks, c.updater);
+        EXPECT_FALSE(StartupInternetTestServicesSetUp());
+        m_settings->internet_test = 255;
+        boxes.clear();
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ResolutionDoDialogPC(), 1);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(m_settings->internet_test, 255);
+        EXPECT_TRUE(LogHas("Internet test: not run, online services are not set up"));
+    }
+    // A single attempt asked for without a score service cannot connect.
+    StartupSetReachabilityCheck(PassingReachability);
+    char error[256] = "";
+    EXPECT_FALSE(StartupInternetTestAttempt(error, sizeof(error)));
+    EXPECT_STREQ(error, "Error connecting.");
 }
 
 TEST_F(StartupDialogTest, ASilentServiceFailsAfterFiveSeconds)

@@ -125,6 +125,7 @@ TEST_F(GenClassSaveTest, ResumeRestoresTheIdenticalState)
 {
     g->gen.vars.moveCount = 17;
     g->gen.vars.markedUndoCount = 2;
+    g->gen.vars.noMoveCount = 3;
     ASSERT_TRUE(g->SaveCurrentGame());
     _Gen *saved = g->GenMalloc();
     ASSERT_NE(saved, nullptr);

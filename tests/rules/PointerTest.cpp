@@ -232,6 +232,8 @@ TEST_F(PointerTest, PressToMoveGamesMoveOnThePress)
 
 // --- The move counter ---
 
+// The move counter counts every move and every attempt from a pile; the no-move counter (which the
+// score charges) only the quick moves that found no place for their cards.
 TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPlace)
 {
     enum How
@@ -250,6 +252,7 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
         int from; // the place pointed at: 500 the waste, 200 tableau 0, 400 the deck
         How how;
         int counted;
+        int no_moves = 0;
     };
     const Case cases[] = {
         {"a drag onto another pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_TO_T3, 1},
@@ -259,7 +262,8 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
         {"a drag the pile refuses", {}, {}, {{H, 6, 1}}, {{H, 7, 1}}, {}, 200, DRAG_TO_T3, 0},
         {"a click that moves the card", {}, {{H, 1, 1}}, {{S, 9, 0}, {H, 2, 1}}, {}, {}, 200, CLICK, 1},
         {"a click move from the waste", {{H, 2, 1}}, {{H, 1, 1}}, {}, {}, {}, 500, CLICK, 1},
-        {"a click that finds no place", {}, {}, {{D, 5, 1}}, {{H, 9, 1}}, {}, 200, CLICK, 1},
+        {"a click that finds no place", {}, {}, {{D, 5, 1}}, {{H, 9, 1}}, {}, 200, CLICK, 1, 1},
+        {"a click on a card that cannot be taken", {}, {}, {{D, 5, 0}}, {{H, 9, 1}}, {}, 200, CLICK, 0, 0},
         {"the foundation key", {}, {{H, 1, 1}}, {{H, 2, 1}}, {}, {}, 200, KEY_F, 1},
         {"the stock key", {}, {}, {}, {}, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}}, 400, KEY_STOCK, 0},
         {"a click on the stock",
@@ -283,6 +287,7 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
         Fill(&g->gen.tableaus[3], c.t3);
         Fill(&g->gen.deck, c.deck);
         g->gen.vars.moveCount = 0;
+        g->gen.vars.noMoveCount = 0;
         CardGroup *from = c.from == 500 ? &g->gen.waste : c.from == 400 ? &g->gen.deck : &g->gen.tableaus[0];
         PointAtCard(from, from->num_cards - 1);
         switch (c.how)
@@ -318,6 +323,7 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
             EXPECT_EQ(g->gen.waste.num_cards, 3) << "the stock dealt";
         EXPECT_EQ(g->gen.selection.group.num_cards, 0);
         EXPECT_EQ(g->gen.vars.moveCount, c.counted);
+        EXPECT_EQ(g->gen.vars.noMoveCount, c.no_moves);
         EXPECT_TRUE(g->CheckOk());
     }
 }

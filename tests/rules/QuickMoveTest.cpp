@@ -196,6 +196,28 @@ TEST_F(QuickMoveTest, SpiderPrefersTheSameSuit)
     }
 }
 
+TEST_F(QuickMoveTest, ASpiderClickThatFindsNoPlaceIsOneNoMoveHoweverManySearchesRan)
+{
+    SetUp();
+    g->currentGameNum = g->GamesGetGameNumFromNameCode("SPID", 1);
+    // The seven of hearts finds no eight anywhere, and no empty tableau: three searches, no place.
+    Fill(200, {{S, 10, 0}, {H, 7, 1}});
+    for (int t = 1; t < g->gen.vars.numTableaus; t++)
+        Fill(200 + t, {{D, 2, 1}});
+    g->gen.vars.noMoveCount = 0;
+    PointAt(200, 1);
+    EXPECT_FALSE(g->QuickMoveWithGamePreferences());
+    EXPECT_EQ(g->gen.vars.noMoveCount, 1);
+    EXPECT_EQ(PileCount(200), 2);
+    // A click that does move counts nothing.
+    Fill(203, {{K, 8, 1}});
+    PointAt(200, 1);
+    ASSERT_TRUE(g->QuickMoveWithGamePreferences());
+    world.FinishAllAnimations();
+    EXPECT_EQ(g->gen.vars.noMoveCount, 1);
+    TearDown();
+}
+
 TEST_F(QuickMoveTest, AQuickMoveIsAnimatedAndRunsAutoplayWhenItLands)
 {
     Fill(10, {{H, 1, 1}});

@@ -29,6 +29,7 @@ bool DgRunAll(const DgContext &ctx, int threads)
     // Recorded games.
     DgAddRecordingJobs(jobs);
     DgAddAdvertJobs(jobs);
+    DgAddProgramIconJobs(jobs);
 
     if (threads <= 0)
     {

@@ -45,6 +45,7 @@ void DgAddPlatformIconJobs(std::vector<DgJob> &jobs); // the platform icon atlas
 // Recorded games: the tutorial videos and sample games.
 void DgAddRecordingJobs(std::vector<DgJob> &jobs);
 void DgAddAdvertJobs(std::vector<DgJob> &jobs);  // the advert pictures of the other-games screen
+void DgAddProgramIconJobs(std::vector<DgJob> &jobs); // the program's icon of its window
 
 // Runs every job on up to `threads` threads (0: one per processor). False when any failed.
 bool DgRunAll(const DgContext &ctx, int threads);

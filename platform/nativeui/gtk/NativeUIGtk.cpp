@@ -847,6 +847,64 @@ bool NativeUIRequestClose(NUIWindow window)
     return true;
 }
 
+// --- Message boxes ---
+
+int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
+{
+    if (!GtkReady())
+        return NUI_ID_FAILED;
+    const bool yes_no = (type & 0xF) == NUI_MB_YESNO;
+    GtkMessageType kind = yes_no ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO;
+    const char *icon = yes_no ? "dialog-question" : "dialog-information";
+    if ((type & 0xF0) == NUI_MB_ICONERROR)
+    {
+        kind = GTK_MESSAGE_ERROR;
+        icon = "dialog-error";
+    }
+    else if ((type & 0xF0) == NUI_MB_ICONWARNING)
+    {
+        kind = GTK_MESSAGE_WARNING;
+        icon = "dialog-warning";
+    }
+    GtkWidget *dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind,
+                                               yes_no ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s",
+                                               ToUtf8(text).c_str());
+    GtkWindow *window = GTK_WINDOW(dialog);
+    gtk_window_set_title(window, ToUtf8(caption).c_str());
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_window_set_keep_above(window, TRUE);
+    gtk_window_set_skip_taskbar_hint(window, FALSE);
+    // The kind's icon beside the text and on the frame; the theme's plain icon where it has one,
+    // its symbolic one otherwise.
+    GtkIconTheme *theme = gtk_icon_theme_get_default();
+    std::string name = icon;
+    if (!gtk_icon_theme_has_icon(theme, name.c_str()))
+        name += "-symbolic";
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkWidget *image = gtk_image_new_from_icon_name(name.c_str(), GTK_ICON_SIZE_DIALOG);
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_show(image);
+    gtk_window_set_icon_name(window, name.c_str());
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), yes_no ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending())
+        gtk_main_iteration();
+    switch (response)
+    {
+        case GTK_RESPONSE_YES:
+            return NUI_ID_YES;
+        case GTK_RESPONSE_NO:
+            return NUI_ID_NO;
+        case GTK_RESPONSE_OK:
+            return NUI_ID_OK;
+        default:
+            // Escape or the frame's close button.
+            return yes_no ? NUI_ID_NO : NUI_ID_OK;
+    }
+}
+
 // --- The module's table ---
 
 extern "C" __attribute__((visibility("default"))) const NativeUIModuleFunctions *NativeUIModuleGetFunctions()

@@ -2,7 +2,7 @@
 
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "tests/support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -322,13 +322,13 @@ class ExitRecorder : public EngProgram
 
 int RecordBox(const char *, const char *, unsigned)
 {
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 
 int PrintBox(const char *text, const char *caption, unsigned)
 {
     fprintf(stderr, "[%s] %s\n", caption, text);
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 } // namespace
 
@@ -348,7 +348,7 @@ TEST(EngDebugDeathTest, ExitIfFalseShowsTheReasonAfterClosing)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Win32SetMessageBoxHandler(PrintBox);
+            NativeUISetMessageBoxHandler(PrintBox);
             ExitRecorder program;
             DebugExitIfFalse(false, "?Get@EngMemAnsiString@@QAEPADXZ", "No string");
         },
@@ -370,7 +370,7 @@ TEST(EngDebugDeathTest, AFatalErrorOnAWorkerLeavesTheReporterUsable)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Win32SetMessageBoxHandler(RecordBox);
+            NativeUISetMessageBoxHandler(RecordBox);
             ExitRecorder program;
             DebugClearLogs(0);
             pthread_t t;
@@ -398,7 +398,7 @@ TEST(EngDebugDeathTest, ExitErrorEndsTheProcessOnlyWhileAProgramRuns)
     EXPECT_EXIT(
         {
             // The closing program shows the exit popup; record it instead of waiting for a click.
-            Win32SetMessageBoxHandler(RecordBox);
+            NativeUISetMessageBoxHandler(RecordBox);
             ExitRecorder program;
             DebugExitError("Init@Game", "fatal %d", 1);
         },

@@ -1,7 +1,7 @@
 #include "engine/core/EngMisc.h"
 
 #include "engine/core/EngDebug.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ std::vector<ShownBox> shown_boxes;
 int RecordBox(const char *text, const char *caption, unsigned type)
 {
     shown_boxes.push_back({text, caption, type});
-    return W32_ID_OK;
+    return NUI_ID_OK;
 }
 
 // Boxes are recorded instead of shown.
@@ -40,10 +40,10 @@ protected:
     void SetUp() override
     {
         shown_boxes.clear();
-        Win32SetMessageBoxHandler(RecordBox);
+        NativeUISetMessageBoxHandler(RecordBox);
         DebugClearLogs(0);
     }
-    void TearDown() override { Win32SetMessageBoxHandler(nullptr); }
+    void TearDown() override { NativeUISetMessageBoxHandler(nullptr); }
 };
 
 // Keeps an environment variable for the test and restores it afterwards.
@@ -73,9 +73,9 @@ TEST_F(EngMiscPopup, ShowsWithTheIconOfItsKind)
         unsigned type;
     };
     const Case cases[] = {
-        {ENG_MISC_POPUP_ERROR, W32_MB_OK | W32_MB_ICONERROR},
-        {ENG_MISC_POPUP_WARNING, W32_MB_OK | W32_MB_ICONWARNING},
-        {static_cast<_EngMiscPopupType>(7), W32_MB_OK},
+        {ENG_MISC_POPUP_ERROR, NUI_MB_OK | NUI_MB_ICONERROR},
+        {ENG_MISC_POPUP_WARNING, NUI_MB_OK | NUI_MB_ICONWARNING},
+        {static_cast<_EngMiscPopupType>(7), NUI_MB_OK},
     };
     for (const Case &c : cases)
     {
@@ -98,7 +98,7 @@ TEST_F(EngMiscPopup, AStoredPopupIsShownLaterAsAPlainBox)
     ASSERT_EQ(shown_boxes.size(), 1u);
     EXPECT_EQ(shown_boxes[0].caption, "INTERNAL PROGRAM ERROR");
     EXPECT_EQ(shown_boxes[0].text, "Reason:\n\nbad");
-    EXPECT_EQ(shown_boxes[0].type, static_cast<unsigned>(W32_MB_OK));
+    EXPECT_EQ(shown_boxes[0].type, static_cast<unsigned>(NUI_MB_OK));
     EXPECT_FALSE(EngMiscIsPopupMessageSet());
 }
 
@@ -118,7 +118,7 @@ TEST_F(EngMiscPopup, PopupMessagesOfTheReporterShowAWarning)
     ASSERT_EQ(shown_boxes.size(), 1u);
     EXPECT_EQ(shown_boxes[0].caption, "Warning");
     EXPECT_EQ(shown_boxes[0].text, "Careful");
-    EXPECT_EQ(shown_boxes[0].type, static_cast<unsigned>(W32_MB_OK | W32_MB_ICONWARNING));
+    EXPECT_EQ(shown_boxes[0].type, static_cast<unsigned>(NUI_MB_OK | NUI_MB_ICONWARNING));
 }
 
 TEST_F(EngMiscPopup, QuickExitWithoutProgramOrDevice)
@@ -389,19 +389,19 @@ TEST_F(EngMiscPopup, AnImmediateBoxLeavesTheStoredPopupAndAnswersItsButton)
         bool result;
     };
     const Case cases[] = {
-        {ENG_MISC_POPUP_NONE, false, W32_ID_OK, W32_MB_OK, true},
-        {ENG_MISC_POPUP_ERROR, false, W32_ID_OK, W32_MB_OK | W32_MB_ICONERROR, true},
-        {ENG_MISC_POPUP_ERROR, true, W32_ID_YES, W32_MB_YESNO | W32_MB_ICONERROR, true},
-        {ENG_MISC_POPUP_NONE, true, W32_ID_NO, W32_MB_YESNO, false},
-        {ENG_MISC_POPUP_NONE, true, W32_ID_FAILED, W32_MB_YESNO, false},
-        {ENG_MISC_POPUP_NONE, false, W32_ID_FAILED, W32_MB_OK, false},
+        {ENG_MISC_POPUP_NONE, false, NUI_ID_OK, NUI_MB_OK, true},
+        {ENG_MISC_POPUP_ERROR, false, NUI_ID_OK, NUI_MB_OK | NUI_MB_ICONERROR, true},
+        {ENG_MISC_POPUP_ERROR, true, NUI_ID_YES, NUI_MB_YESNO | NUI_MB_ICONERROR, true},
+        {ENG_MISC_POPUP_NONE, true, NUI_ID_NO, NUI_MB_YESNO, false},
+        {ENG_MISC_POPUP_NONE, true, NUI_ID_FAILED, NUI_MB_YESNO, false},
+        {ENG_MISC_POPUP_NONE, false, NUI_ID_FAILED, NUI_MB_OK, false},
     };
     static int answer;
     for (const Case &c : cases)
     {
         shown_boxes.clear();
         answer = c.answer;
-        Win32SetMessageBoxHandler(
+        NativeUISetMessageBoxHandler(
             [](const char *text, const char *caption, unsigned type)
             {
                 shown_boxes.push_back({text, caption, type});

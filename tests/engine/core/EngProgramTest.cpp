@@ -5,7 +5,7 @@
 #include "EngLogCapture.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -627,11 +627,11 @@ TEST_F(EngProgramLoop, ForceExitOnAWorkerThreadDefersToTheMainThread)
 {
     static std::vector<std::string> boxes;
     boxes.clear();
-    Win32SetMessageBoxHandler(
+    NativeUISetMessageBoxHandler(
         [](const char *text, const char *caption, unsigned)
         {
             boxes.push_back(std::string(caption) + ": " + text);
-            return (int)W32_ID_OK;
+            return (int)NUI_ID_OK;
         });
     class ExitingProgram : public TimedProgram
     {
@@ -653,18 +653,18 @@ TEST_F(EngProgramLoop, ForceExitOnAWorkerThreadDefersToTheMainThread)
     EXPECT_EQ(program.exits, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Worker: Gave up");
-    Win32SetMessageBoxHandler(nullptr);
+    NativeUISetMessageBoxHandler(nullptr);
 }
 
 TEST_F(EngProgramLoop, ForceExitOnTheMainThreadSkipsExitCB)
 {
     static int boxes;
     boxes = 0;
-    Win32SetMessageBoxHandler(
+    NativeUISetMessageBoxHandler(
         [](const char *, const char *, unsigned)
         {
             boxes++;
-            return (int)W32_ID_OK;
+            return (int)NUI_ID_OK;
         });
     class ExitingProgram : public TimedProgram
     {
@@ -677,5 +677,5 @@ TEST_F(EngProgramLoop, ForceExitOnTheMainThreadSkipsExitCB)
     EXPECT_EQ(eng_main_program, nullptr);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(program.exits, 0);
-    Win32SetMessageBoxHandler(nullptr);
+    NativeUISetMessageBoxHandler(nullptr);
 }

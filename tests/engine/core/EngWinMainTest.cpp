@@ -7,7 +7,7 @@
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMenuBar.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ _EngCreateWindowParms start_parms;
 int RecordBox(const char *text, const char *caption, unsigned)
 {
     boxes.push_back(std::string(caption) + ": " + text);
-    return W32_ID_NO;
+    return NUI_ID_NO;
 }
 
 class EngWinMainFlow : public ::testing::Test
@@ -55,9 +55,9 @@ protected:
         config = StartConfig();
         boxes.clear();
         exits = 0;
-        Win32SetMessageBoxHandler(RecordBox);
+        NativeUISetMessageBoxHandler(RecordBox);
     }
-    void TearDown() override { Win32SetMessageBoxHandler(nullptr); }
+    void TearDown() override { NativeUISetMessageBoxHandler(nullptr); }
 };
 } // namespace
 

@@ -696,7 +696,7 @@ public:
 TEST(EngTextureDeviceLoss, OwnersUnloadAndReloadAroundARecreation)
 {
     EngTimerInit();
-    Win32SetMessageBoxHandler(NoMessageBox);
+    NativeUISetMessageBoxHandler(NoMessageBox);
     ReloadingProgram *program = new ReloadingProgram;
     _EngCreateWindowParms parms = {};
     parms.x = parms.y = -1;
@@ -719,7 +719,7 @@ TEST(EngTextureDeviceLoss, OwnersUnloadAndReloadAroundARecreation)
     EXPECT_EQ(program->destroys, 2);
     EXPECT_FALSE(program->texture.IsOk());
     delete program;
-    Win32SetMessageBoxHandler(nullptr);
+    NativeUISetMessageBoxHandler(nullptr);
 }
 
 TEST_F(DeviceSuite, AlphaFromBrightnessInSixteenBitFormats)

@@ -8,7 +8,7 @@
 #include "engine/dx9/EngDeviceDX9.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/pc/EngWindow.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
     static void SetUpTestSuite()
     {
         EngTimerInit();
-        Win32SetMessageBoxHandler(NoMessageBox);
+        NativeUISetMessageBoxHandler(NoMessageBox);
         program = new QuietProgram;
         program->SetMainDeviceType(ENG_DEVICE_TYPE_DX9);
         _EngCreateWindowParms parms = {};
@@ -87,7 +87,7 @@ protected:
             program->Close();
         delete program;
         program = nullptr;
-        Win32SetMessageBoxHandler(nullptr);
+        NativeUISetMessageBoxHandler(nullptr);
     }
     void SetUp() override { ASSERT_TRUE(created && eng_dx9_device && eng_device_dx9) << "no 3D device"; }
 

@@ -8,7 +8,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngWindowDevice.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32Window.h"
 #include "tests/support/LogCapture.h"
 
@@ -142,7 +142,7 @@ protected:
         g_device_released = false;
         EngWindowDeviceSetOps(&kRealOps);
         EngResModesSetBackEnd(EngResModesGetDX9BackEnd());
-        Win32SetMessageBoxHandler(NoMessageBox);
+        NativeUISetMessageBoxHandler(NoMessageBox);
         SDL_DisplayMode desktop{};
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         SDL_GetDesktopDisplayMode(0, &desktop);
@@ -163,7 +163,7 @@ protected:
         }
         EngWindowDeviceSetOps(nullptr);
         EngResModesSetBackEnd(nullptr);
-        Win32SetMessageBoxHandler(nullptr);
+        NativeUISetMessageBoxHandler(nullptr);
         // The program set the device type; later tests of this executable start without one.
         eng_main_device_type = m_saved_type;
     }

@@ -5,6 +5,8 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngMisc.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32Input.h"
 #include "tests/support/LogCapture.h"
 
@@ -334,4 +336,23 @@ TEST_F(EngWindowLife, ForceExitShowsTheStoredPopupAndSkipsExitCB)
     EXPECT_TRUE(EventsOf("ExitCB").empty());
     EXPECT_EQ(EventsOf("box").size(), 1u);
     EXPECT_NE(EventsOf("box")[0].find("INTERNAL PROGRAM ERROR: Something broke"), std::string::npos);
+}
+
+TEST_F(EngWindowLife, ABoxWithoutATitleOfItsOwnCarriesTheWindowsTitle)
+{
+    static std::vector<std::string> captions;
+    captions.clear();
+    NativeUISetMessageBoxHandler([](const char *, const char *caption, unsigned) {
+        captions.push_back(caption ? caption : "(null)");
+        return (int)NUI_ID_OK;
+    });
+    // Before the window there is no title to carry.
+    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, nullptr, "Before the window", false);
+    ASSERT_TRUE(Open(800, 600));
+    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, nullptr, "No title", false);
+    EngMiscMessageBox(ENG_MISC_POPUP_ERROR, "", "Empty title", false);
+    EngMiscMessageBox(ENG_MISC_POPUP_NONE, "Its own", "A title", true);
+    NativeUISetMessageBoxHandler(nullptr);
+    const std::vector<std::string> want = {"", "Test window", "Test window", "Its own"};
+    EXPECT_EQ(captions, want);
 }

@@ -157,7 +157,7 @@ int CountingBox(const char *text, const char *caption, unsigned)
 {
     message_boxes++;
     Record(std::string("box ") + caption + ": " + text);
-    return W32_ID_NO;
+    return NUI_ID_NO;
 }
 
 std::string Input(_EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2)
@@ -260,7 +260,7 @@ void WindowFixture::SetUp()
     device_create_fails = false;
     EngWindowDeviceSetOps(&fake_ops);
     EngResModesSetBackEnd(&fake_modes);
-    Win32SetMessageBoxHandler(CountingBox);
+    NativeUISetMessageBoxHandler(CountingBox);
     program = new RecordingProgram;
     memset(&parms, 0, sizeof(parms));
 }
@@ -276,7 +276,7 @@ void WindowFixture::TearDown()
     }
     EngWindowDeviceSetOps(nullptr);
     EngResModesSetBackEnd(nullptr);
-    Win32SetMessageBoxHandler(nullptr);
+    NativeUISetMessageBoxHandler(nullptr);
 }
 
 bool WindowFixture::Open(int width, int height, char windowed)

@@ -6,7 +6,7 @@
 #include "engine/core/EngResModes.h"
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngWindowDevice.h"
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 #include "platform/win32/Win32Window.h"
 
 #include <gtest/gtest.h>

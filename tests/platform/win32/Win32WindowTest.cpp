@@ -394,3 +394,32 @@ TEST_F(Win32Layer, ClientAndScreenCoordinatesRoundTrip)
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 6);
 }
+
+// A class's icon file is shown by each of its windows; a file that cannot be read leaves the
+// desktop's default, and the window is made all the same.
+TEST(Win32WindowIcon, EveryWindowOfAClassShowsItsIconFile)
+{
+    struct Case
+    {
+        const char *name;
+        std::string file;
+        bool icon;
+    };
+    const std::string images = std::string(CORVELLA_SOURCE_DIR) + "/tests/fixtures/images/";
+    const Case cases[] = {
+        {"Win32IconPng", images + "seed.png", true},
+        {"Win32IconBmp", images + "seed.bmp", true},
+        {"Win32IconMissing", images + "none.png", false},
+        {"Win32IconNone", "", false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Win32WindowClass window_class = {c.name, Win32DefWindowProc, false, c.file.empty() ? nullptr : c.file.c_str()};
+        ASSERT_EQ(Win32RegisterClass(&window_class), W32_REGISTER_OK);
+        HWND window = Win32CreateWindow(c.name, "Icon test", W32_STYLE_OVERLAPPED, 10, 10, 200, 150);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Win32WindowHasIcon(window), c.icon);
+        Win32DestroyWindow(window);
+    }
+}

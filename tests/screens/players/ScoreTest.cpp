@@ -445,14 +445,14 @@ TEST_F(ScoreTest, TheScoringSystemIsDescribedInTheLanguageTexts)
                  "Every second of play: -1\n\n"
                  "Every normal undo: -20\n\n"
                  "Every undo that reveals a card: -100\n\n"
-                 "Every time no move is left: -2");
+                 "Every quick move that finds no place for its cards: -2");
     m_rules.SetGame("CLOC");
     m_rules.tableaus.clear();
     m_rules.fans.resize(13);
     EXPECT_STREQ(m_score.GetScoringSystemDescription(),
                  "\nEvery hour completed: +100\n\n"
                  "Every second of play: -1\n\n"
-                 "Every time no move is left: -2");
+                 "Every quick move that finds no place for its cards: -2");
     EXPECT_STREQ(Score::GetRangeShortName(2), "This week");
     EngLanguagesFreeAll();
 }

@@ -276,6 +276,34 @@ TEST_F(ScoresScreenTest, SubmitSendsThePlayersBestScoreOfTheRange)
     EXPECT_EQ(stub.Requests().size(), 1u);
 }
 
+TEST_F(ScoresScreenTest, WithoutTheServiceAddressSubmitAndUpdateSayOnlineServicesAreNotSetUp)
+{
+    UseService("");
+    WriteTable({Entry(800, 600, "Alice", kToday), Entry(900, 600, "Bob", kToday, 1, 8)});
+    Start(SCORES_SCREEN_ID);
+    ASSERT_TRUE(Button("Submit")->IsEnabled());
+    Click(Button("Submit"));
+    EXPECT_TRUE(LogHas("Submit: online services are not set up (no ScoresAddress)."));
+    EXPECT_TRUE(LogHas("Popup shown: [Online services are not set up"));
+    EXPECT_TRUE(m_mwin->IsPopupOn());
+    EXPECT_FALSE(m_game.Logged("save state")) << "nothing is prepared for a submission that cannot be made";
+    EXPECT_TRUE(m_host.popups.empty()) << "no wait message and no answer of a service";
+    m_mwin->PopupButtonPressed(MWIN_POPUP_RESULT_OK);
+    EXPECT_FALSE(m_mwin->IsPopupOn());
+
+    Choose(Button("Which"), 1, 2);
+    ASSERT_TRUE(Button("Update")->IsEnabled());
+    Click(Button("Update"));
+    EXPECT_TRUE(LogHas("World scores update: online services are not set up (no ScoresAddress)."));
+    EXPECT_TRUE(m_mwin->IsPopupOn());
+    m_mwin->PopupButtonPressed(MWIN_POPUP_RESULT_OK);
+    // The list is not fetched by itself either, and the button stays as it was.
+    for (int i = 0; i < 5; i++)
+        Tick();
+    EXPECT_FALSE(LogHas("No high-score service address is set")) << "no request was tried";
+    EXPECT_STREQ(Button("Update")->GetTextP(), "Update");
+}
+
 TEST_F(ScoresScreenTest, TheLocalListDrawnDuringASubmissionReadsNoFreedRows)
 {
     // Finding the best score to send makes the table's list anew; the frames drawn under the

@@ -72,6 +72,7 @@ TEST_F(DatagenOutputTest, PicturesHaveTheirNamesFormatsAndSizes)
     };
     const Case cases[] = {
         {"Main/0152.dat", 192, 64},
+        {"Main/Icon.png", 64, 64},
         {"Main/0135.dat", 128, 96},
         {"Main/0155.dat", 256, 256},
         {"Main/0157.dat", 256, 256},

@@ -1,4 +1,4 @@
-#include "platform/win32/Win32MessageBox.h"
+#include "platform/nativeui/NativeUIMessageBox.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-std::atomic<Win32MessageBoxHandler> message_box_handler{nullptr};
+std::atomic<NativeUIMessageBoxHandler> message_box_handler{nullptr};
 
 // The program's texts are ISO 8859-1; SDL wants UTF-8.
 std::string Latin1ToUtf8(const char *text)
@@ -29,36 +29,43 @@ std::string Latin1ToUtf8(const char *text)
 }
 } // namespace
 
-void Win32SetMessageBoxHandler(Win32MessageBoxHandler handler)
+void NativeUISetMessageBoxHandler(NativeUIMessageBoxHandler handler)
 {
     message_box_handler = handler;
 }
 
-int Win32MessageBox(const char *text, const char *caption, unsigned type)
+int NativeUIShowMessageBox(const char *text, const char *caption, unsigned type)
 {
-    if (Win32MessageBoxHandler handler = message_box_handler.load())
+    if (NativeUIMessageBoxHandler handler = message_box_handler.load())
         return handler(text, caption, type);
+    const int answer = NativeUIMessageBox(text, caption, type);
+    if (answer != NUI_ID_FAILED)
+        return answer;
+    return NativeUIShowFallbackMessageBox(text, caption, type);
+}
 
+int NativeUIShowFallbackMessageBox(const char *text, const char *caption, unsigned type)
+{
     std::string utf8_text = Latin1ToUtf8(text);
     std::string utf8_caption = Latin1ToUtf8(caption);
     Uint32 flags = 0;
-    if ((type & 0xF0) == W32_MB_ICONWARNING)
+    if ((type & 0xF0) == NUI_MB_ICONWARNING)
         flags = SDL_MESSAGEBOX_WARNING;
-    else if ((type & 0xF0) == W32_MB_ICONERROR)
+    else if ((type & 0xF0) == NUI_MB_ICONERROR)
         flags = SDL_MESSAGEBOX_ERROR;
 
     SDL_MessageBoxButtonData buttons[2];
     int num_buttons = 0;
-    if ((type & 0xF) == W32_MB_YESNO)
+    if ((type & 0xF) == NUI_MB_YESNO)
     {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, W32_ID_YES, "Yes"};
-        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, W32_ID_NO, "No"};
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, NUI_ID_YES, "Yes"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, NUI_ID_NO, "No"};
         num_buttons = 2;
     }
     else
     {
         buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                      W32_ID_OK, "OK"};
+                      NUI_ID_OK, "OK"};
         num_buttons = 1;
     }
     SDL_MessageBoxData data = {};
@@ -72,10 +79,10 @@ int Win32MessageBox(const char *text, const char *caption, unsigned type)
     if (SDL_ShowMessageBox(&data, &pressed) != 0)
     {
         fprintf(stderr, "%s: %s\n", utf8_caption.c_str(), utf8_text.c_str());
-        return W32_ID_FAILED;
+        return NUI_ID_FAILED;
     }
     // Closing the box by its frame counts as the escape button.
     if (pressed < 0)
-        return num_buttons == 2 ? W32_ID_NO : W32_ID_OK;
+        return num_buttons == 2 ? NUI_ID_NO : NUI_ID_OK;
     return pressed;
 }
