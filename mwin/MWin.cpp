@@ -846,7 +846,7 @@ void MWin::DrawTextInArea(int font_num, int align, float margin, float x, float 
         // The extent of the part drawn at the scale the caller set, before any squeeze.
         const std::string part(text, count > 0 ? strnlen(text, count) : strlen(text));
         const _Dimension area = {x, y, w, h};
-        m_layout_log->NoteText(std::to_string(font_num).c_str(), area,
+        m_layout_log->NoteText(std::to_string(font_num).c_str(), area, align,
                                w - (align == MWIN_ALIGN_CENTRE ? 2 * margin : margin), font->GetStringWidth(part.c_str()),
                                font->GetHeight(1), text);
     }

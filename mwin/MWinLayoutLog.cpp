@@ -67,17 +67,18 @@ std::string MWinLayoutLog::Where() const
     return w;
 }
 
-void MWinLayoutLog::NoteText(const char *font_id, const _Dimension &area, float available, float width,
+void MWinLayoutLog::NoteText(const char *font_id, const _Dimension &area, int align, float available, float width,
                              float height, const char *text)
 {
-    m_texts.push_back({Where(), font_id ? font_id : "-", area, available, width, height, false, true, OneLine(text)});
+    m_texts.push_back(
+        {Where(), font_id ? font_id : "-", area, align, available, width, height, false, true, OneLine(text)});
 }
 
 void MWinLayoutLog::NoteMultiline(const char *font_id, const _Dimension &area, float widest, float height,
                                   bool all_shown, const char *text)
 {
     m_texts.push_back(
-        {Where(), font_id ? font_id : "-", area, area.width, widest, height, true, all_shown, OneLine(text)});
+        {Where(), font_id ? font_id : "-", area, 0, area.width, widest, height, true, all_shown, OneLine(text)});
 }
 
 void MWinLayoutLog::EndFrame(MWin *mwin)
@@ -127,8 +128,9 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
         snprintf(buffer, sizeof buffer, "\t%.1f\t%.1f\t%.1f\t%d\t%d\t", t.available, t.width, t.height, t.multi ? 1 : 0,
                  t.all_shown ? 1 : 0);
         const std::string l = "text\t" + t.where + '\t' + t.font + '\t' + Area(t.area) + buffer;
-        signature += l + Masked(t.text) + '\n';
-        body += l + t.text + '\n';
+        snprintf(buffer, sizeof buffer, "\t%d\n", t.align);
+        signature += l + Masked(t.text) + buffer;
+        body += l + t.text + buffer;
     }
     if (body.empty() || !m_seen.insert(signature).second)
         return;

@@ -15,7 +15,7 @@
 //   window <collection> <window> <modal 0/1> <x y w h of the client area> <virtual w h>
 //   control <collection> <window> <control> <type> <x y w h> <texbut> <font> <text>
 //   text <collection> <window> <control or -> <font> <x y w h> <available w> <text w> <text h>
-//        <multi-line 0/1> <all shown 0/1> <text>
+//        <multi-line 0/1> <all shown 0/1> <text> <alignment 0 left, 1 centre, 2 right>
 
 #include <cstdio>
 #include <set>
@@ -44,8 +44,8 @@ public:
     }
     // A single-line text drawn into an area; available is the width the text may take (the
     // area less its margins), width and height the text's extent at the font's scale.
-    void NoteText(const char *font_id, const _Dimension &area, float available, float width, float height,
-                  const char *text);
+    void NoteText(const char *font_id, const _Dimension &area, int align, float available, float width,
+                  float height, const char *text);
     // A wrapped text drawn into an area, with the widest line, the height taken and whether
     // the whole text was drawn.
     void NoteMultiline(const char *font_id, const _Dimension &area, float widest, float height, bool all_shown,
@@ -60,6 +60,7 @@ private:
         std::string where;
         std::string font;
         _Dimension area;
+        int align;
         float available, width, height;
         bool multi, all_shown;
         std::string text;

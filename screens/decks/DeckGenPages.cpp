@@ -108,8 +108,9 @@ const _DeckGenPageControl kSuits[] = {
      DECKGEN_BIND_UNBOUND, NOREC, nullptr, 0, 0, 0, 0, 0, DECKGEN_ON_COLOUR_LOCK, 0.9f, 0.95f},
     {"ClubsLock", CHECK, DEF, "Lock", 468, 216.27f, 51, 19, L,
      DECKGEN_BIND_UNBOUND, NOREC, nullptr, 0, 0, 0, 0, 0, DECKGEN_ON_COLOUR_LOCK, 0.9f, 0.95f},
+    // The note is longer than its box at the page's scale: it is drawn a size smaller.
     {"FourColNote", PUSH, NONE, "The Diamonds and Clubs colours are for when four colour decks are being used.",
-     135.99f, 265.53f, 381.42f, 17, M, CAPTION},
+     135.99f, 265.53f, 381.42f, 17, M, CAPTION, 0.85f, 1.0f},
 };
 
 const _DeckGenPageControl kRanks[] = {

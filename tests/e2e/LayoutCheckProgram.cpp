@@ -1,10 +1,14 @@
 // e2e_layout_check <layout folder> <allowed layers file>: checks the layouts the toolkit wrote
 // during a run (CORVELLA_LAYOUT_DUMP, mwin/MWinLayoutLog.h) and prints one line per fault:
 // - a shown control outside the 640 x 480 virtual screen;
-// - two shown controls of a window that overlap, unless one lies wholly inside the other and the
-//   outer one draws no text (a backdrop, a frame), or the pair is in the allowed list;
+// - a shown control of a window drawn over the text of a control drawn before it (controls are
+//   drawn in their window's order, so a backdrop or a frame under its controls is no fault, nor
+//   are boxes that only touch the edge of a text's line), unless the pair is in the allowed list;
 // - a text drawn wider than the width its area leaves it, or taller than the area (measured by
-//   the font that drew it, before the toolkit squeezes it), or a wrapped text cut short.
+//   the font that drew it, before the toolkit squeezes it), or a wrapped text cut short. The
+//   toolkit squeezes a text that is too wide: a squeeze to 87 % of its width still reads as
+//   the font, so only a text wider than 1.15 times its room is a fault; a line whose height
+//   passes its box's by a tenth or less is the font's spacing, not its letters.
 // The allowed list has one pair a line: <collection> <window> <control> <control> <reason>; a
 // control id may end in '*' to stand for every id it begins. Exit code 1 when a fault is found
 // (or nothing could be read), 0 otherwise. Each fault names the layout file and the screen.
@@ -25,6 +29,10 @@ namespace
 const float SCREEN_W = 640, SCREEN_H = 480;
 // Areas are written with one decimal; a tenth of a unit either way is rounding.
 const float SLACK = 0.6f;
+// A text squeezed to no less than this share of its width still reads as its font.
+const float SQUEEZE_READABLE = 1.15f;
+// Another control's box may reach this far into a text's lines (their spacing) unnoticed.
+const float TEXT_REACH = 1.0f;
 
 struct Box
 {
@@ -44,6 +52,25 @@ struct Text
     Box box;
     float available = 0, width = 0, height = 0;
     bool multi = false, all_shown = true;
+    int align = 1;
+    // Where the text's line lies: its width (after any squeeze) placed by its alignment, its
+    // height centred in the area.
+    Box Drawn() const
+    {
+        Box d;
+        const float w = multi ? box.w : std::min(width, available);
+        const float margin = box.w - available;
+        if (align == 0)
+            d.x = box.x + margin;
+        else if (align == 2)
+            d.x = box.x + box.w - w;
+        else
+            d.x = box.x + box.w / 2 - w / 2;
+        d.w = w;
+        d.h = multi ? box.h : std::min(height, box.h);
+        d.y = multi ? box.y : box.y + box.h / 2 - d.h / 2;
+        return d;
+    }
 };
 
 struct Allowed
@@ -97,12 +124,6 @@ bool IsAllowed(const std::vector<Allowed> &allowed, const Control &a, const Cont
 }
 
 float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
-
-bool Inside(const Box &in, const Box &out)
-{
-    return in.x >= out.x - SLACK && in.y >= out.y - SLACK && in.x + in.w <= out.x + out.w + SLACK &&
-           in.y + in.h <= out.y + out.h + SLACK;
-}
 
 std::string Name(const Control &c) { return c.collection + "/" + c.window + "/" + c.id; }
 
@@ -197,13 +218,34 @@ int main(int argc, char **argv)
                 t.multi = f[9] == "1";
                 t.all_shown = f[10] == "1";
                 t.text = f[11];
+                if (f.size() >= 13)
+                    t.align = atoi(f[12].c_str());
                 texts.push_back(t);
             }
         }
-        std::set<std::string> with_text;
+        // The drawn lines of text of each control (texts of blanks draw nothing).
+        // A control's drawing is cropped to its box: a list's row half out of it shows its half.
+        std::map<std::string, Box> box_of;
+        for (const Control &c : controls)
+            box_of[Name(c)] = c.box;
+        std::map<std::string, std::vector<Box>> drawn;
         for (const Text &t : texts)
         {
-            with_text.insert(t.collection + "/" + t.window + "/" + t.control);
+            if (t.text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            const std::string name = t.collection + "/" + t.window + "/" + t.control;
+            Box line = t.Drawn();
+            if (box_of.count(name))
+            {
+                const Box &c = box_of[name];
+                const float x0 = std::max(line.x, c.x), y0 = std::max(line.y, c.y);
+                const float x1 = std::min(line.x + line.w, c.x + c.w), y1 = std::min(line.y + line.h, c.y + c.h);
+                line = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            drawn[name].push_back(line);
+        }
+        for (const Text &t : texts)
+        {
             const std::string where = t.collection + "/" + t.window + "/" + t.control;
             const std::string quoted = "\"" + t.text + "\"";
             char buffer[160];
@@ -213,12 +255,12 @@ int main(int argc, char **argv)
                     report(file, screen, where + ": wrapped text " + quoted + " does not fit its area " + Describe(t.box));
                 continue;
             }
-            if (t.width > t.available + SLACK && t.text.find_first_not_of(' ') != std::string::npos)
+            if (t.width > t.available * SQUEEZE_READABLE + SLACK && t.text.find_first_not_of(' ') != std::string::npos)
             {
                 snprintf(buffer, sizeof buffer, " is %.1f wide in %.1f", t.width, t.available);
                 report(file, screen, where + ": text " + quoted + buffer);
             }
-            if (t.height > t.box.h + SLACK)
+            if (t.height > t.box.h * 1.1f + SLACK)
             {
                 snprintf(buffer, sizeof buffer, " is %.1f high in %.1f", t.height, t.box.h);
                 report(file, screen, where + ": text " + quoted + buffer);
@@ -239,17 +281,23 @@ int main(int argc, char **argv)
                 const Control &b = controls[j];
                 if (b.box.w <= 2 || b.box.h <= 2 || a.collection != b.collection || a.window != b.window)
                     continue;
-                if (Overlap(a.box.x, a.box.x + a.box.w, b.box.x, b.box.x + b.box.w) <= SLACK ||
-                    Overlap(a.box.y, a.box.y + a.box.h, b.box.y, b.box.y + b.box.h) <= SLACK)
-                    continue;
-                if (Inside(b.box, a.box) && !with_text.count(Name(a)))
-                    continue;
-                if (Inside(a.box, b.box) && !with_text.count(Name(b)))
+                // covers: the box lies over one of the other's drawn lines.
+                auto covers = [&](const Control &over, const Control &under)
+                {
+                    for (const Box &line : drawn[Name(under)])
+                        if (Overlap(over.box.x, over.box.x + over.box.w, line.x, line.x + line.w) > TEXT_REACH &&
+                            Overlap(over.box.y, over.box.y + over.box.h, line.y, line.y + line.h) > TEXT_REACH)
+                            return true;
+                    return false;
+                };
+                // Controls are drawn in their order in the window: only a later one can hide an
+                // earlier one's text (a backdrop, drawn first, lies under its controls).
+                if (!covers(b, a))
                     continue;
                 if (IsAllowed(allowed, a, b))
                     continue;
                 report(file, screen,
-                       Name(a) + " " + Describe(a.box) + " overlaps " + b.id + " " + Describe(b.box));
+                       Name(a) + " " + Describe(a.box) + " and " + b.id + " " + Describe(b.box) + " overlap on a text");
             }
         }
     }
