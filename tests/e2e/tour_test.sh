@@ -22,12 +22,13 @@ fresh_home
 export CORVELLA_LAYOUT_DUMP=$out/layouts
 mkdir -p "$out/tour"
 
-# snap <name>: a screenshot of what is shown now, kept for the contact sheet under that name.
+# snap <name>: a screenshot of what is shown now (once something is drawn: a screen that has
+# just started may still be black), kept for the contact sheet under that name.
 snaps=()
 snap() {
     local file
     file=$(printf '%02d-%s' "${#snaps[@]}" "${1// /-}")
-    shot "tour/$file"
+    drawn_shot "tour/$file" 600x440+20+20 "$1" 12 10
     snaps+=("$1|$out/tour/$file.png")
 }
 

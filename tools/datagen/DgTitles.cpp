@@ -133,8 +133,8 @@ static bool DgSplashArt(const DgContext &ctx)
     }
 
     DgPath title, subtitle;
-    serif.AddTextFitted(title, "CORVELLA", 70, 382, n - 140, 56, 4.0f);
-    serif.AddTextFitted(subtitle, "SOLITAIRE", 150, 448, n - 300, 24, 8.0f);
+    serif.AddTextFitted(title, "FREE CORVELLA", 70, 382, n - 140, 56, 4.0f);
+    serif.AddTextFitted(subtitle, "116 PATIENCE GAMES", 150, 448, n - 300, 24, 8.0f);
     DgImage shadow(n, n);
     DgFill(shadow, title, DgRgb(0, 0, 0, 0.8f));
     DgBlur(shadow, 4.0f);
