@@ -14,9 +14,11 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinFonts.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinLayoutLog.h"
 #include "mwin/MWinScreens.h"
 
 #include <math.h>
+#include <string>
 #include <string.h>
 
 int MWin::s_live_buttons = 0;
@@ -125,6 +127,7 @@ MWin::MWin(KivGame *game) : m_game(game)
     m_fonts = new MWinFonts(this);
     DebugExitIfFalse(m_fonts != nullptr, "MWin::MWin", "Could not create fonts");
     m_bg_texture = new EngTexture("MWin background");
+    m_layout_log = MWinLayoutLog::CreateFromEnvironment();
 }
 
 MWin::~MWin()
@@ -132,6 +135,8 @@ MWin::~MWin()
     DeleteObjects();
     delete m_bg_texture;
     m_bg_texture = nullptr;
+    delete m_layout_log;
+    m_layout_log = nullptr;
 }
 
 void MWin::DeleteObjects()
@@ -656,11 +661,18 @@ bool MWin::RenderMain()
 bool MWin::RenderPopups()
 {
     if (!HasDevice() || !IsOn() || !m_desktop || !mwp_collection)
+    {
+        // The popups are the frame's last drawing of the toolkit.
+        if (m_layout_log && HasDevice() && IsOn())
+            m_layout_log->EndFrame(this);
         return false;
+    }
     RenderBracket bracket;
     bracket.Open();
     const bool drawn = m_desktop->RenderPopupCollection();
     bracket.Close();
+    if (m_layout_log)
+        m_layout_log->EndFrame(this);
     return drawn;
 }
 
@@ -829,6 +841,15 @@ void MWin::DrawTextInArea(int font_num, int align, float margin, float x, float 
     margin *= eng_window_font_scale;
     float sx = 1, sy = 1;
     font->GetScaleXY(&sx, &sy);
+    if (m_layout_log)
+    {
+        // The extent of the part drawn at the scale the caller set, before any squeeze.
+        const std::string part(text, count > 0 ? strnlen(text, count) : strlen(text));
+        const _Dimension area = {x, y, w, h};
+        m_layout_log->NoteText(std::to_string(font_num).c_str(), area, align,
+                               w - (align == MWIN_ALIGN_CENTRE ? 2 * margin : margin), font->GetStringWidth(part.c_str()),
+                               font->GetHeight(1), text);
+    }
     bool squeezed = false;
     if (shrink_to_fit)
     {
@@ -883,6 +904,15 @@ void MWin::DrawMultilineTextInArea(int font_num, int align, float margin, const 
         tx = x + area->width / 2;
     else if (align == MWIN_ALIGN_RIGHT)
         tx = x + area->width - margin;
+    if (m_layout_log)
+    {
+        float widest = 0, used = 0;
+        char all = 1;
+        font->DrawMultilineText(tx, y, area->width, area->height, static_cast<char>(align), 0, text, 0, 0, &widest,
+                                &used, nullptr, &all);
+        const _Dimension a = {x, y, area->width, area->height};
+        m_layout_log->NoteMultiline(std::to_string(font_num).c_str(), a, widest, used, all != 0, text);
+    }
     if (font_state)
         EngFontPrepareForDrawingWithScreenOrientation(1);
     font->DrawMultilineText(tx, y, area->width, area->height, static_cast<char>(align), 0, text, 1, 0, nullptr,

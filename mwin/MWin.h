@@ -27,6 +27,7 @@ class MWinWindow;
 class MWinButton;
 class MWinTextures;
 class MWinFonts;
+class MWinLayoutLog;
 
 const int MWIN_NUM_LAYOUTS = 5; // Normal, IPhonePortrait, IPhoneLandscape, IPadPortrait, IPadLandscape
 const float MWIN_SCREEN_W = 640.0f;
@@ -214,6 +215,8 @@ public:
     void SetScreens(MWinScreens **screens);
     MWinScreens *GetScreens();
     MWinScreens *GetScreensIfSet() { return m_screens; }
+    // The record of the drawn layouts for the layout check; null unless a test run asks for it.
+    MWinLayoutLog *GetLayoutLog() { return m_layout_log; }
     unsigned GetCurrentScreen();
     bool AreScreensOn();
     MWinDesktop *GetDesktop() { return m_desktop; }
@@ -307,6 +310,7 @@ private:
     MWinDesktop *m_desktop = nullptr;
     MWinTextures *m_textures = nullptr;
     MWinFonts *m_fonts = nullptr;
+    MWinLayoutLog *m_layout_log = nullptr;
     EngTexture *m_bg_texture = nullptr;
     float m_screen_mouse_x = 0, m_screen_mouse_y = 0;
     float m_mouse_x = 0, m_mouse_y = 0;

@@ -229,6 +229,7 @@ public:
     bool SetFont(const char *id);
     EngFont *GetFont();
     int GetFontNum() const { return m_font_num; }
+    const char *GetFontID() const { return m_font_id; }
     void SetFontScaleForText();
 
     // --- Background, colour ---

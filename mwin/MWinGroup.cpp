@@ -1,6 +1,7 @@
 #include "mwin/MWinGroup.h"
 
 #include "engine/core/EngDebug.h"
+#include "mwin/MWinLayoutLog.h"
 #include "mwin/MWinWindow.h"
 
 MWinGroup::MWinGroup(MWin *mwin, MWinWindow *window) : m_mwin(mwin), m_window(window)
@@ -172,12 +173,20 @@ bool MWinGroup::Render()
             DebugErrorCode(ENG_FUNC, 'IERR');
             return false;
         }
+        if (MWinLayoutLog *log = m_mwin->GetLayoutLog())
+            log->SetDrawing(m_window, b);
         b->Render();
     }
     // Open drop-down lists are drawn over everything else.
     for (MWinButton *b = m_first; b; b = b->m_next)
         if (b->ListIsOpen())
+        {
+            if (MWinLayoutLog *log = m_mwin->GetLayoutLog())
+                log->SetDrawing(m_window, b);
             b->RenderOpenList();
+        }
+    if (MWinLayoutLog *log = m_mwin->GetLayoutLog())
+        log->SetDrawing(m_window, nullptr);
     return true;
 }
 

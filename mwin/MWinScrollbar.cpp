@@ -298,8 +298,13 @@ void MWinScrollbar::RenderContents()
     }
     MWinTextures *textures = m_mwin->GetTextures();
     const int piece = Vertical() ? MWIN_STD_TEX_VSCROLL_BUTTON : MWIN_STD_TEX_SCROLL_BUTTON;
+    // A slider that carries its label inside the track draws its knob faint, so that the
+    // letters drawn over it stay readable wherever the knob stands.
+    _ColourRGBA faint = m_multiplier_mode != 0 ? m_multiplier : _ColourRGBA{1, 1, 1, 1};
+    const bool labelled = !Vertical() && HasText() && GetTextP()[0] && GetTextP()[0] != ' ';
+    faint.a *= 0.4f;
     textures->RenderTextureButtonInArea(textures->GetStandardTexButNum(piece), 0, &thumb,
-                                        m_multiplier_mode != 0 ? &m_multiplier : nullptr);
+                                        labelled ? &faint : m_multiplier_mode != 0 ? &m_multiplier : nullptr);
     SetFontScaleForText();
     RenderText();
 }

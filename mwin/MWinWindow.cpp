@@ -10,6 +10,7 @@
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinFonts.h"
 #include "mwin/MWinGroup.h"
+#include "mwin/MWinLayoutLog.h"
 #include "mwin/MWinTextEdit.h"
 
 #include <string.h>
@@ -1301,6 +1302,9 @@ bool MWinWindow::Render()
     const int state = m_active ? 1 : 0;
     const _ColourRGBA *multiplier = m_colour_multiplier_on ? &m_colour_multiplier : nullptr;
     _MWinLayoutSettings *layout = GetScreenLayout();
+    MWinLayoutLog *layout_log = m_mwin->GetLayoutLog();
+    if (layout_log)
+        layout_log->SetDrawing(this, nullptr);
     if (m_info.has_title_bar)
     {
         textures->RenderTextureButtonInAreaOffset(m_title_bar_texbut, state, &m_title_bar_area, &m_client_area.x,
@@ -1336,9 +1340,17 @@ bool MWinWindow::Render()
                                    &m_client_area.x, title, 0, 1, 1);
         }
         if (m_hide_button && m_hide_button->IsShown())
+        {
+            if (layout_log)
+                layout_log->SetDrawing(this, m_hide_button);
             m_hide_button->Render();
+        }
         if (m_extra_button && m_extra_button->IsShown())
+        {
+            if (layout_log)
+                layout_log->SetDrawing(this, m_extra_button);
             m_extra_button->Render();
+        }
     }
     if (m_background_texbut >= 0 && layout)
     {

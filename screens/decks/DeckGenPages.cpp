@@ -87,7 +87,8 @@ const _DeckGenPageControl kSuits[] = {
     {"SuitsText", PUSH, NONE, "Suits", 68.32f, 79.93f, 60.75f, 19, R, CAPTION},
     {"Suits", CHOICE, DEF, nullptr, 132.07f, 79.93f, 384, 19, M,
      CHOICE_INT(DG(suits_type), "DeckGen_SuitsList", 2, DECKGEN_ON_ELEMENT_TYPE)},
-    {"SuitColsText", PUSH, NONE, "Keep Colours", 134, 107, 73.51f, 19, R, CAPTION},
+    // The label ends two units before its choice (at 73.51 wide it would reach under it).
+    {"SuitColsText", PUSH, NONE, "Keep Colours", 134, 107, 68.74f, 19, R, CAPTION},
     {"SuitCols", CHOICE, DEF, nullptr, 204.74f, 107, 84.24f, 19, M,
      CHOICE_CHAR(MCG(suits_no_colours), "Common_NoYesList", 2, DECKGEN_ON_ELEMENT_TYPE)},
     {"SuitTransText", PUSH, NONE, "Transparent Part:", 302, 107, 114.51f, 19, R, CAPTION},
@@ -108,8 +109,9 @@ const _DeckGenPageControl kSuits[] = {
      DECKGEN_BIND_UNBOUND, NOREC, nullptr, 0, 0, 0, 0, 0, DECKGEN_ON_COLOUR_LOCK, 0.9f, 0.95f},
     {"ClubsLock", CHECK, DEF, "Lock", 468, 216.27f, 51, 19, L,
      DECKGEN_BIND_UNBOUND, NOREC, nullptr, 0, 0, 0, 0, 0, DECKGEN_ON_COLOUR_LOCK, 0.9f, 0.95f},
+    // The note is longer than its box at the page's scale: it is drawn a size smaller.
     {"FourColNote", PUSH, NONE, "The Diamonds and Clubs colours are for when four colour decks are being used.",
-     135.99f, 265.53f, 381.42f, 17, M, CAPTION},
+     135.99f, 265.53f, 381.42f, 17, M, CAPTION, 0.85f, 1.0f},
 };
 
 const _DeckGenPageControl kRanks[] = {

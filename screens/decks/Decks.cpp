@@ -549,6 +549,9 @@ void DecksCC::RenderCB(_MWinRenderStage stage)
     const float a = m_game->GetGameState() == 2 ? -0.2f : 0.0f;
     // The fan keeps its shape in a window wider or narrower than 4:3.
     const float aspect = eng_window_aspect > 0 ? (4.0f / 3.0f) / eng_window_aspect : 1.0f;
+    // The fan is kept inside its black frame: turned as far as it is in the main menu, its
+    // last card would reach below the frame.
+    const bool cropped = m_CardsBg && m_CardsBg->IsShown() && m_CardsBg->TurnOnCropToArea(m_CardsBg->GetScreenAreaP());
     for (int i = 0; i < DECKS_NUM_PREVIEWS; i++)
     {
         if (!m_preview[i].IsOk())
@@ -557,6 +560,8 @@ void DecksCC::RenderCB(_MWinRenderStage stage)
                                                                      0.8f * aspect, 0.8f, 1);
         m_preview[i].Draw();
     }
+    if (cropped)
+        m_CardsBg->TurnOffCrop();
     if (cards)
         cards->DisableCardBlending();
     eng_current_device->RestoreAfter2D();

@@ -13,6 +13,7 @@
 #include "screens/main/InGameLayout.h"
 #include "screens/players/KivGame.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -202,11 +203,12 @@ void HelpCC::StartingCB(void *)
         script->SetStyle(1, 0.8f, 0.8f, 0.2541f, 1, 0);
         script->SetStyle(2, 0.3325f, 0.4831f, 0.8f, 1, 0);
     }
+    // Known first: the glossary rows keep clear of a shown Tutorial button.
+    m_tutorial_available = m_game && m_game->TutorialIsAvailableForCurrentGame(1);
     BuildRulesText();
     if (MWinScriptButton *script = MWinScriptButton::From(m_Script))
         script->SetScriptText(s_rules_text.data());
 
-    m_tutorial_available = m_game && m_game->TutorialIsAvailableForCurrentGame(1);
     if (MWinButton *tutorial = TutorialControl())
     {
         if (m_tutorial_available)
@@ -279,7 +281,10 @@ void HelpCC::BuildRulesText()
     int added = h;
     int rows = n > 0 ? 1 : 0;
     const int left = int(s->x);
-    const int right = int(s->x + s->width);
+    int right = int(s->x + s->width);
+    // The Tutorial button stands at the right end of the rows: the glossary wraps before it.
+    if (m_tutorial_available && m_Tutorial && TutorialControl() == m_Tutorial)
+        right = std::min(right, int(m_Tutorial->GetAreaP()->x) - 6);
     int x = left;
     int y = int(g->y);
     for (int i = 0; i < NUM_GLOSSARY_BUTTONS; i++)

@@ -10,6 +10,7 @@
 // column to the game in play, or from a page opened in the main menu to the screen before it.
 
 #include "screens/main/InGameLayout.h"
+#include "screens/players/KivGame.h"
 
 class GenClass;
 class KivGame;
@@ -19,9 +20,14 @@ class MWinWindow;
 // the screens end, the game clock runs on and the game is in play again. A null game is fatal.
 void HelpDoneCB(KivGame *game);
 
-class HelpCollectionController : public KivFullScreenController
+class HelpCollectionController : public KivFullScreenController, public KivMenuPanel
 {
 public:
+    // The main menu hosts the help's controls as its Rules panel.
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
+    {
+        return KivFullScreenController::AddMainWinWindowButtonsToWindowNormal(window);
+    }
     static constexpr int NUM_GLOSSARY_BUTTONS = 16;
 
     explicit HelpCollectionController(MWinScreens *screens);

@@ -181,10 +181,10 @@ void MainCC::DoStartingCB(bool first)
         m_PlayerChange->SetText2("");
     }
 
-    SelectGameFromOptions();
-    UpdateGameButtons(first);
+    // Everything that places the screen's own controls comes before the game is chosen: that
+    // may prepare the game's layout under a note drawn at once, and the frames drawn then show
+    // the menu as the player will see it (the bottom row spaced, the title picture in place).
     CreateGraphics();
-
     if (m_KivTextPic)
     {
         _Dimension a = *m_KivTextPic->GetAreaP();
@@ -193,14 +193,6 @@ void MainCC::DoStartingCB(bool first)
         m_KivTextPic->SetBackTexButToNone();
         if (EngTexture *t = m_game->GetTitleTexture(0))
             m_KivTextPic->SetCustomTexture(t);
-    }
-
-    _UserOptions *options = m_game->GetUserOptions();
-    if (MWinChoice *type = MWinChoice::From(m_Type))
-    {
-        type->ChoiceSetStringsLanguageToken(4, "Main_TypeList");
-        if (options)
-            type->ChoiceRegisterCharVariable(reinterpret_cast<char *>(&options->mainPanelType), 0);
     }
 
     if (first && m_MainWin)
@@ -218,6 +210,17 @@ void MainCC::DoStartingCB(bool first)
             m_MainWin->CenterGroupOfButtons(row, n, 1, 0);
         }
     }
+
+    _UserOptions *options = m_game->GetUserOptions();
+    if (MWinChoice *type = MWinChoice::From(m_Type))
+    {
+        type->ChoiceSetStringsLanguageToken(4, "Main_TypeList");
+        if (options)
+            type->ChoiceRegisterCharVariable(reinterpret_cast<char *>(&options->mainPanelType), 0);
+    }
+
+    SelectGameFromOptions();
+    UpdateGameButtons(first);
 
     if (eng_current_device)
         eng_current_device->SetViewportFullScreen();

@@ -1,6 +1,6 @@
 // The advert pictures of the other-games screen (Data/IGA): for each game and edition a table of
-// its own colour with a fan of cards and the game's name; the screen shows them 257 x 262, the
-// single tablet pictures 390 x 290.
+// its own colour with the game's name, a fan of cards on the first picture and a game under way
+// on the second; the screen shows them 257 x 262, the single tablet pictures 390 x 290.
 
 #include <cmath>
 #include <string>
@@ -67,26 +67,47 @@ bool DrawPicture(const DgContext &ctx, const AdvertPicture &pic)
                 const float dx = (x - w * 0.5f) / w, dy = (y - h * 0.45f) / h;
                 return DgMix(light, dark, std::fmin(1.0f, std::sqrt(dx * dx + dy * dy) * 1.6f));
             });
-    // A fan of five cards.
-    const float cw = h * 0.30f, ch = cw / DG_CARD_ASPECT, cx = w * 0.5f, cy = h * 0.42f;
-    for (int i = 0; i < 5; i++)
+    // draw_card: a card face with its suit, placed by the transform.
+    auto draw_card = [&](const DgMatrix &place, float cw, float ch, int s)
     {
-        const float angle = (i - 2) * 0.22f;
         DgPath card;
-        card.transform = DgMatrix::Translate(-cw / 2, -ch).Then(DgMatrix::Rotate(angle)).Then(
-            DgMatrix::Translate(cx + (i - 2) * cw * 0.18f, cy + ch * 0.55f));
+        card.transform = place;
         card.RoundRect(0, 0, cw, ch, cw * 0.08f, cw * 0.08f);
         DgFill(img, card, DgRgb(0.2f, 0.2f, 0.2f, 0.5f));
-        DgPath face = card;
-        face = DgPath();
-        face.transform = card.transform;
+        DgPath face;
+        face.transform = place;
         face.RoundRect(1.5f, 1.5f, cw - 3, ch - 3, cw * 0.07f, cw * 0.07f);
         DgFill(img, face, DgRgb(0.98f, 0.97f, 0.93f));
         DgPath suit;
-        suit.transform = card.transform;
-        const int s = (pic.suit + i) % 4;
+        suit.transform = place;
         DgAddSuit(suit, s, cw * 0.25f, ch * 0.3f, cw * 0.5f, cw * 0.5f);
         DgFill(img, suit, DgSuitColour(s));
+    };
+    const std::string file = pic.file;
+    const bool second = file.size() > 5 && file.compare(file.size() - 5, 5, "2.jpg") == 0;
+    if (second)
+    {
+        // The second picture shows a game under way: a row of four piles over five columns of
+        // overlapping cards.
+        const float cw = w * 0.15f, ch = cw / DG_CARD_ASPECT, gap = (w - 5 * cw) / 6;
+        for (int i = 0; i < 4; i++)
+            draw_card(DgMatrix::Translate(gap + (i + 1) * (cw + gap) - cw * 0.5f, h * 0.05f), cw, ch, (pic.suit + i) % 4);
+        for (int col = 0; col < 5; col++)
+            for (int row = 0; row <= col % 3 + 1; row++)
+                draw_card(DgMatrix::Translate(gap + col * (cw + gap), h * 0.05f + ch + h * 0.05f + row * ch * 0.28f), cw,
+                          ch, (pic.suit + col + row) % 4);
+    }
+    else
+    {
+        // A fan of five cards.
+        const float cw = h * 0.30f, ch = cw / DG_CARD_ASPECT, cx = w * 0.5f, cy = h * 0.42f;
+        for (int i = 0; i < 5; i++)
+        {
+            const float angle = (i - 2) * 0.22f;
+            draw_card(DgMatrix::Translate(-cw / 2, -ch).Then(DgMatrix::Rotate(angle)).Then(
+                          DgMatrix::Translate(cx + (i - 2) * cw * 0.18f, cy + ch * 0.55f)),
+                      cw, ch, (pic.suit + i) % 4);
+        }
     }
     // The game's name along the bottom.
     DgFont font;

@@ -16,7 +16,9 @@ static bool DgScoreBackground(const DgContext &ctx)
     DgImage img(w, h);
     img.clear_colour = DgRgb(0, 0, 0);
     const DgColour top = DgRgb(0.13f, 0.16f, 0.14f), bottom = DgRgb(0.04f, 0.05f, 0.045f);
-    const DgColour rim = DgRgb(0.66f, 0.52f, 0.26f), rim_dark = DgRgb(0.33f, 0.24f, 0.10f);
+    // The rim is bright and wide enough to stay a clear line when the box is drawn 60 x 20 on a
+    // small window; the plate stays dark, so that the HUD's warm text keeps its contrast.
+    const DgColour rim = DgRgb(0.92f, 0.76f, 0.40f), rim_dark = DgRgb(0.55f, 0.41f, 0.18f);
     DgPaint(img,
             [&](float x, float y)
             {
@@ -27,9 +29,9 @@ static bool DgScoreBackground(const DgContext &ctx)
                 c = DgMix(c, DgRgb(1, 1, 1), sheen);
                 // The rim: a bright outer line over a darker inner line.
                 const float edge = std::fmin(std::fmin(x, w - x), std::fmin(y, h - y));
-                if (edge < 3.0f)
+                if (edge < 5.0f)
                     c = DgMix(rim, rim_dark, v);
-                else if (edge < 5.0f)
+                else if (edge < 8.0f)
                     c = DgMix(c, rim_dark, 0.6f);
                 return c;
             });

@@ -41,7 +41,7 @@ static bool DgTitleTexture(const DgContext &ctx)
         return false;
     const int w = 1024, h = 256;
     DgPath text;
-    serif.AddTextFitted(text, "Corvella Solitaire", 40, 58, 944, 140, 2.0f, 0.85f);
+    serif.AddTextFitted(text, "Free Corvella", 40, 58, 944, 140, 2.0f, 0.85f);
     DgImage shadow(w, h);
     DgFill(shadow, text, DgRgb(0.05f, 0.03f, 0.0f, 0.9f));
     DgBlur(shadow, 7.0f);
@@ -74,7 +74,7 @@ static bool DgStartupBanner(const DgContext &ctx)
     rim.RoundRect(5, 5, w - 10, h - 10, 5, 5, true);
     DgFill(img, rim, kDeepGold);
     DgPath text;
-    serif.AddTextFitted(text, "Corvella Solitaire", 24, 22, w - 48, 68, 1.0f, 0.85f);
+    serif.AddTextFitted(text, "Free Corvella", 24, 22, w - 48, 68, 1.0f, 0.85f);
     DgImage shadow(w, h);
     DgFill(shadow, text, DgRgb(0, 0, 0, 0.8f));
     DgBlur(shadow, 3.0f);
@@ -133,8 +133,8 @@ static bool DgSplashArt(const DgContext &ctx)
     }
 
     DgPath title, subtitle;
-    serif.AddTextFitted(title, "CORVELLA", 70, 382, n - 140, 56, 4.0f);
-    serif.AddTextFitted(subtitle, "SOLITAIRE", 150, 448, n - 300, 24, 8.0f);
+    serif.AddTextFitted(title, "FREE CORVELLA", 70, 382, n - 140, 56, 4.0f);
+    serif.AddTextFitted(subtitle, "116 PATIENCE GAMES", 150, 448, n - 300, 24, 8.0f);
     DgImage shadow(n, n);
     DgFill(shadow, title, DgRgb(0, 0, 0, 0.8f));
     DgBlur(shadow, 4.0f);

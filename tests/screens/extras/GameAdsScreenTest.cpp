@@ -90,7 +90,7 @@ TEST_F(GameAdsScreenTest, TheEditionsShowTheirPlatformAndWhereToFindThem)
 {
     OpenAds(22);
     GameAdsCC *ads = screens->ads;
-    EXPECT_EQ(Text(ads->m_Title), "CORVELLA SOLITAIRE  (iPhone)");
+    EXPECT_EQ(Text(ads->m_Title), "FREE CORVELLA  (iPhone)");
     EXPECT_EQ(Text(ads->m_Download), "App Store");
     EXPECT_FALSE(ads->IsInstantDownload());
     ads->ButtonsCallback(ads->m_Download, nullptr);
@@ -102,7 +102,7 @@ TEST_F(GameAdsScreenTest, TheEditionsShowTheirPlatformAndWhereToFindThem)
     ads->ButtonsCallback(ads->m_Next, nullptr);
     ads->TickCB();
     EXPECT_EQ(GameAdsGetCurGameAd(), 23);
-    EXPECT_EQ(Text(ads->m_Title), "CORVELLA SOLITAIRE  (iPad)");
+    EXPECT_EQ(Text(ads->m_Title), "FREE CORVELLA  (iPad)");
     EXPECT_TRUE(ads->m_PicCen->IsShown());
     EXPECT_FALSE(ads->m_Pic1->IsShown());
     EXPECT_EQ(ads->m_PicCen->GetPictureTexture(), GameAdsGetFirstPicTexture());

@@ -235,6 +235,42 @@ TEST_F(HelpTest, DoneEscapeAndF1GoBackToTheGame)
     }
 }
 
+TEST_F(HelpTest, GlossaryRowsKeepClearOfAShownTutorialButton)
+{
+    // The Tutorial button stands at the right end of the glossary rows: with it shown, a row
+    // wraps before it, so no glossary button lies under it, in one row or in two.
+    const EngInt32 k = 14; // "Down by Different Suit": a long title
+    // One row that reaches the button's place (it would move down beside it), two rows, a short row.
+    const std::vector<std::vector<EngInt32>> glossaries = {{5, 6, 5, 6, 5, 6}, {5, 6, 3, 1, k, 12, 13}, {5, 6}};
+    for (int state : {2, 3})
+        for (const std::vector<EngInt32> &ids : glossaries)
+        {
+            SCOPED_TRACE(testing::Message() << "state " << state << ", " << ids.size() << " entries");
+            game.Deal("KLON");
+            game.state = state;
+            game.tutorialScript = true;
+            EngInt32 *g = Glossary();
+            for (int i = 0; i < HelpCollectionController::NUM_GLOSSARY_BUTTONS; i++)
+                g[i] = i < int(ids.size()) ? ids[i] : 0;
+            Open(HelpCC::SCREEN_ID);
+            ASSERT_TRUE(Help()->m_Tutorial->IsShown());
+            _Dimension t;
+            Help()->m_Tutorial->GetScreenArea(&t);
+            for (int i = 0; i < int(ids.size()); i++)
+            {
+                _Dimension a;
+                Help()->GetGlossaryButton(i)->GetScreenArea(&a);
+                // Half a unit is the rounding of the Tutorial button's place (391.8).
+                const bool apart =
+                    a.x + a.width <= t.x || a.y + a.height <= t.y + 0.5f || a.y >= t.y + t.height - 0.5f;
+                EXPECT_TRUE(apart) << "glossary button " << i << " at " << a.x << "," << a.y << " w " << a.width
+                                   << " under the Tutorial button at " << t.x << "," << t.y;
+            }
+            HelpDoneCB(&game);
+            game.tutorialScript = false;
+        }
+}
+
 TEST_F(HelpTest, TheTutorialButtonStartsTheGamesTutorial)
 {
     struct Case

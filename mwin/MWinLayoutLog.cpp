@@ -1,0 +1,152 @@
+#include "mwin/MWinLayoutLog.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "engine/core/EngString.h"
+#include "mwin/MWin.h"
+#include "mwin/MWinButton.h"
+#include "mwin/MWinCollection.h"
+#include "mwin/MWinDesktop.h"
+#include "mwin/MWinScreens.h"
+#include "mwin/MWinWindow.h"
+
+namespace
+{
+// A layout run of a whole tour stays far below this; a screen that moves its controls every
+// frame cannot fill the disk.
+const int LAYOUT_LOG_MAX_FILES = 2000;
+
+// Tabs and line ends of a text are written as spaces, so that a record stays one line.
+std::string OneLine(const char *text)
+{
+    std::string s = text ? text : "";
+    for (char &c : s)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return s;
+}
+
+std::string Area(const _Dimension &a)
+{
+    char buffer[96];
+    snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", a.x, a.y, a.width, a.height);
+    return buffer;
+}
+
+std::string Masked(const std::string &s)
+{
+    std::string m = s;
+    for (char &c : m)
+        if (c >= '0' && c <= '9')
+            c = '0';
+    return m;
+}
+} // namespace
+
+MWinLayoutLog *MWinLayoutLog::CreateFromEnvironment()
+{
+    const char *folder = std::getenv("CORVELLA_LAYOUT_DUMP");
+    if (!folder || !folder[0])
+        return nullptr;
+    mkdir(folder, 0777);
+    return new MWinLayoutLog(folder);
+}
+
+MWinLayoutLog::MWinLayoutLog(const std::string &folder) : m_folder(folder) {}
+
+std::string MWinLayoutLog::Where() const
+{
+    std::string w;
+    MWinCollection *c = m_window ? m_window->GetCollection() : nullptr;
+    w += c ? c->GetID() : "-";
+    w += '\t';
+    w += m_window ? m_window->GetID() : "-";
+    w += '\t';
+    w += m_control ? m_control->GetID() : "-";
+    return w;
+}
+
+void MWinLayoutLog::NoteText(const char *font_id, const _Dimension &area, int align, float available, float width,
+                             float height, const char *text)
+{
+    m_texts.push_back(
+        {Where(), font_id ? font_id : "-", area, align, available, width, height, false, true, OneLine(text)});
+}
+
+void MWinLayoutLog::NoteMultiline(const char *font_id, const _Dimension &area, float widest, float height,
+                                  bool all_shown, const char *text)
+{
+    m_texts.push_back(
+        {Where(), font_id ? font_id : "-", area, 0, area.width, widest, height, true, all_shown, OneLine(text)});
+}
+
+void MWinLayoutLog::EndFrame(MWin *mwin)
+{
+    std::vector<TextRecord> texts;
+    texts.swap(m_texts);
+    m_window = nullptr;
+    m_control = nullptr;
+    MWinDesktop *desktop = mwin ? mwin->GetDesktop() : nullptr;
+    if (!desktop || m_written >= LAYOUT_LOG_MAX_FILES)
+        return;
+    std::string body, signature, collections;
+    char buffer[160];
+    for (MWinCollection *c = desktop->GetFirstCollection(); c; c = c->GetNext())
+    {
+        if (!collections.empty())
+            collections += ',';
+        collections += c->GetID();
+        for (MWinWindow *w = c->GetFirstWindow(); w; w = w->GetNext())
+        {
+            if (!w->IsShown())
+                continue;
+            float vw = 0, vh = 0;
+            w->GetVirtualSize(&vw, &vh, 0);
+            snprintf(buffer, sizeof buffer, "\t%d\t", w->IsModal() ? 1 : 0);
+            std::string line = std::string("window\t") + c->GetID() + '\t' + w->GetID() + buffer +
+                               Area(*w->GetClientAreaP());
+            snprintf(buffer, sizeof buffer, "\t%.0f %.0f\n", vw, vh);
+            line += buffer;
+            body += line;
+            signature += line;
+            for (MWinButton *b = w->GetFirstButton(); b; b = b->GetNext())
+            {
+                if (!b->IsAlive() || !b->IsShown())
+                    continue;
+                const char *text = b->HasText() ? b->GetTextP() : "";
+                std::string l = std::string("control\t") + c->GetID() + '\t' + w->GetID() + '\t' + b->GetID();
+                snprintf(buffer, sizeof buffer, "\t%d\t", static_cast<int>(b->GetType()));
+                l += buffer + Area(*b->GetScreenAreaP()) + '\t' + b->GetTexButID() + '\t' + b->GetFontID() + '\t';
+                signature += l + '\n';
+                body += l + OneLine(text) + '\n';
+            }
+        }
+    }
+    for (const TextRecord &t : texts)
+    {
+        snprintf(buffer, sizeof buffer, "\t%.1f\t%.1f\t%.1f\t%d\t%d\t", t.available, t.width, t.height, t.multi ? 1 : 0,
+                 t.all_shown ? 1 : 0);
+        const std::string l = "text\t" + t.where + '\t' + t.font + '\t' + Area(t.area) + buffer;
+        snprintf(buffer, sizeof buffer, "\t%d\n", t.align);
+        signature += l + Masked(t.text) + buffer;
+        body += l + t.text + buffer;
+    }
+    if (body.empty() || !m_seen.insert(signature).second)
+        return;
+    std::string screen = "-";
+    if (MWinScreens *screens = mwin->GetScreensIfSet())
+    {
+        const unsigned id = screens->GetCurrentScreen();
+        if (id < 256)
+            screen = std::to_string(id);
+        else
+            screen = EngMainFourCharsToString(id);
+    }
+    snprintf(buffer, sizeof buffer, "%s/layout-%04d.txt", m_folder.c_str(), ++m_written);
+    if (FILE *f = fopen(buffer, "w"))
+    {
+        fprintf(f, "screen\t%s\t%s\n%s", screen.c_str(), collections.c_str(), body.c_str());
+        fclose(f);
+    }
+}

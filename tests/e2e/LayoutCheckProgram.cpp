@@ -1,0 +1,306 @@
+// e2e_layout_check <layout folder> <allowed layers file>: checks the layouts the toolkit wrote
+// during a run (CORVELLA_LAYOUT_DUMP, mwin/MWinLayoutLog.h) and prints one line per fault:
+// - a shown control outside the 640 x 480 virtual screen;
+// - a shown control of a window drawn over the text of a control drawn before it (controls are
+//   drawn in their window's order, so a backdrop or a frame under its controls is no fault, nor
+//   are boxes that only touch the edge of a text's line), unless the pair is in the allowed list;
+// - a text drawn wider than the width its area leaves it, or taller than the area (measured by
+//   the font that drew it, before the toolkit squeezes it), or a wrapped text cut short. The
+//   toolkit squeezes a text that is too wide: a squeeze to 87 % of its width still reads as
+//   the font, so only a text wider than 1.15 times its room is a fault; a line whose height
+//   passes its box's by a tenth or less is the font's spacing, not its letters.
+// The allowed list has one pair a line: <collection> <window> <control> <control> <reason>; a
+// control id may end in '*' to stand for every id it begins. Exit code 1 when a fault is found
+// (or nothing could be read), 0 otherwise. Each fault names the layout file and the screen.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const float SCREEN_W = 640, SCREEN_H = 480;
+// Areas are written with one decimal; a tenth of a unit either way is rounding.
+const float SLACK = 0.6f;
+// A text squeezed to no less than this share of its width still reads as its font.
+const float SQUEEZE_READABLE = 1.15f;
+// Another control's box may reach this far into a text's lines (their spacing) unnoticed.
+const float TEXT_REACH = 1.0f;
+
+struct Box
+{
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Control
+{
+    std::string collection, window, id, text;
+    int type = 0;
+    Box box;
+};
+
+struct Text
+{
+    std::string collection, window, control, text;
+    Box box;
+    float available = 0, width = 0, height = 0;
+    bool multi = false, all_shown = true;
+    int align = 1;
+    // Where the text's line lies: its width (after any squeeze) placed by its alignment, its
+    // height centred in the area.
+    Box Drawn() const
+    {
+        Box d;
+        const float w = multi ? box.w : std::min(width, available);
+        const float margin = box.w - available;
+        if (align == 0)
+            d.x = box.x + margin;
+        else if (align == 2)
+            d.x = box.x + box.w - w;
+        else
+            d.x = box.x + box.w / 2 - w / 2;
+        d.w = w;
+        d.h = multi ? box.h : std::min(height, box.h);
+        d.y = multi ? box.y : box.y + box.h / 2 - d.h / 2;
+        return d;
+    }
+};
+
+struct Allowed
+{
+    std::string collection, window, a, b;
+};
+
+std::vector<std::string> Split(const std::string &line)
+{
+    std::vector<std::string> f;
+    std::string cur;
+    for (char c : line)
+    {
+        if (c == '\t')
+        {
+            f.push_back(cur);
+            cur.clear();
+        }
+        else
+            cur += c;
+    }
+    f.push_back(cur);
+    return f;
+}
+
+Box ParseBox(const std::string &s)
+{
+    Box b;
+    std::istringstream in(s);
+    in >> b.x >> b.y >> b.w >> b.h;
+    return b;
+}
+
+bool IdMatches(const std::string &pattern, const std::string &id)
+{
+    if (!pattern.empty() && pattern.back() == '*')
+        return id.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return pattern == id;
+}
+
+bool IsAllowed(const std::vector<Allowed> &allowed, const Control &a, const Control &b)
+{
+    for (const Allowed &l : allowed)
+    {
+        if (!IdMatches(l.collection, a.collection) || !IdMatches(l.window, a.window))
+            continue;
+        if ((IdMatches(l.a, a.id) && IdMatches(l.b, b.id)) || (IdMatches(l.a, b.id) && IdMatches(l.b, a.id)))
+            return true;
+    }
+    return false;
+}
+
+float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+std::string Name(const Control &c) { return c.collection + "/" + c.window + "/" + c.id; }
+
+std::string Describe(const Box &b)
+{
+    char buffer[96];
+    snprintf(buffer, sizeof buffer, "(%.1f %.1f %.1f %.1f)", b.x, b.y, b.w, b.h);
+    return buffer;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+    {
+        std::cerr << "usage: e2e_layout_check <layout folder> <allowed layers file>\n";
+        return 2;
+    }
+    std::vector<Allowed> allowed;
+    {
+        std::ifstream in(argv[2]);
+        std::string line;
+        while (std::getline(in, line))
+        {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            Allowed a;
+            if (fields >> a.collection >> a.window >> a.a >> a.b)
+                allowed.push_back(a);
+        }
+    }
+    std::vector<std::string> files;
+    if (DIR *dir = opendir(argv[1]))
+    {
+        while (dirent *e = readdir(dir))
+            if (std::string(e->d_name).rfind("layout-", 0) == 0)
+                files.push_back(std::string(argv[1]) + "/" + e->d_name);
+        closedir(dir);
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty())
+    {
+        std::cout << "FAIL: no layouts in " << argv[1] << "\n";
+        return 1;
+    }
+    // The same fault on many frames of a screen is reported once, with the first file.
+    std::set<std::string> reported;
+    int faults = 0;
+    auto report = [&](const std::string &file, const std::string &screen, const std::string &what)
+    {
+        if (!reported.insert(screen + " " + what).second)
+            return;
+        faults++;
+        std::cout << "FAIL: screen " << screen << ": " << what << " [" << file.substr(file.rfind('/') + 1) << "]\n";
+    };
+    for (const std::string &file : files)
+    {
+        std::ifstream in(file);
+        std::string line, screen = "?";
+        std::vector<Control> controls;
+        std::vector<Text> texts;
+        std::map<std::string, bool> virtual_window;
+        while (std::getline(in, line))
+        {
+            std::vector<std::string> f = Split(line);
+            if (f[0] == "screen" && f.size() >= 2)
+                screen = f[1];
+            else if (f[0] == "window" && f.size() >= 6)
+                virtual_window[f[1] + "/" + f[2]] = f[5] != "0 0";
+            else if (f[0] == "control" && f.size() >= 9)
+            {
+                Control c;
+                c.collection = f[1];
+                c.window = f[2];
+                c.id = f[3];
+                c.type = atoi(f[4].c_str());
+                c.box = ParseBox(f[5]);
+                c.text = f[8];
+                controls.push_back(c);
+            }
+            else if (f[0] == "text" && f.size() >= 12)
+            {
+                Text t;
+                t.collection = f[1];
+                t.window = f[2];
+                t.control = f[3];
+                t.box = ParseBox(f[5]);
+                t.available = strtof(f[6].c_str(), nullptr);
+                t.width = strtof(f[7].c_str(), nullptr);
+                t.height = strtof(f[8].c_str(), nullptr);
+                t.multi = f[9] == "1";
+                t.all_shown = f[10] == "1";
+                t.text = f[11];
+                if (f.size() >= 13)
+                    t.align = atoi(f[12].c_str());
+                texts.push_back(t);
+            }
+        }
+        // The drawn lines of text of each control (texts of blanks draw nothing).
+        // A control's drawing is cropped to its box: a list's row half out of it shows its half.
+        std::map<std::string, Box> box_of;
+        for (const Control &c : controls)
+            box_of[Name(c)] = c.box;
+        std::map<std::string, std::vector<Box>> drawn;
+        for (const Text &t : texts)
+        {
+            if (t.text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            const std::string name = t.collection + "/" + t.window + "/" + t.control;
+            Box line = t.Drawn();
+            if (box_of.count(name))
+            {
+                const Box &c = box_of[name];
+                const float x0 = std::max(line.x, c.x), y0 = std::max(line.y, c.y);
+                const float x1 = std::min(line.x + line.w, c.x + c.w), y1 = std::min(line.y + line.h, c.y + c.h);
+                line = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            }
+            drawn[name].push_back(line);
+        }
+        for (const Text &t : texts)
+        {
+            const std::string where = t.collection + "/" + t.window + "/" + t.control;
+            const std::string quoted = "\"" + t.text + "\"";
+            char buffer[160];
+            if (t.multi)
+            {
+                if (!t.all_shown)
+                    report(file, screen, where + ": wrapped text " + quoted + " does not fit its area " + Describe(t.box));
+                continue;
+            }
+            if (t.width > t.available * SQUEEZE_READABLE + SLACK && t.text.find_first_not_of(' ') != std::string::npos)
+            {
+                snprintf(buffer, sizeof buffer, " is %.1f wide in %.1f", t.width, t.available);
+                report(file, screen, where + ": text " + quoted + buffer);
+            }
+            if (t.height > t.box.h * 1.1f + SLACK)
+            {
+                snprintf(buffer, sizeof buffer, " is %.1f high in %.1f", t.height, t.box.h);
+                report(file, screen, where + ": text " + quoted + buffer);
+            }
+        }
+        for (size_t i = 0; i < controls.size(); i++)
+        {
+            const Control &a = controls[i];
+            // The toolkit gives every control at least 2 x 2 units: smaller ones show nothing.
+            if (a.box.w <= 2 || a.box.h <= 2)
+                continue;
+            if (!virtual_window[a.collection + "/" + a.window] &&
+                (a.box.x < -SLACK || a.box.y < -SLACK || a.box.x + a.box.w > SCREEN_W + SLACK ||
+                 a.box.y + a.box.h > SCREEN_H + SLACK))
+                report(file, screen, Name(a) + " " + Describe(a.box) + " lies outside the screen");
+            for (size_t j = i + 1; j < controls.size(); j++)
+            {
+                const Control &b = controls[j];
+                if (b.box.w <= 2 || b.box.h <= 2 || a.collection != b.collection || a.window != b.window)
+                    continue;
+                // covers: the box lies over one of the other's drawn lines.
+                auto covers = [&](const Control &over, const Control &under)
+                {
+                    for (const Box &line : drawn[Name(under)])
+                        if (Overlap(over.box.x, over.box.x + over.box.w, line.x, line.x + line.w) > TEXT_REACH &&
+                            Overlap(over.box.y, over.box.y + over.box.h, line.y, line.y + line.h) > TEXT_REACH)
+                            return true;
+                    return false;
+                };
+                // Controls are drawn in their order in the window: only a later one can hide an
+                // earlier one's text (a backdrop, drawn first, lies under its controls).
+                if (!covers(b, a))
+                    continue;
+                if (IsAllowed(allowed, a, b))
+                    continue;
+                report(file, screen,
+                       Name(a) + " " + Describe(a.box) + " and " + b.id + " " + Describe(b.box) + " overlap on a text");
+            }
+        }
+    }
+    std::cout << files.size() << " layouts checked, " << faults << " faults\n";
+    return faults ? 1 : 0;
+}
