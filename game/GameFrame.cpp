@@ -3,10 +3,12 @@
 // option that applies only while playing.
 
 #include "game/Game.h"
+#include "game/GameSaveFailures.h"
 
 #include <cstdio>
 
 #include "cards/Cards.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
@@ -96,6 +98,7 @@ void Game::Tick()
         DebugNote("Game frame drawn.");
     }
     NoteScreenAndState();
+    GameSaveFailuresTick();
     if (IsScreenShown())
         TickWithScreen();
     else
@@ -542,8 +545,8 @@ void Game::WindowClosing()
 
 void Game::SaveState(char save_game, char unload_user)
 {
-    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver())
-        m_gen->SaveCurrentGame();
+    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && !m_gen->SaveCurrentGame())
+        EngFileReportFailedSave("the game in progress");
     if (unload_user)
     {
         if (IsUserLoaded())
