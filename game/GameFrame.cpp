@@ -129,7 +129,16 @@ char Game::TickWithScreen()
 {
     if (m_menu_bg_picture)
         m_menu_bg_picture->Tick(1.0f);
-    if (!m_screens || !m_screens->Tick())
+    if (!m_screens)
+        return false;
+    // A popup over the table, with no screen on: the toolkit ticks alone, so that the popup's
+    // answer is handled.
+    if (!m_screens->IsOn() && m_mwin && m_mwin->IsPopupOn())
+    {
+        m_mwin->Tick();
+        return true;
+    }
+    if (!m_screens->Tick())
         return false;
     if (m_anim_game_over && m_anim_game_over->IsOn() && m_gen)
         m_gen->Tick();

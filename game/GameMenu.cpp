@@ -196,7 +196,8 @@ bool GameMenu::AskAfterFailedSave(int type)
     DebugError(ENG_FUNC, "The game in progress could not be saved: %s", EngFileLastWriteErrorText());
     m_leave_type = type;
     mwin->PopupSetYesNoTexts("Try Again", "Leave Without Saving");
-    if (!mwin->PopupYesNo("Not Saved", text.c_str(), &GameMenu::AfterFailedSaveCB, this))
+    // Return tries again; Escape leaves without saving.
+    if (!mwin->PopupOkCancel("Not Saved", text.c_str(), &GameMenu::AfterFailedSaveCB, this))
         return false;
     return true;
 }

@@ -366,6 +366,9 @@ bool UserClass::Save()
     {
         DebugError(ENG_FUNC, "Error writing to user file");
         EngFileReportFailedSave(what.c_str());
+        // The player's earlier files stand as they were: the start screen still continues it.
+        if (game && EngFileExists(path, false) && !EngFileDirectoryExists(path))
+            game->SaveSettingsWithLastPlayer(info.name);
         return false;
     }
     if (!UserGetFileName(path, sizeof(path), info.name, USER_FILE_OPT))
@@ -378,6 +381,8 @@ bool UserClass::Save()
     {
         DebugError(ENG_FUNC, "Error writing to user game options file");
         EngFileReportFailedSave((what + "'s game options").c_str());
+        if (game && EngFileExists(path, false) && !EngFileDirectoryExists(path))
+            game->SaveSettingsWithLastPlayer(info.name);
         return false;
     }
     // The settings name the player as the last one only once the player's files are written.
