@@ -320,6 +320,23 @@ unsigned EngFile::GetSize()
     return static_cast<unsigned>(end);
 }
 
+char EngFile::CloseAfterWriting()
+{
+    if (!m_open || !m_stream || m_reading)
+    {
+        Close();
+        return false;
+    }
+    bool ok = fflush(m_stream) == 0 && !ferror(m_stream) && fsync(fileno(m_stream)) == 0;
+    if (fclose(m_stream) != 0)
+        ok = false;
+    if (!ok)
+        DebugError(ENG_FUNC, "Could not write to file: %s", strerror(errno));
+    m_stream = nullptr;
+    Close();
+    return ok;
+}
+
 void EngFile::Close()
 {
     if (m_open && m_stream)

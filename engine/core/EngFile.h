@@ -42,6 +42,11 @@ public:
     unsigned GetSize();
     // Safe on a closed file.
     void Close();
+    // Closes a file written through this object and says whether everything written reached the
+    // disk: the flush, fsync and the close are checked (Close ignores them). Whole files the
+    // program keeps are written with EngFileWriter instead; this is for a stream such as a
+    // download whose complete file is moved into place afterwards.
+    [[nodiscard]] char CloseAfterWriting();
 
     char IsOpen() const { return m_open; }
     char IsReading() const { return m_reading; }

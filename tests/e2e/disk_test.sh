@@ -174,6 +174,10 @@ LC_ALL=C.UTF-8 xdotool type --delay 120 "Zoë-名前"
 sleep 0.5
 shot name-refused
 then_line "Popup answered: 1" keys Return
+then_screen mCTY vclick $NEW_COUNTRY
+vclick $COUNTRY_ROW
+keys n
+then_screen uNEW vclick $COUNTRY_CONTINUE
 expect "Letter U\+540D refused" "the first CJK letter is refused where it is typed"
 expect "Letter U\+524D refused" "the second CJK letter is refused where it is typed"
 then_screen 1 vclick $NEW_CONTINUE

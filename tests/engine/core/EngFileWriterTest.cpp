@@ -273,3 +273,23 @@ TEST_F(EngFileWriterTest, ProgramNamesBecomeUtf8FileNames)
     EXPECT_TRUE(EngFileDelete((folder + "\\Zo\xEB-1.usr").c_str(), false));
     EXPECT_TRUE(Entries(folder).empty());
 }
+
+TEST_F(EngFileWriterTest, AStreamClosedAfterWritingSaysWhetherItReachedTheDisk)
+{
+    const std::string path = m_tmp.File("download.part");
+    for (Fault f : {FAULT_NONE, FAULT_FSYNC})
+    {
+        SCOPED_TRACE(f);
+        EngFile file;
+        ASSERT_TRUE(file.OpenForWriting(path.c_str(), false));
+        ASSERT_TRUE(file.Write("bytes", 5));
+        fault = f;
+        const bool ok = file.CloseAfterWriting();
+        fault = FAULT_NONE;
+        EXPECT_EQ(ok, f == FAULT_NONE);
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EngFile reading;
+    ASSERT_TRUE(reading.OpenForReading(path.c_str(), false, true));
+    EXPECT_FALSE(reading.CloseAfterWriting()) << "a file read is not one written";
+}
