@@ -522,6 +522,8 @@ std::string EngFileShownPath(const char *path)
 
 EngFileWriter::EngFileWriter(const char *path) : m_path(path ? path : "")
 {
+    // The last failure told is always that of the latest write.
+    EngFileClearLastWriteError();
     if (IsEmpty(path))
     {
         Fail(EINVAL, "No filename specified");

@@ -130,9 +130,9 @@ private:
     std::string m_temp;
 };
 
-// The last whole-file write that failed on this thread: the system's error number (0 when
-// none failed since EngFileClearLastWriteError), its text ("No space left on device") and the
-// file's path with '/' separators, as the player is told.
+// The failure of the latest whole-file write on this thread: the system's error number (0 when
+// it succeeded, or none was made since EngFileClearLastWriteError), its text ("No space left on
+// device") and the file's path with '/' separators, as the player is told.
 int EngFileLastWriteError();
 const char *EngFileLastWriteErrorText();
 const char *EngFileLastWriteFailedPath();
