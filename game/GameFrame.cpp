@@ -549,7 +549,12 @@ void Game::WindowClosing()
         m_videos->FreeList();
     if (m_tut_play)
         m_tut_play->ClearScripts();
-    DebugNote("Game closing: the game, the player and the settings are saved.");
+    // What could not be saved is not told by a box here (the program may be ending on a signal
+    // that must not wait for a player); the log says it.
+    if (GameSaveFailuresPending())
+        DebugError(ENG_FUNC, "Game closing: not everything could be saved: %s", GameSaveFailuresText().c_str());
+    else
+        DebugNote("Game closing: the game, the player and the settings are saved.");
 }
 
 void Game::SaveState(char save_game, char unload_user)

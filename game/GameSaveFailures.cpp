@@ -45,6 +45,19 @@ bool GameSaveFailuresPending()
     return !failures_waiting.empty();
 }
 
+std::string GameSaveFailuresText()
+{
+    std::string text;
+    for (const std::string &one : failures_waiting)
+    {
+        if (!text.empty())
+            text += " ";
+        text += one;
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 void GameSaveFailuresTick()
 {
     if (failures_waiting.empty() || !failures_mwin || !failures_mwin->IsOn() || failures_mwin->IsPopupOn())
