@@ -516,7 +516,7 @@ char MWinTextEdit::HandleKeyChar(int character)
     if (character < 0 || character > 0xFF || (character >= 0xA0 && font && font->GetCharWidth(character) <= 0))
     {
         DebugNote("Letter U+%04X refused: the text cannot hold it.", static_cast<unsigned>(character));
-        m_refused_until = EngMainGetTimeNow() + 0.8;
+        m_refused_until = EngMainGetTimeNow() + 1.2;
         if (eng_main_program)
             eng_main_program->EventDrivenLoopRequestFrames();
         return true;

@@ -171,8 +171,15 @@ then_screen uUSR vclick $MAIN_PLAYER
 then_screen uNEW vclick $START_NEW
 name_popup
 LC_ALL=C.UTF-8 xdotool type --delay 120 "Zoë-名前"
-sleep 0.5
-shot name-refused
+# The caret turns red for a moment at a refused letter.
+import -window "$wid" "$out/name-refused.png" 2>/dev/null || fail "no screenshot name-refused"
+red=$(convert "$out/name-refused.png" -crop "$(region 120x30+260+212)" +repage -fx "r - max(g,b) > 0.3" -format "%[fx:int(100000*mean)]" info: 2>/dev/null)
+[ "${red:-0}" -gt 0 ] || fail "the refused letter did not show on the caret"
+# A moment later the caret is as before.
+sleep 2
+import -window "$wid" "$out/name-typed.png" 2>/dev/null || fail "no screenshot name-typed"
+red=$(convert "$out/name-typed.png" -crop "$(region 120x30+260+212)" +repage -fx "r - max(g,b) > 0.3" -format "%[fx:int(100000*mean)]" info: 2>/dev/null)
+[ "${red:-1}" -eq 0 ] || fail "the caret stayed red"
 then_line "Popup answered: 1" keys Return
 then_screen mCTY vclick $NEW_COUNTRY
 vclick $COUNTRY_ROW
