@@ -73,8 +73,7 @@ struct Table
                 tga.CreateWithColour(128, 178, 32, 0.2f + suit * 0.2f, rank / 13.0f, 0.5f, 1);
                 const std::string file =
                     std::string(folder) + "/" + cards->GetCardFilenameLetters(suit, rank) + ".tga";
-                tga.SaveToFile(file.c_str());
-                if (!cards->LoadCardFace((_CardsSuit)suit, (_CardsRank)rank))
+                if (!tga.SaveToFile(file.c_str()) || !cards->LoadCardFace((_CardsSuit)suit, (_CardsRank)rank))
                     return false;
                 remove(file.c_str());
             }

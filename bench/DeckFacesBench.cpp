@@ -49,7 +49,8 @@ struct Elements
                 const bool in = cx > cw / 5 && cx < cw * 4 / 5 && cy > ch / 5 && cy < ch * 4 / 5;
                 tga.SetPixel(x, y, in ? block : ground);
             }
-        tga.SaveToFile((dir + "/" + name + ".tga").c_str());
+        if (!tga.SaveToFile((dir + "/" + name + ".tga").c_str()))
+            std::abort();
     }
 };
 

@@ -894,6 +894,8 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
         char letters[3], file[CARDS_GEN_PATH_SIZE + 16];
         snprintf(file, sizeof(file), "%s\\%s.tga", m_out_path, GenerateCardLetters(suit, rank, letters));
         ok = result->SaveToFile(file);
+        if (!ok)
+            EngFileReportFailedSave("the card pictures");
     }
     if (!ok)
         DebugError(ENG_FUNC, "Problem creating card [%d,%d]", suit, rank);
@@ -1072,6 +1074,7 @@ char CardsDecks::GenerateRankAndSuitsTex()
     if (!sheet.SaveToFile(file))
     {
         DebugError(ENG_FUNC, "Could not save data");
+        EngFileReportFailedSave("the card pictures");
         return false;
     }
     if (m_rs_texture && m_rs_texture->IsOk())

@@ -45,10 +45,7 @@ char AcceptAnyName(int, const char *, const char *, void *)
 // The path as the file system knows it, every link resolved; empty when it does not exist.
 std::string ResolvedPath(const char *path)
 {
-    std::string p(path ? path : "");
-    for (char &c : p)
-        if (c == '\\')
-            c = '/';
+    const std::string p = EngFileSystemPath(path);
     char resolved[PATH_MAX];
     if (!realpath(p.c_str(), resolved))
         return std::string();
@@ -551,7 +548,10 @@ char CardsDecks::DecksSaveDeckSettings(int deck)
     char file[1100];
     snprintf(file, sizeof(file), "%s/Settings.dat", folder);
     const std::string text = DeckSettingsFormat(&m_mcg, &m_dg, m_types);
-    return EngFileOpenWriteAndClose(file, false, text.data(), (unsigned)text.size());
+    if (EngFileOpenWriteAndClose(file, false, text.data(), (unsigned)text.size()))
+        return true;
+    EngFileReportFailedSave("the deck's settings");
+    return false;
 }
 
 // --- Element paths ---

@@ -3,6 +3,7 @@
 // the clear colour.
 
 #include "game/Game.h"
+#include "game/GameSaveFailures.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "cards/Cards.h"
 #include "cards/DeckOptions.h"
 #include "cards/LoadCards.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
@@ -168,10 +170,12 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         line += component_names[i];
     }
     DebugNote("Game components created:%s", line.c_str());
+    GameSaveFailuresInstall(m_mwin);
 }
 
 Game::~Game()
 {
+    GameSaveFailuresInstall(nullptr);
     if (m_menu_bg_picture)
         GameDelete(m_menu_bg_picture);
     GameDelete(m_menu_bg_texture);
@@ -363,8 +367,9 @@ void Game::DestroyGraphics()
 {
     // A device loss, a mode change, a full-screen toggle or closing never loses a game in play.
     // The game is its player's: closing has saved it already when it unloaded the player.
-    if (m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && IsUserLoaded())
-        m_gen->SaveCurrentGame();
+    if (m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && IsUserLoaded() &&
+        !m_gen->SaveCurrentGame())
+        EngFileReportFailedSave("the game in progress");
     if (m_screens)
         m_screens->ReleaseGraphics();
     if (m_tutorials)

@@ -3,10 +3,12 @@
 // option that applies only while playing.
 
 #include "game/Game.h"
+#include "game/GameSaveFailures.h"
 
 #include <cstdio>
 
 #include "cards/Cards.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
@@ -96,6 +98,7 @@ void Game::Tick()
         DebugNote("Game frame drawn.");
     }
     NoteScreenAndState();
+    GameSaveFailuresTick();
     if (IsScreenShown())
         TickWithScreen();
     else
@@ -126,7 +129,16 @@ char Game::TickWithScreen()
 {
     if (m_menu_bg_picture)
         m_menu_bg_picture->Tick(1.0f);
-    if (!m_screens || !m_screens->Tick())
+    if (!m_screens)
+        return false;
+    // A popup over the table, with no screen on: the toolkit ticks alone, so that the popup's
+    // answer is handled.
+    if (!m_screens->IsOn() && m_mwin && m_mwin->IsPopupOn())
+    {
+        m_mwin->Tick();
+        return true;
+    }
+    if (!m_screens->Tick())
         return false;
     if (m_anim_game_over && m_anim_game_over->IsOn() && m_gen)
         m_gen->Tick();
@@ -537,13 +549,18 @@ void Game::WindowClosing()
         m_videos->FreeList();
     if (m_tut_play)
         m_tut_play->ClearScripts();
-    DebugNote("Game closing: the game, the player and the settings are saved.");
+    // What could not be saved is not told by a box here (the program may be ending on a signal
+    // that must not wait for a player); the log says it.
+    if (GameSaveFailuresPending())
+        DebugError(ENG_FUNC, "Game closing: not everything could be saved: %s", GameSaveFailuresText().c_str());
+    else
+        DebugNote("Game closing: the game, the player and the settings are saved.");
 }
 
 void Game::SaveState(char save_game, char unload_user)
 {
-    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver())
-        m_gen->SaveCurrentGame();
+    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && !m_gen->SaveCurrentGame())
+        EngFileReportFailedSave("the game in progress");
     if (unload_user)
     {
         if (IsUserLoaded())

@@ -3,14 +3,17 @@
 #include "game/GameMenu.h"
 
 #include <cstring>
+#include <string>
 
 #include "cards/Cards.h"
 #include "cards/DeckOptions.h"
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
+#include "mwin/MWin.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/players/KivGame.h"
@@ -153,9 +156,16 @@ bool GameMenu::ReturnToMainMenu(_GameMenuRmmType type)
     m_game->StopPlayback();
     m_game->StopTutorials();
     m_game->UpdateGameClockText(1);
-    if (save)
+    if (save && m_leave_unsaved)
+        DebugNote("Game left without saving.");
+    else if (save)
         if (GenClass *gen = m_services->GetGenClass())
-            gen->SaveCurrentGame();
+        {
+            EngFileClearLastWriteError();
+            if (!gen->SaveCurrentGame() && AskAfterFailedSave(type))
+                return false;
+        }
+    m_leave_unsaved = false;
     if (GenAnimGameOver *celebration = m_services->GetAnimGameOver())
         celebration->Stop();
     m_game->SetGameState(gamemenu_state_main_menu);
@@ -168,6 +178,35 @@ bool GameMenu::ReturnToMainMenu(_GameMenuRmmType type)
         if (GenScreens *screens = Screens())
             screens->GotoScreen(gamemenu_screen_videos, nullptr);
     return true;
+}
+
+// The game stays on the table and the player is asked: try again, or leave without saving. False
+// when the question cannot be shown (the game is then left, the failure logged).
+bool GameMenu::AskAfterFailedSave(int type)
+{
+    MWin *mwin = m_game->GetMWin();
+    if (!mwin)
+        return false;
+    if (!mwin->IsOn())
+        mwin->Startup();
+    if (mwin->IsPopupOn())
+        mwin->ClosePopupIfOn();
+    const std::string text = EngFileFailedSaveText("the game in progress") +
+                             "\n\nTry again, or leave the game without saving it?";
+    DebugError(ENG_FUNC, "The game in progress could not be saved: %s", EngFileLastWriteErrorText());
+    m_leave_type = type;
+    mwin->PopupSetYesNoTexts("Try Again", "Leave Without Saving");
+    // Return tries again; Escape leaves without saving.
+    if (!mwin->PopupOkCancel("Not Saved", text.c_str(), &GameMenu::AfterFailedSaveCB, this))
+        return false;
+    return true;
+}
+
+void GameMenu::AfterFailedSaveCB(MWin *, char result, void *context)
+{
+    GameMenu *menu = static_cast<GameMenu *>(context);
+    menu->m_leave_unsaved = result != MWIN_POPUP_RESULT_OK;
+    menu->ReturnToMainMenu(static_cast<_GameMenuRmmType>(menu->m_leave_type));
 }
 
 void GameMenu::NewGame()

@@ -29,6 +29,8 @@ enum _GameMenuRmmType
 // ("Unknown return type %d.") and does not save.
 bool GameMenuReturnSavesGame(int type);
 
+class MWin;
+
 class GameMenu : public GenGameMenu
 {
 public:
@@ -76,9 +78,16 @@ private:
     // The clock paused with the cards face down and the game-over prompt reset.
     void PauseForScreen();
 
+    // A save on leaving the game that failed: the player chooses to try again or to leave
+    // without saving.
+    bool AskAfterFailedSave(int type);
+    static void AfterFailedSaveCB(MWin *mwin, char result, void *context);
+
     KivGame *m_game;
     GenServices *m_services;
     GenToolkit *m_mwin;
+    bool m_leave_unsaved = false;
+    int m_leave_type = 0;
 };
 
 // The virtual-key codes the shortcuts read.

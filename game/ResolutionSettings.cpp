@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
@@ -136,9 +137,8 @@ char ResolutionIsMainWindowDeviceUp()
     return eng_main_window && eng_main_window->IsDeviceCreated();
 }
 
-// A write failure: the error box before the game window exists; while the game runs the box
-// would close the program (the engine's message box leaves a running device by closing), so
-// the failure goes to the log and the game goes on.
+// A write failure before the game window exists: the desktop's error box (with the window up
+// the toolkit's popup tells it instead, and the game goes on).
 void ResolutionReportWriteFailure(const char *title, const char *text)
 {
     if (ResolutionIsMainWindowDeviceUp())
@@ -279,17 +279,26 @@ char ResolutionSaveToFile()
     ResolutionSettingsToFileBytes(&resolution_settings, bytes);
     if (EngFileOpenWriteAndClose(resolution_filename, false, bytes, RESOLUTION_FILE_SIZE))
         return true;
-    char text[1200];
+    // With the game's window up the toolkit tells it, with the system's reason.
+    if (ResolutionIsMainWindowDeviceUp())
+    {
+        EngFileReportFailedSave("the display settings");
+        return false;
+    }
+    const std::string shown = EngFileShownPath(resolution_filename);
+    const char *reason = EngFileLastWriteErrorText();
+    char text[1400];
     if (!EngFileDirectoryExists(PrefFolderGetMainFolder()))
     {
         snprintf(text, sizeof(text),
-                 "Could not create file  %s  . \n\n Ensure the disk is not full and has writing permission.",
-                 resolution_filename);
+                 "Could not create file  %s  . \n\n Ensure the disk is not full and has writing permission.%s%s",
+                 shown.c_str(), reason[0] ? "\n\n " : "", reason);
         ResolutionReportWriteFailure("Problem Creating Resolution File", text);
     }
     else
     {
-        snprintf(text, sizeof(text), "Could not write to file  %s  .", resolution_filename);
+        snprintf(text, sizeof(text), "Could not write to file  %s  .%s%s", shown.c_str(), reason[0] ? "\n\n " : "",
+                 reason);
         ResolutionReportWriteFailure("Problem Writing to Resolution File", text);
     }
     return false;

@@ -416,7 +416,8 @@ void MWinTextEdit::Render()
     SetFontScaleForText();
     EngFont *font = GetFont();
     _MWinLayoutSettings *layout = GetLayoutSettings();
-    if (!m_text_editing || !m_edit_cursor_on || !font || !layout)
+    const bool refused = EngMainGetTimeNow() < m_refused_until;
+    if (!m_text_editing || (!m_edit_cursor_on && !refused) || !font || !layout)
     {
         RenderText();
         TurnOffCrop();
@@ -435,7 +436,10 @@ void MWinTextEdit::Render()
         sy *= layout->font_scale_y * 1.5f;
     }
     font->SetScale(sx, sy);
-    font->SetColour(m_text_colour.r, m_text_colour.g, m_text_colour.b, m_text_colour.a * 0.6f);
+    if (refused)
+        font->SetColour(1.0f, 0.15f, 0.1f, m_text_colour.a);
+    else
+        font->SetColour(m_text_colour.r, m_text_colour.g, m_text_colour.b, m_text_colour.a * 0.6f);
     const float w = font->GetStringWidth("I");
     m_mwin->DrawTextInArea(m_font_num, MWIN_ALIGN_CENTRE, 0, caret_x - w, m_screen_area.y, 2 * w,
                            m_screen_area.height, "I", 1, 0);
@@ -503,6 +507,20 @@ char MWinTextEdit::HandleKeyDown(int key)
 
 char MWinTextEdit::HandleKeyChar(int character)
 {
+    if (!m_text_editing)
+        return false;
+    // The program's texts hold ISO 8859-1 letters, and only those the font draws: any other
+    // letter is refused where the player sees it (the caret turns red for a moment), never
+    // dropped in silence or kept as a letter the field cannot show.
+    EngFont *font = GetFont();
+    if (character < 0 || character > 0xFF || (character >= 0xA0 && font && font->GetCharWidth(character) <= 0))
+    {
+        DebugNote("Letter U+%04X refused: the text cannot hold it.", static_cast<unsigned>(character));
+        m_refused_until = EngMainGetTimeNow() + 1.2;
+        if (eng_main_program)
+            eng_main_program->EventDrivenLoopRequestFrames();
+        return true;
+    }
     return TextEditHandleKeyDownUChar(static_cast<unsigned char>(character));
 }
 

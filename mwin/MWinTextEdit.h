@@ -70,4 +70,6 @@ private:
     int m_var_text_size = 0;
 
     static double s_last_blink_time;
+    // Until this time the caret shows that a typed letter was refused.
+    double m_refused_until = 0;
 };

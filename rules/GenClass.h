@@ -718,10 +718,10 @@ public:
     char FillDealCompactFromDeal(_Deal *from, _DealCompact *to);
     char FillDealFromDealCompact(const _DealCompact *from, _Deal *to);
     char SetupSavedGameFilename(char kind, char createFolder);
-    bool WriteGenToSavedGameFile(const char *path, _Gen *from);
+    [[nodiscard]] bool WriteGenToSavedGameFile(const char *path, _Gen *from);
     // A null target only checks the file.
     bool ReadGenFromSavedGameFile(const char *path, _Gen *target, char reportMissing);
-    bool SaveCurrentGame();
+    [[nodiscard]] bool SaveCurrentGame();
     bool CheckForSavedGame();
     bool DoResumeGame(char);
     bool ResumeSavedGameIfAny(char);

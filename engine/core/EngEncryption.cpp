@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -30,15 +29,6 @@ int StartCounterMode(const unsigned char *iv, symmetric_CTR *ctr)
     return ctr_start(cipher_index, iv, key, (int)kKeySize, 0, CTR_COUNTER_LITTLE_ENDIAN, ctr);
 }
 
-// The system's form of a path as EngFile opens it.
-std::string SystemPath(const char *path)
-{
-    std::string s(path);
-    for (char &c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
-}
 } // namespace
 
 char EngEncryptionInit(const char *password)
@@ -181,19 +171,9 @@ char EngEncryptionEncryptAndWriteToFile(const char *path, const void *data, unsi
     unsigned char *encrypted = EngEncryptionEncrypt(data, n);
     if (!encrypted)
         return false;
-    // A whole new file replaces the old one only once it is complete.
-    std::string temporary = std::string(path) + ".tmp";
-    EngFile file;
-    char ok = file.CreateForWriting(temporary.c_str(), false) && file.Write(encrypted, n + kIvSize);
-    file.Close();
+    // Through the whole-file writer: a failed write leaves the old record file as it was.
+    char ok = EngFileOpenWriteAndClose(path, false, encrypted, n + kIvSize);
     EngFree(encrypted, false, "EngEncryptionEncryptAndWriteToFile");
-    if (ok && rename(SystemPath(temporary.c_str()).c_str(), SystemPath(path).c_str()) != 0)
-    {
-        DebugError(ENG_FUNC, "Could not replace <%s>", path);
-        ok = false;
-    }
-    if (!ok && EngFileExists(temporary.c_str(), false))
-        EngFileDelete(temporary.c_str(), false);
     return ok;
 }
 

@@ -22,10 +22,11 @@ unsigned char *EngEncryptionEncrypt(const void *data, unsigned n);
 // bytes of plain text are written to its front, followed by a zero byte.
 char EngEncryptionDecrypt(unsigned char *buffer, unsigned n);
 
-// Writes one record as a whole file: to a temporary file beside it, then renamed over path.
-char EngEncryptionEncryptAndWriteToFile(const char *path, const void *data, unsigned n);
+// Writes one record as a whole file through EngFileWriter: the old file stays as it was unless
+// the new one is complete.
+[[nodiscard]] char EngEncryptionEncryptAndWriteToFile(const char *path, const void *data, unsigned n);
 // Writes one record at the file's current position (opened for writing or appending).
-char EngEncryptionEncryptAndWriteToOpenFile(EngFile *file, const void *data, unsigned n);
+[[nodiscard]] char EngEncryptionEncryptAndWriteToOpenFile(EngFile *file, const void *data, unsigned n);
 // Reads a file holding exactly one record of n bytes; any other file length is refused.
 // The output is written only after a successful decryption.
 char EngEncryptionReadFromFileAndDecrypt(const char *path, void *output, unsigned n);

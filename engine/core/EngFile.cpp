@@ -3,11 +3,13 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngString.h"
+#include "platform/win32/Win32Path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -18,14 +20,9 @@
 
 namespace
 {
-// The program writes paths with '\'; the system wants '/'.
 std::string SystemPath(const char *path)
 {
-    std::string s = path ? path : "";
-    for (char &c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
+    return Win32SystemPath(path);
 }
 
 bool IsEmpty(const char *path)
@@ -323,6 +320,23 @@ unsigned EngFile::GetSize()
     return static_cast<unsigned>(end);
 }
 
+char EngFile::CloseAfterWriting()
+{
+    if (!m_open || !m_stream || m_reading)
+    {
+        Close();
+        return false;
+    }
+    bool ok = fflush(m_stream) == 0 && !ferror(m_stream) && fsync(fileno(m_stream)) == 0;
+    if (fclose(m_stream) != 0)
+        ok = false;
+    if (!ok)
+        DebugError(ENG_FUNC, "Could not write to file: %s", strerror(errno));
+    m_stream = nullptr;
+    Close();
+    return ok;
+}
+
 void EngFile::Close()
 {
     if (m_open && m_stream)
@@ -461,54 +475,211 @@ char EngFileCreateDirectory(const char *path, char complain)
 
 namespace
 {
-// Writes all of size bytes to fd; false on any failure.
-bool WriteAllTo(int fd, const char *data, size_t size)
+int RenameNoReplace(const std::string &src, const std::string &dst);
+
+struct LastWriteFailure
 {
+    int error = 0;
+    std::string path;
+    char text[256] = "";
+};
+thread_local LastWriteFailure last_write_failure;
+
+std::string FolderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder's entry of a renamed file reaches the disk only when the folder is flushed.
+int SyncFolder(const std::string &folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    // Some file systems cannot flush a folder; the rename stands all the same.
+    return error == EINVAL || error == EROFS ? 0 : error;
+}
+} // namespace
+
+std::string EngFileSystemPath(const char *path)
+{
+    return SystemPath(path);
+}
+
+std::string EngFileShownPath(const char *path)
+{
+    std::string s = path ? path : "";
+    for (char &c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+EngFileWriter::EngFileWriter(const char *path) : m_path(path ? path : "")
+{
+    // The last failure told is always that of the latest write.
+    EngFileClearLastWriteError();
+    if (IsEmpty(path))
+    {
+        Fail(EINVAL, "No filename specified");
+        return;
+    }
+    m_target = SystemPath(path);
+    // A name no other writer (thread or process) uses at the same time.
+    static std::atomic<unsigned> counter{0};
+    size_t slash = m_target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; attempt++)
+    {
+        m_temp = folder + "." + leaf + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+    {
+        m_temp.clear();
+        Fail(errno, "Could not open file");
+        return;
+    }
+    // The replacement keeps the permissions the old file had.
+    struct stat old_file;
+    if (stat(m_target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
+        (void)fchmod(m_fd, old_file.st_mode & 07777);
+}
+
+EngFileWriter::~EngFileWriter()
+{
+    if (!m_done)
+        Abandon();
+}
+
+void EngFileWriter::Fail(int error, const char *step)
+{
+    if (m_error)
+        return;
+    m_error = error ? error : EIO;
+    last_write_failure.error = m_error;
+    last_write_failure.path = EngFileShownPath(m_path.c_str());
+    const char *text = strerror_r(m_error, last_write_failure.text, sizeof(last_write_failure.text));
+    if (text != last_write_failure.text)
+        EngSafeStrcpy(last_write_failure.text, text, sizeof(last_write_failure.text));
+    DebugError("EngFileWriter", "%s <%s>: %s", step, m_path.c_str(), last_write_failure.text);
+}
+
+bool EngFileWriter::Write(const void *data, size_t size)
+{
+    if (m_done || m_error || m_fd < 0)
+        return false;
+    if (!data && size)
+    {
+        Fail(EINVAL, "Nowhere to write from");
+        return false;
+    }
+    const char *bytes = static_cast<const char *>(data);
     size_t done = 0;
     while (done < size)
     {
-        ssize_t wrote = write(fd, data + done, size - done);
+        ssize_t wrote = write(m_fd, bytes + done, size - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
+        {
+            // A write that takes nothing without an error number: the disk is full.
+            Fail(wrote < 0 ? errno : ENOSPC, "Could not write to file");
             return false;
+        }
         done += static_cast<size_t>(wrote);
     }
     return true;
 }
-} // namespace
+
+bool EngFileWriter::Commit()
+{
+    if (m_done)
+        return false;
+    if (m_fd >= 0 && !m_error && m_permissions >= 0)
+        (void)fchmod(m_fd, static_cast<mode_t>(m_permissions));
+    if (m_fd >= 0 && !m_error && fsync(m_fd) != 0)
+        Fail(errno, "Could not write to file");
+    if (m_fd >= 0)
+    {
+        // The close is checked too: a file system may report a lost write only here.
+        if (close(m_fd) != 0)
+            Fail(errno, "Could not write to file");
+        m_fd = -1;
+    }
+    if (!m_error && (m_keep_existing ? RenameNoReplace(m_temp, m_target) : rename(m_temp.c_str(), m_target.c_str())) != 0)
+        Fail(errno, m_keep_existing && errno == EEXIST ? "File exists" : "Could not replace file");
+    if (m_error)
+    {
+        Abandon();
+        return false;
+    }
+    m_done = true;
+    int error = SyncFolder(FolderOf(m_target));
+    if (error)
+        DebugError("EngFileWriter", "Could not flush the folder of <%s>: %s", m_path.c_str(), strerror(error));
+    return true;
+}
+
+void EngFileWriter::Abandon()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty() && !m_done)
+        unlink(m_temp.c_str());
+    m_temp.clear();
+    m_done = true;
+}
+
+int EngFileLastWriteError()
+{
+    return last_write_failure.error;
+}
+
+const char *EngFileLastWriteErrorText()
+{
+    return last_write_failure.error ? last_write_failure.text : "";
+}
+
+const char *EngFileLastWriteFailedPath()
+{
+    return last_write_failure.path.c_str();
+}
+
+void EngFileClearLastWriteError()
+{
+    last_write_failure.error = 0;
+    last_write_failure.path.clear();
+    last_write_failure.text[0] = 0;
+}
 
 char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data, unsigned size)
 {
+    (void)text_mode;
     if (IsEmpty(path))
     {
         DebugError(ENG_FUNC, "No filename specified");
         return false;
     }
-    // The whole file goes to a new name beside it first and replaces the old one only when
-    // complete, so a full disk or a crash never leaves half a file behind.
-    static std::atomic<unsigned> counter{0};
-    std::string target = SystemPath(path);
-    std::string temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    EngFileWriter writer(path);
+    if (!writer.IsOpen())
     {
         DebugError(ENG_FUNC, "Could not open file <%s>", path);
         return false;
     }
-    bool ok = (data || size == 0) && WriteAllTo(fd, static_cast<const char *>(data), size);
-    struct stat old_file;
-    if (ok && stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
-        (void)fchmod(fd, old_file.st_mode & 07777);
-    if (ok)
-        ok = fsync(fd) == 0;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    if (!data && size == 0)
+        data = "";
+    if (!writer.Write(data, size) || !writer.Commit())
     {
-        unlink(temp.c_str());
         DebugError(ENG_FUNC, "Could not write to file <%s>", path);
         return false;
     }
@@ -551,14 +722,8 @@ int RenameNoReplace(const std::string &src, const std::string &dst)
     return rename(src.c_str(), dst.c_str());
 }
 
-std::string TemporaryPathBeside(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".engcopy-XXXXXX";
-}
-
-// Copies src into a new temporary file beside dst and renames it over dst when complete.
+// Copies src through the whole-file writer: a complete copy replaces dst (or, with
+// fail_if_exists, takes a name still free) or nothing changes.
 bool EngFileCopyToTemporaryThenRename(const std::string &src, const std::string &dst, bool fail_if_exists)
 {
     int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
@@ -570,16 +735,12 @@ bool EngFileCopyToTemporaryThenRename(const std::string &src, const std::string 
         close(in);
         return false;
     }
-    std::string temp = TemporaryPathBeside(dst);
-    int out = mkstemp(temp.data());
-    if (out < 0)
-    {
-        close(in);
-        return false;
-    }
-    bool ok = true;
+    EngFileWriter out(dst.c_str());
+    if (fail_if_exists)
+        out.KeepExistingTarget();
+    bool ok = out.IsOpen();
     char buffer[65536];
-    for (;;)
+    while (ok)
     {
         ssize_t got = read(in, buffer, sizeof(buffer));
         if (got < 0 && errno == EINTR)
@@ -589,34 +750,18 @@ bool EngFileCopyToTemporaryThenRename(const std::string &src, const std::string 
             ok = got == 0;
             break;
         }
-        ssize_t done = 0;
-        while (done < got)
-        {
-            ssize_t wrote = write(out, buffer + done, static_cast<size_t>(got - done));
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0)
-            {
-                ok = false;
-                break;
-            }
-            done += wrote;
-        }
-        if (!ok)
-            break;
+        ok = out.Write(buffer, static_cast<size_t>(got));
     }
     close(in);
-    // The copy keeps the source's permission bits; a failure here does not spoil the data.
+    // The copy keeps the source's permission bits.
     if (ok)
-        (void)fchmod(out, info.st_mode & 07777);
-    if (ok)
-        ok = fsync(out) == 0;
-    if (close(out) != 0)
-        ok = false;
-    if (ok)
-        ok = (fail_if_exists ? RenameNoReplace(temp, dst) : rename(temp.c_str(), dst.c_str())) == 0;
-    unlink(temp.c_str());
-    return ok;
+        out.SetPermissions(info.st_mode & 07777);
+    if (!ok)
+    {
+        out.Abandon();
+        return false;
+    }
+    return out.Commit();
 }
 } // namespace
 
@@ -686,6 +831,41 @@ char EngFileMoveFile(const char *src, const char *dst)
         return false;
     }
     return true;
+}
+
+namespace
+{
+std::atomic<EngFileFailedSaveHandler> failed_save_handler{nullptr};
+} // namespace
+
+void EngFileSetFailedSaveHandler(EngFileFailedSaveHandler handler)
+{
+    failed_save_handler = handler;
+}
+
+std::string EngFileFailedSaveText(const char *what)
+{
+    std::string text = "Could not save ";
+    text += what && what[0] ? what : "a file";
+    text += ".";
+    if (last_write_failure.error)
+    {
+        text += "\n\n";
+        text += last_write_failure.path;
+        text += ":\n";
+        text += last_write_failure.text;
+    }
+    return text;
+}
+
+void EngFileReportFailedSave(const char *what)
+{
+    const std::string text = EngFileFailedSaveText(what);
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    DebugError(ENG_FUNC, "%s", line.c_str());
+    if (EngFileFailedSaveHandler handler = failed_save_handler.load())
+        handler(text.c_str());
 }
 
 void EngFileOutputLastError(const char *name, const char *text, char use_given_code, unsigned code,

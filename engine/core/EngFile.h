@@ -4,7 +4,9 @@
 // the program); they become '/' only at the system call. Every failure is reported under
 // the operation's own name and the operation returns false (or 0).
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 class EngFile
 {
@@ -40,6 +42,11 @@ public:
     unsigned GetSize();
     // Safe on a closed file.
     void Close();
+    // Closes a file written through this object and says whether everything written reached the
+    // disk: the flush, fsync and the close are checked (Close ignores them). Whole files the
+    // program keeps are written with EngFileWriter instead; this is for a stream such as a
+    // download whose complete file is moved into place afterwards.
+    [[nodiscard]] char CloseAfterWriting();
 
     char IsOpen() const { return m_open; }
     char IsReading() const { return m_reading; }
@@ -67,7 +74,8 @@ char EngFileDelete(const char *path, char complain);
 char EngFileDeleteDirectory(const char *path);
 // One directory level; fails (quietly without complain) when it already exists.
 char EngFileCreateDirectory(const char *path, char complain);
-char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data, unsigned size);
+// Writes a whole file through EngFileWriter (the text mode changes nothing on this system).
+[[nodiscard]] char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data, unsigned size);
 // Copies through a temporary file in the destination's folder that is renamed over the
 // destination only when complete. Refuses a destination that is the source file itself
 // under any spelling.
@@ -77,3 +85,72 @@ char EngFileMoveFile(const char *src, const char *dst);
 // use_given_code); information_only sends it to the discarded verbose output.
 void EngFileOutputLastError(const char *name, const char *text, char use_given_code, unsigned code,
                             char information_only);
+
+// --- Writing whole files ---
+// Every file the program writes goes through this writer, so that a file either appears
+// whole or not at all and the old one stays as it was until then: the bytes go to a new file
+// of a unique name beside the target; every write, the flush to the disk (fsync) and the close
+// are checked; the new file is then renamed over the target and the folder is flushed too. On
+// any failure the new file is removed, the old file is untouched, the failure is logged with
+// the system's error text and kept for the caller (Error(), and EngFileLastWriteError() for the
+// message to the player), and Commit() returns false. An object destroyed without a
+// successful Commit() removes its new file: nothing is written unless Commit() succeeds.
+class EngFileWriter
+{
+public:
+    // Creates the new file beside path; a failure shows in IsOpen() and in Commit().
+    explicit EngFileWriter(const char *path);
+    ~EngFileWriter();
+    EngFileWriter(const EngFileWriter &) = delete;
+    EngFileWriter &operator=(const EngFileWriter &) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // Appends bytes; false (and nothing more is written) once any step has failed.
+    bool Write(const void *data, size_t size);
+    // Puts the new file in place of the old one; true only when every step succeeded.
+    [[nodiscard]] bool Commit();
+    // Gives up: the new file goes, the old one stays.
+    void Abandon();
+    // Commit() then takes the name only while no file has it.
+    void KeepExistingTarget() { m_keep_existing = true; }
+    // The new file gets these permission bits (else those of the file it replaces).
+    void SetPermissions(unsigned mode) { m_permissions = static_cast<int>(mode & 07777); }
+    // The system's error number of the first failure, 0 while none.
+    int Error() const { return m_error; }
+
+private:
+    void Fail(int error, const char *step);
+    bool m_done = false;
+    bool m_keep_existing = false;
+    int m_permissions = -1;
+    int m_fd = -1;
+    int m_error = 0;
+    std::string m_path;   // as the program wrote it, for the messages
+    std::string m_target; // the system's form
+    std::string m_temp;
+};
+
+// The failure of the latest whole-file write on this thread: the system's error number (0 when
+// it succeeded, or none was made since EngFileClearLastWriteError), its text ("No space left on
+// device") and the file's path with '/' separators, as the player is told.
+int EngFileLastWriteError();
+const char *EngFileLastWriteErrorText();
+const char *EngFileLastWriteFailedPath();
+void EngFileClearLastWriteError();
+
+// The system's form of a program path: '\' becomes '/', the program's 8-bit letters UTF-8.
+std::string EngFileSystemPath(const char *path);
+// A program path as the player is shown it: '\' becomes '/'.
+std::string EngFileShownPath(const char *path);
+
+// --- Telling the player of a failed save ---
+// A save the player must hear of is reported here; the game shows the reports in one popup of
+// its toolkit (it installs the handler, which may be called several times before the popup can
+// show); without a handler they are only logged.
+typedef void (*EngFileFailedSaveHandler)(const char *text);
+void EngFileSetFailedSaveHandler(EngFileFailedSaveHandler handler);
+// The text of the report that what ("the player Alice") could not be saved: the file's path
+// and the system's error text of the last failed write of this thread, when it has one.
+std::string EngFileFailedSaveText(const char *what);
+// Logs that text and hands it to the handler.
+void EngFileReportFailedSave(const char *what);

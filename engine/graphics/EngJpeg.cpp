@@ -1,11 +1,13 @@
 #include "engine/graphics/EngJpeg.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngMemory.h"
 #include "engine/graphics/EngTga.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -44,22 +46,16 @@ bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned
         DebugError(ENG_FUNC, "Invalid Parameters");
         return false;
     }
-    // Kept outside the jump's reach: everything the error path needs lives in plain locals
-    // that are not changed after setjmp, or are volatile.
-    char path[1024], temp[1040];
-    if (!EngTgaSystemPath(file, path, sizeof(path)))
-    {
-        DebugError(ENG_FUNC, "Cannot open file %s", file);
-        return false;
-    }
-    snprintf(temp, sizeof(temp), "%s.tmp", path);
-
+    // The picture is compressed into memory and then written whole through EngFileWriter, so a
+    // full disk never leaves half a picture behind. Everything the error path needs lives in
+    // plain locals that are not changed after setjmp, or are volatile.
     jpeg_compress_struct cinfo;
     JpegErrorManager jerr;
     cinfo.err = jpeg_std_error(&jerr.pub);
     jerr.pub.error_exit = JpegErrorExit;
     jerr.pub.output_message = JpegOutputMessage;
-    FILE *volatile out = nullptr;
+    unsigned char *volatile compressed = nullptr;
+    unsigned long volatile compressed_size = 0;
 
     if (setjmp(jerr.jump))
     {
@@ -67,21 +63,11 @@ bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned
         (*cinfo.err->format_message)((j_common_ptr)&cinfo, text);
         DebugError(ENG_FUNC, "JPEG error in file %s: %s", file, text);
         jpeg_destroy_compress(&cinfo);
-        if (out)
-            fclose(out);
-        remove(temp);
+        free(compressed);
         return false;
     }
     jpeg_create_compress(&cinfo);
-
-    out = fopen(temp, "wb");
-    if (!out)
-    {
-        DebugError(ENG_FUNC, "Cannot open file %s", file);
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_stdio_dest(&cinfo, out);
+    jpeg_mem_dest(&cinfo, (unsigned char **)&compressed, (unsigned long *)&compressed_size);
     cinfo.image_width = width;
     cinfo.image_height = height;
     cinfo.input_components = 3;
@@ -103,18 +89,15 @@ bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
 
-    FILE *f = out;
-    out = nullptr;
-    bool ok = !ferror(f);
-    if (fclose(f) != 0)
-        ok = false;
-    if (ok && rename(temp, path) != 0)
-        ok = false;
-    if (!ok)
+    bool ok = compressed && compressed_size > 0;
+    if (ok)
     {
-        DebugError(ENG_FUNC, "Cannot write file %s", file);
-        remove(temp);
+        EngFileWriter out(file);
+        ok = out.Write(compressed, compressed_size) && out.Commit();
     }
+    free(compressed);
+    if (!ok)
+        DebugError(ENG_FUNC, "Cannot write file %s", file);
     return ok;
 }
 

@@ -7,7 +7,7 @@ class EngTga;
 // without gaps. quality 0..100; dpi > 0 sets the density in dots per inch, otherwise the
 // library's default stays. The file appears only when it is complete; any failure inside the
 // library is reported and gives false.
-bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned width, unsigned height,
+[[nodiscard]] bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned width, unsigned height,
                                 unsigned char *rgb);
 // Writes a 32-bit image; its alpha is dropped.
-bool EngJpegSaveToFileFromTga(const char *file, EngTga *image, int quality, int dpi);
+[[nodiscard]] bool EngJpegSaveToFileFromTga(const char *file, EngTga *image, int quality, int dpi);

@@ -1,7 +1,9 @@
 #include "engine/graphics/EngTga.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngMemory.h"
+#include "engine/core/EngString.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,11 +63,9 @@ bool EngTgaSystemPath(const char *file, char *out, unsigned size)
 {
     if (!size)
         return false;
-    unsigned i = 0;
-    for (; file && file[i] && i + 1 < size; i++)
-        out[i] = file[i] == '\\' ? '/' : file[i];
-    out[i] = 0;
-    return !file || !file[i];
+    const std::string path = EngFileSystemPath(file);
+    EngSafeStrcpy(out, path.c_str(), size);
+    return path.size() < size;
 }
 
 EngUInt32 EngTextureAveragePixels(EngUInt32 a, EngUInt32 b)
@@ -307,16 +307,10 @@ bool EngTga::SaveToFile(const char *file)
         return false;
     }
 
-    // Written to a temporary name and renamed when complete, so that a failed write never leaves
-    // a partial file that a later reader would trust.
-    char path[1024], temp[1040];
-    FILE *f = nullptr;
-    if (EngTgaSystemPath(file, path, sizeof(path)))
-    {
-        snprintf(temp, sizeof(temp), "%s.tmp", path);
-        f = fopen(temp, "wb");
-    }
-    if (!f)
+    // Through the whole-file writer: a failed write never leaves a partial file that a later
+    // reader would trust, and an old picture stays as it was.
+    EngFileWriter out(file);
+    if (!out.IsOpen())
     {
         DebugError(ENG_FUNC, "Could not create file <%s>", file);
         return false;
@@ -328,33 +322,25 @@ bool EngTga::SaveToFile(const char *file)
     header[14] = (unsigned char)(m_height & 255);
     header[15] = (unsigned char)(m_height >> 8);
     header[16] = 32;
-    bool ok = true;
-    if (fwrite(header, 1, TGA_HEADER_SIZE, f) != TGA_HEADER_SIZE)
+    if (!out.Write(header, TGA_HEADER_SIZE))
     {
         DebugError(ENG_FUNC, "Problems [0] creating file <%s>", file);
-        ok = false;
+        return false;
     }
-    for (int row = m_height - 1; ok && row >= 0; row--)
+    for (int row = m_height - 1; row >= 0; row--)
     {
-        if (fwrite(m_data + (size_t)row * m_width * 4, 1, (size_t)m_width * 4, f) != (size_t)m_width * 4)
+        if (!out.Write(m_data + (size_t)row * m_width * 4, (size_t)m_width * 4))
         {
             DebugError(ENG_FUNC, "Problems creating data [DP] in file <%s>", file);
-            ok = false;
+            return false;
         }
     }
-    if (fclose(f) != 0 && ok)
-    {
-        DebugError(ENG_FUNC, "Problems creating data [DP] in file <%s>", file);
-        ok = false;
-    }
-    if (ok && rename(temp, path) != 0)
+    if (!out.Commit())
     {
         DebugError(ENG_FUNC, "Could not create file <%s>", file);
-        ok = false;
+        return false;
     }
-    if (!ok)
-        remove(temp);
-    return ok;
+    return true;
 }
 
 // --- Fills and alpha ---

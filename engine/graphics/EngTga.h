@@ -50,7 +50,8 @@ public:
     // file is refused and leaves no half-read image behind.
     bool LoadFromFile(const char *file, char create);
     // Writes the image as a 32-bit TGA file; the file appears only when it is complete.
-    bool SaveToFile(const char *file);
+    // Written through EngFileWriter; false (logged) when the file could not be written.
+    [[nodiscard]] bool SaveToFile(const char *file);
 
     // Fills a rectangle; y counts from the bottom edge; a negative w or h means the whole width or height.
     bool SetDataPartColour(int x, int y, int w, int h, float r, float g, float b, float a);

@@ -1,4 +1,5 @@
 #include "platform/d3d9/D3DXMesh.h"
+#include "platform/win32/Win32Path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1306,10 +1307,7 @@ HRESULT D3DXLoadMeshFromXA(const char *file, DWORD options, IDirect3DDevice9 *de
     if (!file || !mesh)
         return D3DERR_INVALIDCALL;
     *mesh = nullptr;
-    std::string path(file);
-    for (char &c : path)
-        if (c == '\\')
-            c = '/';
+    const std::string path = Win32SystemPath(file);
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return D3DXFERR_FILENOTFOUND;

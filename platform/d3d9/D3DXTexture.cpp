@@ -1,4 +1,5 @@
 #include "platform/d3d9/D3DXTexture.h"
+#include "platform/win32/Win32Path.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,11 +32,7 @@ enum ImageKind
 
 std::string SystemPath(const char *file)
 {
-    std::string p(file);
-    for (char &c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    return Win32SystemPath(file);
 }
 
 unsigned Be16(const unsigned char *p)

@@ -1,4 +1,5 @@
 #include "platform/dsound/MMSystem.h"
+#include "platform/win32/Win32Path.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,10 +40,7 @@ HMMIO mmioOpenA(const char *file, MMIOINFO *info, DWORD flags)
 {
     if (!file || !*file || info || (flags & 0x3) != MMIO_READ)
         return nullptr;
-    std::string path(file);
-    for (char &c : path)
-        if (c == '\\')
-            c = '/';
+    const std::string path = Win32SystemPath(file);
     FILE *fp = std::fopen(path.c_str(), "rb");
     if (!fp)
         return nullptr;

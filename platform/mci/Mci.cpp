@@ -1,4 +1,5 @@
 #include "platform/mci/Mci.h"
+#include "platform/win32/Win32Path.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -136,10 +137,7 @@ std::string SystemPath(std::string path)
 {
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
         path = path.substr(1, path.size() - 2);
-    for (char &c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    return Win32SystemPath(path.c_str());
 }
 
 unsigned Open(const std::string &rest)

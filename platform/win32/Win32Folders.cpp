@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Folders.h"
 
+#include "platform/win32/Win32Path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -36,8 +38,7 @@ Win32FindHandle Win32FindFirstFile(const char *pattern, Win32FindData *data, int
             *error = EINVAL;
         return nullptr;
     }
-    std::string path(pattern);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string path = Win32SystemPath(pattern);
     std::string folder;
     std::string name_pattern;
     size_t slash = path.rfind('/');
@@ -76,7 +77,11 @@ Win32FindHandle Win32FindFirstFile(const char *pattern, Win32FindData *data, int
         {
             if (fnmatch(name_pattern.c_str(), entry->d_name, 0) != 0)
                 continue;
-            search->entries.emplace_back(entry->d_name);
+            // Names are handed over in the program's encoding; one the program could not open
+            // again under that name is left out.
+            if (!Win32NameComesBack(entry->d_name))
+                continue;
+            search->entries.emplace_back(Win32ProgramName(entry->d_name));
         }
         std::sort(search->entries.begin(), search->entries.end(),
                   [](const auto &a, const auto &b)

@@ -1,6 +1,6 @@
 // Starting the player's chosen program on one file, by posix_spawn and an argument vector.
-
 #include "platform/win32/Win32OpenWith.h"
+#include "platform/win32/Win32Path.h"
 
 #include <spawn.h>
 #include <string>
@@ -16,11 +16,7 @@ namespace
 // The program's paths may be joined with backslashes; the system's use slashes.
 std::string SystemPath(const char *path)
 {
-    std::string s = path ? path : "";
-    for (char &c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
+    return Win32SystemPath(path);
 }
 } // namespace
 

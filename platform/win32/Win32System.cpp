@@ -1,4 +1,5 @@
 #include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Path.h"
 
 #include <SDL.h>
 
@@ -233,10 +234,7 @@ bool Win32ShellOpen(const char *path)
 {
     if (!path || !path[0])
         return false;
-    std::string target = path;
-    for (char &c : target)
-        if (c == '\\')
-            c = '/';
+    std::string target = Win32SystemPath(path);
     // "--" is not understood by xdg-open; a leading '-' is made a relative path instead.
     if (target[0] == '-')
         target = "./" + target;

@@ -131,7 +131,8 @@ void QueueText(const SDL_TextInputEvent &text)
     Win32WindowRecord *w = FindForEvent(text.windowID);
     if (!w)
         return;
-    // UTF-8 to the program's 8-bit code page; characters beyond it are dropped.
+    // UTF-8 to the program's 8-bit code page. A letter beyond it goes on with its Unicode number,
+    // so that the control typed into can refuse it where the player sees it.
     const unsigned char *p = (const unsigned char *)text.text;
     while (*p)
     {
@@ -162,7 +163,7 @@ void QueueText(const SDL_TextInputEvent &text)
             code = (code << 6) | (*p & 0x3F);
             p++;
         }
-        if (good && code >= 0x20 && code <= 0xFF && code != 0x7F)
+        if (good && code >= 0x20 && code != 0x7F && code <= 0x10FFFF && !(code >= 0x80 && code < 0xA0))
             Queue(w, W32_MSG_CHAR, (intptr_t)code, 0);
     }
 }

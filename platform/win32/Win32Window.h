@@ -28,7 +28,7 @@ enum Win32MessageKind
     W32_MSG_CLOSE,          // the user asked to close the window; the default destroys it
     W32_MSG_KEYDOWN,        // wparam: virtual-key code (repeats while held)
     W32_MSG_KEYUP,          // wparam: virtual-key code
-    W32_MSG_CHAR,           // wparam: character code (ISO 8859-1)
+    W32_MSG_CHAR,           // wparam: character code (ISO 8859-1; above 0xFF a Unicode letter beyond it)
     W32_MSG_SYSKEYDOWN,     // Alt, F10, F11, F12 and any key while Alt is held
     W32_MSG_SYSKEYUP,       //
     W32_MSG_MOUSEMOVE,      // lparam: client x (signed low word), y (signed high word)

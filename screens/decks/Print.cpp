@@ -339,8 +339,12 @@ bool PrintCC::WriteSheets(const char *scratch)
             return false;
     card.Destroy();
     if (!EngJpegSaveToFileFromTga(PrintBackSheetPath(m_output_folder).c_str(), &sheet, PRINT_JPEG_QUALITY,
-                                  PRINT_JPEG_DPI) ||
-        !sheet.SetDataPartColour(0, 0, -1, -1, 1, 1, 1, 1))
+                                  PRINT_JPEG_DPI))
+    {
+        EngFileReportFailedSave("the print sheets");
+        return false;
+    }
+    if (!sheet.SetDataPartColour(0, 0, -1, -1, 1, 1, 1, 1))
         return false;
     for (int s = 1; s <= PRINT_NUM_FRONT_SHEETS; s++)
     {
@@ -359,8 +363,12 @@ bool PrintCC::WriteSheets(const char *scratch)
                 return false;
         }
         if (!EngJpegSaveToFileFromTga(PrintFrontSheetPath(m_output_folder, s).c_str(), &sheet, PRINT_JPEG_QUALITY,
-                                      PRINT_JPEG_DPI) ||
-            !sheet.SetDataPartColour(0, 0, -1, -1, 1, 1, 1, 1))
+                                      PRINT_JPEG_DPI))
+        {
+            EngFileReportFailedSave("the print sheets");
+            return false;
+        }
+        if (!sheet.SetDataPartColour(0, 0, -1, -1, 1, 1, 1, 1))
             return false;
     }
     return true;

@@ -502,10 +502,16 @@ char UpdaterDoDownload()
     _EngTransferFileResult result = {};
     const char done = CurlInterface_DownloadToCallbacks(curl, updater_link, WriteCB, nullptr, UpdaterProgressCB,
                                                         nullptr, &result);
-    file.Close();
+    // A download whose last bytes did not reach the disk is not put on the desktop.
+    const bool written = file.CloseAfterWriting() && !updater_write_failed;
     updater_file = nullptr;
     CurlInterface_CallCurlEasyCleanup(curl);
-    if (!done)
+    if (done && !written)
+    {
+        EngFileDelete(part, 0);
+        DebugError(ENG_FUNC, "Could not write the download <%s>", part);
+    }
+    else if (!done)
     {
         EngFileDelete(part, 0);
         if (!result.aborted)

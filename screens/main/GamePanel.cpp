@@ -541,8 +541,8 @@ void GameCC::WriteSnapshotFile()
     m_gen->GenFreeGenInternals(preview);
     m_gen->GenCopy(preview, &m_gen->gen, 0, 0);
     const std::string path = SnapshotPath(GEN_SAVED_GAME_PREVIEW, 1);
-    if (!path.empty())
-        m_gen->WriteGenToSavedGameFile(path.c_str(), &m_gen->gen);
+    if (!path.empty() && !m_gen->WriteGenToSavedGameFile(path.c_str(), &m_gen->gen))
+        EngFileReportFailedSave("the picture of the game in progress");
 }
 
 bool GameCC::ReadSnapshotFile(const std::string &path)

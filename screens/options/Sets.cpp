@@ -522,6 +522,7 @@ char Sets::WriteBoardFile(const char *path, const _SetsBoard *board)
     if (!EngFileOpenWriteAndClose(path, false, text.data(), (unsigned)text.size()))
     {
         DebugError(ENG_FUNC, "Could not write board <%s>", path);
+        EngFileReportFailedSave("the board");
         return false;
     }
     return true;

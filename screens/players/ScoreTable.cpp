@@ -183,6 +183,7 @@ bool Score::WriteToFile()
     if (!ok || !EngFileOpenWriteAndClose(path.c_str(), false, bytes.data(), (unsigned)bytes.size()))
     {
         DebugError(ENG_FUNC, "Could not write the score file <%s>", path.c_str());
+        EngFileReportFailedSave("the score table");
         return false;
     }
     return true;

@@ -96,6 +96,7 @@ bool WriteStatsFile(const char *path, float version, const std::vector<_StatsGam
     if (!ok || !EngFileOpenWriteAndClose(path, false, bytes.data(), (unsigned)bytes.size()))
     {
         DebugError(ENG_FUNC, "Could not write stats file <%s>", path);
+        EngFileReportFailedSave("the statistics");
         return false;
     }
     return true;

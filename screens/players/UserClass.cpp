@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "cards/DeckOptions.h"
@@ -178,9 +179,20 @@ bool UserClass::CreateNewUser(const char *name, const char *countryCode, bool ke
     // made again by a reset keeps its own.
     if (!keepStatistics)
         game->DeleteStatsFile();
+    // A new player whose files could not all be written is not created: what this save wrote
+    // goes again, so the player is not listed with half its files.
+    char record[USER_FILE_NAME_BUFFER_SIZE], options[USER_FILE_NAME_BUFFER_SIZE];
+    const bool paths = UserGetFileName(record, sizeof(record), name, USER_FILE_USR) &&
+                       UserGetFileName(options, sizeof(options), name, USER_FILE_OPT);
+    const bool had_record = paths && EngFileExists(record, false);
+    const bool had_options = paths && EngFileExists(options, false);
     if (!Save())
     {
         loaded = false;
+        if (paths && !had_record)
+            EngFileDelete(record, false);
+        if (paths && !had_options)
+            EngFileDelete(options, false);
         return false;
     }
     game->EndSplash();
@@ -347,13 +359,16 @@ bool UserClass::Save()
         DebugError(ENG_FUNC, "Could not set filename");
         return false;
     }
-    if (game)
-        game->SaveSettingsWithLastPlayer(info.name);
+    const std::string what = std::string("the player ") + info.name;
     snprintf(info.options.savedProgramVersion, sizeof(info.options.savedProgramVersion), "%d",
              EngMathRoundFloat(USER_PROGRAM_VERSION * 1000.0f));
     if (!EngEncryptionEncryptAndWriteToFile(path, &info, sizeof(info)))
     {
         DebugError(ENG_FUNC, "Error writing to user file");
+        EngFileReportFailedSave(what.c_str());
+        // The player's earlier files stand as they were: the start screen still continues it.
+        if (game && EngFileExists(path, false) && !EngFileDirectoryExists(path))
+            game->SaveSettingsWithLastPlayer(info.name);
         return false;
     }
     if (!UserGetFileName(path, sizeof(path), info.name, USER_FILE_OPT))
@@ -365,10 +380,18 @@ bool UserClass::Save()
     if (!EngEncryptionEncryptAndWriteToFile(path, &allGames, sizeof(allGames)))
     {
         DebugError(ENG_FUNC, "Error writing to user game options file");
+        EngFileReportFailedSave((what + "'s game options").c_str());
+        if (game && EngFileExists(path, false) && !EngFileDirectoryExists(path))
+            game->SaveSettingsWithLastPlayer(info.name);
         return false;
     }
-    if (UserGetFileName(path, sizeof(path), info.name, USER_FILE_FAV))
-        EngFileOpenWriteAndClose(path, 0, favourites, sizeof(favourites));
+    // The settings name the player as the last one only once the player's files are written.
+    if (game)
+        game->SaveSettingsWithLastPlayer(info.name);
+    // Favourites that could not be written are told, but the player stands saved without them.
+    if (UserGetFileName(path, sizeof(path), info.name, USER_FILE_FAV) &&
+        !EngFileOpenWriteAndClose(path, 0, favourites, sizeof(favourites)))
+        EngFileReportFailedSave((what + "'s favourites").c_str());
     return true;
 }
 

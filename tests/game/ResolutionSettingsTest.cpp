@@ -309,6 +309,10 @@ TEST_F(ResolutionFile, AFailedWriteKeepsTheRecordAndSaysSo)
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     ASSERT_EQ(boxes_shown.size(), 1u);
     EXPECT_EQ(boxes_shown[0].rfind("Problem Writing to Resolution File|Could not write to file  ", 0), 0u);
+    // The box shows the path as the system writes it, and the system's reason.
+    EXPECT_EQ(boxes_shown[0].find('\\'), std::string::npos) << boxes_shown[0];
+    EXPECT_NE(boxes_shown[0].find(path + "  ."), std::string::npos) << boxes_shown[0];
+    EXPECT_NE(boxes_shown[0].find("Is a directory"), std::string::npos) << boxes_shown[0];
     EXPECT_EQ(EntriesBesideFile(), 1); // no temporary file left behind
 }
 

@@ -253,3 +253,24 @@ TEST_F(MWinTextEditTest, TabFromAClickedFieldMovesTheFocusOn)
     EXPECT_STREQ(buffer, "Anna") << "the edit is written";
     EXPECT_EQ(window->GetActiveButton(), next);
 }
+
+TEST_F(MWinTextEditTest, ALetterTheTextCannotHoldIsRefusedAndTold)
+{
+    edit->TextEditSetText("");
+    edit->TextEditStartEditing(1);
+    Type("Zo\xEB-");
+    // Two CJK letters, the euro sign and a letter beyond the basic plane: none is kept, none
+    // becomes another letter by its low byte (0x540D would otherwise be a carriage return).
+    for (int code : {0x540D, 0x524D, 0x20AC, 0x1F600})
+    {
+        DebugClearLogs(0);
+        EXPECT_TRUE(mwin->HandleInputEvent(ENG_INPUT_CHAR, code, 0)) << code << " is taken by the field";
+        char line[64];
+        snprintf(line, sizeof(line), "Letter U+%04X refused", code);
+        EXPECT_TRUE(LogLastHas(line)) << line;
+    }
+    EXPECT_TRUE(edit->TextEditIsEditing()) << "a refused letter does not end the edit";
+    Type("x");
+    EXPECT_STREQ(edit->TextEditGetTextP(), "Zo\xEB-x");
+    edit->TextEditTurnOffEditing(0);
+}

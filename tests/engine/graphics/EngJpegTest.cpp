@@ -133,7 +133,8 @@ TEST_F(EngJpeg, FailuresAreReportedAndWriteNothing)
 {
     std::vector<unsigned char> rgb(4 * 4 * 3, 1);
     EXPECT_FALSE(EngJpegWriteFileFromBuffer(Path("none/x.jpg").c_str(), 80, 0, 4, 4, rgb.data()));
-    EXPECT_TRUE(LogLastHas("Cannot open file"));
+    EXPECT_TRUE(LogLastHas("Cannot write file"));
+    EXPECT_TRUE(LogHas(("Could not open file <" + Path("none/x.jpg") + ">: No such file or directory").c_str()));
     EXPECT_NE(access(Path("none/x.jpg").c_str(), F_OK), 0);
 
     // An image too large for the format is the library's own error: reported, never the end of the process.

@@ -5,6 +5,9 @@
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestBytes.h"
 
+#include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -212,12 +215,25 @@ TEST_F(EngTgaFile, FailedRewriteKeepsThePreviousFile)
     MakeFourColours(t);
     ASSERT_TRUE(t.SaveToFile(Path("keep.tga").c_str()));
     std::vector<unsigned char> before = TestReadBytes(Path("keep.tga"));
-    // A folder in the temporary file's place makes the write fail before anything is renamed.
-    ASSERT_EQ(mkdir(Path("keep.tga.tmp").c_str(), 0700), 0);
+    // Files may grow to 4 KiB only, as on a nearly full disk: the 16 KiB picture stops short.
+    struct rlimit limit, small = {4096, 4096};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
     EngTga other;
-    ASSERT_TRUE(other.CreateWithColour(3, 3, 32, 1, 1, 1, 1));
-    EXPECT_FALSE(other.SaveToFile(Path("keep.tga").c_str()));
+    ASSERT_TRUE(other.CreateWithColour(64, 64, 32, 1, 1, 1, 1));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = other.SaveToFile(Path("keep.tga").c_str());
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(LogHas("File too large"));
     EXPECT_EQ(TestReadBytes(Path("keep.tga")), before);
+    // Nothing but the kept picture is left in the folder.
+    int entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(m_dir))
+        entries += entry.path().filename().string().find("keep.tga") != std::string::npos;
+    EXPECT_EQ(entries, 1);
 }
 
 // --- Creating and filling ---

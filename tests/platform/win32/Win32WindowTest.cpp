@@ -199,9 +199,12 @@ TEST_F(Win32Layer, TextBecomesEightBitCharacters)
         {"a", {M(W32_MSG_CHAR, 'a')}},
         {"Hi", {M(W32_MSG_CHAR, 'H'), M(W32_MSG_CHAR, 'i')}},
         {"\xC3\xA9", {M(W32_MSG_CHAR, 0xE9)}}, // e acute
-        {"\xE2\x82\xAC", {}},                  // the euro sign has no 8-bit code here
-        {"\xC3", {}},                          // cut short
-        {"x\xF0\x9F\x98\x80y", {M(W32_MSG_CHAR, 'x'), M(W32_MSG_CHAR, 'y')}},
+        // Letters without an 8-bit code come with their Unicode number, for the control to refuse.
+        {"\xE2\x82\xAC", {M(W32_MSG_CHAR, 0x20AC)}}, // the euro sign
+        {"\xE5\x90\x8D", {M(W32_MSG_CHAR, 0x540D)}}, // a CJK letter
+        {"\xC3", {}},                                 // cut short
+        {"\xC2\x85", {}},                             // a control character
+        {"x\xF0\x9F\x98\x80y", {M(W32_MSG_CHAR, 'x'), M(W32_MSG_CHAR, 0x1F600), M(W32_MSG_CHAR, 'y')}},
     };
     for (const Case &c : cases)
     {

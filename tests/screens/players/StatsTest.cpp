@@ -1,6 +1,12 @@
 #include "screens/players/Stats.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/EngFile.h"
 #include "screens/players/Score.h"
@@ -77,6 +83,69 @@ TEST_F(StatsTest, TheFileGrowsByOneBlockAGame)
     EXPECT_EQ(record[6], 1);
     EXPECT_EQ(ScoresRecordGetI32(record + 8), 12000);
     EXPECT_STREQ(reinterpret_cast<char *>(record + 12), "_Klondike_");
+}
+
+namespace
+{
+std::vector<std::string> stats_told;
+void StatsTold(const char *text)
+{
+    stats_told.emplace_back(text);
+}
+
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().string() + " " + std::to_string(entry.file_size()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST_F(StatsTest, AWonGameWhoseStatisticsAndScoreCannotBeWrittenIsToldAndKeepsTheOldFiles)
+{
+    m_host.score = 400;
+    Win(30);
+    const std::vector<std::string> before = FilesIn(m_folder.Path());
+    std::string sta;
+    {
+        EngFile file;
+        ASSERT_TRUE(file.OpenForReading(StaPath().c_str(), false, true));
+        sta.resize(file.GetSize());
+        ASSERT_TRUE(file.Read(sta.data(), (unsigned)sta.size(), true));
+    }
+    // Files may grow to 64 bytes only, as on a full disk.
+    struct rlimit limit, small = {64, 64};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    stats_told.clear();
+    EngFileSetFailedSaveHandler(&StatsTold);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_host.score = 500;
+    Win(25);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EngFileSetFailedSaveHandler(nullptr);
+    EXPECT_EQ(FilesIn(m_folder.Path()), before) << "no file changed and none was left behind";
+    std::string after(sta.size(), 0);
+    {
+        EngFile file;
+        ASSERT_TRUE(file.OpenForReading(StaPath().c_str(), false, true));
+        ASSERT_TRUE(file.Read(after.data(), (unsigned)after.size(), true));
+    }
+    EXPECT_EQ(after, sta);
+    ASSERT_EQ(stats_told.size(), 2u);
+    std::vector<std::string> what;
+    for (const std::string &one : stats_told)
+    {
+        what.push_back(one.substr(0, one.find('\n')));
+        EXPECT_NE(one.find("File too large"), std::string::npos) << one;
+    }
+    std::sort(what.begin(), what.end());
+    EXPECT_EQ(what, (std::vector<std::string>{"Could not save the score table.", "Could not save the statistics."}));
 }
 
 TEST_F(StatsTest, TutorialGamesAndMissingPlayersAreNotRecorded)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/EngEncryption.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngMiscValues.h"
 #include "screens/players/UserClass.h"
 #include "tests/screens/players/UserTestGame.h"
@@ -111,6 +115,60 @@ TEST_F(UserFilesTest, CreationFailsWhenItsSaveFails)
     EXPECT_TRUE(log.Has("Error writing to user file"));
     EXPECT_FALSE(user.IsLoaded());
     EXPECT_FALSE(game.Logged("splash ended"));
+}
+
+namespace
+{
+std::vector<std::string> told;
+void Told(const char *text)
+{
+    told.emplace_back(text);
+}
+} // namespace
+
+TEST_F(UserFilesTest, ANewPlayerWhoseFilesCannotAllBeWrittenIsNotCreatedAndIsTold)
+{
+    // The options cannot be written (a folder has their name): the record written just before
+    // goes again, the settings name no player, and the player hears what could not be saved.
+    std::filesystem::create_directories(PathOf("Ann", USER_FILE_OPT));
+    told.clear();
+    EngFileSetFailedSaveHandler(&Told);
+    EXPECT_FALSE(user.CreateNewUser("Ann", "GB"));
+    EngFileSetFailedSaveHandler(nullptr);
+    EXPECT_FALSE(user.IsLoaded());
+    EXPECT_FALSE(std::filesystem::exists(PathOf("Ann", USER_FILE_USR)));
+    EXPECT_EQ(game.lastPlayer, "(none)");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Could not save the player Ann's game options.\n\n", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("Ann.opt:\n"), std::string::npos) << told[0];
+}
+
+TEST_F(UserFilesTest, AFailedSaveKeepsThePlayersFilesAndTheirName)
+{
+    ASSERT_TRUE(user.CreateNewUser("Ann", "GB"));
+    const std::string usr = PathOf("Ann", USER_FILE_USR);
+    const std::vector<unsigned char> before = TestReadBytes(usr);
+    game.lastPlayer = "(none)";
+    // Files may grow to 8 KiB only, as on a nearly full disk: the 10820 bytes of the record
+    // cannot be written.
+    struct rlimit limit, small = {8192, 8192};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    told.clear();
+    EngFileSetFailedSaveHandler(&Told);
+    const bool saved = user.Save();
+    EngFileSetFailedSaveHandler(nullptr);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TestReadBytes(usr), before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Could not save the player Ann.\n\n", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("File too large"), std::string::npos) << told[0];
+    // The earlier files stand: the start screen still continues this player.
+    EXPECT_EQ(game.lastPlayer, "Ann");
 }
 
 // --- Saving and loading ---
