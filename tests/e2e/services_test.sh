@@ -105,7 +105,7 @@ grep -q "Checking for updates" "$log" && fail "the start checked for a new versi
 shot main-menu
 # The window shows the program's own icon (64 x 64, written with the data).
 icon=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null | head -c 200)
-[[ "$icon" == *"_NET_WM_ICON(CARDINAL) = 64, 64,"* ]] || fail "the window has no icon of its own (${icon:0:60})"
+[[ "$icon" == *"Icon (64 x 64)"* || "$icon" == *"_NET_WM_ICON(CARDINAL) = 64, 64,"* ]] || fail "the window has no icon of its own (${icon:0:60})"
 
 step "1: another card back, a new deck, publishing"
 then_screen 6 vclick $MAIN_OPTIONS
