@@ -5,6 +5,7 @@
 #include "platform/nativeui/NativeUIModule.h"
 
 #include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -27,6 +28,9 @@ const NativeUIModuleFunctions *Module()
         else
             load_failure = "The native window module could not be loaded: the program's folder is unknown";
         load_failure_pending = !loaded;
+        // A request to stop the program closes the module's windows and dialogs.
+        if (loaded)
+            loaded->WatchStopRequests(Win32GetStopDescriptor());
         return loaded;
     }();
     return module;
@@ -282,4 +286,16 @@ bool NativeUIReleaseKey(NUIWindow window, int virtual_key)
 bool NativeUIRequestClose(NUIWindow window)
 {
     return Forward<&Table::RequestClose>(false, window);
+}
+
+// --- Closing down ---
+
+bool NativeUICloseAllWindows()
+{
+    return Forward<&Table::CloseAllWindows>(false);
+}
+
+void NativeUIWatchStopRequests(int descriptor)
+{
+    Send<&Table::WatchStopRequests>(descriptor);
 }

@@ -170,6 +170,17 @@ bool NativeUIChooseComboBoxEntry(NUIWindow combo, int index);
 bool NativeUIReleaseKey(NUIWindow window, int virtual_key);
 bool NativeUIRequestClose(NUIWindow window);
 
+// --- Closing down ---
+// Closes whatever the native windows show, as the user's close would: every top-level window is
+// asked to close (NUI_MSG_CLOSE, once per window), and a GTK dialog running its own loop ends as
+// by its close box. False when nothing of the desktop was ever shown.
+bool NativeUICloseAllWindows();
+// From the first time the descriptor becomes readable (a request to stop the program, Win32Stop.h,
+// which the front hands over when it loads the module), NativeUICloseAllWindows runs whenever the
+// desktop's events are handled, also inside a dialog's own loop: windows and dialogs shown later
+// are closed as well.
+void NativeUIWatchStopRequests(int descriptor);
+
 // --- The module ---
 // Why the module could not be loaded ("The native window module could not be loaded: ..."),
 // given to the first caller that asks after the failure, so that the reason reaches a log once;

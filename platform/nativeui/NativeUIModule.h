@@ -52,7 +52,9 @@
     X(ClickButton)                                                                                           \
     X(ChooseComboBoxEntry)                                                                                   \
     X(ReleaseKey)                                                                                            \
-    X(RequestClose)
+    X(RequestClose)                                                                                          \
+    X(CloseAllWindows)                                                                                       \
+    X(WatchStopRequests)
 
 struct NativeUIModuleFunctions
 {

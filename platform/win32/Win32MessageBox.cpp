@@ -1,10 +1,19 @@
 #include "platform/win32/Win32MessageBox.h"
 
+#include "platform/win32/Win32Stop.h"
+
 #include <SDL.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -26,6 +35,68 @@ std::string Latin1ToUtf8(const char *text)
         }
     }
     return out;
+}
+// Ends the processes started by a thread of this process (SDL shows its box in a process of its
+// own, started by the thread that asked for the box).
+void KillChildrenOfThread(long thread_id)
+{
+    const std::string list = "/proc/self/task/" + std::to_string(thread_id) + "/children";
+    FILE *f = fopen(list.c_str(), "r");
+    if (!f)
+        return;
+    long pid = 0;
+    while (fscanf(f, "%ld", &pid) == 1)
+        if (pid > 0)
+            kill((pid_t)pid, SIGKILL);
+    fclose(f);
+}
+
+// SDL's box, waited for so that a request to stop the program closes it: the box is shown by a
+// thread of its own while this one waits for the box's answer or the request. On a request the
+// box's process is ended (its window goes with it) and the answer is the close box's.
+int ShowBoxUntilStop(const SDL_MessageBoxData *data, int *pressed)
+{
+    const int stop = Win32GetStopDescriptor();
+    int done[2];
+    if (stop < 0 || pipe2(done, O_CLOEXEC) != 0)
+        return SDL_ShowMessageBox(data, pressed);
+    std::atomic<long> thread_id{0};
+    int result = -1;
+    std::thread box(
+        [&]
+        {
+            thread_id = syscall(SYS_gettid);
+            result = SDL_ShowMessageBox(data, pressed);
+            const char byte = 1;
+            ssize_t written = write(done[1], &byte, 1);
+            (void)written;
+        });
+    bool stopped = false;
+    for (;;)
+    {
+        pollfd fds[2] = {{done[0], POLLIN, 0}, {stop, POLLIN, 0}};
+        // After a request the box's process is looked for again until the box has answered: the
+        // request may have come before SDL started it.
+        const int ready = poll(fds, stopped ? 1 : 2, stopped ? 50 : -1);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0 && (fds[0].revents & POLLIN))
+            break;
+        if (stopped || (ready > 0 && (fds[1].revents & POLLIN)))
+        {
+            stopped = true;
+            KillChildrenOfThread(thread_id.load());
+        }
+    }
+    box.join();
+    close(done[0]);
+    close(done[1]);
+    if (stopped)
+    {
+        *pressed = -1;
+        return 0;
+    }
+    return result;
 }
 } // namespace
 
@@ -69,7 +140,11 @@ int Win32MessageBox(const char *text, const char *caption, unsigned type)
     data.numbuttons = num_buttons;
     data.buttons = buttons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+    // After a request to stop the program no box waits for an answer: it is closed at once, as by
+    // its close box.
+    if (Win32GetStopRequest())
+        return num_buttons == 2 ? W32_ID_NO : W32_ID_OK;
+    if (ShowBoxUntilStop(&data, &pressed) != 0)
     {
         fprintf(stderr, "%s: %s\n", utf8_caption.c_str(), utf8_text.c_str());
         return W32_ID_FAILED;

@@ -21,7 +21,9 @@ enum
 };
 
 // Shows the box and waits for a button. When no box can be shown (no display), the caption and
-// text go to the standard error stream instead and the answer is W32_ID_FAILED.
+// text go to the standard error stream instead and the answer is W32_ID_FAILED. A request to stop
+// the program (Win32Stop.h) closes the box as its close box does (W32_ID_NO for a question,
+// W32_ID_OK otherwise); after one, no box is shown and that answer comes at once.
 int Win32MessageBox(const char *text, const char *caption, unsigned type);
 
 // Replaces the box by a function of the caller's (a test double); null restores the real box.

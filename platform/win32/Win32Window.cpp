@@ -3,7 +3,9 @@
 #include "platform/win32/Win32Input.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
 #include <deque>
 #include <string.h>
 #include <string>
@@ -16,6 +18,7 @@ struct Win32WindowRecord
     int class_index;
     Win32WindowStyle style;
     bool track_leave;
+    bool gone; // destroyed by the desktop, not by the program
 };
 
 namespace
@@ -88,6 +91,56 @@ bool InsideClient(Win32WindowRecord *w, int x, int y)
     int width = 0, height = 0;
     SDL_GetWindowSize(w->sdl_window, &width, &height);
     return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+// --- Windows destroyed by the desktop ---
+// A window can be destroyed under the program (an X client destroying it, as `xdotool
+// windowclose` does). It first looks unmapped; the program then closes as when the user closes
+// the window. The X server's errors about the windows that are gone (the program still draws
+// into it and destroys it on its way out) are not errors of the program: they are ignored, and
+// every other error goes on to the handler that was there before.
+std::vector<unsigned long> g_gone_x_windows;
+XErrorHandler g_previous_x_error_handler = nullptr;
+bool g_x_error_trapped = false;
+
+int IgnoreErrorsOfGoneWindows(Display *display, XErrorEvent *error)
+{
+    if (std::find(g_gone_x_windows.begin(), g_gone_x_windows.end(), error->resourceid) != g_gone_x_windows.end())
+        return 0;
+    return g_previous_x_error_handler ? g_previous_x_error_handler(display, error) : 0;
+}
+
+int TrapError(Display *, XErrorEvent *)
+{
+    g_x_error_trapped = true;
+    return 0;
+}
+
+// True when the X window behind w no longer exists.
+bool XWindowGone(Win32WindowRecord *w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w->sdl_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display *display = info.info.x11.display;
+    XSync(display, False);
+    g_x_error_trapped = false;
+    XErrorHandler before = XSetErrorHandler(TrapError);
+    XWindowAttributes attributes;
+    const Status found = XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    if (found && !g_x_error_trapped)
+        return false;
+    g_gone_x_windows.push_back(info.info.x11.window);
+    if (!g_previous_x_error_handler)
+    {
+        g_previous_x_error_handler = XSetErrorHandler(IgnoreErrorsOfGoneWindows);
+        if (g_previous_x_error_handler == IgnoreErrorsOfGoneWindows)
+            g_previous_x_error_handler = nullptr;
+    }
+    return true;
 }
 
 // The pointer is outside: the one leave notification asked for, and nothing else.
@@ -238,6 +291,13 @@ void QueueWindowEvent(const SDL_WindowEvent &event)
             break;
         case SDL_WINDOWEVENT_CLOSE:
             Queue(w, W32_MSG_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!w->gone && XWindowGone(w))
+            {
+                w->gone = true;
+                Queue(w, W32_MSG_CLOSE, 0, 0);
+            }
             break;
         default:
             break;
@@ -478,7 +538,7 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
         return nullptr;
 
     Win32WindowRecord *w =
-        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false};
+        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false, false};
     g_windows.push_back(w);
     UpdateFrame(w);
     return w;
