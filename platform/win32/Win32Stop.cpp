@@ -27,7 +27,9 @@ extern "C" void Win32StopHandler(int signal_number)
 }
 } // namespace
 
-void Win32InstallStopHandler()
+// The pipe is made at the first call of either function below, so that a loop given the descriptor
+// before the handler is installed wakes at a later request too.
+static void EnsurePipe()
 {
     static std::once_flag once;
     std::call_once(once,
@@ -36,6 +38,11 @@ void Win32InstallStopHandler()
                        if (pipe2(stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
                            stop_pipe[0] = stop_pipe[1] = -1;
                    });
+}
+
+void Win32InstallStopHandler()
+{
+    EnsurePipe();
     for (int signal_number : {SIGINT, SIGTERM})
     {
         struct sigaction current = {};
@@ -57,6 +64,7 @@ int Win32GetStopRequest()
 
 int Win32GetStopDescriptor()
 {
+    EnsurePipe();
     return stop_pipe[0];
 }
 

@@ -13,7 +13,8 @@
 void Win32InstallStopHandler();
 // The signal of the first request (SIGINT or SIGTERM), 0 while none came.
 int Win32GetStopRequest();
-// Readable from the first request on; -1 when the handler is not installed or had no pipe.
+// Readable from the first request on (it may be asked for before the handler is installed); -1
+// when no pipe could be made.
 int Win32GetStopDescriptor();
 // Forgets a recorded request (for a program that decided to go on, and for tests).
 void Win32ClearStopRequest();
