@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -36,19 +38,54 @@ std::string Latin1ToUtf8(const char *text)
     }
     return out;
 }
+std::string ReadFirstLine(const std::string &path)
+{
+    std::string line;
+    if (FILE *f = fopen(path.c_str(), "r"))
+    {
+        char buffer[256];
+        if (fgets(buffer, sizeof(buffer), f))
+            line = buffer;
+        fclose(f);
+    }
+    return line;
+}
+
 // Ends the processes started by a thread of this process (SDL shows its box in a process of its
-// own, started by the thread that asked for the box).
+// own, forked by the thread that asked for the box). Where the system does not list a thread's
+// children, the children of this process that run its own program without having started another
+// (a fork, not a helper program) are taken.
 void KillChildrenOfThread(long thread_id)
 {
     const std::string list = "/proc/self/task/" + std::to_string(thread_id) + "/children";
-    FILE *f = fopen(list.c_str(), "r");
-    if (!f)
+    if (FILE *f = fopen(list.c_str(), "r"))
+    {
+        long pid = 0;
+        while (fscanf(f, "%ld", &pid) == 1)
+            if (pid > 0)
+                kill((pid_t)pid, SIGKILL);
+        fclose(f);
         return;
-    long pid = 0;
-    while (fscanf(f, "%ld", &pid) == 1)
-        if (pid > 0)
-            kill((pid_t)pid, SIGKILL);
-    fclose(f);
+    }
+    const std::string own = ReadFirstLine("/proc/self/comm");
+    if (DIR *proc = opendir("/proc"))
+    {
+        while (dirent *entry = readdir(proc))
+        {
+            const long pid = atol(entry->d_name);
+            if (pid <= 0)
+                continue;
+            const std::string stat = ReadFirstLine("/proc/" + std::to_string(pid) + "/stat");
+            const size_t close = stat.rfind(')');
+            long parent = 0;
+            char state = 0;
+            if (close == std::string::npos || sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) != 2)
+                continue;
+            if (parent == (long)getpid() && ReadFirstLine("/proc/" + std::to_string(pid) + "/comm") == own)
+                kill((pid_t)pid, SIGKILL);
+        }
+        closedir(proc);
+    }
 }
 
 // SDL's box, waited for so that a request to stop the program closes it: the box is shown by a
