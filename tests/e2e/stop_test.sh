@@ -6,7 +6,8 @@
 #  2. the player continued, the game window destroyed under the program (as `xdotool
 #     windowclose` does): the program closes as by its close button;
 #  3. one of the player's generated card pictures cut to half its size: the next start plays on,
-#     the picture is generated again and is whole;
+#     the picture is generated again and is whole; then a folder in the picture's place (it cannot
+#     be made again): a message names the file and the game plays on with the other faces;
 #  4. the start-up settings dialog ("CONFIGURATION"): SIGTERM ends the program within 2 s with exit
 #     code 0, the settings as they were;
 #  5. a first start without settings: Play in the dialog, then SIGINT under the first desktop
@@ -23,17 +24,22 @@ users=$prefs/Users
 # now_ms: the clock in milliseconds.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# stopped_within <pid> <signal> <ms>: sends the signal and waits for the program to end; fails
-# when it takes longer than ms or ends with another code than 0. Sets stop_ms.
+# stopped_within <pid> <signal> <ms> <last line>: sends the signal and waits for the program to
+# end; fails when the program's own close-down (up to its log's last line, a pattern) takes longer
+# than ms, when the process takes more than 3 s beyond that (a sanitizer build checks the whole
+# heap for leaks as it exits), or when it ends with another code than 0. Sets stop_ms.
 stopped_within() {
-    local target=$1 t0 code
+    local target=$1 t0 code before closed_ms=
+    before=$(count "$4")
     t0=$(now_ms)
     kill "-$2" "$target"
-    for _ in $(seq 150); do
+    for _ in $(seq 300); do
+        [ -z "$closed_ms" ] && [ "$(count "$4")" -gt "$before" ] && closed_ms=$(($(now_ms) - t0))
         kill -0 "$target" 2>/dev/null || break
         sleep 0.05
     done
     stop_ms=$(($(now_ms) - t0))
+    [ -z "$closed_ms" ] && [ "$(count "$4")" -gt "$before" ] && closed_ms=$stop_ms
     if kill -0 "$target" 2>/dev/null; then
         fail "SIG$2: the program still runs after ${stop_ms} ms"
         kill -KILL "$target"
@@ -41,8 +47,10 @@ stopped_within() {
     wait "$target"
     code=$?
     [ "$code" -eq 0 ] || fail "SIG$2: exit code $code"
-    [ "$stop_ms" -le "$3" ] || fail "SIG$2: the program took ${stop_ms} ms to end (more than $3)"
-    echo "SIG$2: ended in ${stop_ms} ms"
+    [ -n "$closed_ms" ] || fail "SIG$2: the log has no line '$4'"
+    [ "${closed_ms:-99999}" -le "$3" ] || fail "SIG$2: the program took ${closed_ms} ms to close down (more than $3)"
+    [ "$stop_ms" -le $(($3 + 3000)) ] || fail "SIG$2: the process took ${stop_ms} ms to end"
+    echo "SIG$2: closed down in ${closed_ms:-?} ms, the process ended in ${stop_ms} ms"
 }
 
 # startup_byte: the start-up-dialog byte of Resolution.dat (1 while a run is going on).
@@ -77,7 +85,7 @@ first_player Ann
 then_line "Popup shown: " vclick $GAME_DEAL_NUMBER
 shot popup
 rm -f "$users/Ann.usr"
-stopped_within "$pid" TERM 2000
+stopped_within "$pid" TERM 2000 "Game components deleted"
 pid=
 expect "Signal 15: closing down" "the signal was taken"
 expect "Game closing: the game, the player and the settings are saved" "SIGTERM closed as a close does"
@@ -135,6 +143,31 @@ else
     close_game
 fi
 
+# --- Run 3, again: a picture that cannot be made again (a folder stands in its place) ---
+step run 3 again
+if [ -n "$picture" ]; then
+    rm -f "$picture"
+    mkdir "$picture"
+    start_game "$(shown uUSR)"
+    vclick $START_CONTINUE
+    box=$(shown_box "Damaged card picture")
+    if [ -z "$box" ]; then
+        fail "no message named the damaged picture"
+    else
+        import -window "$box" "$out/damaged-box.png" 2>/dev/null
+        xdotool windowfocus --sync "$box" 2>/dev/null
+        xdotool key Escape
+    fi
+    wait_for "$(shown 1)"
+    expect "Damaged card picture <[^>]*Emblem/as.tga>" "the log names the damaged picture"
+    [ "$(count "terminate prematurely")" -eq 0 ] || fail "the damaged picture stopped the program"
+    # The game goes on with the other faces.
+    then_line "dealt: deal" vclick $MAIN_NEW
+    settled_table without-one
+    close_game
+    rmdir "$picture"
+fi
+
 # --- Run 4: SIGTERM under the start-up dialog ---
 step run 4
 cp "$settings" "$out/settings-before.dat"
@@ -146,7 +179,7 @@ dlg=$(dialog_window)
 [ -n "$dlg" ] || { fail "CONFIGURATION did not show the dialog"; exit 1; }
 wait_for "Start-up settings dialog shown"
 import -window "$dlg" "$out/dialog.png" 2>/dev/null
-stopped_within "$pid" TERM 2000
+stopped_within "$pid" TERM 2000 "Start-up settings dialog closed without Play"
 pid=
 expect "Start-up settings dialog closed without Play" "SIGTERM closed the dialog as its close box does"
 cmp -s "$settings" "$out/settings-before.dat" || fail "SIGTERM under the dialog changed Resolution.dat"
@@ -171,7 +204,7 @@ if [ -z "$box" ]; then
     fail "no message box after Play"
 else
     import -window "$box" "$out/box.png" 2>/dev/null
-    stopped_within "$pid" INT 2000
+    stopped_within "$pid" INT 2000 "Signal 2 during the start-up: not started"
     [ -z "$(xwininfo -root -children 2>/dev/null | grep '"Internet Test')" ] || fail "the box stayed on the screen"
 fi
 pid=
