@@ -334,9 +334,15 @@ char CardGroup::SetupFromCompactCardGroupOld(Cards *cards, const _CardGroupCompa
     catching_up = 0;
     for (int i = 0; i < capacity; i++)
     {
-        // A fresh slot holds zeros; a stored -1 leaves them.
-        card[i].suit = (_CardsSuit)0;
-        card[i].rank = (_CardsRank)0;
+        // A fresh slot holds zeros; a stored -1 leaves them. A slot the pile uses that holds no
+        // card (as a deal's slots do until their cards are taken into them) holds no card again:
+        // the zeros would be a card of no rank, which the next save would write and the next
+        // resume refuse.
+        const EngUInt8 *stored = in->cards[i].bytes;
+        const bool no_card_in_use = i < count && (EngInt8)stored[0] == CARDS_SUIT_NONE &&
+                                    (EngInt8)stored[1] == CARDS_RANK_NONE;
+        card[i].suit = no_card_in_use ? CARDS_SUIT_NONE : (_CardsSuit)0;
+        card[i].rank = no_card_in_use ? CARDS_RANK_NONE : (_CardsRank)0;
         card[i].SetupFromCompactCardOld(&in->cards[i]);
     }
     SetCardsOwner(cards);

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
+#include "engine/core/EngMisc.h"
 #include "engine/core/EngPrefFolder.h"
 #include "cards/CardsHost.h"
 #include "cards/DeckOptions.h"
@@ -13,6 +14,8 @@
 
 #include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 _LoadCardsDimensions load_cards_dimensions = {1, 1, 1, 0, 0, 0, 0, 0};
 
@@ -247,6 +250,36 @@ signed char LoadCards::GenerateDeckIfNeeded(char keep_faces, char print, char ap
     return 0;
 }
 
+char LoadCards::LoadFacesNamingTheDamaged()
+{
+    DecksLoadedState *state = m_game->GetDecksLoadedState();
+    const char mark = state ? (char)state->deck_mark : 0;
+    std::string damaged;
+    int loaded = 0;
+    for (int suit = 0; suit < 4; suit++)
+        for (int rank = 1; rank <= 13; rank++)
+        {
+            if (LoadCardFace(mark, (_CardsSuit)suit, (_CardsRank)rank))
+                loaded++;
+            else if (damaged.empty())
+            {
+                const char *name = m_cards->GetCardFacePicName(suit, rank);
+                damaged = name ? name : "?";
+            }
+        }
+    if (!loaded)
+        return false;
+    for (char &c : damaged)
+        if (c == '\\')
+            c = '/';
+    DebugError(ENG_FUNC, "Damaged card picture <%s>: the game goes on without it.", damaged.c_str());
+    const std::string text = "The card picture\n" + damaged +
+                             "\nis damaged and could not be made again. The game goes on without the "
+                             "pictures that do not load.";
+    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, "Damaged card picture", text.c_str(), false);
+    return true;
+}
+
 signed char LoadCards::CreateGraphics()
 {
     if (!m_game)
@@ -259,8 +292,21 @@ signed char LoadCards::CreateGraphics()
     GenerateDeckIfNeeded(1, 0, 1);
     if (!LoadCardFaces(-1))
     {
-        DebugError(ENG_FUNC, "LoadCards::LoadCardFaces() failed");
-        return 0;
+        // A generated picture that does not load (cut short or damaged on the disk) is made again
+        // with the rest of the deck, once, and the faces are loaded again.
+        DebugError(ENG_FUNC, "A card picture did not load: the deck's pictures are generated again.");
+        m_cards->GenerateForceRegeneration();
+        const signed char made = GenerateDeckIfNeeded(0, 0, 1);
+        if (made < 0 || !LoadCardFaces(-1))
+        {
+            if (!LoadFacesNamingTheDamaged())
+            {
+                DebugError(ENG_FUNC, "LoadCards::LoadCardFaces() failed");
+                return 0;
+            }
+        }
+        else
+            DebugNote("The deck's pictures were generated again and loaded.");
     }
     if (!LoadCardBack())
         DebugError(ENG_FUNC, "LoadCards::LoadCardBack() failed");

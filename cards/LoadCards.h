@@ -64,6 +64,9 @@ public:
     Cards *GetCards() const { return m_cards; }
 
 private:
+    // After a face that did not load was generated again and still does not load: every face that
+    // loads is loaded, the first file that does not is named to the player. False when none loads.
+    char LoadFacesNamingTheDamaged();
     char IsMobileLayout() const;
     void SetFaceModelDimensions();
     void SetCurrentDeck(short deck);

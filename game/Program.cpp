@@ -278,6 +278,13 @@ char Program::InitCB(char *command_line)
         if (dialog <= 0)
             return dialog;
     }
+    // A request to stop the program that came during the weekly check or the dialog (both closed
+    // at once by it) ends the start quietly: what the dialog's Play chose is saved already.
+    if (EngProgram::GetStopRequest())
+    {
+        DebugNote("Signal %d during the start-up: not started.", EngProgram::GetStopRequest());
+        return -1;
+    }
     ResolutionUpdateSettingsFromCurrent();
     ResolutionSaveToFileMarkedAsRunning();
     SetMainLoopType(0);

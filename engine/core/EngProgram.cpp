@@ -9,9 +9,9 @@
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngKeyStates.h"
 #include "engine/pc/EngWindowDevice.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -21,7 +21,6 @@ void *eng_program_instance = nullptr;
 
 namespace
 {
-volatile std::sig_atomic_t eng_program_termination_signal = 0;
 bool eng_program_main_thread_taken = false;
 
 void RealSleep(double seconds)
@@ -64,13 +63,6 @@ double UpdateTime()
         return eng_main_current_time;
     }
     return EngMainUpdateCurrentTime();
-}
-
-// Only the flag: everything else happens in the main loop, outside the handler.
-extern "C" void EngProgramSignalHandler(int signal_number)
-{
-    if (signal_number == SIGINT || signal_number == SIGTERM)
-        eng_program_termination_signal = signal_number;
 }
 
 void SetFramePeriod(float fps)
@@ -132,10 +124,11 @@ char EngProgram::Init(void *instance, char *command_line)
     m_window = nullptr;
     eng_program_instance = instance;
     EngTimerInit();
+    // Before the start-up: its dialogs and boxes end on a request to stop as well.
+    InstallSignalHandlers();
     char result = InitCB(command_line);
     if (result < 1)
         return result;
-    InstallSignalHandlers();
     return 1;
 }
 
@@ -247,12 +240,18 @@ void EngProgram::RequestQuit()
         m_quit = true;
 }
 
+int EngProgram::GetStopRequest()
+{
+    return Win32GetStopRequest();
+}
+
 void EngProgram::CheckTerminationSignal()
 {
-    if (!eng_program_termination_signal)
+    const int signal_number = Win32GetStopRequest();
+    if (!signal_number || m_stop_request_seen)
         return;
-    int signal_number = eng_program_termination_signal;
-    eng_program_termination_signal = 0;
+    // The request stays recorded, so that a box shown while closing down does not wait.
+    m_stop_request_seen = true;
     DebugNoteWithName(ENG_FUNC, "Signal %d: closing down.", signal_number);
     RequestQuit();
 }
@@ -847,12 +846,8 @@ void EngProgram::PowerSuspendOrResume(char suspend)
 
 void EngProgram::InstallSignalHandlers()
 {
-    struct sigaction action = {};
-    action.sa_handler = EngProgramSignalHandler;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
     // SIGABRT is left to its default: an abort is not a request to close down.
+    Win32InstallStopHandler();
 }
 
 char EngProgramPumpMessagesIgnoringInput()

@@ -198,12 +198,16 @@ public:
     // Null restores the real one (the desktop's event wait).
     typedef bool (*WaitFunction)(double seconds);
     static void SetWaitFunction(WaitFunction wait);
+    // The signal of a request from outside to stop (SIGINT, SIGTERM), 0 while none came. It stays
+    // set once it came: start-up steps and boxes look at it to end as their close would.
+    static int GetStopRequest();
 
 protected:
     void DoRender();
     void InstallSignalHandlers();
-    // A SIGINT or SIGTERM seen by the handler becomes an orderly quit here.
+    // A SIGINT or SIGTERM seen by the handler becomes an orderly quit here (once per program).
     void CheckTerminationSignal();
+    char m_stop_request_seen = false;
 
     std::atomic<char> m_quit{false}; // also set by ForceExitNow on worker threads
     char m_suspended = false;

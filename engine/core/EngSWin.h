@@ -148,6 +148,7 @@ private:
     _Dimension m_area = {0, 0, 0, 0};
     float m_scale = 1;
     char m_quit_requested = false;
+    char m_stop_close_asked = false; // a request to stop the program has asked the window to close
     int m_num_buttons = 0;
     _SWinButton m_buttons[SWIN_MAX_BUTTONS];
     NativeUIWindowRecord *m_hwnd = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
 #include "platform/nativeui/NativeUI.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <cstdio>
 #include <cstring>
@@ -146,6 +147,7 @@ char SWin::CreateMainWindow(_SWinCreateInfo *info)
     memset(m_buttons, 0, sizeof(m_buttons));
     m_on = true;
     m_quit_requested = false;
+    m_stop_close_asked = false;
     return true;
 }
 
@@ -174,9 +176,25 @@ char SWin::ProcessAnyWindowsMessages()
     }
     if (m_quit_requested)
         return 0;
+    // A request to stop the program closes the window as its close box does; once what that set
+    // going has been handled, the window's loop ends whatever the window made of it.
+    const bool stopping = Win32GetStopRequest() != 0;
+    if (stopping && !m_stop_close_asked)
+    {
+        m_stop_close_asked = true;
+        DebugNote("Signal %d: the desktop window is closed.", Win32GetStopRequest());
+        NativeUIRequestClose(m_hwnd);
+    }
     NativeUIMsg msg;
     if (!NativeUIPeekMessage(&msg, true))
+    {
+        if (stopping)
+        {
+            m_quit_requested = true;
+            return 0;
+        }
         return 1;
+    }
     if (msg.message == NUI_MSG_QUIT)
     {
         m_quit_requested = true;

@@ -85,7 +85,21 @@ bool GifSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
     return false;
 }
 
-bool JpegSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
+// A JPEG's frame header gives its size; the file must also be able to hold that picture, so that a
+// damaged file claiming a large picture is refused before anything is decoded:
+//  - its scan data must have at least one bit for each 8 x 8 block of its smallest component: each
+//    block's first (DC) coefficient is coded with a Huffman code of at least one bit in every kind
+//    of scan (a progressive file's end-of-band runs skip only the later coefficients), and a file
+//    needs a scan of at least one component; so a file of n bytes after its frame header claims at
+//    most 8 n blocks, some 512 n pixels of that component;
+//  - it must end: the end-of-image marker must lie in its last bytes (end_tail). A file cut short
+//    would otherwise decode, the missing part grey;
+//  - arithmetic-coded frames, whose coding has no such lower bound, are not taken (the decoders of
+//    the platform this stands in for take none either).
+const size_t JPEG_END_TAIL = 64 * 1024;
+
+bool JpegSize(const unsigned char *d, size_t n, unsigned long long file_length, const unsigned char *end_tail,
+              size_t end_tail_n, unsigned *w, unsigned *h)
 {
     size_t pos = 2;
     while (pos + 4 <= n)
@@ -108,11 +122,40 @@ bool JpegSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
             return false;
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
         {
-            if (pos + 9 > n)
+            if (pos + 10 > n)
                 return false;
             *h = Be16(&d[pos + 5]);
             *w = Be16(&d[pos + 7]);
-            return true;
+            if (marker >= 0xC9) // arithmetic coding
+                return false;
+            const unsigned components = d[pos + 9];
+            if (components < 1 || len < 8 + 3 * components || pos + 10 + 3 * components > n)
+                return false;
+            unsigned h_max = 1, v_max = 1;
+            for (unsigned c = 0; c < components; c++)
+            {
+                const unsigned char sampling = d[pos + 11 + 3 * c];
+                if ((sampling >> 4) < 1 || (sampling & 15) < 1)
+                    return false;
+                h_max = (sampling >> 4) > h_max ? (sampling >> 4) : h_max;
+                v_max = (sampling & 15) > v_max ? (sampling & 15) : v_max;
+            }
+            unsigned long long fewest = ~0ull;
+            for (unsigned c = 0; c < components; c++)
+            {
+                const unsigned char sampling = d[pos + 11 + 3 * c];
+                const unsigned long long cw = ((unsigned long long)*w * (sampling >> 4) + h_max - 1) / h_max;
+                const unsigned long long ch = ((unsigned long long)*h * (sampling & 15) + v_max - 1) / v_max;
+                const unsigned long long blocks = ((cw + 7) / 8) * ((ch + 7) / 8);
+                fewest = blocks < fewest ? blocks : fewest;
+            }
+            if (pos + 2 + len + (fewest + 7) / 8 > file_length)
+                return false;
+            // The end marker: never inside coded data (a coded 0xFF is followed by 0 or a restart).
+            bool ended = false;
+            for (size_t i = 0; end_tail && i + 1 < end_tail_n && !ended; i++)
+                ended = end_tail[i] == 0xFF && end_tail[i + 1] == 0xD9;
+            return ended;
         }
         pos += 2 + len;
     }
@@ -126,10 +169,16 @@ const size_t IMAGE_HEADER_SHORT = 4096;
 const size_t IMAGE_HEADER_MOST = 256 * 1024;
 
 // The kind and size of a picture from its first n bytes (at most IMAGE_HEADER_MOST are looked at)
-// and the length of its file.
+// and the length of its file. end_tail holds the file's last bytes (at most JPEG_END_TAIL); when
+// it is not given, the n bytes must be the whole file, and their end is taken.
 ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long file_length, unsigned *w,
-                           unsigned *h)
+                           unsigned *h, const unsigned char *end_tail = nullptr, size_t end_tail_n = 0)
 {
+    if (!end_tail && n == file_length)
+    {
+        end_tail_n = n < JPEG_END_TAIL ? n : JPEG_END_TAIL;
+        end_tail = d + n - end_tail_n;
+    }
     if (n > IMAGE_HEADER_MOST)
         n = IMAGE_HEADER_MOST;
     *w = *h = 0;
@@ -141,7 +190,7 @@ ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long 
         return IMAGE_PNG;
     }
     if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8)
-        return JpegSize(d, n, w, h) ? IMAGE_JPG : IMAGE_NONE;
+        return JpegSize(d, n, file_length, end_tail, end_tail_n, w, h) ? IMAGE_JPG : IMAGE_NONE;
     if (n >= 6 && (memcmp(d, "GIF87a", 6) == 0 || memcmp(d, "GIF89a", 6) == 0))
         return GifSize(d, n, w, h) ? IMAGE_GIF : IMAGE_NONE;
     if (n >= 26 && d[0] == 'B' && d[1] == 'M')
@@ -203,15 +252,26 @@ ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
     if (fseek(f, 0, SEEK_END) == 0)
         length = ftell(f);
     ImageKind kind = IMAGE_NONE;
+    // The file's last bytes, where a JPEG's end marker lies.
+    std::vector<unsigned char> tail;
     if (length >= 0)
     {
-        kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h);
+        const long tail_n = length < (long)JPEG_END_TAIL ? length : (long)JPEG_END_TAIL;
+        tail.resize((size_t)tail_n);
+        if (fseek(f, length - tail_n, SEEK_SET) != 0)
+            tail.clear();
+        tail.resize(fread(tail.data(), 1, tail.size(), f));
+    }
+    if (length >= 0)
+    {
+        kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h, tail.data(), tail.size());
         if (kind == IMAGE_NONE && d.size() == IMAGE_HEADER_SHORT && fseek(f, (long)d.size(), SEEK_SET) == 0)
         {
             d.resize(IMAGE_HEADER_MOST);
             d.resize(IMAGE_HEADER_SHORT +
                      fread(d.data() + IMAGE_HEADER_SHORT, 1, d.size() - IMAGE_HEADER_SHORT, f));
-            kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h);
+            kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h, tail.data(),
+                                    tail.size());
         }
     }
     fclose(f);

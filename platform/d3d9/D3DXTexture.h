@@ -40,7 +40,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
 
 // The size that a picture file's header claims, without decoding its pixels. D3DXERR_INVALIDDATA
 // for a file that is no picture of the known kinds, is cut short within its header (or, for TGA
-// and uncompressed BMP, before its pixels), or claims a size of 0 or above D3DX_MAX_IMAGE_SIDE.
+// and uncompressed BMP, before its pixels; for JPEG, before its end marker or before it can hold
+// one bit for each 8 x 8 block of its smallest component), or claims a size of 0 or above
+// D3DX_MAX_IMAGE_SIDE. Arithmetic-coded JPEGs are not taken.
 HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
 
 // Loading a file decoded a few seconds ago takes the decoded picture again when the file is

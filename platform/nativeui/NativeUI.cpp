@@ -5,6 +5,7 @@
 #include "platform/nativeui/NativeUIModule.h"
 
 #include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -27,6 +28,9 @@ const NativeUIModuleFunctions *Module()
         else
             load_failure = "The native window module could not be loaded: the program's folder is unknown";
         load_failure_pending = !loaded;
+        // A request to stop the program closes the module's windows and dialogs.
+        if (loaded)
+            loaded->WatchStopRequests(Win32GetStopDescriptor());
         return loaded;
     }();
     return module;
@@ -289,4 +293,16 @@ bool NativeUIRequestClose(NUIWindow window)
 int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
 {
     return Forward<&Table::MessageBox>(NUI_ID_FAILED, text, caption, type);
+}
+
+// --- Closing down ---
+
+bool NativeUICloseAllWindows()
+{
+    return Forward<&Table::CloseAllWindows>(false);
+}
+
+void NativeUIWatchStopRequests(int descriptor)
+{
+    Send<&Table::WatchStopRequests>(descriptor);
 }

@@ -195,6 +195,16 @@ enum
 // (Yes/No) or OK. NUI_ID_FAILED when the desktop cannot be reached. Programs show their boxes
 // through NativeUIShowMessageBox (NativeUIMessageBox.h), which has a fallback.
 int NativeUIMessageBox(const char *text, const char *caption, unsigned type);
+// --- Closing down ---
+// Closes whatever the native windows show, as the user's close would: every top-level window is
+// asked to close (NUI_MSG_CLOSE, once per window), and a GTK dialog running its own loop ends as
+// by its close box. False when nothing of the desktop was ever shown.
+bool NativeUICloseAllWindows();
+// From the first time the descriptor becomes readable (a request to stop the program, Win32Stop.h,
+// which the front hands over when it loads the module), NativeUICloseAllWindows runs whenever the
+// desktop's events are handled, also inside a dialog's own loop: windows and dialogs shown later
+// are closed as well.
+void NativeUIWatchStopRequests(int descriptor);
 
 // --- The module ---
 // Why the module could not be loaded ("The native window module could not be loaded: ..."),

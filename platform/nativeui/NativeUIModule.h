@@ -53,7 +53,9 @@
     X(ChooseComboBoxEntry)                                                                                   \
     X(ReleaseKey)                                                                                            \
     X(RequestClose)                                                                                          \
-    X(MessageBox)
+    X(MessageBox)                                                                                            \
+    X(CloseAllWindows)                                                                                       \
+    X(WatchStopRequests)
 
 struct NativeUIModuleFunctions
 {

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
 #include <deque>
 #include <string.h>
 #include <string>
@@ -18,6 +20,9 @@ struct Win32WindowRecord
     Win32WindowStyle style;
     bool track_leave;
     bool has_icon;
+    bool gone;                  // destroyed by the desktop, not by the program
+    bool close_sent;            // its close message for that is queued
+    unsigned long x_window;     // the X window behind it (0 when unknown)
 };
 
 namespace
@@ -91,6 +96,95 @@ bool InsideClient(Win32WindowRecord *w, int x, int y)
     int width = 0, height = 0;
     SDL_GetWindowSize(w->sdl_window, &width, &height);
     return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+// --- Windows destroyed by the desktop ---
+// A window can be destroyed under the program (an X client destroying it, as `xdotool
+// windowclose` does). The program then closes as when the user closes the window. It learns of it
+// from the X server's errors about the window (SDL and the 3D device go on using it until they are
+// told) or, when the window looks merely unmapped, by asking the server. Those errors are not
+// errors of the program: they are ignored, and every other error goes on to the handler that was
+// there before.
+std::vector<unsigned long> g_gone_x_windows;
+XErrorHandler g_previous_x_error_handler = nullptr;
+bool g_x_error_trapped = false;
+
+int OnXError(Display *display, XErrorEvent *error)
+{
+    const unsigned long id = error->resourceid;
+    if (std::find(g_gone_x_windows.begin(), g_gone_x_windows.end(), id) != g_gone_x_windows.end())
+        return 0;
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        for (Win32WindowRecord *w : g_windows)
+            if (w->x_window && w->x_window == id)
+            {
+                w->gone = true;
+                g_gone_x_windows.push_back(id);
+                return 0;
+            }
+    return g_previous_x_error_handler ? g_previous_x_error_handler(display, error) : 0;
+}
+
+int TrapError(Display *, XErrorEvent *)
+{
+    g_x_error_trapped = true;
+    return 0;
+}
+
+Display *XDisplayOf(Win32WindowRecord *w, unsigned long *x_window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w->sdl_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    if (x_window)
+        *x_window = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+// Learns the X window behind a new window and, once, puts the error handler in place.
+void WatchXWindow(Win32WindowRecord *w)
+{
+    if (!XDisplayOf(w, &w->x_window))
+        return;
+    if (!g_previous_x_error_handler)
+    {
+        XErrorHandler before = XSetErrorHandler(OnXError);
+        g_previous_x_error_handler = before != OnXError ? before : nullptr;
+    }
+}
+
+// Asks the X server whether the window behind w still exists (it is unmapped, or gone).
+void CheckXWindowStillThere(Win32WindowRecord *w)
+{
+    Display *display = XDisplayOf(w, nullptr);
+    if (!display || !w->x_window || w->gone)
+        return;
+    XSync(display, False);
+    if (w->gone)
+        return;
+    g_x_error_trapped = false;
+    XErrorHandler before = XSetErrorHandler(TrapError);
+    XWindowAttributes attributes;
+    const Status found = XGetWindowAttributes(display, w->x_window, &attributes);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    if (!found || g_x_error_trapped)
+    {
+        w->gone = true;
+        g_gone_x_windows.push_back(w->x_window);
+    }
+}
+
+// A window found gone asks, once, to be closed.
+void QueueClosesOfGoneWindows()
+{
+    for (Win32WindowRecord *w : g_windows)
+        if (w->gone && !w->close_sent)
+        {
+            w->close_sent = true;
+            Queue(w, W32_MSG_CLOSE, 0, 0);
+        }
 }
 
 // The pointer is outside: the one leave notification asked for, and nothing else.
@@ -243,6 +337,9 @@ void QueueWindowEvent(const SDL_WindowEvent &event)
         case SDL_WINDOWEVENT_CLOSE:
             Queue(w, W32_MSG_CLOSE, 0, 0);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            CheckXWindowStillThere(w);
+            break;
         default:
             break;
     }
@@ -373,6 +470,7 @@ bool Win32PeekMessage(Win32Msg *msg, bool remove)
         while (g_queue.empty() && SDL_PollEvent(&event))
             Translate(event);
     }
+    QueueClosesOfGoneWindows();
     if (g_queue.empty())
         return false;
     *msg = g_queue.front();
@@ -391,6 +489,7 @@ bool Win32WaitMessage(int timeout_ms)
     if (!SDL_WaitEventTimeout(&event, timeout_ms > 0 ? timeout_ms : 0))
         return false;
     Translate(event);
+    QueueClosesOfGoneWindows();
     return true;
 }
 
@@ -492,8 +591,9 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
             has_icon = true;
         }
     Win32WindowRecord *w =
-        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false, has_icon};
+        new Win32WindowRecord{sdl_window, SDL_GetWindowID(sdl_window), class_index, style, false, has_icon, false, false, 0};
     g_windows.push_back(w);
+    WatchXWindow(w);
     UpdateFrame(w);
     return w;
 }

@@ -144,3 +144,28 @@ TEST_F(SavedBlockChecksTest, ABlockWithAFieldOutOfRangeIsRefusedWholeAndTheFileK
     EXPECT_EQ(g->gen.reserves[0].num_cards, 1);
     EXPECT_EQ(g->PokerScoreAll(), 0);
 }
+
+TEST_F(SavedBlockChecksTest, APileHoldingNoCardInASlotItUsesResumesAgainAfterTheNextSave)
+{
+    // The top left square holds the mark of no card in the slot it uses (suit, rank and picture
+    // number -1, as a deal's slots hold until their cards are taken): the block resumes, the next
+    // save writes the square as it was read, and that save resumes too.
+    const size_t square = piles_at + card_at;
+    std::vector<unsigned char> gap = good;
+    for (size_t at : {square, square + 1, square + 124, square + 125})
+        gap[at] = 0xFF;
+    SavedBlockWrite(path, gap);
+    DebugClearLogs(0);
+    ASSERT_TRUE(g->ResumeSavedGameIfAny(0));
+    ASSERT_EQ(g->gen.reserves[0].num_cards, 1);
+    EXPECT_EQ(g->gen.reserves[0].card[0].suit, CARDS_SUIT_NONE);
+    EXPECT_EQ(g->gen.reserves[0].card[0].rank, CARDS_RANK_NONE);
+    ASSERT_TRUE(g->SaveCurrentGame());
+    const std::vector<unsigned char> saved = SavedBlockRead(path);
+    ASSERT_EQ(saved.size(), gap.size());
+    for (size_t at : {square, square + 1, square + 124, square + 125})
+        EXPECT_EQ(saved[at], 0xFF) << "byte " << at - square << " of the square's card";
+    EXPECT_TRUE(g->ResumeSavedGameIfAny(0)) << "the saved game could not be resumed after its next save";
+    EXPECT_EQ(g->gen.reserves[0].num_cards, 1);
+    EXPECT_EQ(g->PokerScoreAll(), 0);
+}

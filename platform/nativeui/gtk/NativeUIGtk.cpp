@@ -4,6 +4,7 @@
 
 #include "platform/nativeui/NativeUIModule.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct NativeUIWindowRecord
     int x = 0, y = 0, width = 0, height = 0;
     std::string text; // a picture's text, which nothing shows
     bool destroying = false;
+    bool close_asked = false; // closed by NativeUICloseAllWindows
 };
 
 namespace
@@ -903,6 +905,64 @@ int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
             // Escape or the frame's close button.
             return yes_no ? NUI_ID_NO : NUI_ID_OK;
     }
+}
+
+// --- Closing down ---
+
+namespace
+{
+guint stop_watch = 0;
+
+// Readable from the request on and never drained: it runs each time the desktop's events are
+// handled, so that a window or dialog shown after the request closes too.
+gboolean OnStopRequest(gint, GIOCondition, gpointer)
+{
+    NativeUICloseAllWindows();
+    return G_SOURCE_CONTINUE;
+}
+} // namespace
+
+bool NativeUICloseAllWindows()
+{
+    if (gtk_state != 1)
+        return false;
+    std::vector<NUIWindow> tops;
+    for (NUIWindow window : windows)
+        if (window->top && Live(window) && !window->close_asked)
+            tops.push_back(window);
+    for (NUIWindow window : tops)
+    {
+        window->close_asked = true;
+        Post(window, NUI_MSG_CLOSE, 0, 0);
+    }
+    // Windows of GTK's own (a dialog running its loop) end as by their close box.
+    std::set<GtkWidget *> ours;
+    for (NUIWindow window : windows)
+        if (window->top)
+            ours.insert(window->widget);
+    GList *list = gtk_window_list_toplevels();
+    for (GList *item = list; item; item = item->next)
+    {
+        GtkWidget *widget = GTK_WIDGET(item->data);
+        GtkWindow *window = GTK_WINDOW(widget);
+        if (ours.count(widget) || gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL ||
+            !gtk_widget_get_visible(widget) || g_object_get_data(G_OBJECT(widget), "nativeui-closed"))
+            continue;
+        g_object_set_data(G_OBJECT(widget), "nativeui-closed", GINT_TO_POINTER(1));
+        if (GTK_IS_DIALOG(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+        else
+            gtk_window_close(window);
+    }
+    g_list_free(list);
+    return true;
+}
+
+void NativeUIWatchStopRequests(int descriptor)
+{
+    if (descriptor < 0 || stop_watch)
+        return;
+    stop_watch = g_unix_fd_add(descriptor, G_IO_IN, OnStopRequest, nullptr);
 }
 
 // --- The module's table ---

@@ -6,6 +6,7 @@
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
 #include "platform/nativeui/NativeUIMessageBox.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <gtest/gtest.h>
 
@@ -531,6 +532,7 @@ TEST_F(EngProgramLoop, TerminationSignalBecomesAnOrderlyQuit)
     for (Case c : {Case{SIGTERM}, Case{SIGINT}})
     {
         SCOPED_TRACE(c.signal_number);
+        Win32ClearStopRequest();
         class SignalProgram : public TimedProgram
         {
         public:
@@ -556,7 +558,10 @@ TEST_F(EngProgramLoop, TerminationSignalBecomesAnOrderlyQuit)
         program.Close();
         EXPECT_EQ(program.exits, 1);
         EXPECT_EQ(eng_main_program, nullptr);
+        // The request stays recorded for the boxes of the close-down.
+        EXPECT_EQ(EngProgram::GetStopRequest(), c.signal_number);
     }
+    Win32ClearStopRequest();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }

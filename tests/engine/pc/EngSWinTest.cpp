@@ -8,11 +8,13 @@
 #include "engine/core/EngMisc.h"
 #include "engine/pc/EngWindow.h"
 #include "platform/nativeui/NativeUI.h"
+#include "platform/win32/Win32Stop.h"
 #include "../core/EngLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -628,3 +630,23 @@ TEST_F(SWinBesideTheGameWindow, WorksBeforeTheGameWindowExistsAndAfterItHasGone)
     EXPECT_TRUE(ClickThrough());
 }
 } // namespace
+
+TEST_F(SWinFixture, ARequestToStopEndsTheWindowsLoopAsItsCloseBoxDoes)
+{
+    Win32InstallStopHandler();
+    Win32ClearStopRequest();
+    Open();
+    Pump(&win);
+    ASSERT_TRUE(win.IsOn());
+    EngLogCapture log;
+    std::raise(SIGTERM);
+    // The loop of a dialog (as the start-up settings dialog runs it) ends, the window closed.
+    const auto start = std::chrono::steady_clock::now();
+    int steps = 0;
+    while (win.IsOn() && win.ProcessAnyWindowsMessages() != 0 && steps < 100000)
+        steps++;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_FALSE(win.IsOn()) << "the window was not closed";
+    EXPECT_TRUE(log.Has("Signal 15: the desktop window is closed.")) << log.All();
+    Win32ClearStopRequest();
+}

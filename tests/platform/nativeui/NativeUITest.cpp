@@ -4,6 +4,7 @@
 #include "platform/nativeui/NativeUI.h"
 #include "platform/nativeui/NativeUIModule.h"
 #include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <gtest/gtest.h>
 // Xlib last: its macros (None, Status, Bool) would change the names of what follows.
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,32 @@ TEST_F(NativeUIFixture, ADestroyedWindowLeavesTheScreenWithoutFurtherMessages)
     ASSERT_TRUE(ServerShowsWindow("Leaving Soon"));
     EXPECT_TRUE(NativeUIDestroyWindow(other));
     EXPECT_TRUE(ServerShowsWindowWithin("Leaving Soon", false, 2.0));
+}
+
+TEST_F(NativeUIFixture, ARequestToStopClosesEveryWindowOnceAndThoseShownAfterIt)
+{
+    // The front handed the module the stop descriptor when it loaded it (before this handler was
+    // installed here: the descriptor is the process's one).
+    Win32InstallStopHandler();
+    Win32ClearStopRequest();
+    NUIWindow second = NativeUICreateWindow(class_name.c_str(), "Second", 20, 20, 100, 100, nullptr);
+    ASSERT_NE(second, nullptr);
+    DispatchAll();
+    received.clear();
+    std::raise(SIGTERM);
+    DispatchAll();
+    // Each window receives the close of its close box once; the default destroys it.
+    EXPECT_EQ(received, (std::vector<std::string>{"close", "destroy (window still there)", "close",
+                                                  "destroy (window still there)"}));
+    EXPECT_FALSE(NativeUIIsWindow(window));
+    EXPECT_FALSE(NativeUIIsWindow(second));
+    // A window shown after the request closes too.
+    received.clear();
+    window = NativeUICreateWindow(class_name.c_str(), "Later", 0, 0, 100, 100, nullptr);
+    ASSERT_NE(window, nullptr);
+    DispatchAll();
+    EXPECT_EQ(received, (std::vector<std::string>{"create", "close", "destroy (window still there)"}));
+    Win32ClearStopRequest();
 }
 
 TEST(NativeUIModuleTest, OnlyTheModuleBesideTheProgramLoads)
