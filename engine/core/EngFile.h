@@ -79,8 +79,8 @@ char EngFileCreateDirectory(const char *path, char complain);
 // Copies through a temporary file in the destination's folder that is renamed over the
 // destination only when complete. Refuses a destination that is the source file itself
 // under any spelling.
-char EngFileCopyFile(const char *src, const char *dst, char fail_if_exists);
-char EngFileMoveFile(const char *src, const char *dst);
+[[nodiscard]] char EngFileCopyFile(const char *src, const char *dst, char fail_if_exists);
+[[nodiscard]] char EngFileMoveFile(const char *src, const char *dst);
 // Logs "%s: Error 0x%x: %s" for a system error number (the thread's errno unless
 // use_given_code); information_only sends it to the discarded verbose output.
 void EngFileOutputLastError(const char *name, const char *text, char use_given_code, unsigned code,

@@ -17,6 +17,8 @@
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "mwin/MWin.h"
+#include "game/GameSaveFailures.h"
+#include "engine/core/EngFile.h"
 #include "rules/GenClass.h"
 #include "records/UserInfo.h"
 #include "screens/main/KivScreens.h"
@@ -301,4 +303,38 @@ TEST_F(GameTest, ANewPlayerHasTheTableLitByADimAmbientAndAWhitePointLight)
         EXPECT_FLOAT_EQ(c, 1.0f);
     EXPECT_EQ(l.position, 1);
     EXPECT_FLOAT_EQ(l.height, 15.0f);
+}
+
+TEST_F(GameTest, FailedSavesWaitForTheToolkitAndShareOnePopup)
+{
+    Game game(nullptr, "Game", 0);
+    MWin *mwin = game.GetMWin();
+    ASSERT_NE(mwin, nullptr);
+    // Two reports of one moment, one of them twice (the second of a thing is not told again),
+    // while the toolkit is off: nothing shows yet.
+    EngFileClearLastWriteError();
+    EngFileReportFailedSave("the player Ann");
+    EngFileReportFailedSave("the statistics");
+    EngFileReportFailedSave("the player Ann");
+    EXPECT_TRUE(GameSaveFailuresPending());
+    GameSaveFailuresTick();
+    EXPECT_FALSE(mwin->IsPopupOn());
+    // Nor while another popup is up.
+    ASSERT_TRUE(mwin->Startup());
+    ASSERT_TRUE(mwin->PopupMessage("Title", "Another"));
+    DebugClearLogs(0);
+    GameSaveFailuresTick();
+    EXPECT_EQ(LogCount("Popup shown"), 0);
+    mwin->PopupButtonPressed(MWIN_POPUP_RESULT_OK);
+    // Then one popup tells both, and the reports are gone.
+    GameSaveFailuresTick();
+    EXPECT_TRUE(mwin->IsPopupOn());
+    EXPECT_TRUE(LogHas("Popup shown: [Could not save the player Ann."));
+    EXPECT_EQ(LogCount("Could not save the player Ann."), 1);
+    EXPECT_EQ(LogCount("Could not save the statistics."), 1);
+    EXPECT_FALSE(GameSaveFailuresPending());
+    mwin->PopupButtonPressed(MWIN_POPUP_RESULT_OK);
+    GameSaveFailuresTick();
+    EXPECT_FALSE(mwin->IsPopupOn());
+    EXPECT_TRUE(mwin->Shutdown());
 }
