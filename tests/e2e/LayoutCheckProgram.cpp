@@ -9,8 +9,10 @@
 //   toolkit squeezes a text that is too wide: a squeeze to 87 % of its width still reads as
 //   the font, so only a text wider than 1.15 times its room is a fault; a line whose height
 //   passes its box's by a tenth or less is the font's spacing, not its letters.
-// The allowed list has one pair a line: <collection> <window> <control> <control> <reason>; a
-// control id may end in '*' to stand for every id it begins. Exit code 1 when a fault is found
+// The allowed list has one pair a line: <collection> <window> <control> <control> <reason>, or
+// "text <collection> <window> <control> <reason>" for a control whose texts are the player's
+// data of any length (the lines of the log), which no box can be sized for; a control id may
+// end in '*' to stand for every id it begins. Exit code 1 when a fault is found
 // (or nothing could be read), 0 otherwise. Each fault names the layout file and the screen.
 #include <algorithm>
 #include <cstdio>
@@ -142,7 +144,7 @@ int main(int argc, char **argv)
         std::cerr << "usage: e2e_layout_check <layout folder> <allowed layers file>\n";
         return 2;
     }
-    std::vector<Allowed> allowed;
+    std::vector<Allowed> allowed, free_texts;
     {
         std::ifstream in(argv[2]);
         std::string line;
@@ -152,7 +154,13 @@ int main(int argc, char **argv)
                 continue;
             std::istringstream fields(line);
             Allowed a;
-            if (fields >> a.collection >> a.window >> a.a >> a.b)
+            if (line.rfind("text ", 0) == 0)
+            {
+                std::string word;
+                if (fields >> word >> a.collection >> a.window >> a.a)
+                    free_texts.push_back(a);
+            }
+            else if (fields >> a.collection >> a.window >> a.a >> a.b)
                 allowed.push_back(a);
         }
     }
@@ -247,6 +255,12 @@ int main(int argc, char **argv)
         for (const Text &t : texts)
         {
             const std::string where = t.collection + "/" + t.window + "/" + t.control;
+            bool free_text = false;
+            for (const Allowed &l : free_texts)
+                free_text = free_text || (IdMatches(l.collection, t.collection) && IdMatches(l.window, t.window) &&
+                                          IdMatches(l.a, t.control));
+            if (free_text)
+                continue;
             const std::string quoted = "\"" + t.text + "\"";
             char buffer[160];
             if (t.multi)

@@ -67,6 +67,9 @@ snap "Main menu: Game"
 step main menu
 then_line "Main menu panel 1 shown" vclick $PANEL_RULES
 snap "Main menu: Rules"
+then_line "Popup shown" vclick 250 402
+snap "Glossary entry"
+then_line "Popup answered" keys Return
 then_line "Main menu panel 2 shown" vclick $PANEL_STATS
 snap "Main menu: Statistics"
 then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
@@ -86,6 +89,9 @@ snap "About"
 then_line "What's New shown" vclick $ABOUT_WHATS_NEW
 snap "What's New"
 then_line "Popup answered: 1" keys Return
+then_screen mLOG vclick 470 457
+snap "Log viewer"
+then_screen 2 vclick $OPTIONS_BACK
 then_screen 1 keys Escape
 then_screen 19 vclick $MAIN_VIDEOS
 sleep 0.5
