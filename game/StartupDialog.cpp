@@ -615,6 +615,13 @@ void StartupRunInternetTest(_ResolutionSettings *settings)
     EngMiscMessageBox(ENG_MISC_POPUP_NONE, title, EngLanguagesGetText("Startup_InternetTestMessage2"), false);
     for (;;)
     {
+        // Told to stop: the boxes closed at once, which is no answer of the player's; the test
+        // waits, untried, for the next start.
+        if (EngProgram::GetStopRequest())
+        {
+            DebugNote("Internet test: not run, the program is stopping.");
+            return;
+        }
         char error[256];
         if (StartupInternetTestAttempt(error, sizeof(error)))
         {

@@ -12,7 +12,8 @@
 // on an earlier one, the held cards on everything). The pixel there must be that card's face
 // colour (the faces are plain colours, one per card), or for a face-down card a back: neither the
 // table nor the face of a card it covers. Points near an edge of a card, inside a face's white
-// border or under the held cards' shadow are not judged.
+// border, near enough to it that the face's filtered smaller levels mix it in, or under the held
+// cards' shadow are not judged.
 //
 // Arguments: the output folder (log and the pictures of failing views), then optionally the slice
 // k and the number of slices n (1 <= k <= n). Exit code 0 when every check passed.
@@ -84,6 +85,59 @@ float InsideBy(const float q[4][2], float x, float y)
         least = d < least ? d : least;
     }
     return least;
+}
+
+// The face pictures as the device holds them: 128 x 178 pixels stretched to 128 x 256 texels, the
+// colour inside a white border of 6 pixels.
+const float kTextureSize[2] = {128, 256};
+const float kFaceBorder[2] = {6.0f / 128, 6.0f / 178};
+
+// Whether the pixel centre (x, y) over a face quad (corners top-left, top-right, bottom-right,
+// bottom-left of the whole card) samples the face's colour alone. The face texture is mipmapped
+// and filtered between levels: where the card is drawn small, a smaller level's texel averages
+// the white border with the colour, and filtering spreads it a texel further. The level is the one
+// OpenGL picks from the texels a pixel steps over (the longer of its two axes), rounded up, and
+// the point must keep two of its texels, a pixel's step and one texel of the picture's scaling
+// from the border.
+bool ClearOfFaceBorder(const float q[4][2], float x, float y)
+{
+    // The point's place (u, v) in the quad, by Newton's method on the bilinear map.
+    float u = 0.5f, v = 0.5f, du[2] = {}, dv[2] = {};
+    for (int it = 0; it < 12; it++)
+    {
+        float p[2];
+        for (int a = 0; a < 2; a++)
+        {
+            p[a] = (1 - v) * ((1 - u) * q[0][a] + u * q[1][a]) + v * ((1 - u) * q[3][a] + u * q[2][a]);
+            du[a] = (1 - v) * (q[1][a] - q[0][a]) + v * (q[2][a] - q[3][a]);
+            dv[a] = (1 - u) * (q[3][a] - q[0][a]) + u * (q[2][a] - q[1][a]);
+        }
+        const float det = du[0] * dv[1] - du[1] * dv[0];
+        if (fabsf(det) < 1e-6f)
+            return false;
+        const float ex = x - p[0], ey = y - p[1];
+        u += (ex * dv[1] - ey * dv[0]) / det;
+        v += (du[0] * ey - du[1] * ex) / det;
+    }
+    if (u <= 0 || u >= 1 || v <= 0 || v >= 1)
+        return false;
+    // Texels stepped over per pixel: (texel u, texel v) by (pixel x, pixel y) is diag(size) J^-1.
+    const float det = du[0] * dv[1] - du[1] * dv[0];
+    if (fabsf(det) < 1e-6f)
+        return false;
+    const float tu_x = kTextureSize[0] * dv[1] / det, tu_y = -kTextureSize[0] * dv[0] / det;
+    const float tv_x = -kTextureSize[1] * du[1] / det, tv_y = kTextureSize[1] * du[0] / det;
+    const float rho = fmaxf(sqrtf(tu_x * tu_x + tv_x * tv_x), sqrtf(tu_y * tu_y + tv_y * tv_y));
+    const float texel = rho > 1 ? exp2f(ceilf(log2f(rho))) : 1.0f;
+    const float keep = 2 * texel + rho + 1;
+    const float uv[2] = {u, v};
+    for (int a = 0; a < 2; a++)
+    {
+        const float from_border = (fminf(uv[a], 1 - uv[a]) - kFaceBorder[a]) * kTextureSize[a];
+        if (from_border < keep)
+            return false;
+    }
+    return true;
 }
 
 class TableSightProgram : public E2eRulesProgram
@@ -446,6 +500,8 @@ private:
                 if (top < 0 || unclear)
                     continue;
                 const DrawnCard &t = drawn[top];
+                if (t.faceUp && !ClearOfFaceBorder(t.outer, cx, cy))
+                    continue;
                 const unsigned c = frame.At(px, py);
                 bool ok;
                 if (t.faceUp)

@@ -7,11 +7,13 @@
 #     windowclose` does): the program closes as by its close button;
 #  3. one of the player's generated card pictures cut to half its size: the next start plays on,
 #     the picture is generated again and is whole; then a folder in the picture's place (it cannot
-#     be made again): a message names the file and the game plays on with the other faces;
+#     be made again): a message names the file, the failed save of the picture made again is told
+#     in a popup on the menu, and the game plays on with the other faces;
 #  4. the start-up settings dialog ("CONFIGURATION"): SIGTERM ends the program within 2 s with exit
 #     code 0, the settings as they were;
-#  5. a first start without settings: Play in the dialog, then SIGINT under the first desktop
-#     message box: the box goes, the program ends within 2 s, the dialog's choices are saved.
+#  5. a first start without settings, the online services' addresses set: Play in the dialog, then
+#     SIGINT under the first desktop message box (the internet test's first note): the box goes,
+#     the program ends within 2 s, the dialog's choices are saved.
 # Checks: exit codes and times, the log, the files in the preference folder, screenshots.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
@@ -161,6 +163,15 @@ if [ -n "$picture" ]; then
     wait_for "$(shown 1)"
     expect "Damaged card picture <[^>]*Emblem/as.tga>" "the log names the damaged picture"
     [ "$(count "terminate prematurely")" -eq 0 ] || fail "the damaged picture stopped the program"
+    # The picture made again could not be written in the folder's place: the file writer's
+    # "Not Saved" popup says so on the menu; Return closes it.
+    if wait_for "Popup shown: \[Could not save the card pictures"; then
+        grep -A3 "Popup shown: \[Could not save the card pictures" "$log" | grep -q "Emblem/as.tga:" ||
+            fail "the failed save's popup does not name the picture"
+        sleep 0.5
+        shot not-saved
+        then_line "Popup answered: " keys Return || fail "Return did not close the failed save's popup"
+    fi
     # The game goes on with the other faces.
     then_line "dealt: deal" vclick $MAIN_NEW
     settled_table without-one
@@ -191,7 +202,18 @@ step run 5
 cp "$log" "$out/run$run.log"
 rm -f "$settings" "$log"
 run=$((run + 1))
-(cd "$bin" && exec "$program") >"$out/run$run.out" 2>&1 &
+# The first-run internet test (whose first note is the box) runs only with its services' addresses
+# set: a folder of the program's own with a Security.ini naming them. They point at a loopback port
+# nothing listens on: the weekly new-version check before the dialog fails at once, and the test
+# itself is never tried, the program being stopped under its first note.
+own_bin=$out/bin
+mkdir -p "$own_bin"
+for f in "$bin"/*; do
+    [ "$(basename "$f")" = Security.ini ] || ln -sf "$f" "$own_bin/"
+done
+dead=http://127.0.0.1:9
+printf 'UpdaterAddress=%s\nScoresAddress=%s\nDeckServiceAddress=%s\n' "$dead" "$dead" "$dead" >"$own_bin/Security.ini"
+(cd "$own_bin" && exec "$own_bin/$(basename "$program")") >"$out/run$run.out" 2>&1 &
 pid=$!
 dlg=$(dialog_window)
 [ -n "$dlg" ] || { fail "a start without settings did not show the dialog"; exit 1; }
@@ -210,6 +232,12 @@ fi
 pid=
 [ -f "$settings" ] || fail "the dialog's Play was not saved"
 [ "$(count "Game frame drawn")" -eq 0 ] || fail "the game started after SIGINT"
+# The boxes closed by the signal are no answer of the player's: the test was not tried and waits
+# for the next start.
+expect "Internet test: not run, the program is stopping" "the internet test was not left untried"
+[ "$(count "Internet test (passed|failed)")" -eq 0 ] || fail "the internet test was tried after SIGINT"
+[ -f "$settings" ] && { [ "$(od -An -tu1 -j284 -N1 "$settings" | tr -d ' ')" = 255 ] ||
+    fail "SIGINT changed the internet-test state to $(od -An -tu1 -j284 -N1 "$settings" | tr -d ' ')"; }
 grep -Ei "runtime error|AddressSanitizer" "$out/run$run.out" && fail "sanitizer report in run $run"
 cp "$log" "$out/run$run.log" 2>/dev/null
 

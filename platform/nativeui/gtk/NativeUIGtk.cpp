@@ -891,8 +891,10 @@ int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yes_no ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
-    while (gtk_events_pending())
-        gtk_main_iteration();
+    // Bounded: after a request to stop, the request's watch stays ready and events never stop
+    // being pending.
+    for (int i = 0; i < 200 && gtk_events_pending(); i++)
+        gtk_main_iteration_do(FALSE);
     switch (response)
     {
         case GTK_RESPONSE_YES:

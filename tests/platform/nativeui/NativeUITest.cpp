@@ -15,6 +15,7 @@
 #include <climits>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -328,6 +329,31 @@ TEST_F(NativeUIFixture, ARequestToStopClosesEveryWindowOnceAndThoseShownAfterIt)
     ASSERT_NE(window, nullptr);
     DispatchAll();
     EXPECT_EQ(received, (std::vector<std::string>{"create", "close", "destroy (window still there)"}));
+    Win32ClearStopRequest();
+}
+
+// A request to stop while a desktop message box waits closes it as its close box does, and the
+// box returns: the request stays readable afterwards, so nothing may wait for the desktop's
+// events to run out.
+TEST_F(NativeUIFixture, ARequestToStopUnderAMessageBoxEndsTheBox)
+{
+    Win32InstallStopHandler();
+    Win32ClearStopRequest();
+    std::thread stopper(
+        []
+        {
+            // Most likely while the box is up; a request before it is shown closes it as well.
+            usleep(500000);
+            kill(getpid(), SIGTERM);
+        });
+    const auto start = std::chrono::steady_clock::now();
+    const int answer = NativeUIMessageBox("Waits for an answer.", "Stopped Box", NUI_MB_OK);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stopper.join();
+    EXPECT_EQ(answer, NUI_ID_OK);
+    EXPECT_EQ(Win32GetStopRequest(), SIGTERM);
+    EXPECT_LT(took, 4.0);
+    EXPECT_TRUE(ServerShowsWindowWithin("Stopped Box", false, 2.0));
     Win32ClearStopRequest();
 }
 
