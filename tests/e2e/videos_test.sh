@@ -79,8 +79,13 @@ last=$(last_line "Playback finished")
     [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the Spider 1 Suit video did not end won: $last"
 sleep 2
 shot spider-won
-# The won table: the eight runs lie on the foundations, the tableaus are empty.
-drawn_region spider-won 100x60+20+60 "the foundations"
+# The won table: the eight runs lie on the foundations (a row of card faces above the tableaus),
+# and the tableaus below them are empty (the playing table had cards there).
+faces() { convert "$out/$1.png" -crop "$(region "$2")" +repage -colorspace gray -threshold 60% -format "%[fx:int(1000*mean)]" info:; }
+[ "$(faces spider-won 390x50+175+60)" -ge 300 ] || fail "the won Spider table shows no runs on its foundations"
+[ "$(faces spider-playing 390x50+175+60)" -lt 100 ] || fail "the Spider foundations held cards at the start"
+[ "$(bright spider-won 500x50+70+130)" -lt 50 ] || fail "the won Spider table still has cards on its tableaus"
+[ "$(bright spider-playing 500x50+70+130)" -ge 100 ] || fail "the playing Spider table showed no tableau cards"
 then_screen 1 vclick $DONE
 
 then_screen 19 vclick $MAIN_VIDEOS
