@@ -188,6 +188,7 @@ wait_for "$ARROWS"
 settled_arrows
 shot pyramid-arrows
 pyramid_steps=0
+over=$(count "$OVER_MESSAGE")
 while [ $pyramid_steps -lt $PYRAMID_STEPS ]; do
     shown_lines=$(arrows_shown)
     [ -n "$shown_lines" ] || break
@@ -200,11 +201,11 @@ while [ $pyramid_steps -lt $PYRAMID_STEPS ]; do
     n=$(count "$ARROWS")
     follow "$line"
     for _ in $(seq "$wait_tries"); do
-        [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt 0 ] && break
+        [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt "$over" ] && break
         sleep 0.1
     done
-    [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt 0 ] || { fail "Pyramid step $pyramid_steps ($line) changed nothing"; break; }
-    [ "$(count "$OVER_MESSAGE")" -gt 0 ] && break
+    [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt "$over" ] || { fail "Pyramid step $pyramid_steps ($line) changed nothing"; break; }
+    [ "$(count "$OVER_MESSAGE")" -gt "$over" ] && break
     settled_arrows
     [ "$failures" -eq 0 ] || break
 done

@@ -107,6 +107,9 @@ sleep 2
 shot paused
 [ "$(count "Rec> ")" = "$states" ] || fail "captions went on while paused"
 then_line "Playback resumed" vclick $PLAY
+# The speed of the Spider video is kept: 4.
+then_line "Playback speed 3" vclick $SLOWER
+then_line "Playback speed 2" vclick $SLOWER
 then_line "Playback speed 1" vclick $SLOWER
 then_line "Playback speed 2" vclick $FASTER
 then_line "Playback speed 3" vclick $FASTER
