@@ -88,7 +88,8 @@ int main(int argc, char **argv)
 {
     for (const DgRecordingSpec &spec : dg_recordings)
     {
-        benchmark::RegisterBenchmark((std::string("BM_TimeToFirstWin/") + spec.code).c_str(), BM_TimeToFirstWin, spec)
+        benchmark::RegisterBenchmark((std::string("BM_TimeToFirstWin/") + spec.code).c_str(),
+                                     BM_TimeToFirstWin, spec)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
         benchmark::RegisterBenchmark((std::string("BM_Positions/") + spec.code).c_str(), BM_Positions, spec)

@@ -18,7 +18,7 @@ struct DgRecordingSpec
 // line that came furthest on its first deal.
 inline constexpr DgRecordingSpec dg_recordings[] = {
     {"CLOC", 0, 24, 40, 3000, true}, {"SP2S", 0, 11, 1, 3000, false}, {"SP1S", 0, 1, 20, 3000, true},
-    {"SPT1", 0, 3, 20, 3000, true},  {"KLON", 1, 22, 20, 3000, true},  {"FRCE", 1, 18, 20, 3000, true},
+    {"SPT1", 0, 3, 20, 3000, true},  {"KLON", 1, 22, 20, 3000, true}, {"FRCE", 1, 18, 20, 3000, true},
     {"YUKO", 1, 11, 20, 3000, true},
 };
 inline constexpr size_t dg_recording_count = sizeof(dg_recordings) / sizeof(dg_recordings[0]);

@@ -23,7 +23,8 @@ struct DgPrint
     {
         Mix(0x100u + (unsigned)p.num_cards);
         for (int i = 0; i < p.num_cards && p.card; i++)
-            Mix((unsigned)p.card[i].suit * 64u + (unsigned)p.card[i].rank * 2u + (p.card[i].face_up ? 1u : 0u));
+            Mix((unsigned)p.card[i].suit * 64u + (unsigned)p.card[i].rank * 2u +
+                (p.card[i].face_up ? 1u : 0u));
     }
 };
 
@@ -102,7 +103,8 @@ int DgFaceDownCards(GenClass *g)
 {
     _Gen &s = g->gen;
     int n = 0;
-    auto pile = [&n](const CardGroup &p) {
+    auto pile = [&n](const CardGroup &p)
+    {
         for (int i = 0; i < p.num_cards && p.card; i++)
             n += p.card[i].face_up ? 0 : 1;
     };
@@ -129,11 +131,13 @@ bool DgPlayMove(DgPlayWorld &w, const DgMove &m, bool atOnce, RecWriter *out, co
                DgButton(w, m.from, m.index, 1, atOnce, out, pace.press) &&
                DgButton(w, m.from, -1, 0, atOnce, out, pace.release);
     }
-    if (!DgPointer(w, m.from, m.index, out, pace.toCard) || !DgButton(w, m.from, m.index, 1, atOnce, out, pace.press))
+    if (!DgPointer(w, m.from, m.index, out, pace.toCard) ||
+        !DgButton(w, m.from, m.index, 1, atOnce, out, pace.press))
         return false;
     CardGroup *target = DgPileOfPlace(g, m.to);
     const int top = target && target->num_cards > 0 ? target->num_cards - 1 : -1;
-    return DgPointer(w, m.to, top, out, pace.toTarget) && DgButton(w, m.to, top, 0, atOnce, out, pace.release);
+    return DgPointer(w, m.to, top, out, pace.toTarget) &&
+           DgButton(w, m.to, top, 0, atOnce, out, pace.release);
 }
 
 DgSolver::~DgSolver()
@@ -205,7 +209,8 @@ std::vector<DgSolver::Pile> DgSolver::Piles()
 {
     std::vector<Pile> piles;
     const _GenVars &v = g->gen.vars;
-    auto add = [&piles](int set, int count, int max) {
+    auto add = [&piles](int set, int count, int max)
+    {
         for (int i = 0; i < count && i < max; i++)
             piles.push_back({set, i});
     };
@@ -332,7 +337,7 @@ bool DgSolver::Aimless(const DgMove &m)
     return after <= before;
 }
 
-std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth, int maxBranch)
+std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
 {
     g->UpdatePickableCardsList();
     std::vector<DgMove> found;
@@ -366,72 +371,12 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth, int maxBr
         m.click = true;
         scored.push_back({m, Score(m)});
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) { return a.score > b.score; });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const Scored &a, const Scored &b) { return a.score > b.score; });
     std::vector<DgMove> out;
-    int kept = 0;
     for (const Scored &s : scored)
-    {
-        if (previous && s.move.Undoes(*previous))
-            continue;
-        const bool stock = s.move.click && s.move.from == GEN_SET_DECK;
-        if (!stock && maxBranch > 0 && kept >= maxBranch)
-            continue;
-        kept += stock ? 0 : 1;
-        out.push_back(s.move);
-    }
-    return out;
-}
-
-// How far a position has come: cards on the foundations above all, then face-down cards left,
-// free piles and cells, cards built on one another (more in suit), and the stock played.
-int DgSolver::Value()
-{
-    _Gen &s = g->gen;
-    int v = 1000 * DgCardsOnFoundations(g) - 60 * DgFaceDownCards(g);
-    auto built = [&v](const CardGroup &p) {
-        if (p.num_cards == 0)
-            v += 40;
-        for (int i = 1; i < p.num_cards && p.card; i++)
-            v += 6 * DgLink(p.card[i - 1], p.card[i]);
-    };
-    for (int i = 0; i < s.vars.numTableaus && i < GEN_MAX_TABLEAUS; i++)
-        built(s.tableaus[i]);
-    for (int i = 0; i < s.vars.numFans && i < GEN_MAX_FANS; i++)
-        built(s.fans[i]);
-    for (int i = 0; i < s.vars.numCells && i < GEN_MAX_CELLS; i++)
-        v += s.cells[i].num_cards == 0 ? 15 : 0;
-    v -= 3 * (s.deck.num_cards + s.waste.num_cards);
-    return v;
-}
-
-// With lookahead the moves of a position are each played once and ordered by the value of the
-// position they lead to, the stock last among equals.
-std::vector<DgMove> DgSolver::Ordered(std::vector<DgMove> moves, int depth, DgSolveResult *r)
-{
-    struct Child
-    {
-        DgMove move;
-        int value;
-    };
-    std::vector<Child> children;
-    std::vector<uint64_t> here;
-    for (DgMove m : moves)
-    {
-        Restore(depth);
-        r->movesTried++;
-        if (!DgPlayMove(w, m, true))
-            continue;
-        const uint64_t print = DgPositionPrint(g);
-        if (seen.count(print) || std::find(here.begin(), here.end(), print) != here.end())
-            continue;
-        here.push_back(print);
-        const bool stock = m.click && m.from == GEN_SET_DECK;
-        children.push_back({m, DgIsWon(g) ? (1 << 30) : Value() - (stock ? 50 : 0)});
-    }
-    std::stable_sort(children.begin(), children.end(), [](const Child &a, const Child &b) { return a.value > b.value; });
-    std::vector<DgMove> out;
-    for (const Child &c : children)
-        out.push_back(c.move);
+        if (!previous || !s.move.Undoes(*previous))
+            out.push_back(s.move);
     return out;
 }
 
@@ -439,9 +384,8 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
 {
     DgSolveResult r;
     const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    auto elapsed = [&start]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     seen.clear();
     if (!w.Deal(code, seed))
         return r;
@@ -459,9 +403,7 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
     std::vector<uint64_t> prints;
     int bestReached = -1000000;
     Save(0);
-    stack.push_back({Moves(nullptr, 0, limits.maxBranch), 0});
-    if (limits.lookahead)
-        stack.back().moves = Ordered(stack.back().moves, 0, &r);
+    stack.push_back({Moves(nullptr, 0), 0});
     while (!stack.empty())
     {
         if ((r.movesTried & 15) == 0 && elapsed() > limits.safetySeconds)
@@ -509,9 +451,7 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
             r.bestPrints = prints;
         }
         Save(depth + 1);
-        stack.push_back({Moves(&line.back(), depth + 1, limits.maxBranch), 0});
-        if (limits.lookahead)
-            stack.back().moves = Ordered(stack.back().moves, depth + 1, &r);
+        stack.push_back({Moves(&line.back(), depth + 1), 0});
     }
     if (r.won)
     {

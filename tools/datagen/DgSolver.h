@@ -58,14 +58,13 @@ bool DgIsWon(GenClass *g);
 // Plays one move through the engine as a recording replays it, each step's animations run to
 // their end (at once, or on the frame clock); with out, the move's events are written too.
 // False when a recorded reference would not fit the live game.
-bool DgPlayMove(DgPlayWorld &w, const DgMove &m, bool atOnce, RecWriter *out = nullptr, const DgPace &pace = {});
+bool DgPlayMove(DgPlayWorld &w, const DgMove &m, bool atOnce, RecWriter *out = nullptr,
+                const DgPace &pace = {});
 
 struct DgSolverLimits
 {
     long maxPositions = 20000; // new positions the search may enter for one deal
     int maxDepth = 400;        // moves in a line
-    int maxBranch = 0;         // the best moves tried in a position besides the stock (0: all)
-    bool lookahead = false;    // order the moves by the positions they lead to (each played once more)
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
 };
 
@@ -79,8 +78,8 @@ struct DgSolveResult
     // foundations, then fewest face down).
     std::vector<DgMove> bestLine;
     std::vector<uint64_t> bestPrints;
-    long positions = 0;           // positions entered
-    long movesTried = 0;          // moves played through the engine
+    long positions = 0;  // positions entered
+    long movesTried = 0; // moves played through the engine
     double seconds = 0;
 };
 
@@ -97,7 +96,7 @@ public:
 
     // The moves the engine offers in the live position (saved at depth), best first; none
     // that undoes the previous move.
-    std::vector<DgMove> Moves(const DgMove *previous, int depth, int maxBranch = 0);
+    std::vector<DgMove> Moves(const DgMove *previous, int depth);
 
 private:
     struct Scored
@@ -116,8 +115,6 @@ private:
     void Restore(int depth);
     int Score(const DgMove &m);
     bool Aimless(const DgMove &m);
-    int Value();
-    std::vector<DgMove> Ordered(std::vector<DgMove> moves, int depth, DgSolveResult *r);
 
     DgPlayWorld &w;
     GenClass *g;
