@@ -41,6 +41,7 @@ void BM_TimeToFirstWin(benchmark::State &state, const DgRecordingSpec &spec)
         won = false;
         DgSolverLimits limits;
         limits.maxPositions = spec.maxPositions;
+        limits.lookahead = spec.lookahead;
         for (int k = 0; k < spec.seedsToTry && !won; k++)
         {
             DgPlayWorld w;
@@ -77,6 +78,7 @@ void BM_Positions(benchmark::State &state, const DgRecordingSpec &spec)
         DgSolver solver(w);
         DgSolverLimits limits;
         limits.maxPositions = 2000;
+        limits.lookahead = spec.lookahead;
         positions += solver.Solve(spec.code, seed++, limits).positions;
     }
     state.counters["positions/s"] = benchmark::Counter((double)positions, benchmark::Counter::kIsRate);

@@ -551,10 +551,8 @@ TEST(ShippedRecordings, EveryRecordingPlaysItsGameToAWinWithNoMoveTakenBack)
         }
         ASSERT_TRUE(player.IsFinished()) << "still playing after " << frames << " frames";
         EXPECT_EQ(player.GetNumStates(), player.GetLastStateIndex() + 1);
-        // The two-suit Spider video is the one the generator keeps unwon (tools/datagen/DgRecordings.h).
-        const bool keptUnwon = !strcmp(code, "SP2S");
-        EXPECT_EQ(!keptUnwon, g->playbackWon != 0) << code << " deal " << header.Seed();
-        if (g->gen.vars.numFoundations > 0 && !keptUnwon)
+        EXPECT_TRUE(g->playbackWon) << code << " deal " << header.Seed() << " is not won";
+        if (g->gen.vars.numFoundations > 0)
         {
             int onFoundations = 0;
             for (int i = 0; i < g->gen.vars.numFoundations; i++)
@@ -570,6 +568,6 @@ TEST(ShippedRecordings, EveryRecordingPlaysItsGameToAWinWithNoMoveTakenBack)
         }
         EXPECT_EQ(0, LogCount("Invalid"));
         EXPECT_EQ(0, LogCount("Unknown group type"));
-        EXPECT_EQ(keptUnwon ? 0 : 1, LogCount("the game won"));
+        EXPECT_EQ(1, LogCount("the game won"));
     }
 }

@@ -93,7 +93,7 @@ bool DgWriteLine(const DgRecordingSpec &spec, unsigned seed, const DgSolveResult
             return false;
         }
     }
-    if (found.won && !DgIsWon(w.gen.get()))
+    if (!DgIsWon(w.gen.get()))
     {
         std::fprintf(stderr, "datagen: %s: the line played does not win\n", spec.code);
         return false;
@@ -154,6 +154,7 @@ bool DgFindWonDeal(const DgRecordingSpec &spec, unsigned *seed, DgSolveResult *f
 {
     DgSolverLimits limits;
     limits.maxPositions = spec.maxPositions;
+    limits.lookahead = spec.lookahead;
     for (int k = 0; k < spec.seedsToTry; k++)
     {
         DgPlayWorld w;
@@ -172,17 +173,6 @@ bool DgFindWonDeal(const DgRecordingSpec &spec, unsigned *seed, DgSolveResult *f
         if (r.won)
         {
             *seed = s;
-            *found = std::move(r);
-            return true;
-        }
-        if (!spec.mustWin && k == spec.seedsToTry - 1 && !r.bestLine.empty())
-        {
-            std::printf("datagen: recording %s: NOT WON: no deal from seed %u to %u is won within %ld positions; "
-                        "the line that came furthest on deal %u is kept\n",
-                        spec.code, spec.firstSeed, s, spec.maxPositions, s);
-            *seed = s;
-            r.line = r.bestLine;
-            r.prints = r.bestPrints;
             *found = std::move(r);
             return true;
         }
@@ -237,7 +227,7 @@ bool DgMakeRecordings(const DgContext &ctx)
             ok = false;
             continue;
         }
-        if (!DgReplay(bytes, &replayed, &won) || replayed != recorded || won != found.won)
+        if (!DgReplay(bytes, &replayed, &won) || replayed != recorded || !won)
         {
             std::fprintf(stderr, "datagen: the recording of %s does not replay to its won end\n", spec.code);
             ok = false;
@@ -253,8 +243,8 @@ bool DgMakeRecordings(const DgContext &ctx)
             continue;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("datagen: recording %s: deal %u %s in %zu moves (%ld positions searched), %zu bytes, %.1f s\n",
-                    spec.code, seed, found.won ? "won" : "NOT won", found.line.size(), found.positions, bytes.size(),
+        std::printf("datagen: recording %s: deal %u won in %zu moves (%ld positions searched), %zu bytes, %.1f s\n",
+                    spec.code, seed, found.line.size(), found.positions, bytes.size(),
                     seconds);
     }
     GenClass::SetLayoutFilePath(nullptr);

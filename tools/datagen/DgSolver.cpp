@@ -380,6 +380,61 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
     return out;
 }
 
+// How far a position has come: cards on the foundations above all, then face-down cards left,
+// free piles and cells, cards built on one another (more in suit), and the stock played.
+int DgSolver::Value()
+{
+    _Gen &s = g->gen;
+    int v = 1000 * DgCardsOnFoundations(g) - 60 * DgFaceDownCards(g);
+    auto built = [&v](const CardGroup &p)
+    {
+        if (p.num_cards == 0)
+            v += 40;
+        for (int i = 1; i < p.num_cards && p.card; i++)
+            v += 6 * DgLink(p.card[i - 1], p.card[i]);
+    };
+    for (int i = 0; i < s.vars.numTableaus && i < GEN_MAX_TABLEAUS; i++)
+        built(s.tableaus[i]);
+    for (int i = 0; i < s.vars.numFans && i < GEN_MAX_FANS; i++)
+        built(s.fans[i]);
+    for (int i = 0; i < s.vars.numCells && i < GEN_MAX_CELLS; i++)
+        v += s.cells[i].num_cards == 0 ? 15 : 0;
+    v -= 3 * (s.deck.num_cards + s.waste.num_cards);
+    return v;
+}
+
+// With lookahead the moves of a position are each played once and ordered by the value of the
+// position they lead to, the stock last among equals.
+std::vector<DgMove> DgSolver::Ordered(std::vector<DgMove> moves, int depth, DgSolveResult *r)
+{
+    struct Child
+    {
+        DgMove move;
+        int value;
+    };
+    std::vector<Child> children;
+    std::vector<uint64_t> here;
+    for (DgMove m : moves)
+    {
+        Restore(depth);
+        r->movesTried++;
+        if (!DgPlayMove(w, m, true))
+            continue;
+        const uint64_t print = DgPositionPrint(g);
+        if (seen.count(print) || std::find(here.begin(), here.end(), print) != here.end())
+            continue;
+        here.push_back(print);
+        const bool stock = m.click && m.from == GEN_SET_DECK;
+        children.push_back({m, DgIsWon(g) ? (1 << 30) : Value() - (stock ? 50 : 0)});
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Child &a, const Child &b) { return a.value > b.value; });
+    std::vector<DgMove> out;
+    for (const Child &c : children)
+        out.push_back(c.move);
+    return out;
+}
+
 DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLimits &limits)
 {
     DgSolveResult r;
@@ -401,9 +456,10 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
     std::vector<Frame> stack;
     std::vector<DgMove> line;
     std::vector<uint64_t> prints;
-    int bestReached = -1000000;
     Save(0);
     stack.push_back({Moves(nullptr, 0), 0});
+    if (limits.lookahead)
+        stack.back().moves = Ordered(stack.back().moves, 0, &r);
     while (!stack.empty())
     {
         if ((r.movesTried & 15) == 0 && elapsed() > limits.safetySeconds)
@@ -443,15 +499,10 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
             r.won = true;
             break;
         }
-        const int reached = 1000 * DgCardsOnFoundations(g) - DgFaceDownCards(g);
-        if (reached > bestReached)
-        {
-            bestReached = reached;
-            r.bestLine = line;
-            r.bestPrints = prints;
-        }
         Save(depth + 1);
         stack.push_back({Moves(&line.back(), depth + 1), 0});
+        if (limits.lookahead)
+            stack.back().moves = Ordered(stack.back().moves, depth + 1, &r);
     }
     if (r.won)
     {

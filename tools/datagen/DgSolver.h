@@ -65,6 +65,7 @@ struct DgSolverLimits
 {
     long maxPositions = 20000; // new positions the search may enter for one deal
     int maxDepth = 400;        // moves in a line
+    bool lookahead = false;    // order each position's moves by the value of where they lead
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
 };
 
@@ -74,12 +75,8 @@ struct DgSolveResult
     bool safetyStop = false; // the wall-clock stop was reached (an error, not a result)
     std::vector<DgMove> line;
     std::vector<uint64_t> prints; // the position after each move of the line
-    // Without a win: the line to the position that came furthest (most cards on the
-    // foundations, then fewest face down).
-    std::vector<DgMove> bestLine;
-    std::vector<uint64_t> bestPrints;
-    long positions = 0;  // positions entered
-    long movesTried = 0; // moves played through the engine
+    long positions = 0;           // positions entered
+    long movesTried = 0;          // moves played through the engine
     double seconds = 0;
 };
 
@@ -115,6 +112,8 @@ private:
     void Restore(int depth);
     int Score(const DgMove &m);
     bool Aimless(const DgMove &m);
+    int Value();
+    std::vector<DgMove> Ordered(std::vector<DgMove> moves, int depth, DgSolveResult *r);
 
     DgPlayWorld &w;
     GenClass *g;

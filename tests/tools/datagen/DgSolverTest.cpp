@@ -58,7 +58,9 @@ TEST_F(DgSolverTest, AWonLineIsFoundAlikeTwiceAndPlaysAgainToTheWinOnAFreshDeal)
         {
             EXPECT_TRUE(positions.insert(a.prints[i]).second) << "move " << i + 1 << " comes back to a table";
             if (i > 0)
+            {
                 EXPECT_FALSE(a.line[i].Undoes(a.line[i - 1])) << "move " << i + 1 << " takes back the one before";
+            }
         }
 
         DgPlayWorld w;
