@@ -615,7 +615,9 @@ int AnimPlayer::DoTick(char timed)
         m_box.Free();
     m_state = 2;
     m_restart_time = now + 3;
-    DebugNote("Playback finished [%s] at state %d of %d", m_code, m_last_index + 1, (int)m_states.size());
+    // The engine's win is not declared while a recording plays back; it says whether it was reached.
+    DebugNote("Playback finished [%s] at state %d of %d%s", m_code, m_last_index + 1, (int)m_states.size(),
+              m_gen->playbackWon ? ", the game won" : "");
     return 2;
 }
 

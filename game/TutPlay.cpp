@@ -704,7 +704,8 @@ void TutPlay::AddMoveArrows(_TutPlayPart *part)
         for (int ci = firstIndex; ci <= lastIndex; ci++)
         {
             Card *card = src->GetCard((short)ci);
-            if (!CanPickUp(src, ci))
+            // Only a card the player can see is suggested (a face-down stock card is not).
+            if (!card->face_up || !CanPickUp(src, ci))
                 continue;
             if (ci > 0)
             {
@@ -738,7 +739,7 @@ void TutPlay::AddMoveArrows(_TutPlayPart *part)
                         continue;
                 }
                 Card *top = tc > 0 ? dst->GetCard((short)(tc - 1)) : nullptr;
-                if (top == card)
+                if (top == card || (top && !top->face_up))
                     continue;
                 const float w = CalcMoveWeight(1, part, src, sourceIndex, ci, card, dst, targetIndex, tc - 1, top);
                 if (w <= 0 || m_num_arrows >= TUT_PLAY_MAX_ARROWS)

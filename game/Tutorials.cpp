@@ -314,9 +314,10 @@ void Tutorials::LogArrows()
         float rx, ry;
         screen(press, &px, &py);
         screen(release, &rx, &ry);
-        DebugNote("Tutorial arrow %d: drag %.0f,%.0f to %.0f,%.0f over %.0f,%.0f (%s %d card %d to %s %d).", i, px,
-                  py, rx, ry, mx, my, KindName(a->fromKind), a->sourceIndex, a->cardIndex, KindName(a->toKind),
-                  a->targetIndex);
+        DebugNote("Tutorial arrow %d: drag %.0f,%.0f to %.0f,%.0f over %.0f,%.0f (%s %d card %d face %s to %s %d%s).",
+                  i, px, py, rx, ry, mx, my, KindName(a->fromKind), a->sourceIndex, a->cardIndex,
+                  a->card->face_up ? "up" : "down", KindName(a->toKind), a->targetIndex,
+                  a->targetTop && !a->targetTop->face_up ? " face down" : "");
     }
 }
 

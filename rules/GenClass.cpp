@@ -517,6 +517,7 @@ void GenClass::ResetGenState()
     confirmDropSelectionCB = nullptr;
     dealFinished = 0;
     gameOverPending = 0;
+    playbackWon = 0;
     gen.vars.pickupDeck = GEN_RULE_NEVER;
 }
 

@@ -575,6 +575,9 @@ public:
     EngUInt8 clickHandled;
     EngUInt8 useStoredPointer;
     EngUInt8 gameOverPending;
+    // Set when the game's win was declared while a recorded game plays back (the game-over
+    // state is then left alone); cleared by every new game.
+    EngUInt8 playbackWon = 0;
 
     EngInt32 pressX, pressY;
     double pressTime;

@@ -277,7 +277,10 @@ static char GenIsPlayingBack(GenServices *game)
 char GenClass::SetGameOver()
 {
     if (GenIsPlayingBack(game))
+    {
+        playbackWon = 1;
         return true;
+    }
     if (gameOverPending)
         return false;
     gen.gameOver = 1;

@@ -256,7 +256,10 @@ char GenClass::ClockSelection(int event, int pressed, char checkOnly)
         return false;
     if (pressed)
     {
-        if (ClockFanHoldsItsFour(fan))
+        // A complete hour keeps its four cards; a card turned onto them still goes to its hour
+        // (else every deal would end on the first hour completed before the last turn there).
+        const Card *top = gen.fans[fan].GetTopCard();
+        if (ClockFanHoldsItsFour(fan) && (!top || top->rank == fan + 1))
             return false;
         return StdSelectionPickup(event, pressed, checkOnly, GEN_SET_FAN);
     }

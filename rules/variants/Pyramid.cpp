@@ -398,6 +398,10 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
         const int heldRank = sel->card[0].rank;
         const int from = gen.selection.block.sourcePlace;
         const int set = GetGroupSetFromPlace(place);
+        // A stock card lying face down is not seen: it pairs with nothing until it is turned to
+        // the waste (the held card shows face up; the copy taken at the pick-up has its face).
+        const Card *heldInStock = trialGen.inited == 2 ? trialGen.deck.GetTopCard() : nullptr;
+        const bool heldHidden = from == GEN_SET_DECK && (!heldInStock || !heldInStock->face_up);
         if (pyramid && place == GEN_SET_DECK)
         {
             if (from == GEN_SET_DECK)
@@ -407,7 +411,7 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
                 return true;
             }
             Card *top = gen.deck.GetTopCard();
-            if (!top || top->rank + heldRank != 13)
+            if (!top || !top->face_up || top->rank + heldRank != 13)
                 return false;
             if (StdSelectionDrop(event, pressed, checkOnly, GEN_SET_DECK, 0) != 2)
                 return false;
@@ -415,6 +419,8 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
             anim->SetFinishCB(&GenClass::PyramidAutoplay);
             return true;
         }
+        if (heldHidden)
+            return false;
         if (!triPeaks && set == GEN_SET_RESERVE && place - GEN_SET_RESERVE < gen.vars.numReserves &&
             gen.reserves[place - GEN_SET_RESERVE].num_cards == 1)
         {

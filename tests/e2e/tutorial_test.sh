@@ -6,7 +6,9 @@
 # onto its target or a click on the stock, until the tutorial's end message comes. The chosen deal
 # (336) is one that following the arrows wins. Checks: the offer and its buttons, the arrows and the
 # hint line drawn over the table, the end message with its choices, the main-menu choice and its
-# note, and no second offer for the next Klondike deal. Screenshots of each state.
+# note, and no second offer for the next Klondike deal. Then Pyramid's tutorial is accepted and
+# followed for its first steps: every arrow starts at a card the player sees (never the face-down
+# stock) and lands on a card in sight. Screenshots of each state.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -167,5 +169,48 @@ offers=$(count "Tutorial message shown: \[This is your first game")
 then_line "Game \[Klondike\] dealt" vclick $MAIN_NEW
 settled_table second-deal
 [ "$(count "Tutorial message shown: \[This is your first game")" -eq "$offers" ] || fail "the tutorial was offered twice"
+
+step "Pyramid: the first steps point only at cards in sight"
+PYRAMID_STEPS=12
+# arrows_shown: every arrow line of the last arrows the tutorial logged.
+arrows_shown() { tac "$log" | awk '/Tutorial arrows: / {exit} /Tutorial arrow [0-9]+: / {print}'; }
+then_screen 1 keys Escape
+choose_game Pyramid
+deal_number Pyramid 2
+wait_for "Tutorial message shown: \[This is your first game of Pyramid"
+wait_for "Tutorial button 1 \[Cancel\] at "
+ok=$(button_at OK)
+[ -n "$ok" ] || { fail "no OK button logged for Pyramid"; finish "tutorial test"; }
+n=$(count "Tutorial state 4\.")
+then_line "Tutorial state 2\." vclick $ok
+wait_for "Tutorial state 4\." $((n + 1))
+wait_for "$ARROWS"
+settled_arrows
+shot pyramid-arrows
+pyramid_steps=0
+over=$(count "$OVER_MESSAGE")
+while [ $pyramid_steps -lt $PYRAMID_STEPS ]; do
+    shown_lines=$(arrows_shown)
+    [ -n "$shown_lines" ] || break
+    while read -r l; do
+        [[ $l == *"face down"* ]] && fail "Pyramid step $((pyramid_steps + 1)) points at a face-down card: $l"
+        [[ $l == *": drag "*"(stock "* ]] && fail "Pyramid step $((pyramid_steps + 1)) drags the hidden stock card: $l"
+    done <<<"$shown_lines"
+    line=$(arrow_line 0)
+    pyramid_steps=$((pyramid_steps + 1))
+    n=$(count "$ARROWS")
+    follow "$line"
+    for _ in $(seq "$wait_tries"); do
+        [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt "$over" ] && break
+        sleep 0.1
+    done
+    [ "$(count "$ARROWS")" -gt "$n" ] || [ "$(count "$OVER_MESSAGE")" -gt "$over" ] || { fail "Pyramid step $pyramid_steps ($line) changed nothing"; break; }
+    [ "$(count "$OVER_MESSAGE")" -gt "$over" ] && break
+    settled_arrows
+    [ "$failures" -eq 0 ] || break
+done
+step "followed $pyramid_steps Pyramid steps"
+[ $pyramid_steps -ge 5 ] || fail "only $pyramid_steps Pyramid steps were shown"
+shot pyramid-followed
 close_game
 finish "tutorial test"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # videos_test.sh <game program> <settings writer> <close helper> <output folder>
-# The recordings screen and the video player driven as a player would: every shipped recording
-# (the tutorial videos and the sample games) is chosen in the list, watched at the highest speed
-# and played to its end. The first one is also paused and resumed, slowed and sped up, restarted,
-# and looped (it starts again by itself after its end). Back returns to the recordings screen.
-# Checks: the log's playback lines, no refused recorded state, screenshots of the list, of a
-# playback with its control bar and of each finished table.
+# The recordings screen and the video player driven as a player would: the first recording is
+# watched at the highest speed to its end, paused and resumed, slowed and sped up, restarted, and
+# looped (it starts again by itself after its end); every other shipped recording (the tutorial
+# videos and the sample games) is chosen in the list and starts playing. Back returns to the
+# recordings screen. Then a new player's first Spider 1 Suit from the main menu offers its video,
+# which plays to the won game. (That every recording plays its game to the win is checked for all
+# of them by the unit test of the recorded-game player.) Checks: the log's playback lines, no
+# refused recorded state, screenshots of the list, of a playback with its control bar, of each
+# playing table and of the won Spider table.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -40,33 +43,51 @@ select_row() {
 # rows_of <kind>: the number of recordings the list last showed.
 rows_shown() { last_line "Videos: [0-9]+ recordings of kind" | grep -oE "[0-9]+ recordings" | grep -oE "[0-9]+"; }
 
-# watch_to_end <kind> <row> <name>: watches a row at speed 4 until its end; back to the list.
-watch_to_end() {
-    local n started file
+# watch_start <kind> <row> <name>: starts a row and watches it for a few seconds; back to the list.
+watch_start() {
+    local started file
     select_row "$2" || return 1
-    n=$(count "Playback finished")
     then_screen 20 then_line "Playback started" vclick $WATCH || return 1
     started=$(last_line "Playback started")
     file=$(echo "$started" | grep -oE "\[[^]]*\]")
     step "watching $file"
-    sleep 1
+    sleep 3
     shot "$3-playing"
     drawn_region "$3-playing" 560x380+40+40 "the recorded table"
-    vclick $FASTER
-    vclick $FASTER
-    wait_for "Playback speed 4"
-    wait_tries=2400 wait_for "Playback finished" $((n + 1)) || return 1
-    local last
-    last=$(last_line "Playback finished")
-    [[ $last =~ at\ state\ ([0-9]+)\ of\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] ||
-        fail "$file ended before its last state: $last"
-    sleep 1
-    shot "$3-finished"
     then_screen 19 vclick $DONE
 }
 
 step start
 first_player "$player"
+step "Spider 1 Suit's video from the main menu, to the won game"
+LEARN_PROMPT="Popup shown: \[You have not played this game before\."
+LEARN_YES="290 270"
+choose_game "Spider 1 Suit"
+then_line "$LEARN_PROMPT" vclick $MAIN_NEW
+shot learn-prompt
+n=$(count "Playback finished")
+then_screen 20 then_line "Playback started" vclick $LEARN_YES
+expect "Playback started \[[^]]*Spider1Suit" "the Spider 1 Suit video"
+sleep 2
+shot spider-playing
+vclick $FASTER
+vclick $FASTER
+wait_for "Playback speed 4"
+wait_tries=3000 wait_for "Playback finished" $((n + 1))
+last=$(last_line "Playback finished")
+[[ $last =~ \[SP1S\]\ at\ state\ ([0-9]+)\ of\ ([0-9]+),\ the\ game\ won ]] &&
+    [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the Spider 1 Suit video did not end won: $last"
+sleep 2
+shot spider-won
+# The won table: the eight runs lie on the foundations (a row of card faces above the tableaus),
+# and the tableaus below them are empty (the playing table had cards there).
+faces() { convert "$out/$1.png" -crop "$(region "$2")" +repage -colorspace gray -threshold 60% -format "%[fx:int(1000*mean)]" info:; }
+[ "$(faces spider-won 390x50+175+60)" -ge 300 ] || fail "the won Spider table shows no runs on its foundations"
+[ "$(faces spider-playing 390x50+175+60)" -lt 100 ] || fail "the Spider foundations held cards at the start"
+[ "$(bright spider-won 500x50+70+130)" -lt 50 ] || fail "the won Spider table still has cards on its tableaus"
+[ "$(bright spider-playing 500x50+70+130)" -ge 100 ] || fail "the playing Spider table showed no tableau cards"
+then_screen 1 vclick $DONE
+
 then_screen 19 vclick $MAIN_VIDEOS
 shot videos-tutorials
 drawn_region videos-tutorials 310x275+165+90 "the list"
@@ -86,6 +107,9 @@ sleep 2
 shot paused
 [ "$(count "Rec> ")" = "$states" ] || fail "captions went on while paused"
 then_line "Playback resumed" vclick $PLAY
+# The speed of the Spider video is kept: 4.
+then_line "Playback speed 3" vclick $SLOWER
+then_line "Playback speed 2" vclick $SLOWER
 then_line "Playback speed 1" vclick $SLOWER
 then_line "Playback speed 2" vclick $FASTER
 then_line "Playback speed 3" vclick $FASTER
@@ -94,19 +118,20 @@ then_line "Playback restarted" vclick $RESTART
 n=$(count "Playback finished")
 vclick $LOOP
 wait_tries=2400 wait_for "Playback finished" $((n + 1))
+last=$(last_line "Playback finished")
+[[ $last =~ at\ state\ ([0-9]+)\ of\ ([0-9]+),\ the\ game\ won ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] ||
+    fail "the first recording did not end won at its last state: $last"
+shot first-finished
 # Looping: it starts again by itself 3 seconds later.
 r=$(count "Playback restarted")
 wait_for "Playback restarted" $((r + 1))
 vclick $LOOP
-n=$(count "Playback finished")
-wait_tries=2400 wait_for "Playback finished" $((n + 1))
-shot looped-finished
 then_screen 19 vclick $DONE
 
 step "every tutorial video"
-for row in $(seq 0 $((tutorials - 1))); do
+for row in $(seq 1 $((tutorials - 1))); do
     choose_kind 0
-    watch_to_end 0 "$row" "tutorial-$row"
+    watch_start 0 "$row" "tutorial-$row"
 done
 
 step "every sample game"
@@ -116,8 +141,9 @@ samples=$(rows_shown)
 shot videos-samples
 for row in $(seq 0 $((samples - 1))); do
     choose_kind 1
-    watch_to_end 1 "$row" "sample-$row"
+    watch_start 1 "$row" "sample-$row"
 done
+
 
 grep -E "Invalid group card|Invalid place|Unknown group type|Not correct|Load failed" "$log" &&
     fail "a recorded state was refused"

@@ -2,8 +2,11 @@
 // the timed replay at the four speeds, captions, the checks of recorded piles and cards against
 // the live game, replays of real moves through the rules engine, restart and loop.
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -472,3 +475,99 @@ TEST_F(AnimPlayerTest, PauseHoldsThePlaybackAndSpeedStaysInRange)
     EXPECT_EQ(3, player.ChangeSpeed(-1));
 }
 } // namespace
+
+// Every shipped recording, read from its file and replayed by the player on the frame clock,
+// plays its game to the win: the engine's own win test is reached, every card lies on a
+// foundation (in a game that has them), the last recorded state is played, and no recorded move
+// puts back the cards the move before it put down, where they came from.
+TEST(ShippedRecordings, EveryRecordingPlaysItsGameToAWinWithNoMoveTakenBack)
+{
+    std::vector<std::string> files;
+    for (const char *folder : {"Data/recordings/tutorials", "Data/recordings/samples"})
+    {
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << "the generated Data folder is needed beside the tests";
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".rec")
+                files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 7u);
+    for (const std::string &file : files)
+    {
+        SCOPED_TRACE(file);
+        DebugClearLogs(0);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        _AnimPlayerRecording header;
+        std::vector<_AnimPlayerAnim> states;
+        char code[5];
+        std::string error;
+        ASSERT_TRUE(RecParse(bytes.data(), bytes.size(), &header, &states, code, &error)) << error;
+
+        PlayerWorld world;
+        AnimPlayer &player = *world.player;
+        GenClass *g = world.gen.get();
+        ASSERT_TRUE(player.Load(file.c_str()));
+        if (header.Autoplay() >= 0)
+            world.gameOptions.autoplayLevel = (EngUInt8)header.Autoplay();
+        const int position = g->GamesGetGameNumFromNameCode(code, 0);
+        ASSERT_GE(position, 0) << code;
+        world.StartPlaybackGame(position, header.Seed(), 1);
+        world.TickUntilDone();
+        ASSERT_TRUE(player.Play(header.Seed(), 0, 1));
+        player.SetSpeed(3);
+
+        // The moves as played: the card pressed, the pile it came from and the pile it went to.
+        struct Played
+        {
+            int suit, rank, from, to;
+        };
+        std::vector<Played> moves;
+        Played held{-1, -1, -1, -1};
+        int frames = 0;
+        while (!player.IsFinished() && frames++ < 400000)
+        {
+            const int before = player.GetLastStateIndex();
+            eng_main_current_time += eng_main_frame_period;
+            g->Tick();
+            for (int n = before + 1; n <= player.GetLastStateIndex(); n++)
+            {
+                if (states[(size_t)n].type != REC_TYPE_BUTTON)
+                    continue;
+                const _AnimPlayerMouseButton b = _AnimPlayerMouseButton::Read(states[(size_t)n].payload.data());
+                if (b.values[1] && g->gen.selection.group.num_cards > 0)
+                {
+                    const Card &c = g->gen.selection.group.card[0];
+                    held = {c.suit, c.rank, b.place, -1};
+                }
+                else if (!b.values[1] && held.from >= 0)
+                {
+                    held.to = b.place;
+                    if (held.to != held.from)
+                        moves.push_back(held);
+                    held = {-1, -1, -1, -1};
+                }
+            }
+        }
+        ASSERT_TRUE(player.IsFinished()) << "still playing after " << frames << " frames";
+        EXPECT_EQ(player.GetNumStates(), player.GetLastStateIndex() + 1);
+        EXPECT_TRUE(g->playbackWon) << code << " deal " << header.Seed() << " is not won";
+        if (g->gen.vars.numFoundations > 0)
+        {
+            int onFoundations = 0;
+            for (int i = 0; i < g->gen.vars.numFoundations; i++)
+                onFoundations += g->gen.foundations[i].num_cards;
+            EXPECT_EQ(g->gen.vars.numCards, onFoundations) << code;
+        }
+        EXPECT_GE(moves.size(), 20u);
+        for (size_t i = 1; i < moves.size(); i++)
+        {
+            const Played &a = moves[i - 1], &b = moves[i];
+            EXPECT_FALSE(b.suit == a.suit && b.rank == a.rank && b.from == a.to && b.to == a.from)
+                << code << ": move " << i + 1 << " takes back the one before";
+        }
+        EXPECT_EQ(0, LogCount("Invalid"));
+        EXPECT_EQ(0, LogCount("Unknown group type"));
+        EXPECT_EQ(1, LogCount("the game won"));
+    }
+}

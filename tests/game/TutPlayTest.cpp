@@ -342,7 +342,8 @@ struct Follower
         {
             CardGroup *pile = a->sourcePile;
             const int top = pile->GetNumCards() - 1;
-            if (!Button(pile, top, 1) || !Button(pile, top, 0))
+            // The press may lift the top card (Pyramid's stock): the release is on the pile.
+            if (!Button(pile, top, 1) || !Button(pile, -1, 0))
                 return false;
         }
         else
@@ -374,4 +375,77 @@ TEST_F(TutPlayTest, AKlondikeDealFollowedArrowByArrowIsWon)
     {
     }
     EXPECT_EQ(52, f.OnFoundations()) << "after " << f.steps << " steps";
+}
+
+// Pyramid followed arrow by arrow: every arrow starts at a card the player sees, and lands on a
+// card the player sees or an empty pile, and every suggested move is one the rules carry out
+// (the table changes).
+TEST_F(TutPlayTest, APyramidDealFollowedArrowByArrowPointsOnlyAtCardsInSight)
+{
+    world.playingBack = 1;
+    for (int seed : {1, 2, 3, 4, 5})
+    {
+        SCOPED_TRACE(seed);
+        Deal("PYRA", seed);
+        Follower f{world, gen, *tut};
+        tut->Start();
+        f.Settle();
+        ASSERT_GT(tut->GetNumArrows(), 0);
+        while (f.steps < 60)
+        {
+            const _TutPlayArrow *a = tut->GetArrow(0);
+            if (!a || gen->playbackWon)
+                break;
+            if (a->card)
+            {
+                EXPECT_TRUE(a->card->face_up) << "step " << f.steps + 1 << " points at a face-down card";
+                EXPECT_NE(TUT_KIND_STOCK, a->fromKind) << "step " << f.steps + 1 << " drags the hidden stock card";
+                EXPECT_TRUE(!a->targetTop || a->targetTop->face_up);
+            }
+            const std::string arrow = std::to_string(a->fromKind) + " " + std::to_string(a->sourceIndex) + " card " +
+                                      std::to_string(a->cardIndex) + " to " + std::to_string(a->toKind) + " " +
+                                      std::to_string(a->targetIndex);
+            std::string before;
+            for (CardGroup *p : {&gen->gen.deck, &gen->gen.waste, &gen->gen.foundations[0]})
+                before += std::to_string(p->GetNumCards()) + ",";
+            before += std::to_string(gen->gen.vars.numReserves);
+            if (!f.Step())
+                break;
+            std::string after;
+            for (CardGroup *p : {&gen->gen.deck, &gen->gen.waste, &gen->gen.foundations[0]})
+                after += std::to_string(p->GetNumCards()) + ",";
+            after += std::to_string(gen->gen.vars.numReserves);
+            EXPECT_NE(before, after) << "step " << f.steps << " (" << arrow << ") changed nothing: " << after
+                                     << " redeals " << (int)gen->gen.vars.familyCounter;
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GE(f.steps, 5);
+    }
+}
+
+// The hidden stock card of a Pyramid deal that would pair with a free card is not suggested;
+// turned to the waste, it is.
+TEST_F(TutPlayTest, PyramidSuggestsTheStockCardOnlyOnceItIsTurned)
+{
+    Deal("PYRA", 51);
+    _Gen &g = gen->gen;
+    ASSERT_FALSE(g.deck.GetTopCard()->face_up);
+    g.deck.GetTopCard()->SetSuitAndRank(S, 6);
+    // Every free pyramid card a 7, the waste a 2: only the stock's 6 would pair.
+    for (int r = 0; r < g.vars.numReserves; r++)
+        g.reserves[r].card[0].SetSuitAndRank(H, 7);
+    g.waste.GetTopCard()->SetSuitAndRank(C, 2);
+    Refresh();
+    for (int i = 0; i < tut->GetNumArrows(); i++)
+        EXPECT_FALSE(tut->GetArrow(i)->fromKind == TUT_KIND_STOCK && tut->GetArrow(i)->card)
+            << "an arrow drags the face-down stock card";
+    // The 6 turned to the waste pairs with a 7.
+    g.waste.AddNewCard(true, S, 6, 0, 1);
+    g.deck.num_cards--;
+    Refresh();
+    bool wastePair = false;
+    for (int i = 0; i < tut->GetNumArrows(); i++)
+        wastePair |= tut->GetArrow(i)->fromKind == TUT_KIND_WASTE && tut->GetArrow(i)->toKind == TUT_KIND_RESERVE;
+    EXPECT_TRUE(wastePair);
 }

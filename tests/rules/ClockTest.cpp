@@ -184,3 +184,23 @@ TEST_F(ClockTest, TheFourthKingEndsTheGameAndFourOfAKindScore)
     g->ClockAutoplay(0, 0, 0);
     EXPECT_TRUE(g->IsGameOver());
 }
+
+TEST_F(ClockTest, ACardTurnedOntoACompleteHourStillGoesToItsOwnHour)
+{
+    Start("CLOC", 3);
+    ClearBoard();
+    // Three o'clock holds its four threes with a jack turned on them: the jack goes to eleven.
+    Lay(302, {{CARDS_SUIT_HEARTS, 3},
+              {CARDS_SUIT_SPADES, 3},
+              {CARDS_SUIT_DIAMONDS, 3},
+              {CARDS_SUIT_CLUBS, 3},
+              {CARDS_SUIT_CLUBS, 11}});
+    Lay(310, {{CARDS_SUIT_SPADES, 1, 0}, {CARDS_SUIT_HEARTS, 5, 0}});
+    EXPECT_TRUE(PlayTop(2));
+    EXPECT_EQ(Count(302), 4);
+    EXPECT_EQ(Count(310), 3);
+    EXPECT_EQ(Pile(310)->card[0].rank, 11);
+    // The complete hour keeps its four.
+    EXPECT_FALSE(Event(302, 3, 1));
+    EXPECT_EQ(Count(302), 4);
+}

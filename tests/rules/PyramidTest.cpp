@@ -132,6 +132,36 @@ TEST_F(PyramidTest, PairsOfThirteenUncoverTheCardsAbove)
     EXPECT_EQ(PyramidCardsLeft() + Count(10) + Count(400) + Count(500), 52);
 }
 
+TEST_F(PyramidTest, AFaceDownStockCardPairsWithNothingUntilItIsTurned)
+{
+    Start("PYRA", 51);
+    ASSERT_GT(Count(400), 1);
+    ASSERT_FALSE(Top(400)->face_up) << "the stock lies face down";
+    // A 6 hidden on the stock and a 7 free at the bottom of the pyramid: they add up to 13.
+    Top(400)->SetSuitAndRank(CARDS_SUIT_SPADES, 6);
+    SetCardAt(21, CARDS_SUIT_HEARTS, 7);
+    const int reserves = g->gen.vars.numReserves, stock = Count(400);
+    // Dragged from the stock onto the 7: refused, the card goes back and both stay.
+    EXPECT_TRUE(Event(400, Count(400) - 1, 1));
+    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
+    EXPECT_FALSE(Drop(600 + ReserveAt(21)));
+    EXPECT_EQ(Count(400), stock);
+    EXPECT_EQ(Count(10), 0);
+    EXPECT_EQ(g->gen.vars.numReserves, reserves);
+    EXPECT_GE(ReserveAt(21), 0);
+    // The 7 dropped on the hidden 6: refused too.
+    EXPECT_FALSE(Pair(21, 400));
+    EXPECT_EQ(Count(400), stock);
+    EXPECT_EQ(Count(10), 0);
+    // Turned to the waste, the 6 is seen and pairs with the 7.
+    Event(400, Count(400) - 1, 1);
+    Event(400, -1, 0);
+    ASSERT_EQ(Top(500)->rank, 6);
+    EXPECT_TRUE(Pair(21, 500));
+    EXPECT_EQ(Count(10), 2);
+    EXPECT_EQ(ReserveAt(21), -1);
+}
+
 TEST_F(PyramidTest, PyramidTurnsItsStockOneByOneAndRedealsTwice)
 {
     Start("PYRA", 52);

@@ -1,0 +1,111 @@
+// The recordings' solver: a won line found twice alike, every move of it accepted again by the
+// engine on a fresh deal with the animations on the frame clock, no position twice and no move
+// taking back the one before; what counts as taking a move back.
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tools/datagen/DgSolver.h"
+
+namespace
+{
+class DgSolverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        layouts = std::string(CORVELLA_SOURCE_DIR) + "/data/layouts/0110.txt";
+        GenClass::SetLayoutFilePath(layouts.c_str());
+        eng_main_frame_period = 1.0f / 60;
+    }
+    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
+
+    static DgSolveResult Solve(const char *code, unsigned seed, long positions)
+    {
+        DgPlayWorld w;
+        const int full = w.gen->GetFullListGameNumFromGameCode(code);
+        w.gameOptions.autoplayLevel = full >= 0 && FullGameList[full].autoplay ? 1 : 0;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = positions;
+        return solver.Solve(code, seed, limits);
+    }
+    std::string layouts;
+};
+} // namespace
+
+TEST_F(DgSolverTest, AWonLineIsFoundAlikeTwiceAndPlaysAgainToTheWinOnAFreshDeal)
+{
+    struct Case
+    {
+        const char *code;
+        unsigned seed;
+    } cases[] = {{"FRCE", 18}, {"CLOC", 24}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        const DgSolveResult a = Solve(c.code, c.seed, 3000), b = Solve(c.code, c.seed, 3000);
+        ASSERT_TRUE(a.won);
+        EXPECT_FALSE(a.safetyStop);
+        ASSERT_EQ(a.line.size(), a.prints.size());
+        ASSERT_EQ(a.line.size(), b.line.size());
+        EXPECT_EQ(a.prints, b.prints) << "the same deal searched twice gave another line";
+
+        std::set<uint64_t> positions;
+        for (size_t i = 0; i < a.line.size(); i++)
+        {
+            EXPECT_TRUE(positions.insert(a.prints[i]).second) << "move " << i + 1 << " comes back to a table";
+            if (i > 0)
+            {
+                EXPECT_FALSE(a.line[i].Undoes(a.line[i - 1])) << "move " << i + 1 << " takes back the one before";
+            }
+        }
+
+        DgPlayWorld w;
+        const int full = w.gen->GetFullListGameNumFromGameCode(c.code);
+        w.gameOptions.autoplayLevel = full >= 0 && FullGameList[full].autoplay ? 1 : 0;
+        ASSERT_TRUE(w.Deal(c.code, c.seed));
+        for (size_t i = 0; i < a.line.size(); i++)
+        {
+            ASSERT_TRUE(DgPlayMove(w, a.line[i], false)) << "move " << i + 1;
+            ASSERT_EQ(a.prints[i], DgPositionPrint(w.gen.get())) << "move " << i + 1 << " played on the frame clock";
+        }
+        EXPECT_TRUE(DgIsWon(w.gen.get()));
+    }
+    // Clock's line places every card: 52 turned cards less the last king.
+    EXPECT_EQ(51u, Solve("CLOC", 24, 3000).line.size());
+}
+
+TEST(DgMoveTest, AMoveTakesBackTheOneBeforeOnlyWithTheSameCardsToWhereTheyCameFrom)
+{
+    DgMove put;
+    put.from = GEN_SET_TABLEAU + 1;
+    put.index = 4;
+    put.to = GEN_SET_TABLEAU + 6;
+    put.card = 1 * 16 + 9;
+    put.landed = 7;
+    auto next = [&](int from, int index, int to, int card, bool click) {
+        DgMove m;
+        m.from = from;
+        m.index = index;
+        m.to = to;
+        m.card = card;
+        m.click = click;
+        return m;
+    };
+    struct Case
+    {
+        DgMove move;
+        bool undoes;
+    } cases[] = {
+        {next(GEN_SET_TABLEAU + 6, 7, GEN_SET_TABLEAU + 1, 1 * 16 + 9, false), true},
+        {next(GEN_SET_TABLEAU + 6, 7, GEN_SET_TABLEAU + 2, 1 * 16 + 9, false), false}, // on elsewhere
+        {next(GEN_SET_TABLEAU + 6, 6, GEN_SET_TABLEAU + 1, 2 * 16 + 10, false), false}, // the card below
+        {next(GEN_SET_TABLEAU + 6, 7, GEN_SET_TABLEAU + 1, 3 * 16 + 9, false), false},  // another card there
+        {next(GEN_SET_TABLEAU + 6, 7, GEN_SET_TABLEAU + 6, 1 * 16 + 9, true), false},   // a click
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.undoes, c.move.Undoes(put)) << c.move.from << "/" << c.move.index << " -> " << c.move.to;
+}
