@@ -39,6 +39,7 @@
 #include "screens/extras/VideosList.h"
 #include "game/Viewport.h"
 #include "game/Sound.h"
+#include "game/Splash.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
@@ -372,6 +373,9 @@ void Game::DestroyGraphics()
         EngFileReportFailedSave("the game in progress");
     if (m_screens)
         m_screens->ReleaseGraphics();
+    // The player screen's splash picture, made with the player screens' graphics, goes with them:
+    // a close or a device change while it shows leaves none of its picture on the device.
+    SplashDestroyGraphics();
     if (m_tutorials)
         m_tutorials->ReleaseGraphics();
     for (EngTexture *t : {m_score_bg, m_strips[0], m_strips[1]})

@@ -584,7 +584,9 @@ void GenClass::Relayout(char reloadLayout)
 {
     if (currentGameNum < 0 || !gamesListSetup)
         return;
-    if (reloadLayout)
+    // Cards held go back to their pile first: the new layout starts the game afresh and would
+    // forget where they came from.
+    if (reloadLayout || gen.selection.group.num_cards > 0)
         RestoreTrialState();
     GenCopy(&savedGen, &gen, 0, 1);
     GenFreeGenInternals(&gen);
@@ -610,7 +612,11 @@ void GenClass::Relayout(char reloadLayout)
     GenRelayoutPile(&gen.deck, &layoutGen.deck, &savedGen.deck, cards);
     GenRelayoutPile(&gen.waste, &layoutGen.waste, &savedGen.waste, cards);
     GenRelayoutPile(&gen.deal.group, &layoutGen.deal.group, &savedGen.deal.group, cards);
-    GenRelayoutPile(&gen.selection.group, &layoutGen.selection.group, &savedGen.selection.group, cards);
+    // The held cards are no pile of the layout: they stay the held cards as they were, with the
+    // pile they came from, so that a refused drop still brings them back.
+    gen.selection.group.CopyFromOtherCardGroup(&savedGen.selection.group, 1, 1, 1);
+    gen.selection.group.SetCardsOwner(cards);
+    memcpy(&gen.selection.block, &savedGen.selection.block, sizeof(gen.selection.block));
     if (IsCurrentGame(GEN_CODE_PYRA) || IsCurrentGame(GEN_CODE_GIZA) || IsCurrentGame(GEN_CODE_TUTO) ||
         IsCurrentGame(GEN_CODE_TRPE))
     {

@@ -6,7 +6,8 @@
 # celebration as it plays (drawn, and changing), the new-best prompt a first win offers with its
 # range word, the flying cards and the texts over the backdrop, the game-over bar with its buttons
 # once the pointer moves, the music switch, and a new game started from the bar, which ends the
-# celebration and shows the next table's grid.
+# celebration and shows the next table's grid; back on the main menu, the scores panel's Submit of
+# the won game's score, with no scores address set, shows the "not set up" popup.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -145,5 +146,23 @@ sleep 3
 shot new-game-later
 s=$(share new-game-later $GRID 80)
 [ "${s:-0}" -ge 8 ] || fail "new-game-later: the grid went away (outlines ${s:-none} per mille)"
+
+step "the won game's score and its Submit without a service address"
+# Back to the main menu by the column's menu; the scores panel lists the won game's score, so its
+# Submit is open: with no scores address it tells the player that online services are not set up.
+then_screen 17 vclick 590 10
+then_screen 1 vclick 607 244
+then_line "Main menu panel 3 shown" vclick 574 80
+sleep 1
+# The local list (the panel may open on the world list) holds the won game's row.
+vclick 250 127
+sleep 1
+drawn_shot scores-local 380x16+228+164 "the won game's score in the local list"
+then_line "Popup shown: \[Online services are not set up" vclick 247 402 ||
+    fail "the scores' Submit showed no popup saying online services are not set up"
+expect "Submit: online services are not set up" "the log does not say that the submit was not tried"
+sleep 0.5
+drawn_shot submit-not-set-up 300x80+170+190 "the popup of Submit"
+then_line "Popup answered: 1" keys Return
 close_game
 finish "celebrate test"

@@ -18,7 +18,8 @@
 #     info line.
 #  4. With the new-version service as well: the start-up dialog comes back (the internet-access
 #     popup asked for it), and after Play the first-run internet test reaches all three
-#     stand-ins and passes, its notes shown in desktop message boxes.
+#     stand-ins and passes, its notes shown in desktop message boxes; the program, closed on the
+#     player screen, logs no error line.
 # Checks: the log, the requests the stand-ins answered, Resolution.dat, screenshots.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
@@ -325,5 +326,9 @@ wait_for "Game frame drawn" || { cat "$out/run$run.out"; exit 1; }
 wid=$(game_window)
 close_game
 [ "$(byte 284)" = 1 ] || fail "the internet-test state is $(byte 284) after the test passed, not 1"
+# Closed from the player screen while its splash picture shows: the close releases every
+# graphics object, and the session logs no error line.
+errors=$(grep -c "<ERROR>" "$out/run$run.log")
+[ "$errors" -eq 0 ] || fail "the internet test's session logged $errors error lines: $(grep "<ERROR>" "$out/run$run.log" | head -4)"
 
 finish "services test"

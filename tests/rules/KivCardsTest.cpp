@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rules/GenClass.h"
+#include "tests/rules/RulesTestDoubles.h"
 #include "tests/support/FakeGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
@@ -216,4 +217,72 @@ TEST_F(KivCardsTest, ARelayoutKeepsThePilesSpacePictures)
     gen->Relayout(1);
     for (auto &c : cases)
         EXPECT_EQ(c.pile->space_texture, kiv->GetSpaceTexture(c.space)) << c.pile->place_id << " after a new layout";
+}
+
+// The held group keeps room for the cards it held after they are put down. A relayout (a new
+// window size mid-game) keeps it the held cards' place and not an unknown pile, which every
+// later pick-up would copy and report; cards held at the relayout go back to their pile.
+TEST(KivCardsDragTest, ARelayoutKeepsTheHeldGroupItsPlace)
+{
+    RulesWorld world;
+    GenClass *gen = world.MakeEngine("KLON");
+    KivCards *kiv = world.kivCards.get();
+    {
+        ScratchFolder scratch;
+        ASSERT_TRUE(kiv->Init(ENG_LAYOUT_DESKTOP));
+    }
+    gen->StartNewGameWithSeed(7, 1);
+    world.FinishAllAnimations();
+    _Gen &live = gen->gen;
+    CardGroup &column = live.tableaus[6];
+    const int before = column.num_cards;
+    const Card top = column.card[before - 1];
+    auto pick_up = [&]
+    {
+        gen->currentPlace = 206;
+        gen->currentCardIndex = column.num_cards - 1;
+        return gen->StdSelectionPickup(0, 1, 0, GEN_SET_TABLEAU) && live.selection.group.num_cards == 1;
+    };
+    CardsLog log;
+    // Held through a relayout: back on its pile.
+    ASSERT_TRUE(pick_up());
+    gen->Relayout(0);
+    EXPECT_EQ(live.selection.group.num_cards, 0);
+    ASSERT_EQ(column.num_cards, before);
+    EXPECT_TRUE(column.card[before - 1].suit == top.suit && column.card[before - 1].rank == top.rank);
+    // Put back onto its own pile, a relayout, then picked up and put back once more.
+    ASSERT_TRUE(pick_up());
+    gen->currentPlace = 206;
+    gen->StdSelectionDrop(0, 0, 0, GEN_SET_TABLEAU, 1);
+    ASSERT_EQ(column.num_cards, before);
+    gen->Relayout(0);
+    ASSERT_TRUE(pick_up());
+    EXPECT_EQ(live.selection.group.place_id, GEN_PLACE_SELECTION);
+    gen->currentPlace = 206;
+    gen->StdSelectionDrop(0, 0, 0, GEN_SET_TABLEAU, 1);
+    EXPECT_EQ(column.num_cards, before);
+    // A card moved onto another column (the first such move of the deal), then a relayout:
+    // the held group, empty, still knows its place, and a pick-up copies no unknown pile.
+    bool moved = false;
+    for (int from = 0; from < 7 && !moved; from++)
+        for (int to = 0; to < 7 && !moved; to++)
+        {
+            CardGroup &source = live.tableaus[from];
+            if (from == to || source.num_cards == 0)
+                continue;
+            const int count = source.num_cards;
+            gen->currentPlace = 200 + from;
+            gen->currentCardIndex = count - 1;
+            if (!gen->StdSelectionPickup(0, 1, 0, GEN_SET_TABLEAU))
+                continue;
+            gen->currentPlace = 200 + to;
+            gen->StdSelectionDrop(0, 0, 0, GEN_SET_TABLEAU, 1);
+            moved = source.num_cards == count - 1;
+        }
+    ASSERT_TRUE(moved) << "the deal has no move between columns";
+    ASSERT_GT(live.selection.group.max_cards, 0);
+    gen->Relayout(0);
+    EXPECT_EQ(live.selection.group.place_id, GEN_PLACE_SELECTION);
+    ASSERT_TRUE(pick_up());
+    EXPECT_FALSE(log.Has("Unexpected group")) << log.All();
 }
