@@ -460,3 +460,17 @@ decline_tutorial() {
     [ -n "$offer_shots" ] && shot "$1-tutorial-offer"
     then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
 }
+
+# dialog_window: waits for the start-up dialog's window (a desktop window of the program's name,
+# 584 x 546) and prints its id.
+dialog_window() {
+    local w _
+    for _ in $(seq 300); do
+        w=$(xdotool search --onlyvisible --name "^Free Corvella$" 2>/dev/null | tail -1)
+        if [ -n "$w" ] && xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 584x546"; then
+            echo "$w"
+            return
+        fi
+        sleep 0.1
+    done
+}
