@@ -47,10 +47,7 @@ drawn_region main-menu 410x320+215+105 "the game panel"
 
 for game in Klondike FreeCell Spider; do
     step "$game"
-    choose_game "$game" || continue
-    points=$(count "Undo point 0 of")
-    start_chosen "$game"
-    decline_tutorial "$game" $((points + 1))
+    new_from_menu "$game" || continue
     settled_table "$game-dealt"
     table_colour "$game-dealt"
     a_move "$game"

@@ -461,6 +461,17 @@ decline_tutorial() {
     then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
 }
 
+# new_from_menu <game>: the game chosen in the main menu's list, started, and its first-game offers
+# answered. Fails only when the list never shows the game.
+new_from_menu() {
+    local points
+    choose_game "$1" || return 1
+    points=$(count "Undo point 0 of")
+    start_chosen "$1"
+    decline_tutorial "$1" $((points + 1))
+    return 0
+}
+
 # dialog_window: waits for the start-up dialog's window (a desktop window of the program's name,
 # 584 x 546) and prints its id.
 dialog_window() {

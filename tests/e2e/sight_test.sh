@@ -35,10 +35,7 @@ done
 
 for game in Klondike FreeCell Pyramid Spider; do
     step "$game"
-    choose_game "$game" || continue
-    points=$(count "Undo point 0 of")
-    start_chosen "$game"
-    decline_tutorial "$game" $((points + 1))
+    new_from_menu "$game" || continue
     settled_table "$game-dealt"
     if [ "$game" = Klondike ]; then
         # The top card of the seventh column (seven cards) picked up and held over the first
