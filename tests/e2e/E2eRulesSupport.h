@@ -350,3 +350,47 @@ inline void E2eRulesSetup(int argc, char **argv, const char *log_name)
     memset(&e2e_user_info, 0, sizeof(e2e_user_info));
     E2eSetWindowParms(kE2eWidth, kE2eHeight);
 }
+
+// The slice of the games table a run deals, from the arguments after the output folder: slice k of
+// n (1 <= k <= n), as games *first up to, not including, *end. With no slice asked for, the whole
+// table. Says how to call the program and returns false on anything else.
+inline bool E2eRulesSlice(int argc, char **argv, int *first, int *end)
+{
+    *first = 0;
+    *end = GEN_NUM_GAMES;
+    if (argc <= 2)
+        return true;
+    // A whole number from 1 to the number of games from an argument, or -1.
+    const auto count = [](const char *text)
+    {
+        char *rest = nullptr;
+        const long n = strtol(text, &rest, 10);
+        return (rest != text && !*rest && n > 0 && n <= GEN_NUM_GAMES) ? (int)n : -1;
+    };
+    const int k = count(argv[2]), n = argc > 3 ? count(argv[3]) : -1;
+    if (k < 1 || n < 1 || k > n)
+    {
+        fprintf(stderr, "usage: %s <output folder> [<slice k> <of n slices>], 1 <= k <= n <= %d\n", argv[0],
+                GEN_NUM_GAMES);
+        return false;
+    }
+    *first = (k - 1) * GEN_NUM_GAMES / n;
+    *end = k * GEN_NUM_GAMES / n;
+    return true;
+}
+
+// The application's side of the start-up: the hooks the engine's main loop calls, running a program
+// of class PROGRAM in the test window. Written once at file scope in each test program.
+#define E2E_PROGRAM_HOOKS(PROGRAM)                                                                           \
+    char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)                    \
+    {                                                                                                        \
+        return E2eInitProgram(new PROGRAM, instance, command_line, exit_code);                               \
+    }                                                                                                        \
+    void MainDeleteMainProgram()                                                                             \
+    {                                                                                                        \
+        E2eDeleteProgram();                                                                                  \
+    }                                                                                                        \
+    _EngCreateWindowParms *MainGetCreateWindowParms()                                                        \
+    {                                                                                                        \
+        return &e2e_parms;                                                                                   \
+    }

@@ -148,47 +148,16 @@ private:
             CheckTopCard(code, &live.fans[i]);
     }
 };
-
-// A whole number from an argument, or -1.
-int ParseCount(const char *text)
-{
-    char *rest = nullptr;
-    const long n = strtol(text, &rest, 10);
-    return (rest != text && !*rest && n > 0 && n <= GEN_NUM_GAMES) ? (int)n : -1;
-}
 } // namespace
 
 // --- The application's side of the start-up ---
 
-char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
-{
-    return E2eInitProgram(new GameDealsProgram, instance, command_line, exit_code);
-}
-
-void MainDeleteMainProgram()
-{
-    E2eDeleteProgram();
-}
-
-_EngCreateWindowParms *MainGetCreateWindowParms()
-{
-    return &e2e_parms;
-}
+E2E_PROGRAM_HOOKS(GameDealsProgram)
 
 int main(int argc, char **argv)
 {
-    if (argc > 2)
-    {
-        const int k = ParseCount(argv[2]), n = argc > 3 ? ParseCount(argv[3]) : -1;
-        if (k < 1 || n < 1 || k > n)
-        {
-            fprintf(stderr, "usage: %s <output folder> [<slice k> <of n slices>], 1 <= k <= n <= %d\n",
-                    argv[0], GEN_NUM_GAMES);
-            return 2;
-        }
-        deal_first = (k - 1) * GEN_NUM_GAMES / n;
-        deal_end = k * GEN_NUM_GAMES / n;
-    }
+    if (!E2eRulesSlice(argc, argv, &deal_first, &deal_end))
+        return 2;
     E2eRulesSetup(argc, argv, "game_deals.log");
     E2eLog("dealing games %d..%d of the table", deal_first, deal_end - 1);
     // Every game gives at least a listing, a picture, an integrity check and two checks of a pile.

@@ -294,20 +294,7 @@ public:
 
 // --- The application's side of the start-up ---
 
-char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
-{
-    return E2eInitProgram(new RulesTableProgram, instance, command_line, exit_code);
-}
-
-void MainDeleteMainProgram()
-{
-    E2eDeleteProgram();
-}
-
-_EngCreateWindowParms *MainGetCreateWindowParms()
-{
-    return &e2e_parms;
-}
+E2E_PROGRAM_HOOKS(RulesTableProgram)
 
 int main(int argc, char **argv)
 {

@@ -15,45 +15,8 @@ player=Menus
 # A loaded machine draws a first frame of the menu or of a table in seconds.
 wait_tries=600
 
-# start_chosen <game>: the menu's New button; the menu goes and the game is dealt. A game never
-# played that has a video but no tutorial first asks (a Yes/No popup) whether to watch the video;
-# its No button starts the game.
-LEARN_PROMPT="Popup shown: \[You have not played this game before\."
-LEARN_NO="350 270"
-start_chosen() {
-    local dealt prompts off _
-    dealt=$(count "Game \[$1\] dealt")
-    prompts=$(count "$LEARN_PROMPT")
-    off=$(count "Screens off")
-    vclick $MAIN_NEW
-    for _ in $(seq "$wait_tries"); do
-        [ "$(count "Screens off")" -gt "$off" ] && break
-        if [ "$(count "$LEARN_PROMPT")" -gt "$prompts" ]; then
-            shot "$1-learn-prompt"
-            then_line "Popup answered: 0" vclick $LEARN_NO
-            prompts=$(count "$LEARN_PROMPT")
-        fi
-        sleep 0.1
-    done
-    wait_for "Screens off" $((off + 1)) && wait_for "Game \[$1\] dealt" $((dealt + 1))
-}
-
-# decline_tutorial <game> <deal points>: a first game of a game with a tutorial offers it in a message over the
-# table; its Cancel button answers it (and the table takes keys and clicks again).
-TUTORIAL_CANCEL="385 274"
-decline_tutorial() {
-    local offer="Tutorial message shown: \[This is your first game of $1\." i
-    # The offer comes at the tick after the dealt cards have landed (the deal's own undo point);
-    # a game without a tutorial offers nothing.
-    wait_for "Undo point 0 of" "$2" || return 1
-    for i in $(seq 30); do
-        [ "$(count "$offer")" -gt 0 ] && break
-        sleep 0.1
-    done
-    [ "$(count "$offer")" -gt 0 ] || return 0
-    shot "$1-tutorial-offer"
-    then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
-}
+# The offers each first game makes are kept as screenshots.
+offer_shots=1
 
 # a_move <game>: one move on the table: the stock by its key, or for a game without a stock a
 # right click (a quick move: a free cell takes any card) tried along the bottom of the tableau.
@@ -84,10 +47,7 @@ drawn_region main-menu 410x320+215+105 "the game panel"
 
 for game in Klondike FreeCell Spider; do
     step "$game"
-    choose_game "$game" || continue
-    points=$(count "Undo point 0 of")
-    start_chosen "$game"
-    decline_tutorial "$game" $((points + 1))
+    new_from_menu "$game" || continue
     settled_table "$game-dealt"
     table_colour "$game-dealt"
     a_move "$game"

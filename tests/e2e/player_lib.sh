@@ -415,3 +415,73 @@ pick_game() {
     fail "the games list never showed $target"
     return 1
 }
+
+# --- A game started from the main menu, its first-game offers answered ---
+# With offer_shots set, each offer answered is kept as a screenshot first (<game>-learn-prompt,
+# <game>-tutorial-offer).
+offer_shots=
+LEARN_PROMPT="Popup shown: \[You have not played this game before\."
+LEARN_NO="350 270"
+TUTORIAL_CANCEL="385 274"
+
+# start_chosen <game>: the menu's New button; the menu goes and the game is dealt. A game never
+# played that has a video but no tutorial first asks (a Yes/No popup) whether to watch the video;
+# its No button starts the game.
+start_chosen() {
+    local dealt prompts off _
+    dealt=$(count "Game \[$1\] dealt")
+    prompts=$(count "$LEARN_PROMPT")
+    off=$(count "Screens off")
+    vclick $MAIN_NEW
+    for _ in $(seq "$wait_tries"); do
+        [ "$(count "Screens off")" -gt "$off" ] && break
+        if [ "$(count "$LEARN_PROMPT")" -gt "$prompts" ]; then
+            [ -n "$offer_shots" ] && shot "$1-learn-prompt"
+            then_line "Popup answered: 0" vclick $LEARN_NO
+            prompts=$(count "$LEARN_PROMPT")
+        fi
+        sleep 0.1
+    done
+    wait_for "Screens off" $((off + 1)) && wait_for "Game \[$1\] dealt" $((dealt + 1))
+}
+
+# decline_tutorial <game> <deal points>: a first game of a game with a tutorial offers it in a
+# message over the table; its Cancel button answers it (and the table takes keys and clicks again).
+decline_tutorial() {
+    local offer="Tutorial message shown: \[This is your first game of $1\." _
+    # The offer comes at the tick after the dealt cards have landed (the deal's own undo point);
+    # a game without a tutorial offers nothing.
+    wait_for "Undo point 0 of" "$2" || return 1
+    for _ in $(seq 30); do
+        [ "$(count "$offer")" -gt 0 ] && break
+        sleep 0.1
+    done
+    [ "$(count "$offer")" -gt 0 ] || return 0
+    [ -n "$offer_shots" ] && shot "$1-tutorial-offer"
+    then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
+}
+
+# new_from_menu <game>: the game chosen in the main menu's list, started, and its first-game offers
+# answered. Fails only when the list never shows the game.
+new_from_menu() {
+    local points
+    choose_game "$1" || return 1
+    points=$(count "Undo point 0 of")
+    start_chosen "$1"
+    decline_tutorial "$1" $((points + 1))
+    return 0
+}
+
+# dialog_window: waits for the start-up dialog's window (a desktop window of the program's name,
+# 584 x 546) and prints its id.
+dialog_window() {
+    local w _
+    for _ in $(seq 300); do
+        w=$(xdotool search --onlyvisible --name "^Free Corvella$" 2>/dev/null | tail -1)
+        if [ -n "$w" ] && xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 584x546"; then
+            echo "$w"
+            return
+        fi
+        sleep 0.1
+    done
+}

@@ -13,41 +13,6 @@ game_driver "$@"
 fresh_home
 wait_tries=600
 
-# start_chosen <game>: the menu's New button; a never-played game with a video first asks
-# whether to watch it (No). Waits for the deal.
-LEARN_PROMPT="Popup shown: \[You have not played this game before\."
-LEARN_NO="350 270"
-start_chosen() {
-    local dealt prompts off _
-    dealt=$(count "Game \[$1\] dealt")
-    prompts=$(count "$LEARN_PROMPT")
-    off=$(count "Screens off")
-    vclick $MAIN_NEW
-    for _ in $(seq "$wait_tries"); do
-        [ "$(count "Screens off")" -gt "$off" ] && break
-        if [ "$(count "$LEARN_PROMPT")" -gt "$prompts" ]; then
-            then_line "Popup answered: 0" vclick $LEARN_NO
-            prompts=$(count "$LEARN_PROMPT")
-        fi
-        sleep 0.1
-    done
-    wait_for "Screens off" $((off + 1)) && wait_for "Game \[$1\] dealt" $((dealt + 1))
-}
-
-# decline_tutorial <game> <deal points>: a first game with a tutorial offers it over the table
-# once the dealt cards have landed; Cancel answers it.
-TUTORIAL_CANCEL="385 274"
-decline_tutorial() {
-    local offer="Tutorial message shown: \[This is your first game of $1\." _
-    wait_for "Undo point 0 of" "$2" || return 1
-    for _ in $(seq 30); do
-        [ "$(count "$offer")" -gt 0 ] && break
-        sleep 0.1
-    done
-    [ "$(count "$offer")" -gt 0 ] || return 0
-    then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
-}
-
 # window_size: the game's window found again and its size read (after a change of display mode).
 window_size() {
     wid=$(game_window)
@@ -70,10 +35,7 @@ done
 
 for game in Klondike FreeCell Pyramid Spider; do
     step "$game"
-    choose_game "$game" || continue
-    points=$(count "Undo point 0 of")
-    start_chosen "$game"
-    decline_tutorial "$game" $((points + 1))
+    new_from_menu "$game" || continue
     settled_table "$game-dealt"
     if [ "$game" = Klondike ]; then
         # The top card of the seventh column (seven cards) picked up and held over the first

@@ -70,20 +70,6 @@ run_launcher() {
     [ "$launcher_code" -eq 1 ] || fail "run $run: the launcher ended with $launcher_code, not 1 (game started)"
 }
 
-# dialog_window: waits for the start-up dialog's window (a desktop window of the program's name,
-# 584 x 546) and prints its id.
-dialog_window() {
-    local w
-    for _ in $(seq 300); do
-        w=$(xdotool search --onlyvisible --name "^Free Corvella$" 2>/dev/null | tail -1)
-        if [ -n "$w" ] && xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 584x546"; then
-            echo "$w"
-            return
-        fi
-        sleep 0.1
-    done
-}
-
 # started_beside_launcher <pid>: the process runs the game program of the launcher's folder, in
 # that folder.
 started_beside_launcher() {

@@ -58,19 +58,6 @@ stopped_within() {
 # startup_byte: the start-up-dialog byte of Resolution.dat (1 while a run is going on).
 startup_byte() { od -An -tu1 -j16 -N1 "$settings" | tr -d ' '; }
 
-# dialog_window: waits for the start-up dialog's window (584 x 546) and prints its id.
-dialog_window() {
-    local w
-    for _ in $(seq 300); do
-        w=$(xdotool search --onlyvisible --name "^Free Corvella$" 2>/dev/null | tail -1)
-        if [ -n "$w" ] && xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 584x546"; then
-            echo "$w"
-            return
-        fi
-        sleep 0.1
-    done
-}
-
 # shown_box <title>: the id of a shown top-level window of that title, waited for up to 30 s.
 shown_box() {
     local id

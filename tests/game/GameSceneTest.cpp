@@ -24,31 +24,6 @@ protected:
         ASSERT_TRUE(EngFileDirectoryExists("Data/Texts")) << "the generated Data folder is needed beside the tests";
         MainInitOnce();
     }
-    // A green square in the middle of the screen, half way into the depth range, drawn with the
-    // depth test on as the cards are.
-    static void DrawGreenSquareAtMidDepth()
-    {
-        struct Vertex
-        {
-            float x, y, z;
-            D3DCOLOR colour;
-        };
-        const D3DCOLOR green = 0xFF00FF00u;
-        const Vertex square[4] = {{-0.5f, -0.5f, 0.5f, green}, {-0.5f, 0.5f, 0.5f, green},
-                                  {0.5f, -0.5f, 0.5f, green},  {0.5f, 0.5f, 0.5f, green}};
-        D3DMATRIX identity = {};
-        identity._11 = identity._22 = identity._33 = identity._44 = 1;
-        eng_dx9_device->SetTransform(D3DTS_WORLD, &identity);
-        eng_dx9_device->SetTransform(D3DTS_VIEW, &identity);
-        eng_dx9_device->SetTransform(D3DTS_PROJECTION, &identity);
-        eng_dx9_device->SetRenderState(D3DRS_LIGHTING, 0);
-        eng_dx9_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        eng_dx9_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        eng_dx9_device->SetTexture(0, nullptr);
-        eng_dx9_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-        eng_dx9_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex));
-    }
-
     // A square over the middle of the screen at the given depth, drawn with the device's depth
     // state as it stands.
     static void DrawSquare(D3DCOLOR colour, float z)
@@ -70,6 +45,14 @@ protected:
         eng_dx9_device->SetTexture(0, nullptr);
         eng_dx9_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
         eng_dx9_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, square, sizeof(Vertex));
+    }
+
+    // A green square in the middle of the screen, half way into the depth range, drawn with the
+    // depth test on as the cards are.
+    static void DrawGreenSquareAtMidDepth()
+    {
+        eng_dx9_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        DrawSquare(0xFF00FF00u, 0.5f);
     }
 
     TempFolder home{"corvella-scene"};

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +41,15 @@ public:
 private:
     std::string m_path;
 };
+
+// The whole of a file as bytes; empty when it cannot be read.
+inline std::string FileContents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Sets (or, for a null value, unsets) an environment variable until the end of the scope.
 class ScopedEnv

@@ -15,19 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteAll(const std::string &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -164,7 +155,7 @@ TEST_F(EngFileTest, WritesAppendsAndPrints)
     ASSERT_TRUE(file.OpenForAppending(path.c_str(), true));
     EXPECT_TRUE(file.Printf("\n"));
     file.Close();
-    EXPECT_EQ(ReadAll(P("out.txt")), "ab-7-c\n");
+    EXPECT_EQ(FileContents(P("out.txt")), "ab-7-c\n");
     EXPECT_EQ(DebugGetNumMessages(), 0);
 
     // Output beyond the shared buffer is cut to 2057 characters.
@@ -172,7 +163,7 @@ TEST_F(EngFileTest, WritesAppendsAndPrints)
     ASSERT_TRUE(file.OpenForWriting(path.c_str(), false));
     EXPECT_TRUE(file.Printf("%s", wide.c_str()));
     file.Close();
-    EXPECT_EQ(ReadAll(P("out.txt")).size(), 2057u);
+    EXPECT_EQ(FileContents(P("out.txt")).size(), 2057u);
 }
 
 TEST_F(EngFileTest, LinesSizesAndPositions)
@@ -253,15 +244,15 @@ TEST_F(EngFileTest, DirectoriesAndDeletion)
 TEST_F(EngFileTest, WholeFileWrite)
 {
     EXPECT_TRUE(EngFileOpenWriteAndClose(P("w").c_str(), false, "data", 4));
-    EXPECT_EQ(ReadAll(P("w")), "data");
+    EXPECT_EQ(FileContents(P("w")), "data");
     ASSERT_EQ(chmod(P("w").c_str(), 0640), 0);
     EXPECT_TRUE(EngFileOpenWriteAndClose((m_dir + "\\w").c_str(), true, "new", 3));
-    EXPECT_EQ(ReadAll(P("w")), "new");
+    EXPECT_EQ(FileContents(P("w")), "new");
     struct stat info;
     ASSERT_EQ(stat(P("w").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the replaced file keeps its permissions
     EXPECT_TRUE(EngFileOpenWriteAndClose(P("empty").c_str(), false, nullptr, 0));
-    EXPECT_EQ(ReadAll(P("empty")), "");
+    EXPECT_EQ(FileContents(P("empty")), "");
     EXPECT_EQ(DebugGetNumMessages(), 0);
 
     ASSERT_EQ(mkdir(P("folder").c_str(), 0700), 0);
@@ -285,7 +276,7 @@ TEST_F(EngFileTest, WholeFileWrite)
         EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileOpenWriteAndClose )    " + c.line);
     }
     // Failed writes leave the old file whole and no temporary file behind.
-    EXPECT_EQ(ReadAll(P("w")), "new");
+    EXPECT_EQ(FileContents(P("w")), "new");
     EXPECT_EQ(CountEntries(), 4);
 }
 
@@ -311,12 +302,12 @@ TEST_F(EngFileTest, CopyRefusesEverySpellingOfTheSourceItself)
         EXPECT_FALSE(EngFileCopyFile(src.c_str(), alias.c_str(), false)) << alias;
         EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileCopyFile )    Files are the same <" + src + ">")
             << alias;
-        EXPECT_EQ(ReadAll(src), "precious") << alias;
+        EXPECT_EQ(FileContents(src), "precious") << alias;
     }
     // A hard link is the same file too.
     ASSERT_EQ(link(src.c_str(), P("hard").c_str()), 0);
     EXPECT_FALSE(EngFileCopyFile(src.c_str(), P("hard").c_str(), false));
-    EXPECT_EQ(ReadAll(src), "precious");
+    EXPECT_EQ(FileContents(src), "precious");
     ASSERT_EQ(chdir(previous), 0);
 }
 
@@ -325,11 +316,11 @@ TEST_F(EngFileTest, CopyReplacesTheDestinationWhole)
     WriteAll(P("src"), "new content");
     WriteAll(P("dst"), "old");
     EXPECT_TRUE(EngFileCopyFile(P("src").c_str(), (m_dir + "\\dst").c_str(), false));
-    EXPECT_EQ(ReadAll(P("dst")), "new content");
-    EXPECT_EQ(ReadAll(P("src")), "new content");
+    EXPECT_EQ(FileContents(P("dst")), "new content");
+    EXPECT_EQ(FileContents(P("src")), "new content");
     // Names that differ only in letter case are different files here.
     EXPECT_TRUE(EngFileCopyFile(P("src").c_str(), P("SRC").c_str(), true));
-    EXPECT_EQ(ReadAll(P("SRC")), "new content");
+    EXPECT_EQ(FileContents(P("SRC")), "new content");
     EXPECT_EQ(CountEntries(), 3); // no temporary file left behind
 }
 
@@ -362,8 +353,8 @@ TEST_F(EngFileTest, CopyFailures)
         EXPECT_FALSE(EngFileCopyFile(c.src.c_str(), c.dst.c_str(), c.fail_if_exists)) << c.dst;
         EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileCopyFile )    " + c.line);
     }
-    EXPECT_EQ(ReadAll(P("dst")), "kept");
-    EXPECT_EQ(ReadAll(P("src")), "data");
+    EXPECT_EQ(FileContents(P("dst")), "kept");
+    EXPECT_EQ(FileContents(P("src")), "data");
     EXPECT_EQ(CountEntries(), 3);
 }
 
@@ -373,8 +364,8 @@ TEST_F(EngFileTest, MoveNeverReplaces)
     WriteAll(P("b"), "B");
     EXPECT_FALSE(EngFileMoveFile(P("a").c_str(), P("b").c_str()));
     EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("b") + "> exists");
-    EXPECT_EQ(ReadAll(P("a")), "A");
-    EXPECT_EQ(ReadAll(P("b")), "B");
+    EXPECT_EQ(FileContents(P("a")), "A");
+    EXPECT_EQ(FileContents(P("b")), "B");
 
     EXPECT_FALSE(EngFileMoveFile(P("none").c_str(), P("c").c_str()));
     EXPECT_EQ(LogLastLine(), " <ERROR>  ( EngFileMoveFile )    File <" + P("none") + "> does not exist");
@@ -383,7 +374,7 @@ TEST_F(EngFileTest, MoveNeverReplaces)
                                  P("plain/c") + ">");
 
     EXPECT_TRUE(EngFileMoveFile(P("a").c_str(), (m_dir + "\\c").c_str()));
-    EXPECT_EQ(ReadAll(P("c")), "A");
+    EXPECT_EQ(FileContents(P("c")), "A");
     EXPECT_FALSE(EngFileExists(P("a").c_str(), false));
 }
 
@@ -423,7 +414,7 @@ TEST_F(EngFileTest, MoveAcrossFileSystems)
     std::string src = "/dev/shm/engfile-move-" + std::to_string(getpid());
     WriteAll(src, "travels");
     EXPECT_TRUE(EngFileMoveFile(src.c_str(), P("arrived").c_str()));
-    EXPECT_EQ(ReadAll(P("arrived")), "travels");
+    EXPECT_EQ(FileContents(P("arrived")), "travels");
     EXPECT_FALSE(EngFileExists(src.c_str(), false));
     std::remove(src.c_str());
     EXPECT_EQ(CountEntries(), 1);

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace
@@ -102,14 +101,6 @@ extern "C" int rename(const char *from, const char *to)
 
 namespace
 {
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::set<std::string> Entries(const std::string &folder)
 {
     std::set<std::string> names;
@@ -169,7 +160,7 @@ TEST_F(EngFileWriterTest, AFailureAtAnyStepKeepsTheOldFileAndTellsTheReason)
                                                  static_cast<unsigned>(fresh.size()));
         fault = FAULT_NONE;
         EXPECT_FALSE(ok);
-        EXPECT_EQ(ReadAll(target), m_old) << "the old file is untouched";
+        EXPECT_EQ(FileContents(target), m_old) << "the old file is untouched";
         EXPECT_EQ(Entries(m_tmp.Path()), std::set<std::string>{"Alice.usr"}) << "no new file is left behind";
         EXPECT_EQ(EngFileLastWriteError(), c.error);
         EXPECT_STREQ(EngFileLastWriteFailedPath(), target.c_str()) << "the path as the player is shown it";
@@ -184,7 +175,7 @@ TEST_F(EngFileWriterTest, AFailureAtAnyStepKeepsTheOldFileAndTellsTheReason)
     // Nothing failing: the new file replaces the old one and the failure is not told again.
     EngFileClearLastWriteError();
     ASSERT_TRUE(EngFileOpenWriteAndClose(target.c_str(), false, fresh.data(), static_cast<unsigned>(fresh.size())));
-    EXPECT_EQ(ReadAll(target), fresh);
+    EXPECT_EQ(FileContents(target), fresh);
     EXPECT_EQ(EngFileLastWriteError(), 0);
     EXPECT_EQ(EngFileFailedSaveText("the player Alice"), "Could not save the player Alice.");
     EXPECT_EQ(Entries(m_tmp.Path()), std::set<std::string>{"Alice.usr"});
@@ -196,14 +187,14 @@ TEST_F(EngFileWriterTest, AnEncryptedRecordOnAFullDiskLeavesTheOldRecordReadable
     const std::string path = m_tmp.File("Bob.usr");
     std::string record(10804, 'a');
     ASSERT_TRUE(EngEncryptionEncryptAndWriteToFile(path.c_str(), record.data(), 10804));
-    const std::string before = ReadAll(path);
+    const std::string before = FileContents(path);
     ASSERT_EQ(before.size(), 10820u);
     std::string changed(10804, 'b');
     fault = FAULT_FULL_AFTER;
     fault_budget = 8192;
     EXPECT_FALSE(EngEncryptionEncryptAndWriteToFile(path.c_str(), changed.data(), 10804));
     fault = FAULT_NONE;
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FileContents(path), before);
     std::string read(10804, 0);
     ASSERT_TRUE(EngEncryptionReadFromFileAndDecrypt(path.c_str(), read.data(), 10804));
     EXPECT_EQ(read, record);
@@ -219,7 +210,7 @@ TEST_F(EngFileWriterTest, OnlyACommitPutsTheFileInPlace)
         EXPECT_TRUE(writer.Write("part", 4));
         EXPECT_EQ(Entries(m_tmp.Path()).size(), 2u) << "the new file lies beside the old one";
     } // given up without a commit
-    EXPECT_EQ(ReadAll(target), m_old);
+    EXPECT_EQ(FileContents(target), m_old);
     EXPECT_EQ(Entries(m_tmp.Path()), std::set<std::string>{"Alice.usr"});
 
     // A write after a failure writes nothing more, and the commit fails.
@@ -231,7 +222,7 @@ TEST_F(EngFileWriterTest, OnlyACommitPutsTheFileInPlace)
     EXPECT_FALSE(writer.Write("efgh", 4));
     EXPECT_EQ(writer.Error(), ENOSPC);
     EXPECT_FALSE(writer.Commit());
-    EXPECT_EQ(ReadAll(target), m_old);
+    EXPECT_EQ(FileContents(target), m_old);
     EXPECT_EQ(Entries(m_tmp.Path()), std::set<std::string>{"Alice.usr"});
 
     // A new name that another file has taken in the meantime is not replaced when told so.
@@ -242,7 +233,7 @@ TEST_F(EngFileWriterTest, OnlyACommitPutsTheFileInPlace)
     std::ofstream(other) << "there first";
     EXPECT_FALSE(keep.Commit());
     EXPECT_EQ(keep.Error(), EEXIST);
-    EXPECT_EQ(ReadAll(other), "there first");
+    EXPECT_EQ(FileContents(other), "there first");
     EXPECT_EQ(Entries(m_tmp.Path()), (std::set<std::string>{"Alice.usr", "copy"}));
 }
 
@@ -254,11 +245,11 @@ TEST_F(EngFileWriterTest, ACopyOnAFullDiskKeepsTheDestination)
     fault_budget = 4096;
     EXPECT_FALSE(EngFileCopyFile(src.c_str(), dst.c_str(), false));
     fault = FAULT_NONE;
-    EXPECT_EQ(ReadAll(dst), "older backup");
+    EXPECT_EQ(FileContents(dst), "older backup");
     EXPECT_EQ(EngFileLastWriteError(), ENOSPC);
     EXPECT_EQ(Entries(m_tmp.Path()), (std::set<std::string>{"Alice.usr", "Backup.usr"}));
     ASSERT_TRUE(EngFileCopyFile(src.c_str(), dst.c_str(), false));
-    EXPECT_EQ(ReadAll(dst), m_old);
+    EXPECT_EQ(FileContents(dst), m_old);
 }
 
 TEST_F(EngFileWriterTest, ProgramNamesBecomeUtf8FileNames)
