@@ -154,6 +154,9 @@ void D3D9SetCreateFunctionForTesting(D3D9CreateFunction create);
 // frame on the screen (same calls, values, vertices and texture contents from the same state).
 // False for a device of another kind.
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped);
+// Of the frames drawn, those drawn in part (only the boxes that changed since the frame before,
+// the rest kept from it). False for a device of another kind.
+bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
 
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.
