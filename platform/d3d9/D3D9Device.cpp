@@ -849,7 +849,9 @@ private:
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
     void ShowCanvas();
-    void PutMark(const void *op_bytes, size_t op_size, RECT box);
+    // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
+    // own bytes and the rectangles it is cut to (a clear, a fill).
+    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true);
     RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;
     RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
     bool FullTarget(DWORD count, const D3DRECT *rects) const;
@@ -1740,7 +1742,7 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
     }
     if ((flags & D3DCLEAR_TARGET) && FullTarget(count, rects))
         m_cleared_colour = true;
-    PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true));
+    PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true), false);
     return D3D_OK;
 }
 
@@ -1978,7 +1980,7 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
         if (r.left <= 0 && r.top <= 0 && r.right >= static_cast<LONG>(m_bb_width) &&
             r.bottom >= static_cast<LONG>(m_bb_height))
             m_cleared_colour = true;
-        PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(r, false));
+        PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(r, false), false);
         return D3D_OK;
     }
     MakeCurrent();
@@ -2498,8 +2500,20 @@ void GLDevice::FreeKept()
         delete t;
 }
 
-void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box)
+void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state)
 {
+    if (!with_state)
+    {
+        Hash128 h;
+        h.Add(op_bytes, op_size);
+        h.Add(&m_calls.viewport, sizeof(m_calls.viewport));
+        const bool cut = m_calls.rs[D3DRS_SCISSORTESTENABLE] != 0;
+        h.Word(cut);
+        if (cut)
+            h.Add(&m_calls.scissor, sizeof(m_calls.scissor));
+        m_marks.push_back({h.a, h.b, box});
+        return;
+    }
     if (!m_state_hashed)
     {
         // Everything a call's pixels depend on besides its own bytes: the state as the calls set
