@@ -24,6 +24,7 @@
 #include "game/AnimPlayer.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
+#include "screens/extras/Updater.h"
 #include "screens/extras/VideosList.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
@@ -96,6 +97,7 @@ void Game::Tick()
         DebugNote("Game frame drawn.");
     }
     NoteScreenAndState();
+    UpdaterTick();
     if (IsScreenShown())
         TickWithScreen();
     else
