@@ -11,6 +11,7 @@
 #include "platform/d3d9/D3DXTexture.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -849,6 +850,10 @@ private:
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
     void ShowCanvas();
+    // Presents only the damaged boxes: copied from the canvas into the window's back buffer and
+    // from there to the window (the back buffer is never swapped, so it keeps the picture).
+    void ShowCanvasBoxes(const std::vector<RECT> &boxes);
+    void FindCopySubBuffer();
     // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
     // own bytes and the rectangles it is cut to (a clear, a fill).
     void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true);
@@ -880,6 +885,12 @@ private:
         PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
     } m_fb;
     Canvas m_canvas, m_check_canvas;
+    // glXCopySubBufferMESA on the window, where the X server's OpenGL offers it.
+    using CopySubBufferCall = void (*)(void *display, unsigned long drawable, int x, int y, int w, int h);
+    CopySubBufferCall m_copy_sub_buffer = nullptr;
+    void *m_x_display = nullptr;
+    unsigned long m_x_window = 0;
+    bool m_back_holds_canvas = false; // the window's back buffer holds the canvas's picture
     bool m_canvas_holds_last = false; // the canvas holds what the last frame's record draws
     std::vector<Mark> m_marks, m_last_marks;
     size_t m_mark_at = 0;   // the next mark while a record is sent
@@ -1671,8 +1682,14 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             else
             {
                 MakeCurrent();
-                ShowCanvas();
-                SDL_GL_SwapWindow(m_window);
+                if (in_part && m_copy_sub_buffer)
+                    ShowCanvasBoxes(m_damage);
+                else
+                {
+                    ShowCanvas();
+                    SDL_GL_SwapWindow(m_window);
+                    m_back_holds_canvas = false;
+                }
                 m_frames_drawn++;
                 if (in_part)
                     m_frames_partial++;
@@ -2808,6 +2825,8 @@ void GLDevice::MakeCanvases()
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_canvas_holds_last = false;
+    m_back_holds_canvas = false;
+    FindCopySubBuffer();
 }
 
 void GLDevice::FreeCanvases()
@@ -2838,6 +2857,51 @@ void GLDevice::ShowCanvas()
     glDrawBuffer(GL_BACK);
     const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
     m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindCanvas(m_canvas);
+    RestoreScissor();
+}
+
+void GLDevice::FindCopySubBuffer()
+{
+    m_copy_sub_buffer = nullptr;
+    if (!m_canvas.fbo)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    using QueryExtensions = const char *(*)(void *display, int screen);
+    auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<CopySubBufferCall>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!query || !copy)
+        return;
+    const char *extensions = query(info.info.x11.display, 0);
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer"))
+        return;
+    m_x_display = info.info.x11.display;
+    m_x_window = info.info.x11.window;
+    m_copy_sub_buffer = copy;
+}
+
+void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)
+{
+    glDisable(GL_SCISSOR_TEST);
+    m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+    m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    const GLint h = static_cast<GLint>(m_bb_height);
+    if (!m_back_holds_canvas)
+    {
+        const GLint w = static_cast<GLint>(m_bb_width);
+        m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    else
+        for (const RECT &b : boxes)
+            m_fb.BlitFramebuffer(b.left, h - b.bottom, b.right, h - b.top, b.left, h - b.bottom, b.right, h - b.top,
+                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const RECT &b : boxes)
+        m_copy_sub_buffer(m_x_display, m_x_window, b.left, h - b.bottom, b.right - b.left, b.bottom - b.top);
+    m_back_holds_canvas = true;
     BindCanvas(m_canvas);
     RestoreScissor();
 }
