@@ -105,6 +105,8 @@ drag() {
     b=$(cpu_ticks)
     cpu_drag=$(percent "$a" "$b" 5)
     rate=$(echo "$result" | awk '{print $3}')
+    # A drag that moved nothing (the card not taken) says nothing of a drag's cost.
+    [ "${rate%%.*}" -ge 1 ] 2>/dev/null || cpu_drag=-
 }
 
 declare -A R
