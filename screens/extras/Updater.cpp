@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/EngDebug.h"
@@ -299,6 +300,22 @@ char UpdaterCheckForNewVersion(int name, float version, int type)
         // The answer stays up for two seconds without holding the start: UpdaterTick closes it.
         updater_answer_until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         updater_answer_showing = true;
+        // A program that ends within the two seconds closes the answer while the window system
+        // is still there (before the static objects of its module go).
+        static bool close_at_exit = false;
+        if (!close_at_exit)
+        {
+            close_at_exit = true;
+            std::atexit(
+                []
+                {
+                    if (updater_answer_showing)
+                    {
+                        updater_answer_showing = false;
+                        DestroyWindow();
+                    }
+                });
+        }
         return false;
     }
     DebugNote("New-version check: a new version is offered.");
