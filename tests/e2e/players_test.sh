@@ -22,8 +22,8 @@ DELETE_YES="290 254"; RESET_RESET="260 279"
 # --- Run 1: a fresh home ---
 step run 1
 start_game "$(shown uUSR)"
-shot start-fresh
-drawn_region start-fresh 300x90+170+10 "the title picture"
+# The start screen may still be fading in when it is first shown.
+drawn_shot start-fresh 300x90+170+10 "the title picture" 12 20 0.5
 [ "$(count "$(shown 1)")" -eq 0 ] || fail "a fresh home went past the start screen"
 then_screen uNEW vclick $START_NEW
 new_player Alice N
