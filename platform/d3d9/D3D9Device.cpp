@@ -3038,10 +3038,10 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     }
     // Mesa's software rasteriser starts a thread for each processor and wakes them all at each
     // flush: for the small boxes most frames redraw, the waking costs more than the drawing (a
-    // card dragged: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the calling
-    // thread; a whole new deal is shown as soon). It draws in the calling thread unless the
-    // player chose otherwise.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // card dragged on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the
+    // calling thread, which then draws whole frames, as at the start, the slowest). Two threads,
+    // unless the player chose otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
