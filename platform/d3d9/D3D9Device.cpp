@@ -915,9 +915,9 @@ private:
         PFNGLGETRENDERBUFFERPARAMETERIVPROC GetRenderbufferParameteriv = nullptr;
         PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
     } m_fb;
-    // With samples, the canvas (and the check's) is multisampled: presenting resolves it into the
-    // window's back buffer, whole or box by box (a resolve copies a rectangle onto the same one),
-    // and reading it back resolves it into m_resolved, of one sample, made at the first read.
+    // With samples, the canvas (and the check's) is multisampled and each frame is drawn into it
+    // whole (see Present); presenting resolves it into the window's back buffer, and reading it
+    // back resolves it into m_resolved, of one sample, made at the first read.
     Canvas m_canvas, m_check_canvas, m_resolved;
     // glXCopySubBufferMESA on the window, where the X server's OpenGL offers it.
     using CopySubBufferCall = void (*)(void *display, unsigned long drawable, int x, int y, int w, int h);
@@ -945,8 +945,8 @@ private:
     bool m_check_partial = false;
     std::vector<Texture *> m_kept;
     // Frames drawn whole: sent before presenting, a window or device change, no whole clear of the
-    // colour, the frame before not standing alone, a large change.
-    unsigned m_whole_why[5]{};
+    // colour, the frame before not standing alone, a large change, a multisample canvas.
+    unsigned m_whole_why[6]{};
 
     friend class Surface;
     friend class Texture;
@@ -1442,9 +1442,11 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
         m_fb.CheckFramebufferStatus =
             reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
         m_fb.GenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
-        m_fb.DeleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
+        m_fb.DeleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
         m_fb.BindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
-        m_fb.RenderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
+        m_fb.RenderbufferStorage =
+            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
         m_fb.RenderbufferStorageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>(
             get("glRenderbufferStorageMultisample"));
         m_fb.GetRenderbufferParameteriv =
@@ -1544,9 +1546,9 @@ void GLDevice::SendRecordedCalls()
     }
     auto each_box = [&](auto &&send)
     {
-        const RECT box = m_mark_at < m_marks.size() ? m_marks[m_mark_at].box
-                                                     : RECT{0, 0, static_cast<LONG>(m_bb_width),
-                                                            static_cast<LONG>(m_bb_height)};
+        const RECT box = m_mark_at < m_marks.size()
+                             ? m_marks[m_mark_at].box
+                             : RECT{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
         m_mark_at++;
         if (!in_part)
         {
@@ -1679,12 +1681,14 @@ GLDevice::~GLDevice()
     if (m_frame_times)
         std::fclose(m_frame_times);
     if (m_check_partial)
-        std::fprintf(stderr,
-                     "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
-                     " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
-                     " device change, %u without a whole clear, %u after such a frame, %u changed much.\n",
-                     m_frames_drawn, m_frames_partial, m_frames_skipped, m_frames_checked, m_frames_differing,
-                     m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4]);
+        std::fprintf(
+            stderr,
+            "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
+            " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
+            " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
+            "multisampled.\n",
+            m_frames_drawn, m_frames_partial, m_frames_skipped, m_frames_checked, m_frames_differing,
+            m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5]);
     FreeCanvases();
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
@@ -1807,7 +1811,10 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
     {
         // A lost device's frame is sent too, so that OpenGL's state stays the calls' state.
         bool in_part = false;
-        if (!whole && m_canvas.fbo && m_canvas_holds_last && stands_alone)
+        // A multisample canvas is drawn whole: Mesa's software rasteriser lets a triangle cut by
+        // the scissor reach half the samples of the row below the scissor's box, where the depth
+        // buffer was not cleared, so a frame drawn in part there is not the frame drawn whole.
+        if (!whole && m_canvas.fbo && m_canvas_holds_last && stands_alone && !m_samples)
             in_part = FindDamage(&m_damage);
         // Why frames are drawn whole, for the check's summary.
         if (in_part)
@@ -1820,6 +1827,8 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             m_whole_why[2]++;
         else if (!m_canvas_holds_last)
             m_whole_why[3]++;
+        else if (m_samples)
+            m_whole_why[5]++;
         else
             m_whole_why[4]++;
         SentState start;
@@ -2691,7 +2700,8 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
         SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
-    PutMark(m_frame.data() + op_at, m_frame.size() - op_at, DrawBox(m_fvf, m_frame.data() + at, count, stride));
+    PutMark(m_frame.data() + op_at, m_frame.size() - op_at,
+            DrawBox(m_fvf, m_frame.data() + at, count, stride));
     return D3D_OK;
 }
 
@@ -2871,7 +2881,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage) const
             for (int k = -d; k <= d; k += 2)
             {
                 int x = (k == -d || (k != d && V[off + k - 1] < V[off + k + 1])) ? V[off + k + 1]
-                                                                                  : V[off + k - 1] + 1;
+                                                                                 : V[off + k - 1] + 1;
                 int y = x - k;
                 while (x < n && y < m && same(A[pre + x], B[pre + y]))
                     x++, y++;
@@ -2935,7 +2945,8 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage) const
         for (size_t i = 0; i < boxes.size(); i++)
             for (size_t j = i + 1; j < boxes.size(); j++)
             {
-                const long long grow = BoxArea(BoxJoin(boxes[i], boxes[j])) - BoxArea(boxes[i]) - BoxArea(boxes[j]);
+                const long long grow =
+                    BoxArea(BoxJoin(boxes[i], boxes[j])) - BoxArea(boxes[i]) - BoxArea(boxes[j]);
                 if (best < 0 || grow < best)
                     best = grow, bi = i, bj = j;
             }
@@ -3009,7 +3020,8 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples)
     m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
     m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
     m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c->depth);
-    const bool ok = got == samples && m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+    const bool ok = got == samples &&
+                    m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
                     glGetError() == GL_NO_ERROR;
     m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok)
@@ -3143,8 +3155,8 @@ void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)
     }
     else
         for (const RECT &b : boxes)
-            m_fb.BlitFramebuffer(b.left, h - b.bottom, b.right, h - b.top, b.left, h - b.bottom, b.right, h - b.top,
-                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            m_fb.BlitFramebuffer(b.left, h - b.bottom, b.right, h - b.top, b.left, h - b.bottom, b.right,
+                                 h - b.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     for (const RECT &b : boxes)
         m_copy_sub_buffer(m_x_display, m_x_window, b.left, h - b.bottom, b.right - b.left, b.bottom - b.top);
     m_back_holds_canvas = true;
@@ -3213,11 +3225,14 @@ void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT>
     m_frames_differing++;
     const unsigned fx = static_cast<unsigned>(first % m_bb_width);
     const unsigned fy = m_bb_height - 1 - static_cast<unsigned>(first / m_bb_width);
-    std::fprintf(stderr, "A frame drawn in part differs from the whole frame at %zu pixels, the first at (%u, %u);"
-                         " damaged:", differing, fx, fy);
+    std::fprintf(stderr,
+                 "A frame drawn in part differs from the whole frame at %zu pixels, the first at (%u, %u);"
+                 " damaged:",
+                 differing, fx, fy);
     for (const RECT &r : damage)
         std::fprintf(stderr, " %ldx%ld+%ld+%ld", static_cast<long>(r.right - r.left),
-                     static_cast<long>(r.bottom - r.top), static_cast<long>(r.left), static_cast<long>(r.top));
+                     static_cast<long>(r.bottom - r.top), static_cast<long>(r.left),
+                     static_cast<long>(r.top));
     std::fprintf(stderr, "\n");
 }
 
@@ -3344,7 +3359,8 @@ std::vector<int> SampleCountsOfCurrentContext()
     glGetError();
     using FormatQuery = void(APIENTRY *)(GLenum, GLenum, GLenum, GLsizei, GLint *);
     auto query = reinterpret_cast<FormatQuery>(SDL_GL_GetProcAddress("glGetInternalformativ"));
-    auto listed = [&](GLenum format) {
+    auto listed = [&](GLenum format)
+    {
         std::vector<int> list;
         GLint n = 0;
         query(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &n);

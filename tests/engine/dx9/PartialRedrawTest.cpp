@@ -22,6 +22,7 @@ struct Quad
     RECT scissor{};
     bool textured = false;
     float z_near_corner = 0; // the scene's first corner at this depth instead (behind the eye below 0)
+    float slant = 0;         // the first corner moved right by this much: two edges slanted
 };
 
 struct PartialCase
@@ -61,6 +62,11 @@ Quad Textured(Quad q)
     q.textured = true;
     return q;
 }
+Quad Slanted(Quad q, float slant)
+{
+    q.slant = slant;
+    return q;
+}
 
 const std::vector<PartialCase> CASES = {
     {"a card moved across the board", {BOARD, CARD_A, CARD_B}, {BOARD, At(CARD_A, 100, 60), CARD_B}, true},
@@ -72,18 +78,25 @@ const std::vector<PartialCase> CASES = {
      {BOARD, CARD_A, GLASS},
      {BOARD, Coloured(CARD_A, 0xFF2020F0), GLASS},
      true},
-    {"a card removed and another added elsewhere", {BOARD, CARD_A, CARD_B}, {BOARD, CARD_B, At(CARD_A, 110, 10)}, true},
+    {"a card removed and another added elsewhere",
+     {BOARD, CARD_A, CARD_B},
+     {BOARD, CARD_B, At(CARD_A, 110, 10)},
+     true},
     {"a card drawn under a scissor that grows",
      {BOARD, Cut(CARD_A, {20, 20, 35, 40})},
      {BOARD, Cut(CARD_A, {20, 20, 50, 60})},
      true},
     {"scene cards by depth: the one behind comes in front",
-     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 3.0f, 0xFFF0F0F0), Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
-     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 1.5f, 0xFFF0F0F0), Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 3.0f, 0xFFF0F0F0),
+      Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 1.5f, 0xFFF0F0F0),
+      Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
      true},
     {"a scene card reaching behind the eye",
      {BOARD, Scene(-0.2f, -0.2f, 0.3f, 0.3f, 2.0f, 0xFFF0F0F0)},
-     {BOARD, [] {
+     {BOARD,
+      []
+      {
           Quad q = Scene(-0.2f, -0.2f, 0.3f, 0.3f, 2.0f, 0xFFF0F0F0);
           q.z_near_corner = -1.0f;
           return q;
@@ -95,6 +108,10 @@ const std::vector<PartialCase> CASES = {
      true,
      0x40,
      0xC0},
+    {"a card with slanted edges moved over another",
+     {BOARD, CARD_B, Slanted(CARD_A, 12)},
+     {BOARD, CARD_B, Slanted(At(CARD_A, 45, 45), 12)},
+     true},
     {"the board itself changed", {BOARD, CARD_A}, {Coloured(BOARD, 0xFF602020), CARD_A}, false},
 };
 
@@ -117,6 +134,8 @@ protected:
     void SetUp() override
     {
         DX9DeviceFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_EQ(m_device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_texture, nullptr),
                   D3D_OK);
     }
@@ -167,7 +186,7 @@ protected:
             if (q.scene)
             {
                 const float z0 = q.z_near_corner != 0 ? q.z_near_corner : q.z;
-                const Vertex3D v[4] = {{q.x * z0, q.y * z0, z0, q.colour, 0, 0},
+                const Vertex3D v[4] = {{(q.x + q.slant) * z0, q.y * z0, z0, q.colour, 0, 0},
                                        {(q.x + q.w) * q.z, q.y * q.z, q.z, q.colour, 1, 0},
                                        {q.x * q.z, (q.y + q.h) * q.z, q.z, q.colour, 0, 1},
                                        {(q.x + q.w) * q.z, (q.y + q.h) * q.z, q.z, q.colour, 1, 1}};
@@ -176,7 +195,7 @@ protected:
             }
             else
             {
-                const Vertex2D v[4] = {{q.x, q.y, q.z, 1, q.colour, 0, 0},
+                const Vertex2D v[4] = {{q.x + q.slant, q.y, q.z, 1, q.colour, 0, 0},
                                        {q.x + q.w, q.y, q.z, 1, q.colour, 1, 0},
                                        {q.x, q.y + q.h, q.z, 1, q.colour, 0, 1},
                                        {q.x + q.w, q.y + q.h, q.z, 1, q.colour, 1, 1}};
@@ -227,12 +246,15 @@ protected:
         EXPECT_TRUE(D3D9GetPartialFrameCount(m_device, &n));
         return n;
     }
+    // Each case of the table drawn in part and then whole; the two pictures must be equal.
+    // in_part_allowed false: the device draws every changed frame whole.
+    void CheckEachCase(bool in_part_allowed);
     IDirect3DTexture9 *m_texture = nullptr;
     DWORD m_trailing_alpha_ref = 0;
 };
 } // namespace
 
-TEST_F(PartialRedrawTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
+void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
 {
     for (const PartialCase &c : CASES)
     {
@@ -241,22 +263,50 @@ TEST_F(PartialRedrawTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
         Frame(c.before);
         Frame(c.before);
         const unsigned before = Partial();
+        const unsigned in_part = c.in_part && in_part_allowed ? 1u : 0u;
         FillTexture(c.texture_fill_after);
         Frame(c.after);
-        EXPECT_EQ(Partial() - before, c.in_part ? 1u : 0u) << "drawn in part";
+        EXPECT_EQ(Partial() - before, in_part) << "drawn in part";
         const std::vector<D3DCOLOR> drawn = Picture();
         Expose();
         Frame(c.after);
-        EXPECT_EQ(Partial() - before, c.in_part ? 1u : 0u) << "an exposed window draws the frame whole";
+        EXPECT_EQ(Partial() - before, in_part) << "an exposed window draws the frame whole";
         const std::vector<D3DCOLOR> whole = Picture();
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < whole.size(); i++)
             if (drawn[i] != whole[i] && differing++ == 0)
                 first = i;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
-                                 << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width
+                                 << "): drawn 0x" << std::hex << drawn[first] << ", whole 0x" << whole[first];
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+}
+
+TEST_F(PartialRedrawTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
+{
+    CheckEachCase(true);
+}
+
+// With four samples a pixel the canvas is multisampled and each changed frame is drawn whole (the
+// software rasteriser's scissor reaches samples beyond its box: the blended cases of the table
+// drew wrong rows in part); the pictures read back, resolved, are still equal, and the slanted
+// edges show that the samples were used.
+class PartialRedrawAt4SamplesTest : public PartialRedrawTest
+{
+protected:
+    PartialRedrawAt4SamplesTest() { m_samples = 4; }
+};
+
+TEST_F(PartialRedrawAt4SamplesTest, EachChangedFrameIsDrawnWholeAndReadsBackResolved)
+{
+    CheckEachCase(false);
+    Frame({Coloured(BOARD, 0xFF000000), Slanted(Coloured(CARD_A, 0xFFFFFFFF), 12)});
+    const std::vector<D3DCOLOR> picture = Picture();
+    int between = 0;
+    for (D3DCOLOR c : picture)
+        if (Red(c) > 0x10 && Red(c) < 0xF0)
+            between++;
+    EXPECT_GT(between, 10) << "the slanted edges are blended";
 }
 
 TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresentsNothing)
