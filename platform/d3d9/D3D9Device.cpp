@@ -3283,6 +3283,57 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial)
     return true;
 }
 
+namespace
+{
+
+// The context a device's window gets, made early when the multisample levels were asked before
+// the device (the levels are the context's): the device made next on that window takes it.
+SDL_GLContext g_early_context = nullptr;
+Uint32 g_early_window = 0;
+
+SDL_GLContext MakeDeviceContext(SDL_Window *window)
+{
+    // Mesa's software rasteriser starts a thread for each processor and wakes them all at each
+    // flush: for the small boxes most frames redraw, the waking costs more than the drawing (a
+    // card dragged on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the
+    // calling thread, which then draws whole frames, as at the start, the slowest). Two threads,
+    // unless the player chose otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    return SDL_GL_CreateContext(window);
+}
+
+// The context for a device on the window: the one made early for it, else a new one.
+SDL_GLContext TakeDeviceContext(SDL_Window *window)
+{
+    if (g_early_context)
+    {
+        SDL_GLContext early = g_early_context;
+        const bool ours = g_early_window == SDL_GetWindowID(window);
+        g_early_context = nullptr;
+        g_early_window = 0;
+        if (ours)
+            return early;
+        SDL_GL_DeleteContext(early);
+    }
+    return MakeDeviceContext(window);
+}
+
+// The OpenGL window a device will be made on: the first window of this process made for OpenGL
+// (SDL numbers its windows from 1 up as they are made).
+SDL_Window *DeviceWindowToBe()
+{
+    for (Uint32 id = 1; id < 1024; id++)
+        if (SDL_Window *w = SDL_GetWindowFromID(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
 HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT_PARAMETERS *params,
                            D3DPRESENT_PARAMETERS *actual, IDirect3DDevice9 **out)
 {
@@ -3301,17 +3352,7 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
             return D3DERR_NOTAVAILABLE;
     }
-    // Mesa's software rasteriser starts a thread for each processor and wakes them all at each
-    // flush: for the small boxes most frames redraw, the waking costs more than the drawing (a
-    // card dragged on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the
-    // calling thread, which then draws whole frames, as at the start, the slowest). Two threads,
-    // unless the player chose otherwise.
-    setenv("LP_NUM_THREADS", "2", 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = TakeDeviceContext(window);
     if (!context)
         return D3DERR_NOTAVAILABLE;
     SDL_GL_MakeCurrent(window, context);
@@ -3323,7 +3364,7 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
         SDL_GL_DeleteContext(context);
         return D3DERR_INVALIDCALL;
     }
-    // The back buffer is the window's drawable, with the samples a pixel its surface has.
+    // The back buffer is the window's drawable.
     actual->BackBufferWidth = w;
     actual->BackBufferHeight = h;
 
@@ -3397,17 +3438,28 @@ const std::vector<int> &D3D9GLSampleCounts()
     if (asked)
         return counts;
     asked = true;
-    // Asked of a context of this process's OpenGL library: the current one, else one made for
-    // the question on a hidden window.
+    // The levels are those of the context a device draws with: the current one; else the context
+    // of the window a device will be made on, made now and kept for that device; else, with no
+    // such window yet, one made for the question on a hidden window of its own.
     SDL_Window *window = nullptr, *was_window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = nullptr, was_context = SDL_GL_GetCurrentContext();
     if (!was_context)
     {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        if (SDL_Window *device_window = DeviceWindowToBe())
+        {
+            if (!g_early_context)
+            {
+                g_early_context = MakeDeviceContext(device_window);
+                g_early_window = g_early_context ? SDL_GetWindowID(device_window) : 0;
+            }
+            if (g_early_context && SDL_GL_MakeCurrent(device_window, g_early_context) == 0)
+            {
+                counts = SampleCountsOfCurrentContext();
+                return counts;
+            }
+        }
         window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        context = window ? MakeDeviceContext(window) : nullptr;
         if (!context)
         {
             if (window)
