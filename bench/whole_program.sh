@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# whole_program.sh [<build folder>]: the whole program measured as a player starts it, under a
-# virtual X server with software OpenGL. It builds the game in the folder (default build-bench,
-# configured as a Release build without sanitizers when it is new), then starts it on a fresh
-# home twice: a first start (a new player made) and a returning player's start (the player
-# continued straight on). It prints one table: start to the first frame shown, start to the main
-# menu, the click on New to the dealt table, peak and settled memory (VmHWM, VmRSS), the processor
-# time of all the program's threads over 10 s in the main menu and over 10 s with a dealt table
-# shown and nothing happening, and the time of a frame while the 52 cards of a Klondike deal fly.
-# It reports; it asserts nothing.
+# whole_program.sh [<build folder>]: the whole program measured as a player starts it, beside the
+# two solitaire programs a Linux player would pick instead (Debian's aisleriot, /usr/games/sol,
+# and kpat, both playing Klondike), under a virtual X server with software OpenGL. It builds the
+# game in the folder (default build-bench, configured as a Release build without sanitizers when
+# it is new) and installs the two peers from Debian when they are missing. Then, run by run, the
+# three take turns, each pinned to the same cores (BENCH_CORES, default 0-2) on a fresh home:
+#   ours: a first start (a new player made; no service address, so no answer from the network),
+#         then a returning player's start straight on to the main menu, 20 s of the main menu at
+#         rest, New, Ctrl+N, 20 s of the dealt table with nothing happening, and a card dragged in
+#         circles for 5 s;
+#   a peer: its start with a dealt Klondike table, Ctrl+N, 20 s of the table with nothing
+#         happening, and a card dragged in circles for 5 s.
+# Repaints are seen the same way for the three: through the X server's DAMAGE extension
+# (bench/x_probe.c). It prints the median of each figure over the runs (BENCH_RUNS, default 3),
+# each program's beside the others', with ours over the cheaper peer's. It asserts nothing.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -15,10 +21,22 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$build"
 fi
 "$root/tools/setup" >/dev/null || exit 1
+peers_missing=()
+[ -x /usr/games/sol ] || peers_missing+=(aisleriot)
+[ -x /usr/games/kpat ] || peers_missing+=(kpat)
+if [ ${#peers_missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "installing ${peers_missing[*]} from Debian" >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${peers_missing[@]}" >/dev/null ||
+        exit 1
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 fi
 cmake --build "$build" --target Corvella_DX9 e2e_write_settings e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
+probe=$build/x_probe
+cc -O2 -o "$probe" "$root/bench/x_probe.c" -lX11 -lXdamage -lXtst -lm || exit 1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 export CORVELLA_FRAME_TIMES=$build/bench-out.frames
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
@@ -27,9 +45,17 @@ program=$build/bin/Corvella_DX9
 write_settings=$build/tests-bin/e2e_write_settings
 close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
+cores=${BENCH_CORES:-0-2}
+runs=${BENCH_RUNS:-3}
 cd "$build/bin" || exit 1
 source "$root/tests/e2e/player_lib.sh"
 wait_tries=600
+window_size="1024 768"
+# The peers talk to a session bus; one for the whole batch.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
+export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+bus_pid=${bus##*$'\n'}
+trap 'kill "$bus_pid" 2>/dev/null' EXIT
 
 now() { date +%s%N; }
 ms() { echo $((($2 - $1) / 1000000)); }
@@ -45,21 +71,22 @@ seen() {
 }
 # cpu_percent <seconds>: the processor time of all the program's threads over that time, in per cent
 # of one core.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 cpu_percent() {
-    local hz a b
-    hz=$(getconf CLK_TCK)
-    a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    local a b
+    a=$(cpu_ticks)
     sleep "$1"
-    b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    echo "$(((b - a) * 1000 / (hz * $1)))" | sed 's/\(.\)$/.\1/'
+    b=$(cpu_ticks)
+    percent "$a" "$b" "$1"
 }
+percent() { echo "$((($2 - $1) * 1000 / ($(getconf CLK_TCK) * $3)))" | sed 's/^\(.\)$/0\1/; s/\(.\)$/.\1/'; }
 memory() { grep -E "^$1:" "/proc/$pid/status" | awk '{printf "%.1f", $2 / 1024}'; }
-# launch: starts the program and sets t0.
+# launch: starts our program on the cores and sets t0.
 launch() {
     run=$((run + 1))
     [ -f "$log" ] && mv "$log" "$out/run$((run - 1)).log"
     t0=$(now)
-    "$program" >"$out/run$run.out" 2>&1 &
+    taskset -c "$cores" "$program" >"$out/run$run.out" 2>&1 &
     pid=$!
     for _ in $(seq 600); do
         wid=$(game_window)
@@ -70,11 +97,23 @@ launch() {
     win_w=$WIDTH
     win_h=$HEIGHT
 }
+# drag <x> <y>: the card at that window point dragged in circles for 5 s; sets cpu_drag and rate.
+drag() {
+    local a b result
+    a=$(cpu_ticks)
+    result=$("$probe" drag "$wid" "$1" "$2" 60 5)
+    b=$(cpu_ticks)
+    cpu_drag=$(percent "$a" "$b" 5)
+    rate=$(echo "$result" | awk '{print $3}')
+    # A drag that moved nothing (the card not taken) says nothing of a drag's cost.
+    [ "${rate%%.*}" -ge 1 ] 2>/dev/null || cpu_drag=-
+}
 
-# measure <column>: the two starts on a fresh home; the results go into the arrays under column.
 declare -A R
-measure() {
-    local c=$1
+# put <program> <figure> <value>: one run's value.
+put() { R[$1,$2]="${R[$1,$2]:-} $3"; }
+
+measure_ours() {
     fresh_home
     rm -f "$CORVELLA_FRAME_TIMES"
     # First start: the start screen, a new player; the start screen's always-continue is ticked so
@@ -82,8 +121,8 @@ measure() {
     launch
     t_frame=$(seen "Game frame drawn")
     t_first=$(seen "$(shown uUSR)")
-    first_frame_new=$(ms "$t0" "$t_frame")
-    first_screen_new=$(ms "$t0" "$t_first")
+    put ours first_window "$(ms "$t0" "$t_frame")"
+    put ours first_screen "$(ms "$t0" "$t_first")"
     xdotool windowfocus "$wid" 2>/dev/null
     then_screen uNEW vclick $START_NEW
     new_player Bench N
@@ -100,11 +139,12 @@ measure() {
     launch
     t_frame=$(seen "Game frame drawn")
     t_menu=$(seen "Screen 1, game state 2")
-    first_frame=$(ms "$t0" "$t_frame")
-    to_menu=$(ms "$t0" "$t_menu")
+    put ours start_window "$(ms "$t0" "$t_frame")"
+    put ours start_menu "$(ms "$t0" "$t_menu")"
     xdotool windowfocus "$wid" 2>/dev/null
+    vmove 300 470
     sleep 3
-    cpu_menu=$(cpu_percent 10)
+    put ours cpu_menu "$(cpu_percent 20)"
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
@@ -115,47 +155,97 @@ measure() {
     xdotool mouseup 1
     t_click=$(now)
     t_dealt=$(seen "Screen 0, game state 3" $((n + 1)))
-    to_deal=$(ms "$t_click" "$t_dealt")
-    # The frames presented from the release to the dealt table's first one, from the frame log.
-    deal_frames=$(awk -v a=$((t_click / 1000000)) -v b=$((t_dealt / 1000000)) '$1 >= a && $1 <= b && $2 == 1 { n++ } END { print n + 0 }' \
-        "$CORVELLA_FRAME_TIMES")
-    # The deal's cards fly: the frames drawn while they do, from the log's frame counts.
+    put ours to_deal "$(ms "$t_click" "$t_dealt")"
+    sleep 6
+    vmove 300 470
+    sleep 1
+    shot dealt
+    put ours ctrl_n "$("$probe" key "$wid" n)"
     sleep 6
     vmove 300 470
     sleep 2
-    cpu_table=$(cpu_percent 10)
-    hwm=$(memory VmHWM)
-    rss=$(memory VmRSS)
-    # The frames drawn from the click until the deal's cards have landed (the dealt line and 3 s).
-    frames=$(awk -v a=$((t_click / 1000000)) -v b=$((t_dealt / 1000000 + 3000)) \
-        '$1 >= a && $1 <= b && $2 == 1 { if (n) { d = $1 - last; sum += d; if (d > max) max = d } last = $1; n++ }
-         END { if (n > 1) printf "mean %.1f ms, longest %d ms (%d frames)", sum / (n - 1), max, n; else print "none" }' \
-        "$CORVELLA_FRAME_TIMES")
+    put ours cpu_table "$(cpu_percent 20)"
+    put ours hwm "$(memory VmHWM)"
+    put ours rss "$(memory VmRSS)"
+    # The first column's card dragged in circles (and let go where it was).
+    drag "$(px 164)" "$(py 128)"
+    put ours cpu_drag "$cpu_drag"
+    put ours drag_rate "$rate"
     close_game
-
-
-    R[$c,first_frame_new]=$first_frame_new R[$c,first_screen_new]=$first_screen_new
-    R[$c,first_frame]=$first_frame R[$c,to_menu]=$to_menu R[$c,to_deal]="$to_deal ms, $deal_frames frames"
-    R[$c,hwm]=$hwm R[$c,rss]=$rss R[$c,cpu_menu]=$cpu_menu R[$c,cpu_table]=$cpu_table R[$c,frames]=$frames
 }
 
-# Every frame drawn and presented (as before the frame skip; no frame then counts as unchanged,
-# so the loop never rests), then the program as it ships: unchanged frames neither drawn nor
-# presented, and the loop resting on the window's events while the picture stands still.
-export CORVELLA_DRAW_EVERY_FRAME=1
-measure every
-unset CORVELLA_DRAW_EVERY_FRAME
-measure skip
+# measure_peer <name> <program> <arguments>...: a peer on a fresh home: its start to its window
+# mapped, Ctrl+N, the table at rest and the drag of its first column's card.
+measure_peer() {
+    local name=$1 t w x y
+    shift
+    local home=$out/peer-home
+    rm -rf "$home"
+    mkdir -p "$home"
+    t0=$(now)
+    HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+        taskset -c "$cores" "$@" >"$out/$name.out" 2>&1 &
+    pid=$!
+    w=""
+    for _ in $(seq 1500); do
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
+        [ -n "$w" ] && break
+        sleep 0.01
+    done
+    t=$(now)
+    [ -n "$w" ] || { echo "$name showed no window" >&2; kill "$pid"; wait "$pid"; return; }
+    wid=$w
+    put "$name" first_window "$(ms "$t0" "$t")"
+    put "$name" start_window "$(ms "$t0" "$t")"
+    sleep 4
+    xdotool mousemove --window "$wid" 400 560
+    sleep 1
+    put "$name" ctrl_n "$("$probe" key "$wid" n)"
+    sleep 3
+    put "$name" cpu_table "$(cpu_percent 20)"
+    put "$name" hwm "$(memory VmHWM)"
+    put "$name" rss "$(memory VmRSS)"
+    case $name in
+        aisleriot) x=58 y=310 ;;
+        *) x=71 y=340 ;;
+    esac
+    drag "$x" "$y"
+    put "$name" cpu_drag "$cpu_drag"
+    put "$name" drag_rate "$rate"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+}
 
-row() { printf '%-48s | %-34s | %s\n' "$1" "${R[every,$2]}$3" "${R[skip,$2]}$3"; }
-printf '%-48s | %-34s | %s\n' "measure" "every frame drawn" "frame skip and rest (shipped)"
-row "first start: start to first frame shown" first_frame_new " ms"
-row "first start: start to the start screen" first_screen_new " ms"
-row "returning player: start to first frame shown" first_frame " ms"
-row "returning player: start to the main menu shown" to_menu " ms"
-row "release of New to the dealt table shown" to_deal ""
-row "VmHWM (peak), dealt table" hwm " MiB"
-row "VmRSS (settled), dealt table" rss " MiB"
-row "CPU over 10 s, main menu (% of one core)" cpu_menu " %"
-row "CPU over 10 s, dealt table, idle (% of one core)" cpu_table " %"
-row "frame time while the deal's cards fly" frames ""
+for r in $(seq "$runs"); do
+    echo "run $r of $runs" >&2
+    measure_ours
+    measure_peer aisleriot /usr/games/sol --variation=klondike
+    measure_peer kpat /usr/games/kpat --gametype klondike
+done
+
+median() { tr ' ' '\n' | grep -E '^[0-9.]+$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
+# row <title> <figure> <unit> [lower is better: 1]
+row() {
+    local o a k cheaper ratio=""
+    o=$(echo "${R[ours,$2]:-}" | median)
+    a=$(echo "${R[aisleriot,$2]:-}" | median)
+    k=$(echo "${R[kpat,$2]:-}" | median)
+    cheaper=$(printf '%s\n%s\n' "$a" "$k" | grep -E '^[0-9.]+$' | sort -g | head -1)
+    if [ -n "$cheaper" ] && [ "$o" != "-" ]; then
+        ratio=$(awk -v o="$o" -v c="$cheaper" 'BEGIN { if (c > 0) printf "%.1f×", o / c; else if (o == 0) print "="; else print "∞" }')
+    fi
+    printf '%-52s | %12s | %12s | %12s | %s\n' "$1" "$o$3" "$a$3" "$k$3" "$ratio"
+}
+printf '%-52s | %12s | %12s | %12s | %s\n' "figure (median of $runs runs, cores $cores)" ours aisleriot kpat "ours / cheaper peer"
+row "first start: start to the first window" first_window " ms"
+row "first start: start to the start screen shown" first_screen " ms"
+row "start to first window (ours: a returning player)" start_window " ms"
+row "returning player: start to the main menu shown" start_menu " ms"
+row "release of New to the dealt table shown" to_deal " ms"
+row "Ctrl+N to the first repaint" ctrl_n " ms"
+row "CPU, dealt table, nothing happening, 20 s" cpu_table " %"
+row "CPU, main menu at rest, 20 s" cpu_menu " %"
+row "CPU while dragging a card in circles, 5 s" cpu_drag " %"
+row "repaints a second while dragging" drag_rate ""
+row "VmHWM, dealt table" hwm " MiB"
+row "VmRSS, dealt table" rss " MiB"

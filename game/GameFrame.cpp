@@ -26,6 +26,7 @@
 #include "game/AnimPlayer.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
+#include "screens/extras/Updater.h"
 #include "screens/extras/VideosList.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"
@@ -99,6 +100,7 @@ void Game::Tick()
     }
     NoteScreenAndState();
     GameSaveFailuresTick();
+    UpdaterTick();
     if (IsScreenShown())
         TickWithScreen();
     else

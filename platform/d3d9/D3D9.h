@@ -156,6 +156,9 @@ void D3D9SetCreateFunctionForTesting(D3D9CreateFunction create);
 // frame on the screen (same calls, values, vertices and texture contents from the same state).
 // False for a device of another kind.
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped);
+// Of the frames drawn, those drawn in part (only the boxes that changed since the frame before,
+// the rest kept from it). False for a device of another kind.
+bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
 
 // The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
 // to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and

@@ -13,7 +13,9 @@
 #include "platform/d3d9/D3DXTexture.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,106 +29,6 @@ namespace
 {
 
 class GLDevice;
-
-// --- Multisample framebuffers (OpenGL 3.0 or ARB_framebuffer_object), looked up at first use ---
-struct FramebufferFunctions
-{
-    void(APIENTRY *GenFramebuffers)(GLsizei, GLuint *);
-    void(APIENTRY *DeleteFramebuffers)(GLsizei, const GLuint *);
-    void(APIENTRY *BindFramebuffer)(GLenum, GLuint);
-    void(APIENTRY *GenRenderbuffers)(GLsizei, GLuint *);
-    void(APIENTRY *DeleteRenderbuffers)(GLsizei, const GLuint *);
-    void(APIENTRY *BindRenderbuffer)(GLenum, GLuint);
-    void(APIENTRY *RenderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-    void(APIENTRY *GetRenderbufferParameteriv)(GLenum, GLenum, GLint *);
-    void(APIENTRY *FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint);
-    GLenum(APIENTRY *CheckFramebufferStatus)(GLenum);
-    void(APIENTRY *BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
-                                    GLenum);
-};
-
-// The functions of the current context's library; null when one is missing.
-const FramebufferFunctions *Framebuffers()
-{
-    static FramebufferFunctions f;
-    static bool looked = false, complete = false;
-    if (!looked)
-    {
-        looked = true;
-        auto get = [](const char *name) { return SDL_GL_GetProcAddress(name); };
-        f.GenFramebuffers = reinterpret_cast<decltype(f.GenFramebuffers)>(get("glGenFramebuffers"));
-        f.DeleteFramebuffers = reinterpret_cast<decltype(f.DeleteFramebuffers)>(get("glDeleteFramebuffers"));
-        f.BindFramebuffer = reinterpret_cast<decltype(f.BindFramebuffer)>(get("glBindFramebuffer"));
-        f.GenRenderbuffers = reinterpret_cast<decltype(f.GenRenderbuffers)>(get("glGenRenderbuffers"));
-        f.DeleteRenderbuffers =
-            reinterpret_cast<decltype(f.DeleteRenderbuffers)>(get("glDeleteRenderbuffers"));
-        f.BindRenderbuffer = reinterpret_cast<decltype(f.BindRenderbuffer)>(get("glBindRenderbuffer"));
-        f.RenderbufferStorageMultisample = reinterpret_cast<decltype(f.RenderbufferStorageMultisample)>(
-            get("glRenderbufferStorageMultisample"));
-        f.GetRenderbufferParameteriv =
-            reinterpret_cast<decltype(f.GetRenderbufferParameteriv)>(get("glGetRenderbufferParameteriv"));
-        f.FramebufferRenderbuffer =
-            reinterpret_cast<decltype(f.FramebufferRenderbuffer)>(get("glFramebufferRenderbuffer"));
-        f.CheckFramebufferStatus =
-            reinterpret_cast<decltype(f.CheckFramebufferStatus)>(get("glCheckFramebufferStatus"));
-        f.BlitFramebuffer = reinterpret_cast<decltype(f.BlitFramebuffer)>(get("glBlitFramebuffer"));
-        complete = f.GenFramebuffers && f.DeleteFramebuffers && f.BindFramebuffer && f.GenRenderbuffers &&
-                   f.DeleteRenderbuffers && f.BindRenderbuffer && f.RenderbufferStorageMultisample &&
-                   f.GetRenderbufferParameteriv && f.FramebufferRenderbuffer && f.CheckFramebufferStatus &&
-                   f.BlitFramebuffer;
-    }
-    return complete ? &f : nullptr;
-}
-
-// A framebuffer of colour and depth-stencil renderbuffers of w x h with the samples a pixel, bound
-// for drawing and reading; false (and nothing made) when OpenGL cannot make it with exactly that
-// many samples.
-bool MakeMultisampleFramebuffer(int samples, int w, int h, GLuint *fbo, GLuint *colour, GLuint *depth)
-{
-    const FramebufferFunctions *f = Framebuffers();
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    glGetError();
-    if (!f || samples < 2 || samples > most)
-        return false;
-    f->GenRenderbuffers(1, colour);
-    f->BindRenderbuffer(GL_RENDERBUFFER, *colour);
-    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    GLint got = 0;
-    f->GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
-    f->GenRenderbuffers(1, depth);
-    f->BindRenderbuffer(GL_RENDERBUFFER, *depth);
-    f->RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    f->BindRenderbuffer(GL_RENDERBUFFER, 0);
-    f->GenFramebuffers(1, fbo);
-    f->BindFramebuffer(GL_FRAMEBUFFER, *fbo);
-    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
-    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
-    f->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
-    const bool ok = got == samples && f->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-                    glGetError() == GL_NO_ERROR;
-    if (!ok)
-    {
-        f->BindFramebuffer(GL_FRAMEBUFFER, 0);
-        f->DeleteFramebuffers(1, fbo);
-        f->DeleteRenderbuffers(1, colour);
-        f->DeleteRenderbuffers(1, depth);
-        *fbo = *colour = *depth = 0;
-    }
-    return ok;
-}
-
-void FreeMultisampleFramebuffer(GLuint *fbo, GLuint *colour, GLuint *depth)
-{
-    const FramebufferFunctions *f = Framebuffers();
-    if (!f || !*fbo)
-        return;
-    f->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    f->DeleteFramebuffers(1, fbo);
-    f->DeleteRenderbuffers(1, colour);
-    f->DeleteRenderbuffers(1, depth);
-    *fbo = *colour = *depth = 0;
-}
 
 // --- Vertex layout of a flexible vertex format ---
 struct VertexLayout
@@ -169,6 +71,65 @@ VertexLayout DecodeFVF(DWORD fvf)
     off += 8 * l.tex_sets;
     l.size = off;
     return l;
+}
+
+// A 128-bit hash of bytes, two lanes of 64 bits mixed word by word; marks of the same calls are
+// equal, and a change anywhere makes both lanes differ.
+struct Hash128
+{
+    uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+    void Add(const void *data, size_t size)
+    {
+        const uint8_t *p = static_cast<const uint8_t *>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            Word(w);
+        }
+        if (i < size)
+        {
+            uint64_t w = 0;
+            std::memcpy(&w, p + i, size - i);
+            Word(w ^ (static_cast<uint64_t>(size - i) << 59));
+        }
+        Word(size);
+    }
+    void Word(uint64_t w)
+    {
+        a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+        a ^= a >> 29;
+        b = (b + w) * 0xC2B2AE3D27D4EB4Full;
+        b = (b << 31) | (b >> 33);
+    }
+};
+
+bool BoxEmpty(const RECT &r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT BoxCut(const RECT &a, const RECT &b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+RECT BoxJoin(const RECT &a, const RECT &b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+long long BoxArea(const RECT &r)
+{
+    return BoxEmpty(r) ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+bool BoxesMeet(const RECT &a, const RECT &b)
+{
+    return !BoxEmpty(BoxCut(a, b));
 }
 
 // Colours are stored as 0xAARRGGBB (bytes B, G, R, A); OpenGL's byte colours are R, G, B, A.
@@ -251,6 +212,7 @@ public:
     virtual ~Resource();
     ULONG DoAddRef() { return ++m_refs; }
     ULONG DoRelease();
+    ULONG DropRef() { return --m_refs; }
     GLDevice *m_device;
 
 private:
@@ -294,7 +256,9 @@ public:
     Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool);
     ~Texture() override;
     ULONG AddRef() override { return DoAddRef(); }
-    ULONG Release() override { return DoRelease(); }
+    // A texture let go of while drawing recorded with it waits to be sent is kept until the frame
+    // is presented (its drawing is then sent with the rest of the frame, so can be drawn in part).
+    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9 **device) override;
     DWORD GetLevelCount() override { return 1; }
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC *desc) override;
@@ -489,9 +453,26 @@ public:
     {
         ULONG r = --m_refs;
         if (r == 0)
+        {
             delete this;
+            return 0;
+        }
+        if (r == m_kept.size())
+        {
+            // Only the textures kept for an unpresented frame hold the device: they go, and with
+            // the last of them the device.
+            std::vector<Texture *> kept;
+            kept.swap(m_kept);
+            for (Texture *t : kept)
+                delete t;
+            return 0;
+        }
         return r;
     }
+    // A released texture that recorded drawing still uses: unbound from the calls' state (as a
+    // recorded unbinding) and kept until the frame is sent. False when nothing waits to be sent.
+    bool KeepUntilSent(Texture *t);
+    void FreeKept();
 
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS *params) override;
@@ -731,20 +712,20 @@ public:
         *drawn = m_frames_drawn;
         *skipped = m_frames_skipped;
     }
+    unsigned PartialFrames() const { return m_frames_partial; }
     void ForgetBoundTexture(GLuint name)
     {
         for (GLuint &b : m_bound_name)
             if (b == name)
                 b = 0;
     }
-    // A multisampling device draws into a framebuffer of that many samples a pixel, of the back
-    // buffer's size (made again when the size changes); false when OpenGL cannot make it.
+    // A multisampling device's canvases have that many samples a pixel (made again when the size
+    // changes); false when OpenGL cannot make them with exactly that many.
     bool StartMultisampling(int samples);
-    // The multisample frame resolved into the window's back buffer, which is then bound for
-    // reading (the caller binds the multisample framebuffer for reading again); drawing still goes
-    // to the multisample framebuffer. Nothing without multisampling.
-    void ResolveIntoWindow();
     int Samples() const { return m_samples; }
+    // The picture drawn so far, w x h rows bottom first in BGRA, alpha opaque; from the canvas
+    // (resolved first when it has samples), else from the window's back buffer.
+    void ReadFrame(uint8_t *bgra);
 
 private:
     // --- Recording ---
@@ -760,6 +741,8 @@ private:
     void AlignRecord() { m_frame.resize(Aligned(m_frame.size()), 0); }
     template <typename... Args> void Record(FrameOp op, const Args &...args)
     {
+        if (op != OP_DRAW && op != OP_CLEAR && op != OP_FILL)
+            m_state_hashed = false;
         Put(static_cast<uint32_t>(op));
         (Put(args), ...);
     }
@@ -838,9 +821,8 @@ private:
     bool m_env_valid[MAX_STAGES]{};
     bool m_gl_lighting = false;
 
-    // Multisampling: the samples a pixel (0: none) and the framebuffer drawn into.
+    // Multisampling: the samples a pixel of the canvases (0: none).
     int m_samples = 0;
-    GLuint m_ms_fbo = 0, m_ms_colour = 0, m_ms_depth = 0;
 
     // The calls' view of the state, this frame's record and the last presented one.
     CallState m_calls{};
@@ -855,6 +837,117 @@ private:
     // For comparing in the benchmarks: CORVELLA_DRAW_EVERY_FRAME=1 draws and presents every frame.
     bool m_draw_every_frame = false;
 
+    // --- Drawing only what changed ---
+    // The frame is drawn into the canvas, an offscreen colour and depth buffer that keeps the last
+    // presented picture (the window's back buffer is undefined after a swap); presenting copies it
+    // to the window. Each drawing call of a frame (a draw, a clear, a fill) leaves a mark: a hash of
+    // everything its pixels depend on (the state, the vertices, the textures' contents) and the box
+    // of the pixels it can touch. The marks of a new frame are lined up with the last frame's in
+    // order; the boxes of the marks that found no partner in the other frame are the damage. Outside
+    // them every pixel sees the same calls in the same order as before, so keeps its colour; inside
+    // them the whole frame is sent again with the scissor on the damaged boxes.
+    struct Mark
+    {
+        uint64_t a, b;
+        RECT box;
+    };
+    struct Canvas
+    {
+        GLuint fbo = 0, colour = 0, depth = 0;
+    };
+    // The part of the device's OpenGL-side state that a second sending of a frame starts from.
+    struct SentState
+    {
+        DWORD rs[256];
+        DWORD tss[MAX_STAGES][8];
+        DWORD samp[MAX_STAGES][8];
+        Texture *textures[MAX_STAGES];
+        D3DMATRIX world, view, proj;
+        D3DVIEWPORT9 viewport;
+        RECT scissor;
+        D3DMATERIAL9 material;
+        D3DLIGHT9 lights[MAX_LIGHTS];
+        bool light_set[MAX_LIGHTS];
+        bool light_on[MAX_LIGHTS];
+    };
+    // A canvas of the back buffer's size with the samples a pixel (0: one).
+    bool MakeCanvas(Canvas *canvas, int samples);
+    void FreeCanvas(Canvas *canvas);
+    void MakeCanvases();
+    void FreeCanvases();
+    void BindCanvas(const Canvas &canvas);
+    void ShowCanvas();
+    // Reads the canvas's pixels (a multisample one through the resolved canvas).
+    void ReadCanvas(const Canvas &canvas, uint8_t *bgra);
+    // Presents only the damaged boxes: copied from the canvas into the window's back buffer and
+    // from there to the window (the back buffer is never swapped, so it keeps the picture).
+    void ShowCanvasBoxes(const std::vector<RECT> &boxes);
+    void FindCopySubBuffer();
+    // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
+    // own bytes and the rectangles it is cut to (a clear, a fill).
+    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true);
+    RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;
+    RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
+    bool FullTarget(DWORD count, const D3DRECT *rects) const;
+    // The damaged boxes of the new frame against the last one; false when the whole frame is drawn.
+    bool FindDamage(std::vector<RECT> *damage) const;
+    void SaveSentState(SentState *s) const;
+    void RestoreSentState(const SentState &s);
+    // Sends the frame (from after its starting state) once more, into the check canvas, in full,
+    // and compares it with the canvas pixel for pixel.
+    void CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage);
+    void ScissorTo(LONG l, LONG t, LONG r, LONG b);
+    void RestoreScissor();
+
+    // Only the canvas calls: glGenFramebuffers and the rest are looked up at the device's start.
+    struct FramebufferCalls
+    {
+        PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+        PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+        PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+        PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+        PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+        PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+        PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+        PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+        PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+        PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
+        PFNGLGETRENDERBUFFERPARAMETERIVPROC GetRenderbufferParameteriv = nullptr;
+        PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    } m_fb;
+    // With samples, the canvas (and the check's) is multisampled and each frame is drawn into it
+    // whole (see Present); presenting resolves it into the window's back buffer, and reading it
+    // back resolves it into m_resolved, of one sample, made at the first read.
+    Canvas m_canvas, m_check_canvas, m_resolved;
+    // glXCopySubBufferMESA on the window, where the X server's OpenGL offers it.
+    using CopySubBufferCall = void (*)(void *display, unsigned long drawable, int x, int y, int w, int h);
+    CopySubBufferCall m_copy_sub_buffer = nullptr;
+    void *m_x_display = nullptr;
+    unsigned long m_x_window = 0;
+    bool m_back_holds_canvas = false; // the window's back buffer holds the canvas's picture
+    bool m_canvas_holds_last = false; // the canvas holds what the last frame's record draws
+    std::vector<Mark> m_marks, m_last_marks;
+    size_t m_mark_at = 0;   // the next mark while a record is sent
+    size_t m_ops_start = 0; // where a frame's record starts after its starting state
+    uint64_t m_state_a = 0, m_state_b = 0;
+    bool m_state_hashed = false;
+    // A frame stands on its own when it clears the whole picture: its picture is then the same
+    // whatever the canvas held before (depth is cleared as each frame starts).
+    bool m_cleared_colour = false;
+    // The damaged boxes while a frame is sent in part (empty: in full) and the one in force.
+    std::vector<RECT> m_damage;
+    bool m_sending_in_part = false;
+    bool m_damage_on = false;
+    RECT m_damage_box{};
+    unsigned m_frames_partial = 0, m_frames_checked = 0, m_frames_differing = 0;
+    // CORVELLA_CHECK_PARTIAL_REDRAW=1: each frame drawn in part is drawn once more in full into a
+    // second canvas and the two are compared; a difference is reported on the error output.
+    bool m_check_partial = false;
+    std::vector<Texture *> m_kept;
+    // Frames drawn whole: sent before presenting, a window or device change, no whole clear of the
+    // colour, the frame before not standing alone, a large change, a multisample canvas.
+    unsigned m_whole_why[6]{};
+
     friend class Surface;
     friend class Texture;
 };
@@ -867,6 +960,14 @@ Resource::Resource(GLDevice *device) : m_device(device)
 Resource::~Resource()
 {
     m_device->ResourceGone();
+}
+
+ULONG Texture::Release()
+{
+    const ULONG r = DropRef();
+    if (r == 0 && !m_device->KeepUntilSent(this))
+        delete this;
+    return r;
 }
 
 ULONG Resource::DoRelease()
@@ -935,14 +1036,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags)
             return D3DERR_INVALIDCALL;
         m_device->SendRecordedCalls();
         m_device->MakeCurrent();
-        m_device->ResolveIntoWindow();
         m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
         std::vector<uint8_t> rows(m_pixels.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
-        if (m_device->Samples() && Framebuffers())
-            Framebuffers()->BindFramebuffer(GL_READ_FRAMEBUFFER, m_device->m_ms_fbo);
+        m_device->ReadFrame(rows.data());
         size_t pitch = static_cast<size_t>(m_width) * 4;
         for (UINT y = 0; y < m_height; y++)
             std::memcpy(&m_pixels[y * pitch], &rows[(m_height - 1 - y) * pitch], pitch);
@@ -1296,6 +1392,8 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
         m_frame_times = std::fopen(path, "a");
     if (const char *every = std::getenv("CORVELLA_DRAW_EVERY_FRAME"); every && every[0] == '1')
         m_draw_every_frame = true;
+    if (const char *check = std::getenv("CORVELLA_CHECK_PARTIAL_REDRAW"); check && check[0] == '1')
+        m_check_partial = true;
 
     // The starting states of the engine's device model.
     m_rs[D3DRS_ZENABLE] = pp.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
@@ -1333,6 +1431,35 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
     m_scissor = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
 
     MakeCurrent();
+    if (SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
+    {
+        auto get = [](const char *name) { return SDL_GL_GetProcAddress(name); };
+        m_fb.GenFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
+        m_fb.DeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
+        m_fb.BindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
+        m_fb.FramebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
+        m_fb.CheckFramebufferStatus =
+            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
+        m_fb.GenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
+        m_fb.DeleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
+        m_fb.BindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
+        m_fb.RenderbufferStorage =
+            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
+        m_fb.RenderbufferStorageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>(
+            get("glRenderbufferStorageMultisample"));
+        m_fb.GetRenderbufferParameteriv =
+            reinterpret_cast<PFNGLGETRENDERBUFFERPARAMETERIVPROC>(get("glGetRenderbufferParameteriv"));
+        if (!m_fb.GetRenderbufferParameteriv)
+            m_fb.RenderbufferStorageMultisample = nullptr;
+        m_fb.BlitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(get("glBlitFramebuffer"));
+        if (!m_fb.GenFramebuffers || !m_fb.DeleteFramebuffers || !m_fb.BindFramebuffer ||
+            !m_fb.FramebufferRenderbuffer || !m_fb.CheckFramebufferStatus || !m_fb.GenRenderbuffers ||
+            !m_fb.DeleteRenderbuffers || !m_fb.BindRenderbuffer || !m_fb.RenderbufferStorage)
+            m_fb.BlitFramebuffer = nullptr;
+    }
+    MakeCanvases();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -1363,7 +1490,11 @@ void GLDevice::StartFrameRecord()
     for (const Texture *t : m_calls.textures)
         PutTextureIdentity(t);
     // The state is already OpenGL's: sending starts after it.
-    m_sent = m_frame.size();
+    m_sent = m_ops_start = m_frame.size();
+    m_marks.clear();
+    m_mark_at = 0;
+    m_state_hashed = false;
+    m_cleared_colour = false;
 }
 
 void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)
@@ -1387,6 +1518,51 @@ void GLDevice::SendRecordedCalls()
         return;
     MakeCurrent();
     size_t at = m_sent;
+    // Drawn in part: each call that touches pixels is sent once for each damaged box it meets,
+    // with the scissor cut to that box, and not at all when it meets none.
+    const bool in_part = m_sending_in_part;
+    m_damage_on = in_part;
+    if (at == m_ops_start)
+    {
+        // Each frame starts on a depth buffer at the far plane: what an earlier frame drew (a
+        // popup since closed, a card since moved) hides nothing of this one.
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glEnable(GL_SCISSOR_TEST);
+        if (in_part)
+            for (const RECT &d : m_damage)
+            {
+                m_damage_box = d;
+                ScissorTo(d.left, d.top, d.right, d.bottom);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        else
+        {
+            ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        RestoreScissor();
+    }
+    auto each_box = [&](auto &&send)
+    {
+        const RECT box = m_mark_at < m_marks.size()
+                             ? m_marks[m_mark_at].box
+                             : RECT{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+        m_mark_at++;
+        if (!in_part)
+        {
+            send();
+            return;
+        }
+        for (const RECT &d : m_damage)
+            if (BoxesMeet(d, box))
+            {
+                m_damage_box = d;
+                RestoreScissor();
+                send();
+            }
+    };
     while (at < m_frame.size())
     {
         const uint32_t op = Take<uint32_t>(&at);
@@ -1401,7 +1577,7 @@ void GLDevice::SendRecordedCalls()
                 std::vector<D3DRECT> rects(count);
                 for (DWORD i = 0; i < count; i++)
                     rects[i] = Take<D3DRECT>(&at);
-                DoClear(count, count ? rects.data() : nullptr, flags, colour, z, stencil);
+                each_box([&] { DoClear(count, count ? rects.data() : nullptr, flags, colour, z, stencil); });
                 break;
             }
             case OP_TRANSFORM:
@@ -1463,12 +1639,13 @@ void GLDevice::SendRecordedCalls()
             }
             case OP_SCISSOR:
                 m_scissor = Take<RECT>(&at);
-                ApplyScissor();
+                RestoreScissor();
                 break;
             case OP_FILL:
             {
                 const RECT r = Take<RECT>(&at);
-                DoFill(r, Take<D3DCOLOR>(&at));
+                const D3DCOLOR colour = Take<D3DCOLOR>(&at);
+                each_box([&] { DoFill(r, colour); });
                 break;
             }
             case OP_DRAW:
@@ -1478,7 +1655,8 @@ void GLDevice::SendRecordedCalls()
                 const DWORD fvf = Take<DWORD>(&at);
                 const size_t size = Take<uint64_t>(&at);
                 at = Aligned(at);
-                Draw(type, primitives, m_frame.data() + at, stride, fvf);
+                const uint8_t *vertices = m_frame.data() + at;
+                each_box([&] { Draw(type, primitives, vertices, stride, fvf); });
                 at += size;
                 break;
             }
@@ -1490,6 +1668,11 @@ void GLDevice::SendRecordedCalls()
     }
     m_sent = m_frame.size();
     m_frame_sent = true;
+    if (in_part)
+    {
+        m_damage_on = false;
+        RestoreScissor();
+    }
 }
 
 GLDevice::~GLDevice()
@@ -1497,11 +1680,16 @@ GLDevice::~GLDevice()
     SDL_DelEventWatch(&GLDevice::EventWatch, this);
     if (m_frame_times)
         std::fclose(m_frame_times);
-    if (m_ms_fbo)
-    {
-        MakeCurrent();
-        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
-    }
+    if (m_check_partial)
+        std::fprintf(
+            stderr,
+            "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
+            " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
+            " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
+            "multisampled.\n",
+            m_frames_drawn, m_frames_partial, m_frames_skipped, m_frames_checked, m_frames_differing,
+            m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5]);
+    FreeCanvases();
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -1596,13 +1784,15 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     const bool resized = static_cast<UINT>(w) != m_bb_width || static_cast<UINT>(h) != m_bb_height;
     m_bb_width = params->BackBufferWidth = w;
     m_bb_height = params->BackBufferHeight = h;
-    if (m_samples && resized)
+    if (resized || !m_canvas.fbo)
     {
-        MakeCurrent();
-        FreeMultisampleFramebuffer(&m_ms_fbo, &m_ms_colour, &m_ms_depth);
-        if (!MakeMultisampleFramebuffer(m_samples, w, h, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+        FreeCanvases();
+        MakeCanvases();
+        // A multisampling device draws only into its multisample canvas.
+        if (m_samples && !m_canvas.fbo)
             return D3DERR_OUTOFVIDEOMEMORY;
     }
+    m_canvas_holds_last = false;
     m_lost = false;
     m_minimised = false;
     m_must_draw = true;
@@ -1613,22 +1803,69 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
 {
     D3DXForgetOldDecodedPictures();
     CheckForLoss();
-    const bool same =
-        !m_lost && !m_must_draw && !m_frame_sent && !m_draw_every_frame && m_frame == m_last_frame;
+    const bool whole = m_lost || m_must_draw || m_frame_sent || m_draw_every_frame;
+    const bool same = !whole && m_frame == m_last_frame;
+    const bool stands_alone = m_cleared_colour;
+    bool presented = false;
     if (!same)
     {
         // A lost device's frame is sent too, so that OpenGL's state stays the calls' state.
-        SendRecordedCalls();
-        if (!m_lost)
+        bool in_part = false;
+        // A multisample canvas is drawn whole: Mesa's software rasteriser lets a triangle cut by
+        // the scissor reach half the samples of the row below the scissor's box, where the depth
+        // buffer was not cleared, so a frame drawn in part there is not the frame drawn whole.
+        if (!whole && m_canvas.fbo && m_canvas_holds_last && stands_alone && !m_samples)
+            in_part = FindDamage(&m_damage);
+        // Why frames are drawn whole, for the check's summary.
+        if (in_part)
+            ;
+        else if (m_frame_sent)
+            m_whole_why[0]++;
+        else if (whole)
+            m_whole_why[1]++;
+        else if (!m_cleared_colour)
+            m_whole_why[2]++;
+        else if (!m_canvas_holds_last)
+            m_whole_why[3]++;
+        else if (m_samples)
+            m_whole_why[5]++;
+        else
+            m_whole_why[4]++;
+        SentState start;
+        if (in_part && m_check_partial)
         {
             MakeCurrent();
-            ResolveIntoWindow();
-            SDL_GL_SwapWindow(m_window);
-            if (m_ms_fbo)
-                Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, m_ms_fbo);
-            m_frames_drawn++;
-            m_must_draw = false;
+            SaveSentState(&start);
         }
+        m_sending_in_part = in_part;
+        SendRecordedCalls();
+        m_sending_in_part = false;
+        if (in_part && m_check_partial)
+            CheckPartialFrame(start, m_damage);
+        if (!m_lost)
+        {
+            if (in_part && m_damage.empty())
+                m_frames_skipped++; // only states changed: the picture is the one on the screen
+            else
+            {
+                MakeCurrent();
+                if (in_part && m_copy_sub_buffer)
+                    ShowCanvasBoxes(m_damage);
+                else
+                {
+                    ShowCanvas();
+                    SDL_GL_SwapWindow(m_window);
+                    m_back_holds_canvas = false;
+                }
+                m_frames_drawn++;
+                if (in_part)
+                    m_frames_partial++;
+                m_must_draw = false;
+                presented = true;
+            }
+        }
+        m_damage.clear();
+        m_canvas_holds_last = !m_lost && stands_alone;
     }
     else
         m_frames_skipped++;
@@ -1637,40 +1874,50 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
-        std::fprintf(m_frame_times, "%lld %d\n", now, same ? 0 : 1);
+        std::fprintf(m_frame_times, "%lld %d\n", now, presented ? 1 : 0);
         std::fflush(m_frame_times);
     }
     m_last_frame.swap(m_frame);
+    m_last_marks.swap(m_marks);
     StartFrameRecord();
-    return m_lost ? D3DERR_DEVICELOST : D3D_OK;
+    const bool lost = m_lost;
+    // Last: the device may go with the last texture it kept.
+    if (!m_kept.empty())
+    {
+        AddRef();
+        FreeKept();
+        Release();
+    }
+    return lost ? D3DERR_DEVICELOST : D3D_OK;
 }
 
 bool GLDevice::StartMultisampling(int samples)
 {
-    MakeCurrent();
-    if (!MakeMultisampleFramebuffer(samples, m_bb_width, m_bb_height, &m_ms_fbo, &m_ms_colour, &m_ms_depth))
+    if (samples < 2)
         return false;
+    FreeCanvases();
     m_samples = samples;
-    return true;
+    MakeCanvases();
+    if (m_canvas.fbo)
+        return true;
+    m_samples = 0;
+    MakeCanvases();
+    return false;
 }
 
-void GLDevice::ResolveIntoWindow()
+void GLDevice::ReadFrame(uint8_t *bgra)
 {
-    const FramebufferFunctions *f = Framebuffers();
-    if (!m_ms_fbo || !f)
-        return;
-    // The scissor limits a copy between framebuffers too.
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    if (scissor)
-        glDisable(GL_SCISSOR_TEST);
-    f->BindFramebuffer(GL_READ_FRAMEBUFFER, m_ms_fbo);
-    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    f->BlitFramebuffer(0, 0, m_bb_width, m_bb_height, 0, 0, m_bb_width, m_bb_height, GL_COLOR_BUFFER_BIT,
-                       GL_NEAREST);
-    f->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    f->BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ms_fbo);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (m_canvas.fbo)
+        ReadCanvas(m_canvas, bgra);
+    else
+    {
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, m_bb_width, m_bb_height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    }
+    const size_t size = static_cast<size_t>(m_bb_width) * m_bb_height * 4;
+    for (size_t i = 3; i < size; i += 4)
+        bgra[i] = 0xFF;
 }
 
 void GLDevice::ApplyViewport()
@@ -1683,9 +1930,7 @@ void GLDevice::ApplyViewport()
 
 void GLDevice::ApplyScissor()
 {
-    glScissor(m_scissor.left, static_cast<GLint>(m_bb_height) - m_scissor.bottom,
-              std::max<LONG>(0, m_scissor.right - m_scissor.left),
-              std::max<LONG>(0, m_scissor.bottom - m_scissor.top));
+    RestoreScissor();
 }
 
 HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR colour, float z,
@@ -1695,8 +1940,22 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
         return D3DERR_INVALIDCALL;
     if (!rects)
         count = 0;
+    const size_t at = m_frame.size();
     Record(OP_CLEAR, count, flags, colour, z, stencil);
     PutBytes(rects, count * sizeof(D3DRECT));
+    RECT box{};
+    if (count == 0)
+        box = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+    else
+    {
+        box = {rects[0].x1, rects[0].y1, rects[0].x2, rects[0].y2};
+        for (DWORD i = 1; i < count; i++)
+            box = {std::min(box.left, rects[i].x1), std::min(box.top, rects[i].y1),
+                   std::max(box.right, rects[i].x2), std::max(box.bottom, rects[i].y2)};
+    }
+    if ((flags & D3DCLEAR_TARGET) && FullTarget(count, rects))
+        m_cleared_colour = true;
+    PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true), false);
     return D3D_OK;
 }
 
@@ -1736,7 +1995,7 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
         x1 = std::max(x1, l), y1 = std::max(y1, t), x2 = std::min(x2, r), y2 = std::min(y2, b);
         if (x2 <= x1 || y2 <= y1)
             return;
-        glScissor(x1, static_cast<GLint>(m_bb_height) - y2, x2 - x1, y2 - y1);
+        ScissorTo(x1, y1, x2, y2);
         glClear(mask);
     };
     if (count && rects)
@@ -1744,9 +2003,7 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
             clear_rect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
     else
         clear_rect(l, t, r, b);
-    ApplyScissor();
-    if (!m_rs[D3DRS_SCISSORTESTENABLE])
-        glDisable(GL_SCISSOR_TEST);
+    RestoreScissor();
     if (flags & D3DCLEAR_ZBUFFER)
         glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 }
@@ -1894,7 +2151,7 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
             value ? glEnable(GL_NORMALIZE) : glDisable(GL_NORMALIZE);
             break;
         case D3DRS_SCISSORTESTENABLE:
-            value ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+            RestoreScissor();
             break;
         case D3DRS_FILLMODE:
             glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT
@@ -1934,7 +2191,12 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
         return D3DERR_INVALIDCALL;
     if (s->m_kind == Surface::BACK_BUFFER)
     {
+        const size_t at = m_frame.size();
         Record(OP_FILL, r, colour);
+        if (r.left <= 0 && r.top <= 0 && r.right >= static_cast<LONG>(m_bb_width) &&
+            r.bottom >= static_cast<LONG>(m_bb_height))
+            m_cleared_colour = true;
+        PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(r, false), false);
         return D3D_OK;
     }
     MakeCurrent();
@@ -1954,11 +2216,9 @@ void GLDevice::DoFill(const RECT &r, D3DCOLOR colour)
     ColourToFloats(colour, c);
     glClearColor(c[0], c[1], c[2], c[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, static_cast<GLint>(m_bb_height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    ScissorTo(r.left, r.top, r.right, r.bottom);
     glClear(GL_COLOR_BUFFER_BIT);
-    ApplyScissor();
-    if (!m_rs[D3DRS_SCISSORTESTENABLE])
-        glDisable(GL_SCISSOR_TEST);
+    RestoreScissor();
 }
 
 void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited)
@@ -2388,15 +2648,11 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
             r = std::min(r, m_scissor.right), b = std::min(b, m_scissor.bottom);
         }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(l, static_cast<GLint>(m_bb_height) - b, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
+        ScissorTo(l, t, r, b);
     }
     glDrawArrays(GLPrimitive(type), 0, count);
     if (limit)
-    {
-        ApplyScissor();
-        if (!m_rs[D3DRS_SCISSORTESTENABLE])
-            glDisable(GL_SCISSOR_TEST);
-    }
+        RestoreScissor();
     return D3D_OK;
 }
 
@@ -2414,10 +2670,14 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
     // The record keeps its own copy of the vertices, whole strides (the last one filled up).
     const size_t size = static_cast<size_t>(count) * m_stream_stride;
     const size_t have = std::min<size_t>(size, m_stream->Size() - first);
+    const size_t at = m_frame.size();
     Record(OP_DRAW, type, primitive_count, m_stream_stride, m_fvf, static_cast<uint64_t>(size));
     AlignRecord();
+    const size_t vertices_at = m_frame.size();
     PutBytes(data + first, have);
     m_frame.resize(m_frame.size() + (size - have), 0);
+    PutMark(m_frame.data() + at, m_frame.size() - at,
+            DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
     return D3D_OK;
 }
 
@@ -2431,6 +2691,7 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
     // Drawing from caller memory drops the stream binding.
     m_stream = nullptr;
     const size_t size = static_cast<size_t>(count) * stride;
+    const size_t op_at = m_frame.size();
     Record(OP_DRAW, type, primitive_count, stride, m_fvf, static_cast<uint64_t>(size));
     AlignRecord();
     const size_t at = m_frame.size();
@@ -2439,7 +2700,540 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
         SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
+    PutMark(m_frame.data() + op_at, m_frame.size() - op_at,
+            DrawBox(m_fvf, m_frame.data() + at, count, stride));
     return D3D_OK;
+}
+
+// --- Drawing only what changed ---
+
+bool GLDevice::KeepUntilSent(Texture *t)
+{
+    if (m_sent >= m_frame.size())
+        return false;
+    for (DWORD s = 0; s < MAX_STAGES; s++)
+        if (m_calls.textures[s] == t)
+        {
+            m_calls.textures[s] = nullptr;
+            Record(OP_TEXTURE, s, static_cast<Texture *>(nullptr));
+            PutTextureIdentity(nullptr);
+        }
+    m_kept.push_back(t);
+    return true;
+}
+
+void GLDevice::FreeKept()
+{
+    std::vector<Texture *> kept;
+    kept.swap(m_kept);
+    for (Texture *t : kept)
+        delete t;
+}
+
+void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state)
+{
+    if (!with_state)
+    {
+        Hash128 h;
+        h.Add(op_bytes, op_size);
+        h.Add(&m_calls.viewport, sizeof(m_calls.viewport));
+        const bool cut = m_calls.rs[D3DRS_SCISSORTESTENABLE] != 0;
+        h.Word(cut);
+        if (cut)
+            h.Add(&m_calls.scissor, sizeof(m_calls.scissor));
+        m_marks.push_back({h.a, h.b, box});
+        return;
+    }
+    if (!m_state_hashed)
+    {
+        // Everything a call's pixels depend on besides its own bytes: the state as the calls set
+        // it (textures by identity, below, not by address).
+        Hash128 h;
+        const uint8_t *state = reinterpret_cast<const uint8_t *>(&m_calls);
+        const size_t textures_at = offsetof(CallState, textures);
+        const size_t textures_end = textures_at + sizeof(m_calls.textures);
+        h.Add(state, textures_at);
+        h.Add(state + textures_end, sizeof(CallState) - textures_end);
+        m_state_a = h.a, m_state_b = h.b;
+        m_state_hashed = true;
+    }
+    Hash128 h;
+    h.Word(m_state_a);
+    h.Word(m_state_b);
+    for (const Texture *t : m_calls.textures)
+    {
+        h.Word(t ? t->m_serial : 0);
+        h.Word(t ? t->m_version : 0);
+    }
+    h.Add(op_bytes, op_size);
+    m_marks.push_back({h.a, h.b, box});
+}
+
+RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const
+{
+    if (viewport_and_scissor)
+    {
+        const D3DVIEWPORT9 &v = m_calls.viewport;
+        box = BoxCut(box, {static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                           static_cast<LONG>(v.Y + v.Height)});
+        if (m_calls.rs[D3DRS_SCISSORTESTENABLE])
+            box = BoxCut(box, m_calls.scissor);
+    }
+    box = BoxCut(box, {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)});
+    if (BoxEmpty(box))
+        return {0, 0, 0, 0};
+    return box;
+}
+
+bool GLDevice::FullTarget(DWORD count, const D3DRECT *rects) const
+{
+    const RECT all{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+    auto covers = [&](const RECT &r)
+    { return r.left <= 0 && r.top <= 0 && r.right >= all.right && r.bottom >= all.bottom; };
+    const D3DVIEWPORT9 &v = m_calls.viewport;
+    if (!covers({static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                 static_cast<LONG>(v.Y + v.Height)}))
+        return false;
+    if (m_calls.rs[D3DRS_SCISSORTESTENABLE] && !covers(m_calls.scissor))
+        return false;
+    if (count == 0)
+        return true;
+    for (DWORD i = 0; i < count; i++)
+        if (covers({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}))
+            return true;
+    return false;
+}
+
+RECT GLDevice::DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const
+{
+    const VertexLayout layout = DecodeFVF(fvf);
+    const D3DVIEWPORT9 &v = m_calls.viewport;
+    const RECT whole{static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                     static_cast<LONG>(v.Y + v.Height)};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    D3DXMATRIX m;
+    if (!layout.rhw)
+    {
+        D3DXMATRIX wv;
+        D3DXMatrixMultiply(&wv, static_cast<const D3DXMATRIX *>(&m_calls.world),
+                           static_cast<const D3DXMATRIX *>(&m_calls.view));
+        D3DXMatrixMultiply(&m, &wv, static_cast<const D3DXMATRIX *>(&m_calls.proj));
+    }
+    for (int i = 0; i < count; i++)
+    {
+        float p[3];
+        std::memcpy(p, vertices + static_cast<size_t>(i) * stride + layout.pos_offset, sizeof(p));
+        float sx, sy;
+        if (layout.rhw)
+            sx = p[0], sy = p[1];
+        else
+        {
+            const float cx = p[0] * m._11 + p[1] * m._21 + p[2] * m._31 + m._41;
+            const float cy = p[0] * m._12 + p[1] * m._22 + p[2] * m._32 + m._42;
+            const float cw = p[0] * m._14 + p[1] * m._24 + p[2] * m._34 + m._44;
+            // A vertex at or behind the eye: its triangles, cut at the near plane, can reach any
+            // part of the viewport.
+            if (!(cw > 1e-6f))
+                return ClipToTarget(whole, true);
+            sx = v.X + (cx / cw + 1.0f) * 0.5f * v.Width;
+            sy = v.Y + (1.0f - cy / cw) * 0.5f * v.Height;
+        }
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            return ClipToTarget(whole, true);
+        x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+    }
+    if (count <= 0)
+        return {0, 0, 0, 0};
+    // Two pixels of margin: pixel centres, the half-pixel shift, lines and points.
+    const float limit = 1e7f;
+    x0 = std::max(-limit, x0), y0 = std::max(-limit, y0), x1 = std::min(limit, x1), y1 = std::min(limit, y1);
+    RECT box{static_cast<LONG>(std::floor(x0)) - 2, static_cast<LONG>(std::floor(y0)) - 2,
+             static_cast<LONG>(std::ceil(x1)) + 3, static_cast<LONG>(std::ceil(y1)) + 3};
+    return ClipToTarget(box, true);
+}
+
+bool GLDevice::FindDamage(std::vector<RECT> *damage) const
+{
+    damage->clear();
+    const std::vector<Mark> &A = m_last_marks, &B = m_marks;
+    auto same = [](const Mark &x, const Mark &y) { return x.a == y.a && x.b == y.b; };
+    const int N = static_cast<int>(A.size()), M = static_cast<int>(B.size());
+    std::vector<char> keep_a(N, 0), keep_b(M, 0);
+    int pre = 0;
+    while (pre < N && pre < M && same(A[pre], B[pre]))
+        keep_a[pre] = keep_b[pre] = 1, pre++;
+    int suf = 0;
+    while (suf < N - pre && suf < M - pre && same(A[N - 1 - suf], B[M - 1 - suf]))
+        keep_a[N - 1 - suf] = keep_b[M - 1 - suf] = 1, suf++;
+    // The calls between: the shortest list of changes that turns the one into the other (each
+    // change a call left out or put in), found along the diagonals of the edit graph.
+    const int n = N - pre - suf, m = M - pre - suf;
+    if (n > 0 && m > 0)
+    {
+        const int max_d = std::min(n + m, 256);
+        const int off = max_d + 1;
+        std::vector<int> V(2 * max_d + 3, 0);
+        std::vector<std::vector<int>> trace;
+        int found = -1;
+        for (int d = 0; d <= max_d && found < 0; d++)
+        {
+            trace.push_back(V);
+            for (int k = -d; k <= d; k += 2)
+            {
+                int x = (k == -d || (k != d && V[off + k - 1] < V[off + k + 1])) ? V[off + k + 1]
+                                                                                 : V[off + k - 1] + 1;
+                int y = x - k;
+                while (x < n && y < m && same(A[pre + x], B[pre + y]))
+                    x++, y++;
+                V[off + k] = x;
+                if (x >= n && y >= m)
+                {
+                    found = d;
+                    break;
+                }
+            }
+        }
+        if (found < 0)
+            return false;
+        int x = n, y = m;
+        for (int d = found; d > 0; d--)
+        {
+            const std::vector<int> &P = trace[d];
+            const int k = x - y;
+            const int prev_k = (k == -d || (k != d && P[off + k - 1] < P[off + k + 1])) ? k + 1 : k - 1;
+            const int prev_x = P[off + prev_k], prev_y = prev_x - prev_k;
+            while (x > prev_x && y > prev_y)
+                x--, y--, keep_a[pre + x] = keep_b[pre + y] = 1;
+            x = prev_x, y = prev_y;
+        }
+        while (x > 0 && y > 0)
+            x--, y--, keep_a[pre + x] = keep_b[pre + y] = 1;
+    }
+    std::vector<RECT> boxes;
+    for (int i = 0; i < N; i++)
+        if (!keep_a[i] && !BoxEmpty(A[i].box))
+            boxes.push_back(A[i].box);
+    for (int i = 0; i < M; i++)
+        if (!keep_b[i] && !BoxEmpty(B[i].box))
+            boxes.push_back(B[i].box);
+    // Boxes that meet (or nearly) become one, until they are apart; then the pair that grows least
+    // is joined until a few are left. Apart, each pixel is drawn within one box only.
+    auto join_meeting = [&]()
+    {
+        for (bool joined = true; joined;)
+        {
+            joined = false;
+            for (size_t i = 0; i < boxes.size() && !joined; i++)
+                for (size_t j = i + 1; j < boxes.size() && !joined; j++)
+                {
+                    const RECT u = BoxJoin(boxes[i], boxes[j]);
+                    if (BoxesMeet(boxes[i], boxes[j]) ||
+                        BoxArea(u) <= BoxArea(boxes[i]) + BoxArea(boxes[j]) + 4096)
+                    {
+                        boxes[i] = u;
+                        boxes.erase(boxes.begin() + static_cast<long>(j));
+                        joined = true;
+                    }
+                }
+        }
+    };
+    join_meeting();
+    while (boxes.size() > 6)
+    {
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < boxes.size(); i++)
+            for (size_t j = i + 1; j < boxes.size(); j++)
+            {
+                const long long grow =
+                    BoxArea(BoxJoin(boxes[i], boxes[j])) - BoxArea(boxes[i]) - BoxArea(boxes[j]);
+                if (best < 0 || grow < best)
+                    best = grow, bi = i, bj = j;
+            }
+        boxes[bi] = BoxJoin(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<long>(bj));
+        join_meeting();
+    }
+    long long area = 0;
+    for (const RECT &b : boxes)
+        area += BoxArea(b);
+    // Most of the picture changed: drawing it whole costs no more.
+    if (area * 5 > static_cast<long long>(m_bb_width) * m_bb_height * 3)
+        return false;
+    *damage = boxes;
+    return true;
+}
+
+void GLDevice::ScissorTo(LONG l, LONG t, LONG r, LONG b)
+{
+    if (m_damage_on)
+    {
+        l = std::max(l, m_damage_box.left), t = std::max(t, m_damage_box.top);
+        r = std::min(r, m_damage_box.right), b = std::min(b, m_damage_box.bottom);
+    }
+    glScissor(l, static_cast<GLint>(m_bb_height) - b, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
+}
+
+void GLDevice::RestoreScissor()
+{
+    if (m_damage_on)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        if (m_rs[D3DRS_SCISSORTESTENABLE])
+            ScissorTo(m_scissor.left, m_scissor.top, m_scissor.right, m_scissor.bottom);
+        else
+            ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
+        return;
+    }
+    ScissorTo(m_scissor.left, m_scissor.top, m_scissor.right, m_scissor.bottom);
+    m_rs[D3DRS_SCISSORTESTENABLE] ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+}
+
+bool GLDevice::MakeCanvas(Canvas *c, int samples)
+{
+    if (!m_fb.BlitFramebuffer || (samples && !m_fb.RenderbufferStorageMultisample))
+        return false;
+    glGetError();
+    m_fb.GenFramebuffers(1, &c->fbo);
+    m_fb.GenRenderbuffers(1, &c->colour);
+    m_fb.GenRenderbuffers(1, &c->depth);
+    // The back buffer's unused byte reads as opaque: a colour buffer without alpha. A multisample
+    // canvas's colour has the window's format, RGBA, as a resolve copies between equal formats only;
+    // its alpha is set opaque where it is read.
+    GLint got = 0;
+    m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->colour);
+    if (samples)
+    {
+        m_fb.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, m_bb_width, m_bb_height);
+        m_fb.GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    }
+    else
+        m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, m_bb_width, m_bb_height);
+    m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->depth);
+    if (samples)
+        m_fb.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_bb_width,
+                                            m_bb_height);
+    else
+        m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_bb_width, m_bb_height);
+    m_fb.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, c->fbo);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    const bool ok = got == samples &&
+                    m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                    glGetError() == GL_NO_ERROR;
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok)
+        FreeCanvas(c);
+    return ok;
+}
+
+void GLDevice::FreeCanvas(Canvas *c)
+{
+    if (c->fbo)
+        m_fb.DeleteFramebuffers(1, &c->fbo);
+    if (c->colour)
+        m_fb.DeleteRenderbuffers(1, &c->colour);
+    if (c->depth)
+        m_fb.DeleteRenderbuffers(1, &c->depth);
+    *c = Canvas{};
+}
+
+void GLDevice::MakeCanvases()
+{
+    MakeCurrent();
+    if (!MakeCanvas(&m_canvas, m_samples))
+    {
+        // Without offscreen buffers every frame is drawn whole into the window's back buffer.
+        m_check_partial = false;
+        return;
+    }
+    if (m_check_partial && !MakeCanvas(&m_check_canvas, m_samples))
+        m_check_partial = false;
+    BindCanvas(m_canvas);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    m_canvas_holds_last = false;
+    m_back_holds_canvas = false;
+    FindCopySubBuffer();
+}
+
+void GLDevice::FreeCanvases()
+{
+    if (!m_canvas.fbo)
+        return;
+    MakeCurrent();
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeCanvas(&m_canvas);
+    FreeCanvas(&m_check_canvas);
+    FreeCanvas(&m_resolved);
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    m_canvas_holds_last = false;
+}
+
+void GLDevice::BindCanvas(const Canvas &c)
+{
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+}
+
+void GLDevice::ShowCanvas()
+{
+    if (!m_canvas.fbo)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+    m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
+    m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindCanvas(m_canvas);
+    RestoreScissor();
+}
+
+void GLDevice::ReadCanvas(const Canvas &c, uint8_t *bgra)
+{
+    const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
+    if (m_samples)
+    {
+        if (!m_resolved.fbo && !MakeCanvas(&m_resolved, 0))
+        {
+            std::memset(bgra, 0, static_cast<size_t>(w) * h * 4);
+            BindCanvas(m_canvas);
+            return;
+        }
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
+        m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
+        m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved.fbo);
+    }
+    else
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    BindCanvas(m_canvas);
+}
+
+void GLDevice::FindCopySubBuffer()
+{
+    m_copy_sub_buffer = nullptr;
+    if (!m_canvas.fbo)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    using QueryExtensions = const char *(*)(void *display, int screen);
+    auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<CopySubBufferCall>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!query || !copy)
+        return;
+    const char *extensions = query(info.info.x11.display, 0);
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer"))
+        return;
+    m_x_display = info.info.x11.display;
+    m_x_window = info.info.x11.window;
+    m_copy_sub_buffer = copy;
+}
+
+void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)
+{
+    glDisable(GL_SCISSOR_TEST);
+    m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+    m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    const GLint h = static_cast<GLint>(m_bb_height);
+    if (!m_back_holds_canvas)
+    {
+        const GLint w = static_cast<GLint>(m_bb_width);
+        m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    else
+        for (const RECT &b : boxes)
+            m_fb.BlitFramebuffer(b.left, h - b.bottom, b.right, h - b.top, b.left, h - b.bottom, b.right,
+                                 h - b.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const RECT &b : boxes)
+        m_copy_sub_buffer(m_x_display, m_x_window, b.left, h - b.bottom, b.right - b.left, b.bottom - b.top);
+    m_back_holds_canvas = true;
+    BindCanvas(m_canvas);
+    RestoreScissor();
+}
+
+void GLDevice::SaveSentState(SentState *s) const
+{
+    std::memcpy(s->rs, m_rs, sizeof(m_rs));
+    std::memcpy(s->tss, m_tss, sizeof(m_tss));
+    std::memcpy(s->samp, m_samp, sizeof(m_samp));
+    std::memcpy(s->textures, m_textures, sizeof(m_textures));
+    s->world = m_world, s->view = m_view, s->proj = m_proj;
+    s->viewport = m_viewport;
+    s->scissor = m_scissor;
+    s->material = m_material;
+    std::memcpy(s->lights, m_lights, sizeof(m_lights));
+    std::memcpy(s->light_set, m_light_set, sizeof(m_light_set));
+    std::memcpy(s->light_on, m_light_on, sizeof(m_light_on));
+}
+
+void GLDevice::RestoreSentState(const SentState &s)
+{
+    for (int i = 0; i < 256; i++)
+        if (m_rs[i] != s.rs[i])
+        {
+            m_rs[i] = s.rs[i];
+            ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i), m_rs[i]);
+        }
+    std::memcpy(m_tss, s.tss, sizeof(m_tss));
+    std::memcpy(m_samp, s.samp, sizeof(m_samp));
+    std::memcpy(m_textures, s.textures, sizeof(m_textures));
+    m_world = s.world, m_view = s.view, m_proj = s.proj;
+    m_viewport = s.viewport;
+    m_scissor = s.scissor;
+    m_material = s.material;
+    std::memcpy(m_lights, s.lights, sizeof(m_lights));
+    std::memcpy(m_light_set, s.light_set, sizeof(m_light_set));
+    std::memcpy(m_light_on, s.light_on, sizeof(m_light_on));
+    m_transforms_dirty = m_modelview_dirty = m_lights_dirty = m_material_dirty = true;
+    if (!m_gl_is_2d)
+        ApplyViewport();
+    RestoreScissor();
+}
+
+void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage)
+{
+    RestoreSentState(start);
+    BindCanvas(m_check_canvas);
+    m_sent = m_ops_start;
+    m_mark_at = 0;
+    SendRecordedCalls();
+    const size_t size = static_cast<size_t>(m_bb_width) * m_bb_height * 4;
+    std::vector<uint8_t> drawn(size), whole(size);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    ReadCanvas(m_check_canvas, whole.data());
+    ReadCanvas(m_canvas, drawn.data());
+    m_frames_checked++;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < size; i += 4)
+        if (std::memcmp(&drawn[i], &whole[i], 3) != 0 && differing++ == 0)
+            first = i / 4;
+    if (differing == 0)
+        return;
+    m_frames_differing++;
+    const unsigned fx = static_cast<unsigned>(first % m_bb_width);
+    const unsigned fy = m_bb_height - 1 - static_cast<unsigned>(first / m_bb_width);
+    std::fprintf(stderr,
+                 "A frame drawn in part differs from the whole frame at %zu pixels, the first at (%u, %u);"
+                 " damaged:",
+                 differing, fx, fy);
+    for (const RECT &r : damage)
+        std::fprintf(stderr, " %ldx%ld+%ld+%ld", static_cast<long>(r.right - r.left),
+                     static_cast<long>(r.bottom - r.top), static_cast<long>(r.left),
+                     static_cast<long>(r.top));
+    std::fprintf(stderr, "\n");
 }
 
 } // namespace
@@ -2480,6 +3274,66 @@ bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *ski
     return true;
 }
 
+bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !partial)
+        return false;
+    *partial = d->PartialFrames();
+    return true;
+}
+
+namespace
+{
+
+// The context a device's window gets, made early when the multisample levels were asked before
+// the device (the levels are the context's): the device made next on that window takes it.
+SDL_GLContext g_early_context = nullptr;
+Uint32 g_early_window = 0;
+
+SDL_GLContext MakeDeviceContext(SDL_Window *window)
+{
+    // Mesa's software rasteriser starts a thread for each processor and wakes them all at each
+    // flush: for the small boxes most frames redraw, the waking costs more than the drawing (a
+    // card dragged on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the
+    // calling thread, which then draws whole frames, as at the start, the slowest). Two threads,
+    // unless the player chose otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    return SDL_GL_CreateContext(window);
+}
+
+// The context for a device on the window: the one made early for it, else a new one.
+SDL_GLContext TakeDeviceContext(SDL_Window *window)
+{
+    if (g_early_context)
+    {
+        SDL_GLContext early = g_early_context;
+        const bool ours = g_early_window == SDL_GetWindowID(window);
+        g_early_context = nullptr;
+        g_early_window = 0;
+        if (ours)
+            return early;
+        SDL_GL_DeleteContext(early);
+    }
+    return MakeDeviceContext(window);
+}
+
+// The OpenGL window a device will be made on: the first window of this process made for OpenGL
+// (SDL numbers its windows from 1 up as they are made).
+SDL_Window *DeviceWindowToBe()
+{
+    for (Uint32 id = 1; id < 1024; id++)
+        if (SDL_Window *w = SDL_GetWindowFromID(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_OPENGL))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
 HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT_PARAMETERS *params,
                            D3DPRESENT_PARAMETERS *actual, IDirect3DDevice9 **out)
 {
@@ -2498,11 +3352,7 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
             return D3DERR_NOTAVAILABLE;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = TakeDeviceContext(window);
     if (!context)
         return D3DERR_NOTAVAILABLE;
     SDL_GL_MakeCurrent(window, context);
@@ -2514,7 +3364,7 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
         SDL_GL_DeleteContext(context);
         return D3DERR_INVALIDCALL;
     }
-    // The back buffer is the window's drawable, with the samples a pixel its surface has.
+    // The back buffer is the window's drawable.
     actual->BackBufferWidth = w;
     actual->BackBufferHeight = h;
 
@@ -2533,6 +3383,54 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     return D3D_OK;
 }
 
+namespace
+{
+
+// The sample counts of 2 and above that the current context's framebuffers offer for both the
+// canvas's colour and its depth and stencil: what glGetInternalformativ lists, else the powers of
+// two up to GL_MAX_SAMPLES. A device checks that it got exactly the count asked for.
+std::vector<int> SampleCountsOfCurrentContext()
+{
+    std::vector<int> counts;
+    if (!SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") ||
+        !SDL_GL_GetProcAddress("glRenderbufferStorageMultisample"))
+        return counts;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    glGetError();
+    using FormatQuery = void(APIENTRY *)(GLenum, GLenum, GLenum, GLsizei, GLint *);
+    auto query = reinterpret_cast<FormatQuery>(SDL_GL_GetProcAddress("glGetInternalformativ"));
+    auto listed = [&](GLenum format)
+    {
+        std::vector<int> list;
+        GLint n = 0;
+        query(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &n);
+        if (glGetError() != GL_NO_ERROR || n <= 0)
+            return list;
+        std::vector<GLint> got(static_cast<size_t>(n), 0);
+        query(GL_RENDERBUFFER, format, GL_SAMPLES, n, got.data());
+        if (glGetError() != GL_NO_ERROR)
+            return std::vector<int>{};
+        for (GLint c : got)
+            list.push_back(c);
+        return list;
+    };
+    if (query && SDL_GL_ExtensionSupported("GL_ARB_internalformat_query"))
+    {
+        const std::vector<int> colour = listed(GL_RGBA8), depth = listed(GL_DEPTH24_STENCIL8);
+        for (int c : colour)
+            if (c >= 2 && c <= most && std::find(depth.begin(), depth.end(), c) != depth.end())
+                counts.push_back(c);
+        std::sort(counts.begin(), counts.end());
+        return counts;
+    }
+    for (int c = 2; c <= 16 && c <= most; c *= 2)
+        counts.push_back(c);
+    return counts;
+}
+
+} // namespace
+
 const std::vector<int> &D3D9GLSampleCounts()
 {
     static std::vector<int> counts;
@@ -2540,17 +3438,28 @@ const std::vector<int> &D3D9GLSampleCounts()
     if (asked)
         return counts;
     asked = true;
-    // Asked of a context of this process's OpenGL library: the current one, else one made for
-    // the question on a hidden window.
+    // The levels are those of the context a device draws with: the current one; else the context
+    // of the window a device will be made on, made now and kept for that device; else, with no
+    // such window yet, one made for the question on a hidden window of its own.
     SDL_Window *window = nullptr, *was_window = SDL_GL_GetCurrentWindow();
     SDL_GLContext context = nullptr, was_context = SDL_GL_GetCurrentContext();
     if (!was_context)
     {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        if (SDL_Window *device_window = DeviceWindowToBe())
+        {
+            if (!g_early_context)
+            {
+                g_early_context = MakeDeviceContext(device_window);
+                g_early_window = g_early_context ? SDL_GetWindowID(device_window) : 0;
+            }
+            if (g_early_context && SDL_GL_MakeCurrent(device_window, g_early_context) == 0)
+            {
+                counts = SampleCountsOfCurrentContext();
+                return counts;
+            }
+        }
         window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        context = window ? MakeDeviceContext(window) : nullptr;
         if (!context)
         {
             if (window)
@@ -2559,19 +3468,7 @@ const std::vector<int> &D3D9GLSampleCounts()
         }
         SDL_GL_MakeCurrent(window, context);
     }
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    for (int samples = 2; samples <= 16; samples *= 2)
-    {
-        GLuint fbo = 0, colour = 0, depth = 0;
-        if (MakeMultisampleFramebuffer(samples, 4, 4, &fbo, &colour, &depth))
-        {
-            counts.push_back(samples);
-            FreeMultisampleFramebuffer(&fbo, &colour, &depth);
-        }
-    }
-    if (Framebuffers())
-        Framebuffers()->BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    counts = SampleCountsOfCurrentContext();
     if (context)
     {
         SDL_GL_MakeCurrent(window, nullptr);

@@ -18,6 +18,7 @@ void D3D9FillGLCaps(UINT adapter, D3DCAPS9 *caps);
 int D3D9BytesPerPixel(D3DFORMAT format);
 
 // The sample counts a pixel (2 and above, ascending) that OpenGL draws with into a multisample
-// framebuffer of its own, asked once a process (on a hidden window of its own when no OpenGL
-// context is current).
+// framebuffer of its own, asked once a process of the current context; with none current, of the
+// context of the OpenGL window a device will be made on, made then and taken by that device (a
+// hidden window of its own only when there is no OpenGL window yet).
 const std::vector<int> &D3D9GLSampleCounts();

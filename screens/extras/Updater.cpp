@@ -2,9 +2,9 @@
 
 #include "screens/extras/Updater.h"
 
-#include "screens/players/OnlineServices.h"
-
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/EngDebug.h"
@@ -22,6 +22,7 @@
 #include "engine/core/EngTransfer.h"
 #include "engine/core/EngTransferFile.h"
 #include "screens/extras/Various.h"
+#include "screens/players/OnlineServices.h"
 
 namespace
 {
@@ -38,6 +39,11 @@ int updater_text_control = -1;
 SWin updater_win;
 EngFile *updater_file = nullptr;
 char updater_write_failed = 0;
+
+// When the check's answer window ("Check Failed.", "No new version exists at this time.") closes:
+// it stays two seconds while the program goes on starting (0: no answer showing).
+std::chrono::steady_clock::time_point updater_answer_until{};
+bool updater_answer_showing = false;
 
 UpdaterMessageHook updater_message_hook = nullptr;
 UpdaterQuestionHook updater_question_hook = nullptr;
@@ -154,6 +160,7 @@ void UpdaterResetForTests()
     updater_request_url[0] = updater_error_text[0] = updater_reply[0] = updater_link[0] = 0;
     updater_file_name[0] = updater_progress_text[0] = updater_saved_path[0] = 0;
     updater_download_choice = updater_from_link = 0;
+    updater_answer_showing = false;
     DestroyWindow();
 }
 
@@ -290,8 +297,25 @@ char UpdaterCheckForNewVersion(int name, float version, int type)
     {
         DebugNote("New-version check: no new version offered.");
         PumpWindow();
-        EngMiscSleep(2.0);
-        DestroyWindow();
+        // The answer stays up for two seconds without holding the start: UpdaterTick closes it.
+        updater_answer_until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        updater_answer_showing = true;
+        // A program that ends within the two seconds closes the answer while the window system
+        // is still there (before the static objects of its module go).
+        static bool close_at_exit = false;
+        if (!close_at_exit)
+        {
+            close_at_exit = true;
+            std::atexit(
+                []
+                {
+                    if (updater_answer_showing)
+                    {
+                        updater_answer_showing = false;
+                        DestroyWindow();
+                    }
+                });
+        }
         return false;
     }
     DebugNote("New-version check: a new version is offered.");
@@ -315,6 +339,22 @@ char UpdaterCheckForNewVersion(int name, float version, int type)
         return false;
     updater_download_choice = 0;
     return UpdaterStartDownload(nullptr);
+}
+
+bool UpdaterTick()
+{
+    if (!updater_answer_showing)
+        return false;
+    if (std::chrono::steady_clock::now() < updater_answer_until)
+    {
+        while (updater_win.IsOn() && updater_win.ProcessAnyWindowsMessages() == 2)
+        {
+        }
+        return true;
+    }
+    updater_answer_showing = false;
+    DestroyWindow();
+    return false;
 }
 
 char UpdaterCheckWeekly(_EngMiscDate *last_check, int name, float version, int type)

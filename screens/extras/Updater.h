@@ -40,6 +40,10 @@ char UpdaterReadURL(const char *url, char test_only);
 // The whole check with its windows; true only when the player chose Download and the new
 // version's file arrived on the desktop.
 char UpdaterCheckForNewVersion(int name, float version, int type);
+// The check's answer when no new version is offered ("Check Failed.", "No new version exists at
+// this time.") stays up for two seconds while the program goes on; called each tick, this handles
+// its window and closes it when the time is up. True while it shows.
+bool UpdaterTick();
 // The check when the last one is at least 7 days old (a zero date always is); today then goes
 // into last_check before the check runs. False with a null date or when no check was due.
 char UpdaterCheckWeekly(_EngMiscDate *last_check, int name, float version, int type);

@@ -6,10 +6,16 @@
 # MENU corner, the window exposed after another window covered it, and Alt+Enter to full screen
 # (the table as it stands, its clock going on) and back. A dealt table with nothing happening stays
 # the same picture.
+# A changed frame is drawn again only where it changed; the program is run so that it also draws
+# each such frame whole and compares the two pixel for pixel (CORVELLA_CHECK_PARTIAL_REDRAW=1): the
+# whole session (a deal by Ctrl+N, a camera chosen by its key and back, the clock's ticks, a drag,
+# the hovered corner, the column, an exposed window, Alt+Enter both ways) must show no difference,
+# and a part of its frames must have been drawn in part.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
 fresh_home
+export CORVELLA_CHECK_PARTIAL_REDRAW=1
 
 # Regions (virtual units): the clock, the MENU corner, the in-game column, the table without them, a square of
 # Poker Square's grid, the part a covering window hides.
@@ -44,6 +50,14 @@ pick_game "Poker Square"
 then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
 wait_for "Screen 0, game state 3"
 vmove 300 470
+sleep 2
+
+step "a deal by Ctrl+N and a camera by its key"
+chord ctrl n "Game \[Poker Square\] dealt" || fail "Ctrl+N dealt no new game"
+sleep 1
+then_line "Camera view 1 chosen" keys 2 || fail "key 2 chose no camera"
+sleep 1
+then_line "Camera view 2 chosen" keys 3 || fail "key 3 chose no camera"
 sleep 2
 
 step "the clock's second"
@@ -119,5 +133,14 @@ for i in $(seq 20); do
 done
 same_shots exposed windowed $SQUARE 5 || fail "the table after Alt+Enter twice is not the table before"
 close_game
+
+step "drawn in part as drawn whole"
+# Each device (Alt+Enter makes one anew) says at its end how its frames were drawn.
+grep -a "differs from the whole frame" "$out"/run*.out && fail "a frame drawn in part is not the frame drawn whole"
+summaries=$(grep -ac "^Frames: " "$out"/run*.out | awk -F: '{ n += $NF } END { print n + 0 }')
+[ "$summaries" -ge 1 ] || fail "no device reported how its frames were drawn"
+in_part=$(grep -ah "^Frames: " "$out"/run*.out | awk '{ n += $4 } END { print n + 0 }')
+[ "$in_part" -ge 5 ] || fail "only $in_part frames were drawn in part"
+grep -ah "^Frames: " "$out"/run*.out
 
 finish "idle test"

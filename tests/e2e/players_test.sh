@@ -23,7 +23,7 @@ DELETE_YES="290 254"; RESET_RESET="260 279"
 step run 1
 start_game "$(shown uUSR)"
 # The start screen fades in: screenshots until the title picture shows.
-drawn_shot start-fresh 300x90+170+10 "the title picture"
+drawn_shot start-fresh 300x90+170+10 "the title picture" 12 20 0.5
 [ "$(count "$(shown 1)")" -eq 0 ] || fail "a fresh home went past the start screen"
 then_screen uNEW vclick $START_NEW
 new_player Alice N

@@ -33,9 +33,14 @@ void DX9DeviceFixture::SetUp()
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     pp.hDeviceWindow = m_window;
+    pp.MultiSampleType = static_cast<D3DMULTISAMPLE_TYPE>(m_samples);
+    if (m_samples && m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 1,
+                                                       pp.MultiSampleType, nullptr) != D3D_OK)
+        GTEST_SKIP() << "OpenGL offers no " << m_samples << " samples a pixel";
     ASSERT_EQ(
         m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device),
         D3D_OK);
+    ASSERT_EQ(static_cast<int>(pp.MultiSampleType), m_samples);
     m_width = pp.BackBufferWidth;
     m_height = pp.BackBufferHeight;
     EngWindow::SetScreenSize(1, m_width, m_height, 32, 0);

@@ -35,6 +35,9 @@ protected:
     EngDeviceDX9 *m_dx9 = nullptr;
     int m_width = 0, m_height = 0;
     _EngDeviceType m_saved_type = ENG_DEVICE_TYPE_NONE;
+    // The samples a pixel a fixture's device draws with (set before SetUp; 0: none). SetUp skips
+    // the test when the device cannot have them.
+    int m_samples = 0;
 };
 
 HWND DX9TestCreateWindow(int width, int height);

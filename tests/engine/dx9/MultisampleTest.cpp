@@ -6,7 +6,10 @@
 
 #include "engine/core/EngResModes.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -184,3 +187,49 @@ TEST_F(MultisampleTest, TheModeListOffersNoneAndEachCountOfTheDesktop)
 }
 
 } // namespace
+
+// Asked before any device, the levels come from the context that the device made next on the
+// game's window draws with: that context is made on the window for the question and the device
+// takes it, and no other window is made. Run in a process of its own, as the levels are asked
+// once a process.
+TEST(SampleLevelsTest, AskedBeforeTheDeviceTheyAreTheContextTheDeviceDrawsWith)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = []
+    {
+        eng_main_device_type = ENG_DEVICE_TYPE_DX9;
+        HWND window = DX9TestCreateWindow(160, 120);
+        SDL_Window *sdl = window ? Win32WindowGetSDLWindow(window) : nullptr;
+        IDirect3D9 *d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        if (!sdl || !d3d)
+            return 2;
+        const Uint32 last_id = SDL_GetWindowID(sdl);
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 1, D3DMULTISAMPLE_2_SAMPLES,
+                                        nullptr);
+        SDL_GLContext asked = SDL_GL_GetCurrentContext();
+        if (!asked || SDL_GL_GetCurrentWindow() != sdl)
+            return 3;
+        // SDL numbers windows as they are made: the next one shows whether one was made between.
+        HWND next = DX9TestCreateWindow(32, 32);
+        SDL_Window *next_sdl = next ? Win32WindowGetSDLWindow(next) : nullptr;
+        if (!next_sdl || SDL_GetWindowID(next_sdl) != last_id + 1)
+            return 4;
+        Win32DestroyWindow(next);
+        SDL_GL_MakeCurrent(sdl, asked);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.Windowed = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.hDeviceWindow = window;
+        IDirect3DDevice9 *device = nullptr;
+        if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device) !=
+            D3D_OK)
+            return 5;
+        const bool same = SDL_GL_GetCurrentContext() == asked;
+        device->Release();
+        d3d->Release();
+        return same ? 0 : 6;
+    };
+    EXPECT_EXIT(std::_Exit(run()), ::testing::ExitedWithCode(0), "");
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -309,4 +310,34 @@ TEST_F(UpdaterTest, TheFileNameIsMadeSafe)
     EXPECT_FALSE(UpdaterStartDownload(m_stub.Url("/dl/").c_str()));
     EXPECT_TRUE(log.Has("Internal Error 1"));
     EXPECT_TRUE(std::filesystem::is_empty(desktop));
+}
+
+TEST_F(UpdaterTest, TheAnswerWithoutANewVersionStaysTwoSecondsWithoutHoldingTheStart)
+{
+    struct Case
+    {
+        const char *what;
+        bool reachable;
+    } cases[] = {{"no new version", true}, {"the check failed", false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.reachable)
+            Answer(UPDATER_CHECK_PATH, "Your version is the newest.");
+        else
+        {
+            std::ofstream(m_home.File("Security.ini")) << "UpdaterAddress=http://127.0.0.1:1/\n";
+            ASSERT_TRUE(EngSecuritySettingsLoad(m_home.File("Security.ini").c_str()));
+        }
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(UpdaterCheckForNewVersion(UPDATER_PROGRAM_THIS, 6.72f, 0));
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 1.0) << "the check returned only after the answer's two seconds";
+        EXPECT_TRUE(log.Has(c.reachable ? "no new version offered" : "New-version check: "));
+        EXPECT_TRUE(UpdaterTick()) << "the answer shows on";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100) - (std::chrono::steady_clock::now() - start));
+        EXPECT_FALSE(UpdaterTick()) << "the answer closes after two seconds";
+        EXPECT_FALSE(UpdaterTick());
+    }
 }

@@ -1,0 +1,331 @@
+// The device draws a changed frame again only in the boxes that changed: for each change the
+// picture drawn in part must be, pixel for pixel, the picture of the same frame drawn whole (the
+// window exposed, which draws it whole), and the changes that can be bounded are drawn in part.
+
+#include "tests/engine/dx9/DX9TestSupport.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace
+{
+// A quad of a frame: in pixels (pre-transformed) or in the scene (x, y on the plane at depth z,
+// seen through a perspective from the origin); its colour, blended by its alpha or not; the
+// scissor it is drawn under (none when empty); textured by the fixture's texture or not.
+struct Quad
+{
+    bool scene;
+    float x, y, w, h, z;
+    D3DCOLOR colour;
+    bool blend = false;
+    RECT scissor{};
+    bool textured = false;
+    float z_near_corner = 0; // the scene's first corner at this depth instead (behind the eye below 0)
+    float slant = 0;         // the first corner moved right by this much: two edges slanted
+};
+
+struct PartialCase
+{
+    const char *what;
+    std::vector<Quad> before, after;
+    bool in_part; // drawn in part (false: whole, or nothing changed at all)
+    int texture_fill_before = 0x40, texture_fill_after = 0x40;
+};
+
+const Quad BOARD{false, 0, 0, 160, 120, 0.9f, 0xFF206020};
+const Quad CARD_A{false, 20, 20, 30, 40, 0.5f, 0xFFF0F0F0};
+const Quad CARD_B{false, 40, 30, 30, 40, 0.5f, 0xFFC02020};
+const Quad GLASS{false, 30, 25, 50, 50, 0.2f, 0x80202080, true};
+
+Quad At(Quad q, float x, float y)
+{
+    q.x = x, q.y = y;
+    return q;
+}
+Quad Coloured(Quad q, D3DCOLOR c)
+{
+    q.colour = c;
+    return q;
+}
+Quad Scene(float x, float y, float w, float h, float z, D3DCOLOR c)
+{
+    return Quad{true, x, y, w, h, z, c};
+}
+Quad Cut(Quad q, RECT r)
+{
+    q.scissor = r;
+    return q;
+}
+Quad Textured(Quad q)
+{
+    q.textured = true;
+    return q;
+}
+Quad Slanted(Quad q, float slant)
+{
+    q.slant = slant;
+    return q;
+}
+
+const std::vector<PartialCase> CASES = {
+    {"a card moved across the board", {BOARD, CARD_A, CARD_B}, {BOARD, At(CARD_A, 100, 60), CARD_B}, true},
+    {"two overlapping blended cards change order",
+     {BOARD, GLASS, At(GLASS, 50, 40)},
+     {BOARD, At(GLASS, 50, 40), GLASS},
+     true},
+    {"a card's colour changed under a glass over it",
+     {BOARD, CARD_A, GLASS},
+     {BOARD, Coloured(CARD_A, 0xFF2020F0), GLASS},
+     true},
+    {"a card removed and another added elsewhere",
+     {BOARD, CARD_A, CARD_B},
+     {BOARD, CARD_B, At(CARD_A, 110, 10)},
+     true},
+    {"a card drawn under a scissor that grows",
+     {BOARD, Cut(CARD_A, {20, 20, 35, 40})},
+     {BOARD, Cut(CARD_A, {20, 20, 50, 60})},
+     true},
+    {"scene cards by depth: the one behind comes in front",
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 3.0f, 0xFFF0F0F0),
+      Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 1.5f, 0xFFF0F0F0),
+      Scene(-0.2f, -0.2f, 0.5f, 0.5f, 2.0f, 0xFFC02020)},
+     true},
+    {"a scene card reaching behind the eye",
+     {BOARD, Scene(-0.2f, -0.2f, 0.3f, 0.3f, 2.0f, 0xFFF0F0F0)},
+     {BOARD,
+      []
+      {
+          Quad q = Scene(-0.2f, -0.2f, 0.3f, 0.3f, 2.0f, 0xFFF0F0F0);
+          q.z_near_corner = -1.0f;
+          return q;
+      }()},
+     false},
+    {"a texture's contents changed",
+     {BOARD, Textured(CARD_A), CARD_B},
+     {BOARD, Textured(CARD_A), CARD_B},
+     true,
+     0x40,
+     0xC0},
+    {"a card with slanted edges moved over another",
+     {BOARD, CARD_B, Slanted(CARD_A, 12)},
+     {BOARD, CARD_B, Slanted(At(CARD_A, 45, 45), 12)},
+     true},
+    {"the board itself changed", {BOARD, CARD_A}, {Coloured(BOARD, 0xFF602020), CARD_A}, false},
+};
+
+struct Vertex2D
+{
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+struct Vertex3D
+{
+    float x, y, z;
+    D3DCOLOR colour;
+    float u, v;
+};
+
+class PartialRedrawTest : public DX9DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DX9DeviceFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(m_device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_texture, nullptr),
+                  D3D_OK);
+    }
+    void TearDown() override
+    {
+        if (m_texture)
+            m_texture->Release();
+        DX9DeviceFixture::TearDown();
+    }
+    void FillTexture(int value)
+    {
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(m_texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        std::memset(lr.pBits, value, 8 * 8 * 4);
+        m_texture->UnlockRect(0);
+    }
+    void Frame(const std::vector<Quad> &quads)
+    {
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, 1);
+        m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        // A perspective from the origin along +z: x and y at depth z appear at x / z and y / z.
+        D3DMATRIX identity{}, proj{};
+        identity._11 = identity._22 = identity._33 = identity._44 = 1;
+        const float zn = 0.5f, zf = 10.0f;
+        proj._11 = proj._22 = 1;
+        proj._33 = zf / (zf - zn);
+        proj._34 = 1;
+        proj._43 = -zn * zf / (zf - zn);
+        m_device->SetTransform(D3DTS_WORLD, &identity);
+        m_device->SetTransform(D3DTS_VIEW, &identity);
+        m_device->SetTransform(D3DTS_PROJECTION, &proj);
+        for (const Quad &q : quads)
+        {
+            m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, q.blend);
+            const bool cut = q.scissor.right > q.scissor.left;
+            if (cut)
+                m_device->SetScissorRect(&q.scissor);
+            m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, cut);
+            m_device->SetTexture(0, q.textured ? m_texture : nullptr);
+            m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            if (q.scene)
+            {
+                const float z0 = q.z_near_corner != 0 ? q.z_near_corner : q.z;
+                const Vertex3D v[4] = {{(q.x + q.slant) * z0, q.y * z0, z0, q.colour, 0, 0},
+                                       {(q.x + q.w) * q.z, q.y * q.z, q.z, q.colour, 1, 0},
+                                       {q.x * q.z, (q.y + q.h) * q.z, q.z, q.colour, 0, 1},
+                                       {(q.x + q.w) * q.z, (q.y + q.h) * q.z, q.z, q.colour, 1, 1}};
+                m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+                m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex3D));
+            }
+            else
+            {
+                const Vertex2D v[4] = {{q.x + q.slant, q.y, q.z, 1, q.colour, 0, 0},
+                                       {q.x + q.w, q.y, q.z, 1, q.colour, 1, 0},
+                                       {q.x, q.y + q.h, q.z, 1, q.colour, 0, 1},
+                                       {q.x + q.w, q.y + q.h, q.z, 1, q.colour, 1, 1}};
+                m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+                m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex2D));
+            }
+        }
+        m_device->SetRenderState(D3DRS_ALPHAREF, m_trailing_alpha_ref);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    // The whole picture last presented.
+    std::vector<D3DCOLOR> Picture()
+    {
+        std::vector<D3DCOLOR> out(static_cast<size_t>(m_width) * m_height, 0xDEADBEEF);
+        IDirect3DSurface9 *bb = nullptr;
+        if (m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb) != D3D_OK)
+            return out;
+        D3DLOCKED_RECT lr;
+        if (bb->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK)
+        {
+            for (int y = 0; y < m_height; y++)
+                for (int x = 0; x < m_width; x++)
+                {
+                    D3DCOLOR c;
+                    std::memcpy(&c, static_cast<const uint8_t *>(lr.pBits) + y * lr.Pitch + x * 4, 4);
+                    out[static_cast<size_t>(y) * m_width + x] = c | 0xFF000000;
+                }
+            bb->UnlockRect();
+        }
+        bb->Release();
+        return out;
+    }
+    void Expose()
+    {
+        SDL_Window *window = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window, nullptr);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&e);
+        SDL_PumpEvents();
+    }
+    unsigned Partial()
+    {
+        unsigned n = 0;
+        EXPECT_TRUE(D3D9GetPartialFrameCount(m_device, &n));
+        return n;
+    }
+    // Each case of the table drawn in part and then whole; the two pictures must be equal.
+    // in_part_allowed false: the device draws every changed frame whole.
+    void CheckEachCase(bool in_part_allowed);
+    IDirect3DTexture9 *m_texture = nullptr;
+    DWORD m_trailing_alpha_ref = 0;
+};
+} // namespace
+
+void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
+{
+    for (const PartialCase &c : CASES)
+    {
+        SCOPED_TRACE(c.what);
+        FillTexture(c.texture_fill_before);
+        Frame(c.before);
+        Frame(c.before);
+        const unsigned before = Partial();
+        const unsigned in_part = c.in_part && in_part_allowed ? 1u : 0u;
+        FillTexture(c.texture_fill_after);
+        Frame(c.after);
+        EXPECT_EQ(Partial() - before, in_part) << "drawn in part";
+        const std::vector<D3DCOLOR> drawn = Picture();
+        Expose();
+        Frame(c.after);
+        EXPECT_EQ(Partial() - before, in_part) << "an exposed window draws the frame whole";
+        const std::vector<D3DCOLOR> whole = Picture();
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); i++)
+            if (drawn[i] != whole[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width
+                                 << "): drawn 0x" << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+TEST_F(PartialRedrawTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
+{
+    CheckEachCase(true);
+}
+
+// With four samples a pixel the canvas is multisampled and each changed frame is drawn whole (the
+// software rasteriser's scissor reaches samples beyond its box: the blended cases of the table
+// drew wrong rows in part); the pictures read back, resolved, are still equal, and the slanted
+// edges show that the samples were used.
+class PartialRedrawAt4SamplesTest : public PartialRedrawTest
+{
+protected:
+    PartialRedrawAt4SamplesTest() { m_samples = 4; }
+};
+
+TEST_F(PartialRedrawAt4SamplesTest, EachChangedFrameIsDrawnWholeAndReadsBackResolved)
+{
+    CheckEachCase(false);
+    Frame({Coloured(BOARD, 0xFF000000), Slanted(Coloured(CARD_A, 0xFFFFFFFF), 12)});
+    const std::vector<D3DCOLOR> picture = Picture();
+    int between = 0;
+    for (D3DCOLOR c : picture)
+        if (Red(c) > 0x10 && Red(c) < 0xF0)
+            between++;
+    EXPECT_GT(between, 10) << "the slanted edges are blended";
+}
+
+TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresentsNothing)
+{
+    Frame({BOARD, CARD_A});
+    Frame({BOARD, CARD_A});
+    const std::vector<D3DCOLOR> shown = Picture();
+    unsigned drawn0 = 0, skipped0 = 0, drawn1 = 0, skipped1 = 0;
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn0, &skipped0));
+    // The same drawing and a state set after it: another record, the same picture.
+    m_trailing_alpha_ref = 12;
+    Frame({BOARD, CARD_A});
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn1, &skipped1));
+    EXPECT_EQ(drawn1 - drawn0, 0u) << "no drawing call changed";
+    EXPECT_EQ(skipped1 - skipped0, 1u);
+    EXPECT_EQ(Picture(), shown);
+    m_trailing_alpha_ref = 0;
+    // Each clear is its own: a frame clearing the picture black between draws it whole.
+    Frame({});
+    Frame({BOARD, CARD_A});
+    EXPECT_EQ(Picture(), shown);
+}
