@@ -855,21 +855,9 @@ private:
     {
         GLuint fbo = 0, colour = 0, depth = 0;
     };
-    // The part of the device's OpenGL-side state that a second sending of a frame starts from.
-    struct SentState
-    {
-        DWORD rs[256];
-        DWORD tss[MAX_STAGES][8];
-        DWORD samp[MAX_STAGES][8];
-        Texture *textures[MAX_STAGES];
-        D3DMATRIX world, view, proj;
-        D3DVIEWPORT9 viewport;
-        RECT scissor;
-        D3DMATERIAL9 material;
-        D3DLIGHT9 lights[MAX_LIGHTS];
-        bool light_set[MAX_LIGHTS];
-        bool light_on[MAX_LIGHTS];
-    };
+    // The device's OpenGL-side state that a second sending of a frame starts from: the same record
+    // as the calls' state.
+    using SentState = CallState;
     // A canvas of the back buffer's size with the samples a pixel (0: one).
     bool MakeCanvas(Canvas *canvas, int samples);
     void FreeCanvas(Canvas *canvas);
