@@ -115,10 +115,18 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_services.reset(new (std::nothrow) GameServices(this));
     DebugExitIfFalse(m_services != nullptr, ENG_FUNC, "No services");
     GenServices *services = m_services.get();
+    // The hosts the screens reach the game through, each converted from this game here.
+    m_hosts.Add<UserGame>(this)
+        .Add<PlayersHost>(this)
+        .Add<OptionsHost>(this)
+        .Add<DeckScreensHost>(this)
+        .Add<ExtrasHost>(this)
+        .Add<MainMenuHost>(this)
+        .Add<InGameHost>(this);
 
     // The binding order: later constructors reach earlier components through the getters.
     m_font = new (std::nothrow) EngFont();
-    m_mwin = new (std::nothrow) MWin(this);
+    m_mwin = new (std::nothrow) MWin(&m_hosts);
     m_user = new (std::nothrow) UserClass(this);
     m_cards = new (std::nothrow) Cards(services);
     m_decks_in_use = new (std::nothrow) DecksLoadedState();
@@ -128,7 +136,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_cameras = new (std::nothrow) Cameras(services);
     m_sets = new (std::nothrow) Sets(this);
     if (m_mwin)
-        m_screens = new (std::nothrow) KivScreens(this, m_mwin);
+        m_screens = new (std::nothrow) KivScreens(m_hosts, m_mwin);
     m_game_menu = new (std::nothrow) GameMenu(this, services);
     m_game_time = new (std::nothrow) GameTime(services);
     // Tutorials: the scripts and arrows, and the tutorial mode that runs them.
@@ -152,7 +160,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
     m_anim_player = new (std::nothrow) AnimPlayer(this);
     m_viewport = new (std::nothrow) Viewport(this);
-    m_videos = new (std::nothrow) Videos(this);
+    m_videos = new (std::nothrow) Videos(m_hosts);
     m_sound = new (std::nothrow) Sound(services);
 
     m_score_bg = new (std::nothrow) EngTexture();
@@ -567,7 +575,7 @@ void Game::HelpDone()
 {
     // The help screen's done callback: a page opened from the main menu goes back to the screen
     // before it; otherwise the screens end and play resumes.
-    HelpDoneCB(this);
+    HelpDoneCB(m_hosts);
 }
 
 // --- Option pages ---

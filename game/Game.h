@@ -7,17 +7,28 @@
 // frame's tick, render and input between the screens and the table (GameFrame.cpp), and loads,
 // leaves and resumes the player (GamePlayer.cpp).
 //
-// The game is seen by the screens as KivGame, by the scores and statistics as ScoresHost and by
-// the boards as SetsHost; the rules engine, the card code and the card-move animations see it as
-// GenServices through GameServices (GameServices.h), which hands out each component through the
-// small interface the engine calls of it.
+// Each library of screens sees the game through the host interfaces it declares (PlayersHost,
+// OptionsHost, DeckScreensHost, ExtrasHost, MainMenuHost, InGameHost), which the game gives the toolkit
+// as its MWinGame; the player's record sees it as UserGame, the scores and statistics as
+// ScoresHost, the boards as SetsHost, the in-game menu and the HUD as PlayingHost; the rules
+// engine, the card code and the card-move animations see it as GenServices through GameServices
+// (GameServices.h), which hands out each component through the small interface the engine calls
+// of it.
 
 #include <memory>
 
 #include "engine/core/EngProgram.h"
+#include "game/PlayingHost.h"
+#include "mwin/MWinGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/extras/ExtrasHost.h"
+#include "screens/main/InGameHost.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
 #include "screens/options/Sets.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/ScoresServices.h"
+#include "screens/players/UserGame.h"
 
 class Program;
 class Cards;
@@ -68,7 +79,16 @@ enum : EngUInt8
 // The number of components the Game creates, in their creation order.
 #define GAME_NUM_COMPONENTS 25
 
-class Game : public KivGame, public ScoresHost, public SetsHost
+class Game : public UserGame,
+             public PlayersHost,
+             public OptionsHost,
+             public DeckScreensHost,
+             public ExtrasHost,
+             public MainMenuHost,
+             public InGameHost,
+             public PlayingHost,
+             public ScoresHost,
+             public SetsHost
 {
 public:
     // Creates every component in the binding order (program may be null in tests).
@@ -82,7 +102,7 @@ public:
     LoadCards *GetLoadCards() { return m_load_cards; }
     KivCards *GetKivCards() { return m_kiv_cards; }
     GenClass *GetGenClass() override { return m_gen; }
-    Sets *GetSets() { return m_sets; }
+    Sets *GetSets() override { return m_sets; }
     // The current player's options; fatal when there is no player record.
     _UserOptions *GetUserOptions() override;
     // The start-up settings record.
@@ -123,6 +143,8 @@ public:
     void GetVirtualPointer(float *x, float *y) const;
     // True when a player's record is loaded.
     bool IsUserLoaded() override;
+    // The hosts the game gives the toolkit, each converted from this game.
+    const MWinGame &GetHosts() const { return m_hosts; }
 
     // --- What the program's callbacks forward ---
     char Init();
@@ -148,7 +170,7 @@ public:
     // 0: near 10, far 300; any other value 0.001 and 1000; negative: the previous call's value.
     void SetNearFarPlanes(signed char flag);
     void SetupClearColour(char flag) override;
-    void UpdateLightsAndBoard();
+    void UpdateLightsAndBoard() override;
     void UpdateCameraLightsAndBoard() override;
     void ResetAfterDeviceChange();
     void SetCardSoundsFromOptions() override;
@@ -169,8 +191,8 @@ public:
     char TickWithScreen();
     void RenderWithScreen();
     void RenderPlayingOrBackground();
-    void RenderScene(char board_only);
-    // --- The options module's screens (KivGame) ---
+    void RenderScene(char board_only) override;
+    // --- The options module's screens (OptionsHost) ---
     void SetCameraView(int n) override;
     void ResetCameraToDefault(int n) override;
     void OpenWebAddress(const char *address) override;
@@ -180,12 +202,12 @@ public:
     char MouseButtonPressed(int button, char pressed, char flag);
     char KeyPressed(int key);
     void SaveState(char save_game, char unload_user);
-    void SetCursorSpeedIfNeeded();
+    void SetCursorSpeedIfNeeded() override;
     void RestoreCursorSpeed() override;
     // True when a screen of the toolkit is shown.
     bool IsScreenShown();
 
-    // --- Option pages (KivGame) ---
+    // --- Option pages (OptionsHost) ---
     void SaveDisplaySettings() override;
     void WriteDisplaySettingsFile() override;
     void UpdateCardSpeedFromOptions() override;
@@ -219,7 +241,7 @@ public:
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
     static void GameAfterCountrySelectedAgainCB_Static(void *game);
 
-    // --- KivGame: the screens' services (GameKiv.cpp) ---
+    // --- The screens' hosts and PlayingHost (GameKiv.cpp) ---
     Score *GetScoresTables() override { return m_score; }
     Stats *GetPlayerStats() override { return m_stats; }
     void EndScreens() override;
@@ -415,4 +437,5 @@ private:
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;
     std::unique_ptr<ScoreRulesGen> m_score_rules;
+    MWinGame m_hosts;
 };

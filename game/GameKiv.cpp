@@ -1,6 +1,6 @@
-// Game: the services the screens ask of the game (KivGame), each carried out by the component
-// that owns it. The components not part of this build (tutorials, recorded games, option pages,
-// the other-games screen) answer as absent ones and note that once in the log.
+// Game: the services the screens ask of the game through their hosts (PlayersHost, OptionsHost,
+// DeckScreensHost, ExtrasHost, MainMenuHost, InGameHost) and the playing components through
+// PlayingHost, each carried out by the component that owns it.
 
 #include <cstdio>
 #include <cstring>
@@ -52,21 +52,6 @@
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
 #include "screens/players/UserScreens.h"
-
-namespace
-{
-// One note per missing service and process.
-#define GAME_ABSENT(what)                                                                                    \
-    do                                                                                                       \
-    {                                                                                                        \
-        static char noted = false;                                                                           \
-        if (!noted)                                                                                          \
-        {                                                                                                    \
-            noted = true;                                                                                    \
-            DebugNote("%s: not part of this build.", what);                                                  \
-        }                                                                                                    \
-    } while (0)
-} // namespace
 
 // --- Game state and screens ---
 
@@ -127,7 +112,7 @@ int Game::GetModulesSetupByte(int offset)
 
 bool Game::IsInternetUseAllowed(char ask)
 {
-    return ModulesEngCheckInternetAccess(this, ask) != 0;
+    return ModulesEngCheckInternetAccess(this, m_mwin, ask) != 0;
 }
 
 // --- The player ---

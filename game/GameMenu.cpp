@@ -16,7 +16,7 @@
 #include "mwin/MWin.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
-#include "screens/players/KivGame.h"
+#include "game/PlayingHost.h"
 
 namespace
 {
@@ -84,7 +84,8 @@ bool GameMenuReturnSavesGame(int type)
     }
 }
 
-GameMenu::GameMenu(KivGame *game, GenServices *services) : m_game(game), m_services(services), m_mwin(nullptr)
+GameMenu::GameMenu(PlayingHost *game, GenServices *services)
+    : m_game(game), m_services(services), m_mwin(nullptr)
 {
     DebugExitIfFalse(game != nullptr && services != nullptr, ENG_FUNC, "No game_p.");
     m_mwin = services ? services->GetMWin() : nullptr;

@@ -9,7 +9,7 @@
 #include "engine/core/EngTypes.h"
 #include "rules/GenServices.h"
 
-class KivGame;
+class PlayingHost;
 
 // Why the game is left for the main menu: 1, 3, 4 and 7 save the game in progress, the others
 // do not.
@@ -35,7 +35,7 @@ class GameMenu : public GenGameMenu
 {
 public:
     // Fatal without the game ("No game_p.") or its toolkit ("No mwin_p.").
-    GameMenu(KivGame *game, GenServices *services);
+    GameMenu(PlayingHost *game, GenServices *services);
     ~GameMenu() override = default;
     GameMenu(const GameMenu &) = delete;
     GameMenu &operator=(const GameMenu &) = delete;
@@ -83,7 +83,7 @@ private:
     bool AskAfterFailedSave(int type);
     static void AfterFailedSaveCB(MWin *mwin, char result, void *context);
 
-    KivGame *m_game;
+    PlayingHost *m_game;
     GenServices *m_services;
     GenToolkit *m_mwin;
     bool m_leave_unsaved = false;

@@ -18,7 +18,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "game/Battery.h"
 #include "records/UserOptions.h"
-#include "screens/players/KivGame.h"
+#include "game/PlayingHost.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ char *CopyText(const char *text)
 }
 } // namespace
 
-Misc::Misc(KivGame *game, GenServices *services) : m_game(game), m_services(services)
+Misc::Misc(PlayingHost *game, GenServices *services) : m_game(game), m_services(services)
 {
     DebugExitIfFalse(game != nullptr && services != nullptr, ENG_FUNC, "No game_p.");
     m_clock_text[0] = 0;

@@ -10,14 +10,14 @@
 #include "engine/core/EngTypes.h"
 #include "rules/GenServices.h"
 
-class KivGame;
+class PlayingHost;
 class EngTexture;
 
 class Misc
 {
 public:
     // Fatal without the game ("No game_p.").
-    Misc(KivGame *game, GenServices *services);
+    Misc(PlayingHost *game, GenServices *services);
     ~Misc();
     Misc(const Misc &) = delete;
     Misc &operator=(const Misc &) = delete;
@@ -61,7 +61,7 @@ private:
     bool IsPlaybackOn();
     void RenderBattery();
 
-    KivGame *m_game;
+    PlayingHost *m_game;
     GenServices *m_services;
     float m_menu_alpha = 0;
     char m_open_on_hover = 0;

@@ -110,7 +110,7 @@ bool HasDevice()
 }
 } // namespace
 
-MWin::MWin(KivGame *game) : m_game(game)
+MWin::MWin(const MWinGame *game) : m_game(game ? *game : MWinGame())
 {
     memset(&m_queued_message, 0, sizeof(m_queued_message));
     for (int i = 0; i < MWIN_NUM_LAYOUTS; i++)
@@ -366,7 +366,7 @@ void MWin::ChooseScreenLayout()
 
 // [SECTION] Access
 
-KivGame *MWin::GetGame(char allow_null)
+const MWinGame &MWin::GetGame(char allow_null)
 {
     if (!m_game && !allow_null)
         DebugExitError(ENG_FUNC, "%s", "");

@@ -16,8 +16,8 @@
 #include "engine/core/EngScreens.h"
 #include "mwin/MWinFonts.h"    // the font ids
 #include "mwin/MWinTextures.h" // the id size and helpers, the standard texture-button numbers
+#include "mwin/MWinGame.h"
 
-class KivGame;
 class EngTexture;
 class EngFont;
 class MWinScreens;
@@ -172,7 +172,8 @@ typedef const char *(*MWinPopupEntryTextCB)(int entry, MWinButton *panel, void *
 class MWin : public EngScreensToolkit
 {
 public:
-    explicit MWin(KivGame *game);
+    // The game's hosts are copied; null: a toolkit without a game.
+    explicit MWin(const MWinGame *game);
     virtual ~MWin();
     MWin(const MWin &) = delete;
     MWin &operator=(const MWin &) = delete;
@@ -211,7 +212,8 @@ public:
     const _MWinSettings *GetSettingsP() const { return &m_settings; }
 
     // --- Access ---
-    KivGame *GetGame(char allow_null);
+    // The game's hosts; fatal when the toolkit has none unless allow_null.
+    const MWinGame &GetGame(char allow_null);
     void SetScreens(MWinScreens **screens);
     MWinScreens *GetScreens();
     MWinScreens *GetScreensIfSet() { return m_screens; }
@@ -297,7 +299,7 @@ private:
     void UpdateMousePosition();
     void EmptyQueue();
 
-    KivGame *m_game;
+    MWinGame m_game;
     _MWinQueuedMessage m_queued_message;
     int m_num_queued_messages = 0;
     char m_input_on = 1;

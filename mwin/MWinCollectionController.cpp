@@ -12,7 +12,7 @@ void MWinCollectionController::SetScreens(MWinScreens *screens)
         return;
     m_screens = screens;
     m_mwin = screens->GetMWin();
-    m_game = m_mwin ? m_mwin->GetGame(1) : nullptr;
+    m_game = m_mwin ? m_mwin->GetGame(1) : MWinGame();
 }
 
 bool MWinCollectionController::CreateCollection(EngScreensToolkit *toolkit)

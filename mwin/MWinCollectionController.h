@@ -11,13 +11,13 @@
 // bridging slots below pass its calls on in the toolkit's own types.
 
 #include "engine/core/EngScreens.h"
+#include "mwin/MWinGame.h"
 
 class MWin;
 class MWinScreens;
 class MWinButton;
 class MWinDesktop;
 class MWinCollection;
-class KivGame;
 struct _MWinButtonCallbackInfo;
 
 enum _MWinRenderStage
@@ -29,7 +29,7 @@ enum _MWinRenderStage
 class MWinCollectionController : public EngScreenController
 {
 public:
-    // Stores the manager, its MWin and that MWin's Game; a null manager is fatal.
+    // Stores the manager, its MWin and that MWin's game hosts; a null manager is fatal.
     void SetScreens(MWinScreens *screens);
     MWinScreens *GetScreens() const { return m_screens; }
     MWin *GetMWin() const { return m_mwin; }
@@ -62,5 +62,6 @@ protected:
 
     MWinScreens *m_screens = nullptr;
     MWin *m_mwin = nullptr;
-    KivGame *m_game = nullptr;
+    // The game's hosts, as its MWin holds them.
+    MWinGame m_game;
 };

@@ -32,7 +32,8 @@
 #include "screens/decks/DeckGenPages.h"
 #include "screens/decks/DecksCommon.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -321,11 +322,11 @@ void DeckGenCC::StartingCB(void *)
         return;
     }
     // 4. Entering.
-    if (m_game->GetGameState() != kDesignerState)
+    if (m_game.Get<PlayersHost>()->GetGameState() != kDesignerState)
     {
         DeckGenLoadSettings(cards, deck_options);
-        m_saved_game_state = (signed char)m_game->GetGameState();
-        m_game->SetGameState(kDesignerState);
+        m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
+        m_game.Get<DeckScreensHost>()->SetGameState(kDesignerState);
         CreateCardGraphics();
         if (DecksGetCurrentDeckNum(deck_options) != deck)
         {
@@ -482,7 +483,7 @@ void DeckGenCC::BindPanels()
 
 bool DeckGenCC::CreateCardGraphics()
 {
-    if (!m_game || m_game->GetGameState() != kDesignerState)
+    if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != kDesignerState)
         return true;
     LoadCards *loader = DecksLoader(m_game);
     if (loader && loader->GenerateDeckIfNeeded(1, 0, 1) > 0)
@@ -502,7 +503,7 @@ bool DeckGenCC::CreateCardGraphics()
 
 void DeckGenCC::ReleaseCardGraphics()
 {
-    if (m_game && m_game->GetGameState() == kDesignerState)
+    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == kDesignerState)
     {
         Cards *cards = DecksCards(m_game);
         _DeckOptionsOld *deck_options = DecksDeckOptions(m_game);
@@ -519,7 +520,7 @@ bool DeckGenCC::RestoreGameState()
 {
     if (m_saved_game_state >= 0)
     {
-        m_game->SetGameState(m_saved_game_state);
+        m_game.Get<DeckScreensHost>()->SetGameState(m_saved_game_state);
         m_saved_game_state = -1;
         return true;
     }
@@ -1034,8 +1035,8 @@ void DeckGenCC::SelectPhotoEditor()
 
 void DeckGenCC::PhotoEditorChosenCB(GetFile *chooser, bool confirmed)
 {
-    m_saved_game_state = (signed char)m_game->GetGameState();
-    m_game->SetGameState(kDesignerState);
+    m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
+    m_game.Get<DeckScreensHost>()->SetGameState(kDesignerState);
     _DeckGenOptions *gen_options = DecksGenOptions(m_game);
     if (!confirmed || !gen_options)
     {
@@ -1063,7 +1064,7 @@ void DeckGenCC::Done()
     RestoreGameState();
     // Entered from a game, play resumes; entered from the menus, the previous screen comes back.
     if (from_game && m_game)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else if (m_screens)
         m_screens->GoBack();
 }

@@ -29,7 +29,8 @@
 #include "records/UserOptions.h"
 #include "screens/decks/DecksCommon.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -308,9 +309,9 @@ void DecksCC::StartingCB(void *)
     PlaceBackGrid();
     cards->DecksGetDecksDesktop();
     const int remembered = deck_options->cur_deck_desktop;
-    m_saved_game_state = (signed char)m_game->GetGameState();
+    m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
     if (m_saved_game_state == 3)
-        m_game->SetGameState(4);
+        m_game.Get<DeckScreensHost>()->SetGameState(4);
     LoadDeckGraphicsIfShown();
     if (deck_options->cur_deck_desktop != remembered)
     {
@@ -508,7 +509,7 @@ bool DecksCC::LoadDeckGraphicsIfShown()
 {
     if (!m_game)
         return true;
-    bool shown = m_game->GetGameState() == 4;
+    bool shown = m_game.Get<PlayersHost>()->GetGameState() == 4;
     MWinScreens *screens = m_screens;
     if (!shown && screens)
     {
@@ -546,7 +547,7 @@ void DecksCC::RenderCB(_MWinRenderStage stage)
     eng_current_device->PrepareFor2D(true);
     if (cards)
         cards->EnableCardBlending();
-    const float a = m_game->GetGameState() == 2 ? -0.2f : 0.0f;
+    const float a = m_game.Get<PlayersHost>()->GetGameState() == 2 ? -0.2f : 0.0f;
     // The fan keeps its shape in a window wider or narrower than 4:3.
     const float aspect = eng_window_aspect > 0 ? (4.0f / 3.0f) / eng_window_aspect : 1.0f;
     // The fan is kept inside its black frame: turned as far as it is in the main menu, its
@@ -914,7 +915,7 @@ void DecksCC::GoBack(bool help_done)
     RestoreGameState();
     // Opened from a game, play resumes; opened from the menus, the previous screen comes back.
     if (help_done && from_game && m_game)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else if (help_done && m_screens)
         m_screens->GoBack();
 }
@@ -924,7 +925,7 @@ bool DecksCC::RestoreGameState()
     if (m_saved_game_state >= 0)
     {
         if (m_game)
-            m_game->SetGameState(m_saved_game_state);
+            m_game.Get<DeckScreensHost>()->SetGameState(m_saved_game_state);
         m_saved_game_state = -1;
         return true;
     }

@@ -15,7 +15,9 @@
 #include "mwin/MWinWindow.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 MWinWindow *DecksAddScreenWindow(MWinCollection *collection, MWinCollectionController *controller,
                                  const _DecksWindowLook &look, const char *caller)
@@ -36,49 +38,49 @@ void DecksMessageStep(MWin *mwin, const char *text, int frames)
     mwin->ClosePopupIfOn();
 }
 
-CardsHost *DecksHost(KivGame *game)
+CardsHost *DecksHost(const MWinGame &game)
 {
-    return game ? game->GetCardsHost() : nullptr;
+    return game ? game.Get<DeckScreensHost>()->GetCardsHost() : nullptr;
 }
 
-Cards *DecksCards(KivGame *game)
+Cards *DecksCards(const MWinGame &game)
 {
     CardsHost *host = DecksHost(game);
     return host ? host->GetCards() : nullptr;
 }
 
-LoadCards *DecksLoader(KivGame *game)
+LoadCards *DecksLoader(const MWinGame &game)
 {
     CardsHost *host = DecksHost(game);
     return host ? host->GetLoadCards() : nullptr;
 }
 
-_UserOptions *DecksUserOptions(KivGame *game)
+_UserOptions *DecksUserOptions(const MWinGame &game)
 {
-    return game ? game->GetUserOptions() : nullptr;
+    return game ? game.Get<PlayersHost>()->GetUserOptions() : nullptr;
 }
 
-_DeckOptionsOld *DecksDeckOptions(KivGame *game)
+_DeckOptionsOld *DecksDeckOptions(const MWinGame &game)
 {
     _UserOptions *options = DecksUserOptions(game);
     return options ? reinterpret_cast<_DeckOptionsOld *>(options->deckOptions) : nullptr;
 }
 
-_DeckGenOptions *DecksGenOptions(KivGame *game)
+_DeckGenOptions *DecksGenOptions(const MWinGame &game)
 {
     _UserOptions *options = DecksUserOptions(game);
     return options ? reinterpret_cast<_DeckGenOptions *>(options->deckGenOptions) : nullptr;
 }
 
-_PrintCardsOptions *DecksPrintOptions(KivGame *game)
+_PrintCardsOptions *DecksPrintOptions(const MWinGame &game)
 {
     _UserOptions *options = DecksUserOptions(game);
     return options ? reinterpret_cast<_PrintCardsOptions *>(options->printOptions) : nullptr;
 }
 
-_ResolutionSettings *DecksResolution(KivGame *game)
+_ResolutionSettings *DecksResolution(const MWinGame &game)
 {
-    return game ? game->GetResolutionSettings() : nullptr;
+    return game ? game.Get<OptionsHost>()->GetResolutionSettings() : nullptr;
 }
 
 const char *DecksText(const char *token)

@@ -6,7 +6,7 @@
 
 class Cards;
 class CardsHost;
-class KivGame;
+class MWinGame;
 class LoadCards;
 class MWin;
 class MWinCollection;
@@ -35,14 +35,14 @@ MWinWindow *DecksAddScreenWindow(MWinCollection *collection, MWinCollectionContr
 void DecksMessageStep(MWin *mwin, const char *text, int frames = 4);
 
 // The pieces of the game the deck screens work on; each may be null (no game, no player).
-CardsHost *DecksHost(KivGame *game);
-Cards *DecksCards(KivGame *game);
-LoadCards *DecksLoader(KivGame *game);
-_UserOptions *DecksUserOptions(KivGame *game);
-_DeckOptionsOld *DecksDeckOptions(KivGame *game);
-_DeckGenOptions *DecksGenOptions(KivGame *game);
-_PrintCardsOptions *DecksPrintOptions(KivGame *game);
-_ResolutionSettings *DecksResolution(KivGame *game);
+CardsHost *DecksHost(const MWinGame &game);
+Cards *DecksCards(const MWinGame &game);
+LoadCards *DecksLoader(const MWinGame &game);
+_UserOptions *DecksUserOptions(const MWinGame &game);
+_DeckOptionsOld *DecksDeckOptions(const MWinGame &game);
+_DeckGenOptions *DecksGenOptions(const MWinGame &game);
+_PrintCardsOptions *DecksPrintOptions(const MWinGame &game);
+_ResolutionSettings *DecksResolution(const MWinGame &game);
 
 // The text of a language token, or the token itself when the language files lack it.
 const char *DecksText(const char *token);

@@ -24,7 +24,7 @@
 #include "mwin/MWinScreens.h"
 #include "screens/decks/DecksCommon.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
 
 namespace
 {
@@ -252,7 +252,7 @@ bool PrintCC::DoCreateFiles()
     // Printed decks always use two colours.
     const char four = cards->DecksGetUseFourColours();
     cards->DecksSetUseFourColours(0);
-    const std::string name = PrintOutputFolderName(m_game->GetMainProgramName());
+    const std::string name = PrintOutputFolderName(m_game.Get<DeckScreensHost>()->GetMainProgramName());
     const bool ok = GenerateDeck(name.c_str());
     if (m_mwin)
         m_mwin->ClosePopupIfOn();

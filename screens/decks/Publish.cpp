@@ -33,7 +33,8 @@
 #include "screens/decks/Print.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -397,7 +398,7 @@ bool PublishCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWind
 
 PublishCC::PublishCC(MWinScreens *screens) : PublishCollectionController(screens) {}
 
-int PublishGetPartDataSize(int element, KivGame *game)
+int PublishGetPartDataSize(int element, const MWinGame &game)
 {
     Cards *cards = DecksCards(game);
     if (!cards)
@@ -418,7 +419,7 @@ void PublishCC::StartingCB(void *)
     Cards *cards = DecksCards(m_game);
     _DeckOptionsOld *deck_options = DecksDeckOptions(m_game);
     _DeckGenOptions *gen = DecksGenOptions(m_game);
-    _UserInfo *info = m_game ? m_game->GetUserInfo() : nullptr;
+    _UserInfo *info = m_game ? m_game.Get<PlayersHost>()->GetUserInfo() : nullptr;
     const int deck = deck_options ? DecksGetCurrentDeckNum(deck_options) : -1;
     if (!cards || !gen || !info || deck < 0 || deck >= DecksGetNumDecks(cards, 0))
     {
@@ -481,7 +482,7 @@ void PublishCC::Send()
     if (!OnlineServiceCheckSetUp(m_mwin, PUBLISH_SETTING_ADDRESS, "Publish"))
         return;
     _ResolutionSettings *settings = DecksResolution(m_game);
-    if (settings && !settings->windowed && !m_game->IsInternetUseAllowed(1))
+    if (settings && !settings->windowed && !m_game.Get<PlayersHost>()->IsInternetUseAllowed(1))
         return;
     MWinChoice *copy = m_Copy ? MWinChoice::From(m_Copy) : nullptr;
     MWinChoice *allow = m_Allow ? MWinChoice::From(m_Allow) : nullptr;
@@ -611,12 +612,13 @@ bool PublishCC::SendTheDeck()
 
 bool PublishCC::CheckIfOkToUploadData(const std::string &base)
 {
-    _UserInfo *info = m_game ? m_game->GetUserInfo() : nullptr;
+    _UserInfo *info = m_game ? m_game.Get<PlayersHost>()->GetUserInfo() : nullptr;
     ShowStatus("Misc_ConnectingToQuillfen");
     std::string reply;
     if (!base.empty() && info)
     {
-        const std::string query = PublishBuildQuery(m_game->GetProgramIdName(), m_game->GetPlatformLetter(),
+        const std::string query = PublishBuildQuery(m_game.Get<DeckScreensHost>()->GetProgramIdName(),
+                                                    m_game.Get<DeckScreensHost>()->GetPlatformLetter(),
                                                     info->name, (unsigned)info->playerId, true);
         CurlInterface curl("PubCheck", 0);
         // Room for 512 bytes: a reply that fills it is too long to be an answer.
@@ -663,12 +665,13 @@ bool PublishCC::UploadTheDeck(const std::string &base)
 
 bool PublishCC::SendEmail(const std::string &base)
 {
-    _UserInfo *info = m_game ? m_game->GetUserInfo() : nullptr;
+    _UserInfo *info = m_game ? m_game.Get<PlayersHost>()->GetUserInfo() : nullptr;
     ShowStatus("Publish_FinalisingTransfer");
     std::string reply;
     if (info)
     {
-        const std::string query = PublishBuildQuery(m_game->GetProgramIdName(), m_game->GetPlatformLetter(),
+        const std::string query = PublishBuildQuery(m_game.Get<DeckScreensHost>()->GetProgramIdName(),
+                                                    m_game.Get<DeckScreensHost>()->GetPlatformLetter(),
                                                     info->name, (unsigned)info->playerId, false);
         CurlInterface curl("PubDone", 0);
         const bool got = curl.DownloadFromUrl((base + PUBLISH_CHECK_SCRIPT).c_str(), query.c_str(), 513, 0,

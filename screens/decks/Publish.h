@@ -120,4 +120,4 @@ private:
 };
 
 // The room element picture n of the current deck takes in the payload (its size plus 3), or -1.
-int PublishGetPartDataSize(int element, class KivGame *game);
+int PublishGetPartDataSize(int element, const class MWinGame &game);

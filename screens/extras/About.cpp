@@ -18,7 +18,8 @@
 #include "mwin/MWinScriptText.h"
 #include "screens/extras/ExtrasLayout.h"
 #include "screens/extras/Various.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -190,7 +191,7 @@ void AboutCC::StartingCB(void *)
     if (!m_redirect)
     {
         m_redirect = 1;
-        if (!m_game || m_game->GetGameState() != 3)
+        if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != 3)
         {
             m_screens->GotoScreen(kMainScreen, nullptr);
             m_screens->GotoScreen(kAboutScreen, nullptr);
@@ -202,13 +203,13 @@ void AboutCC::StartingCB(void *)
     m_fills++;
     char version[64];
     snprintf(version, sizeof(version), "%s %s", EngLanguagesGetText("Startup_Version"),
-             EngMiscGetFloatAsString(m_game ? m_game->GetGameVersion() : 0.0f));
+             EngMiscGetFloatAsString(m_game ? m_game.Get<OptionsHost>()->GetGameVersion() : 0.0f));
     if (m_Version)
         m_Version->SetText(version);
     if (m_Copyright)
         m_Copyright->SetText(kNotice);
     if (m_Title && m_game)
-        m_Title->SetText(m_game->GetProductDisplayName());
+        m_Title->SetText(m_game.Get<OptionsHost>()->GetProductDisplayName());
     for (MWinButton *b : {m_SendUser, m_GetUser, m_PlayPhone})
         if (b)
             b->Hide();
@@ -256,8 +257,8 @@ bool AboutCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return false;
     if (m_MainWin && button == m_MainWin->GetHideButton())
     {
-        if (m_game && m_game->GetGameState() == 3)
-            m_game->LeaveScreen();
+        if (m_game && m_game.Get<PlayersHost>()->GetGameState() == 3)
+            m_game.Get<PlayersHost>()->LeaveScreen();
         else
             m_screens->GotoScreen(kMainScreen, nullptr);
         return true;

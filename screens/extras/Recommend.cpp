@@ -26,7 +26,7 @@
 #include "screens/extras/ExtrasLayout.h"
 #include "screens/extras/GameAds.h"
 #include "screens/extras/Various.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -236,7 +236,7 @@ void RecommendCC::Send()
     if (!OnlineServiceCheckSetUp(mwin, RECOMMEND_SETTING_ADDRESS, "Recommend"))
         return;
     mwin->PopupRenderWaitMessage("SENDING", "Please wait - this may take some time...");
-    _UserInfo *info = m_game ? m_game->GetUserInfo() : nullptr;
+    _UserInfo *info = m_game ? m_game.Get<PlayersHost>()->GetUserInfo() : nullptr;
     const char *sender = info ? info->name : "";
     int sent = 0, failed = 0;
     for (int n = 0; n < selected; n++)

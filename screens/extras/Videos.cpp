@@ -17,7 +17,8 @@
 #include "screens/extras/VideosList.h"
 #include "screens/extras/VideosPlayback.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/extras/ExtrasHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -142,13 +143,13 @@ VideosCC::~VideosCC()
 
 int VideosCC::GetShownKind()
 {
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     return options ? options->videosType : 0;
 }
 
 const char *VideosCC::GetRowText(int row)
 {
-    Videos *videos = m_game ? m_game->GetVideosList() : nullptr;
+    Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr;
     const _VideoFileInfo *info = videos && row >= 0 && row < videos->GetNumEntries() ? videos->GetVideoInfo(row) : nullptr;
     return info ? info->displayName : "";
 }
@@ -156,7 +157,7 @@ const char *VideosCC::GetRowText(int row)
 void VideosCC::StartingCB(void *)
 {
     videos_shown = this;
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (options)
         options->videosSeen = 1;
     for (MWinButton *b : {m_Rename, m_Delete, m_Test, m_TestAll, m_MakeTut, m_MakeSample})
@@ -185,7 +186,7 @@ void VideosCC::StartingCB(void *)
 void VideosCC::RefreshList()
 {
     const int kind = GetShownKind();
-    Videos *videos = m_game ? m_game->GetVideosList() : nullptr;
+    Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr;
     if (videos)
         videos->UpdateList(kind);
     DebugNote("Videos: %d recordings of kind %d", videos ? videos->GetNumEntries() : 0, kind);
@@ -219,7 +220,7 @@ void VideosCC::VideosCB()
 
 int VideosCC::GetSelectedEntry()
 {
-    Videos *videos = m_game ? m_game->GetVideosList() : nullptr;
+    Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr;
     MWinTabPanel *table = MWinTabPanel::From(m_Videos);
     if (!videos || !table)
         return -1;
@@ -243,8 +244,8 @@ void VideosCC::WatchCB()
                                         1.5, 0);
         return;
     }
-    Videos *videos = m_game ? m_game->GetVideosList() : nullptr;
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     const _VideoFileInfo *found = videos ? videos->GetVideoInfo(entry) : nullptr;
     if (!found || !playback)
         return;
@@ -255,7 +256,7 @@ void VideosCC::WatchCB()
 
 void VideosCC::PlaybackStarted()
 {
-    if (Videos *videos = m_game ? m_game->GetVideosList() : nullptr)
+    if (Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr)
         videos->FreeList();
     if (m_screens)
         m_screens->GotoScreen(PLAYER_SCREEN_ID, nullptr);
@@ -269,7 +270,7 @@ bool VideosCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     {
         if (m_screens)
             m_screens->GotoScreen(MAIN_SCREEN_ID, nullptr);
-        if (Videos *videos = m_game ? m_game->GetVideosList() : nullptr)
+        if (Videos *videos = m_game ? m_game.Get<ExtrasHost>()->GetVideosList() : nullptr)
             videos->FreeList();
         return true;
     }

@@ -14,7 +14,8 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "rules/GenClass.h"
-#include "screens/players/KivGame.h"
+#include "screens/extras/ExtrasHost.h"
+#include "screens/options/OptionsHost.h"
 
 namespace
 {
@@ -24,9 +25,9 @@ char VideosRecFilter(int, const char *name, const char *, void *)
 }
 } // namespace
 
-Videos::Videos(KivGame *game) : m_game(game)
+Videos::Videos(const MWinGame &game) : m_game(game)
 {
-    DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game_p.");
+    DebugExitIfFalse(bool(game), ENG_FUNC, "No game_p.");
 }
 
 void Videos::GameFilenameFromRecordingName(const char *name, char *out, int size)
@@ -65,8 +66,8 @@ void Videos::DoUpdateList(int kind)
 {
     if (kind < 0 || kind > 2)
         return;
-    VideoPlayback *playback = m_game->GetVideoPlayback();
-    GenClass *gen = m_game->GetGenClass();
+    VideoPlayback *playback = m_game.Get<ExtrasHost>()->GetVideoPlayback();
+    GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass();
     if (!playback || !gen)
         return;
     const char *folder = playback->GetRecordingsFolder(kind, 0);

@@ -4,14 +4,14 @@
 
 #include <vector>
 
+#include "mwin/MWinGame.h"
 #include "screens/extras/VideosPlayback.h"
-
-class KivGame;
 
 class Videos
 {
 public:
-    explicit Videos(KivGame *game);
+    // Keeps a copy of the game's hosts; fatal without any.
+    explicit Videos(const MWinGame &game);
 
     // Rebuilds the list from the folder of a kind; false when it ends up empty.
     bool UpdateList(int kind);
@@ -27,6 +27,6 @@ public:
     static void GameFilenameFromRecordingName(const char *name, char *out, int size);
 
 private:
-    KivGame *m_game;
+    MWinGame m_game;
     std::vector<_VideoFileInfo> m_list;
 };

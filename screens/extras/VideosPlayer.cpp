@@ -15,7 +15,8 @@
 #include "mwin/MWinWindow.h"
 #include "screens/extras/VideosPlayback.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/extras/ExtrasHost.h"
+#include "screens/options/OptionsHost.h"
 
 namespace
 {
@@ -196,7 +197,7 @@ void PlayerCC::ApplyControlsAlpha()
 
 void PlayerCC::StartingCB(void *)
 {
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     if (MWinCheckbox *loop = MWinCheckbox::From(m_Loop))
         loop->CheckboxSet(playback && playback->GetLoop(), 0);
     if (m_Speed)
@@ -265,7 +266,7 @@ void PlayerCC::TickCB()
 
 void PlayerCC::PlayPauseCB(bool action)
 {
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     if (!playback)
         return;
     if (action)
@@ -276,7 +277,7 @@ void PlayerCC::PlayPauseCB(bool action)
 
 void PlayerCC::RestartCB()
 {
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     if (!playback)
         return;
     playback->RestartPlayback();
@@ -286,7 +287,7 @@ void PlayerCC::RestartCB()
 
 void PlayerCC::SpeedCB(bool action, signed char delta)
 {
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     if (!playback)
         return;
     if (action)
@@ -300,7 +301,7 @@ void PlayerCC::SpeedCB(bool action, signed char delta)
 
 void PlayerCC::LoopCB()
 {
-    VideoPlayback *playback = m_game ? m_game->GetVideoPlayback() : nullptr;
+    VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;
     if (MWinCheckbox *loop = MWinCheckbox::From(m_Loop); loop && playback)
         playback->SetLoop(loop->CheckboxGet() != 0);
 }
@@ -308,7 +309,7 @@ void PlayerCC::LoopCB()
 void PlayerCC::DoneCB()
 {
     if (m_game)
-        m_game->MenuReturnToMainMenu(RETURN_PLAYBACK_END);
+        m_game.Get<OptionsHost>()->MenuReturnToMainMenu(RETURN_PLAYBACK_END);
 }
 
 bool PlayerCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)

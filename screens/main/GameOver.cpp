@@ -18,7 +18,9 @@
 #include "rules/GenClass.h"
 #include "screens/main/KivScreens.h"
 #include "screens/main/Main.h"
-#include "screens/players/KivGame.h"
+#include "screens/main/InGameHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/Score.h"
 #include "screens/players/ScoresCC.h"
 
@@ -94,19 +96,19 @@ GameOverCC::GameOverCC(MWinScreens *screens) : GameOverCollectionController(scre
 
 int GameOverCC::GameScore()
 {
-    _UserSingleGameOptions *o = m_game ? m_game->GetGameOptionsForCurrentGame() : nullptr;
+    _UserSingleGameOptions *o = m_game ? m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame() : nullptr;
     return o ? o->score : 0;
 }
 
 unsigned GameOverCC::GameTimeTenths()
 {
-    _UserSingleGameOptions *o = m_game ? m_game->GetGameOptionsForCurrentGame() : nullptr;
+    _UserSingleGameOptions *o = m_game ? m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame() : nullptr;
     return o && o->elapsedTime > 0 ? (unsigned)o->elapsedTime : 0;
 }
 
 const _ScoresScore *GameOverCC::LastGameScore(const char *caller)
 {
-    Score *scores = m_game ? m_game->GetScoresTables() : nullptr;
+    Score *scores = m_game ? m_game.Get<PlayersHost>()->GetScoresTables() : nullptr;
     const _ScoresScore *last = scores ? scores->GetLastAddedScore(0) : nullptr;
     if (!last || last->score != GameScore())
     {
@@ -145,12 +147,12 @@ void GameOverCC::StartingCB(void *)
 {
     if (!m_game || !m_Music)
         return;
-    _ResolutionSettings *settings = m_game->GetResolutionSettings();
+    _ResolutionSettings *settings = m_game.Get<OptionsHost>()->GetResolutionSettings();
     if (settings && !settings->sound)
         m_Music->Disable();
     if (m_ScoreText)
     {
-        const char *time = m_game->FormatGameTime(GameTimeTenths(), 1);
+        const char *time = m_game.Get<PlayersHost>()->FormatGameTime(GameTimeTenths(), 1);
         snprintf(m_score_text, sizeof(m_score_text), "%s: %lu   %s: %s", EngLanguagesGetText("Scores_ScoreTitle"),
                  (unsigned long)(GameScore() > 0 ? GameScore() : 0), EngLanguagesGetText("Scores_TimeTitle"),
                  time ? time : "");
@@ -165,7 +167,7 @@ void GameOverCC::StartingCB(void *)
         HandleButton(&info, -1);
     }
     m_cursor_shown = 0;
-    m_cursor_time = m_game->GetTimeNow();
+    m_cursor_time = m_game.Get<OptionsHost>()->GetTimeNow();
     m_bar_alpha = 0;
     HideCursor();
     RememberPointer();
@@ -177,7 +179,7 @@ void GameOverCC::StartingCB(void *)
     if (GameScore() <= 0)
         return;
     const _ScoresScore *last = LastGameScore(ENG_FUNC);
-    Score *scores = m_game->GetScoresTables();
+    Score *scores = m_game.Get<PlayersHost>()->GetScoresTables();
     if (!last || !scores)
         return;
     for (int range = 0; range < GAMEOVER_NUM_RANGES; range++)
@@ -223,16 +225,16 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
         return false;
     ShowCursor();
     const bool press = mode >= 0;
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (b == m_Music)
     {
         if (press && options)
         {
             options->music = options->music ? 0 : 1;
             if (!options->music)
-                m_game->StopEndGameMusic();
+                m_game.Get<InGameHost>()->StopEndGameMusic();
             else
-                m_game->PlayEndGameMusic();
+                m_game.Get<InGameHost>()->PlayEndGameMusic();
         }
         snprintf(m_labels[0], sizeof(m_labels[0]), "%s: %s", EngLanguagesGetText("GameOver_Music"),
                  EngLanguagesGetString("Common_OffOnList", options && options->music ? 1 : 0));
@@ -259,10 +261,10 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
             return true;
         m_prompt_state = PROMPT_NONE;
         const int range = m_new_best ? m_new_best_range : -1;
-        m_game->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
+        m_game.Get<OptionsHost>()->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
         if (MainCC *main = dynamic_cast<MainCC *>(ScreenController(m_screens, KIV_SCREEN_MAIN)))
             main->SetTypePanel(MAIN_PANEL_SCORES);
-        m_game->SaveStateWithoutGame();
+        m_game.Get<PlayersHost>()->SaveStateWithoutGame();
         if (ScoresCC *scores = dynamic_cast<ScoresCC *>(ScreenController(m_screens, SCORES_SCREEN_ID)))
             scores->SubmitBestScore(range);
         return true;
@@ -271,9 +273,9 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
     {
         if (!press)
             return true;
-        m_reset_time = m_game->GetTimeNow();
+        m_reset_time = m_game.Get<OptionsHost>()->GetTimeNow();
         m_prompt_state = PROMPT_NONE;
-        m_game->MenuNewGame();
+        m_game.Get<PlayersHost>()->MenuNewGame();
         return true;
     }
     if (b == m_Scores)
@@ -281,7 +283,7 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
         if (!press)
             return true;
         m_prompt_state = PROMPT_NONE;
-        m_game->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
+        m_game.Get<OptionsHost>()->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
         if (MainCC *main = dynamic_cast<MainCC *>(ScreenController(m_screens, KIV_SCREEN_MAIN)))
             main->SetTypePanel(MAIN_PANEL_SCORES);
         return true;
@@ -291,7 +293,7 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
         if (!press)
             return true;
         m_prompt_state = PROMPT_NONE;
-        m_game->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
+        m_game.Get<OptionsHost>()->MenuReturnToMainMenu(GAMEOVER_LEAVE_REASON);
         return true;
     }
     return b == m_Bg || b == m_ScoreText;
@@ -303,7 +305,8 @@ void GameOverCC::TickCB()
         return;
     const float dt = eng_main_frame_period;
     // The submit prompt, once the celebration is fully in.
-    if (m_new_best && m_prompt_state == PROMPT_NONE && m_game->IsCelebrationShowing() && !m_mwin->IsPopupOn())
+    if (m_new_best && m_prompt_state == PROMPT_NONE && m_game.Get<InGameHost>()->IsCelebrationShowing() &&
+        !m_mwin->IsPopupOn())
     {
         static const char *const range_words[GAMEOVER_NUM_RANGES] = {"GameOver_RangeAllTime", "GameOver_RangeYearly",
                                                                      "GameOver_RangeMonthly", "GameOver_RangeWeekly"};
@@ -314,7 +317,7 @@ void GameOverCC::TickCB()
         {
             char score[16];
             snprintf(score, sizeof(score), "%u", (unsigned)last->score);
-            GenClass *gen = m_game->GetGenClass();
+            GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass();
             const char *name = gen ? gen->GetGameName(gen->currentGameNum) : nullptr;
             const int range = m_new_best_range >= 0 && m_new_best_range < GAMEOVER_NUM_RANGES ? m_new_best_range : 0;
             built = EngLanguagesSetStringFromTokenWith3Args("GameOver_NewHighScoreSubmit",
@@ -370,7 +373,7 @@ void GameOverCC::TickCB()
         m_mwin->PopupSetAlpha(m_prompt_alpha < GAMEOVER_PROMPT_TOP ? m_prompt_alpha : GAMEOVER_PROMPT_TOP);
         return;
     }
-    const double now = m_game->GetTimeNow();
+    const double now = m_game.Get<OptionsHost>()->GetTimeNow();
     if (m_cursor_shown && now - m_cursor_time >= GAMEOVER_CURSOR_REST)
     {
         m_cursor_shown = 0;
@@ -385,7 +388,7 @@ void GameOverCC::TickCB()
         m_bar_alpha = m_bar_alpha - 2 * dt < 0 ? 0 : m_bar_alpha - 2 * dt;
     if (m_bar_alpha != before)
         SetBarAlpha(m_bar_alpha);
-    m_game->TickGameMenuKeys();
+    m_game.Get<InGameHost>()->TickGameMenuKeys();
 }
 
 void GameOverCC::SubmitAnswerCB(MWin *, char result, void *context)
@@ -404,7 +407,7 @@ void GameOverCC::SubmitAnswered(char result)
 void GameOverCC::ResetState(char stamp)
 {
     if (stamp && m_game)
-        m_reset_time = m_game->GetTimeNow();
+        m_reset_time = m_game.Get<OptionsHost>()->GetTimeNow();
     m_prompt_state = PROMPT_NONE;
     ShowCursor();
 }
@@ -418,7 +421,7 @@ void GameOverCC::PointerMoved()
     if (std::sqrt(dx * dx + dy * dy) < GAMEOVER_POINTER_MOVE)
         return;
     m_cursor_shown = 1;
-    m_cursor_time = m_game->GetTimeNow();
+    m_cursor_time = m_game.Get<OptionsHost>()->GetTimeNow();
     ShowCursor();
 }
 
@@ -431,7 +434,7 @@ bool GameOverCC::ClickOnTable()
     m_Bg->GetScreenArea(&bar);
     if (y >= bar.y - GAMEOVER_TABLE_MARGIN)
         return false;
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     switch (options ? options->endGameAfter : 255)
     {
         case 0: Press(m_Main); return true;

@@ -21,6 +21,9 @@
 #include "rules/GenClassSave.h"
 #include "screens/main/InGameLayout.h"
 #include "screens/main/Main.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 #include <cstdio>
 #include <cstring>
@@ -228,7 +231,7 @@ bool GameCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow 
 
 GameCC::GameCC(MWinScreens *screens) : GameCollectionController(screens)
 {
-    m_gen = m_game ? m_game->GetGenClass() : nullptr;
+    m_gen = m_game ? m_game.Get<OptionsHost>()->GetGenClass() : nullptr;
     DebugExitIfFalse(m_gen != nullptr, ENG_FUNC, "No genp.");
     EngDeviceViewportInit(&m_viewport);
     EngDeviceViewportSet(&m_viewport, 0, 0, 99, 99);
@@ -255,15 +258,15 @@ void GameCC::StartingCB(void *)
     UpdateGameDetails();
     SetupPreviewViewport();
     if (m_game)
-        m_game->SetupPreviewCamera();
+        m_game.Get<MainMenuHost>()->SetupPreviewCamera();
     ReadSnapshotFromSavedGame();
     SetupAutoplayEntries();
     SetupAutoplayList();
     if (m_GameNum)
     {
         bool shown = false;
-        if (m_game && m_game->GetUserInfo() && m_gen->CheckForSavedGame() && m_gen->ReadSavedGameFileIntoSavedGen() &&
-            m_gen->savedGen.vars.numberedDeal)
+        if (m_game && m_game.Get<PlayersHost>()->GetUserInfo() && m_gen->CheckForSavedGame() &&
+            m_gen->ReadSavedGameFileIntoSavedGen() && m_gen->savedGen.vars.numberedDeal)
         {
             m_GameNum->SetTextF("%lu", (unsigned long)(EngUInt32)m_gen->savedGen.vars.dealSeed);
             shown = true;
@@ -316,7 +319,7 @@ void GameCC::RenderCB(_MWinRenderStage stage)
         return;
     eng_current_device->SetViewportToViewportStruct(&m_viewport);
     if (m_game)
-        m_game->RenderBoard();
+        m_game.Get<MainMenuHost>()->RenderBoard();
     RenderPreviewCards();
     eng_current_device->SetViewportFullScreen();
 
@@ -432,7 +435,8 @@ void GameCC::SetupAutoplayList()
     list->Enable();
     list->SetContext(this);
     list->ListSetStringsCallback(n, GameCCAutoplayEntryCB, this);
-    _UserSingleGameOptions *options = m_game ? m_game->GetGameOptionsForCurrentGame() : nullptr;
+    _UserSingleGameOptions *options =
+        m_game ? m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame() : nullptr;
     const int level = options ? options->autoplayLevel : 0;
     int pos = 0;
     for (int k = 0; k < n; k++)
@@ -450,7 +454,8 @@ const char *GameCC::GetAutoplayEntryText(int entry)
 void GameCC::AutoplayListChanged()
 {
     MWinList *list = MWinList::From(m_Autoplay);
-    _UserSingleGameOptions *options = m_game ? m_game->GetGameOptionsForCurrentGame() : nullptr;
+    _UserSingleGameOptions *options =
+        m_game ? m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame() : nullptr;
     if (!list || !options)
         return;
     const int level = OfferedLevel(m_autoplay, list->ListGetPos());
@@ -465,7 +470,8 @@ bool GameCC::ChangeAutoplay(char *buffer)
         snprintf(buffer, 128, "%s", EngLanguagesGetText("Game_AutoplayNotAvailable2"));
         return false;
     }
-    _UserSingleGameOptions *options = m_game ? m_game->GetGameOptionsForCurrentGame() : nullptr;
+    _UserSingleGameOptions *options =
+        m_game ? m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame() : nullptr;
     const int current = options ? options->autoplayLevel : 0;
     int next = -1;
     if (current >= 0 && current <= 3)
@@ -492,7 +498,7 @@ void GameCC::ShowAutoplayInfo()
 void GameCC::AskDealNumber()
 {
     m_deal_buffer[0] = 0;
-    if (m_game && m_game->GetUserInfo() && m_gen->CheckForSavedGame())
+    if (m_game && m_game.Get<PlayersHost>()->GetUserInfo() && m_gen->CheckForSavedGame())
         snprintf(m_deal_buffer, sizeof(m_deal_buffer), "%u", (unsigned)m_gen->GetSavedGameDealSeed());
     if (m_mwin)
         m_mwin->PopupGetText(nullptr, EngLanguagesGetText("Game_EnterNewDealNumber"), m_deal_buffer, 12,
@@ -561,7 +567,7 @@ void GameCC::ReadSnapshotFromSavedGame()
     m_gen->Init(1);
     _Gen *preview = PreviewGen();
     m_gen->GenFreeGenInternals(preview);
-    const bool have_player = m_game && m_game->GetUserInfo();
+    const bool have_player = m_game && m_game.Get<PlayersHost>()->GetUserInfo();
     const std::string own = have_player ? SnapshotPath(GEN_SAVED_GAME_PREVIEW, 0) : "";
     const std::string layout = have_player ? SnapshotPath(GEN_SAVED_GAME_LAYOUT, 0) : "";
     if (!ReadSnapshotFile(own) && !ReadSnapshotFile(layout))
@@ -649,7 +655,8 @@ void GameCC::UpdateLayoutIfNeeded()
     if (m_preparing)
         return;
     m_preparing = 1;
-    const std::string path = m_game && m_game->GetUserInfo() ? SnapshotPath(GEN_SAVED_GAME_LAYOUT, 1) : "";
+    const std::string path =
+        m_game && m_game.Get<PlayersHost>()->GetUserInfo() ? SnapshotPath(GEN_SAVED_GAME_LAYOUT, 1) : "";
     if (path.empty())
     {
         m_preparing = 0;

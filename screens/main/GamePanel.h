@@ -13,7 +13,7 @@
 #include <string>
 #include "mwin/MWinCollectionController.h"
 #include "rules/GenServices.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/KivMenuPanel.h"
 
 class GenClass;
 class MWinCollection;

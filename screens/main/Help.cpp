@@ -11,7 +11,11 @@
 #include "mwin/MWinScriptText.h"
 #include "rules/GenClass.h"
 #include "screens/main/InGameLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/main/InGameHost.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 #include <algorithm>
 #include <string>
@@ -117,23 +121,24 @@ bool IsMenuPageScreen(unsigned id)
 }
 } // namespace
 
-void HelpDoneCB(KivGame *game)
+void HelpDoneCB(const MWinGame &game)
 {
-    DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game_p");
+    DebugExitIfFalse(bool(game), ENG_FUNC, "No game_p");
     if (!game)
         return;
-    game->ClearEscapeKey();
-    MWin *mwin = game->GetMWin();
+    game.Get<InGameHost>()->ClearEscapeKey();
+    MWin *mwin = game.Get<PlayersHost>()->GetMWin();
     MWinScreens *screens = mwin ? mwin->GetScreensIfSet() : nullptr;
-    if (game->GetGameState() == 2 && screens && screens->IsOn() && IsMenuPageScreen(screens->GetCurrentScreen()))
+    if (game.Get<PlayersHost>()->GetGameState() == 2 && screens && screens->IsOn() &&
+        IsMenuPageScreen(screens->GetCurrentScreen()))
     {
         screens->GoBack();
         return;
     }
     if (screens)
         screens->End(1);
-    game->ResumeGameTime();
-    game->SetGameState(3);
+    game.Get<OptionsHost>()->ResumeGameTime();
+    game.Get<DeckScreensHost>()->SetGameState(3);
 }
 
 // --- Layout ---
@@ -168,7 +173,7 @@ bool HelpCollectionController::AddControlsToMainWin(MWinWindow *window)
 
 HelpCC::HelpCC(MWinScreens *screens) : HelpCollectionController(screens)
 {
-    m_gen = m_game ? m_game->GetGenClass() : nullptr;
+    m_gen = m_game ? m_game.Get<OptionsHost>()->GetGenClass() : nullptr;
     DebugExitIfFalse(m_gen != nullptr, ENG_FUNC, "No gen.");
 }
 
@@ -204,7 +209,7 @@ void HelpCC::StartingCB(void *)
         script->SetStyle(2, 0.3325f, 0.4831f, 0.8f, 1, 0);
     }
     // Known first: the glossary rows keep clear of a shown Tutorial button.
-    m_tutorial_available = m_game && m_game->TutorialIsAvailableForCurrentGame(1);
+    m_tutorial_available = m_game && m_game.Get<InGameHost>()->TutorialIsAvailableForCurrentGame(1);
     BuildRulesText();
     if (MWinScriptButton *script = MWinScriptButton::From(m_Script))
         script->SetScriptText(s_rules_text.data());
@@ -217,7 +222,7 @@ void HelpCC::StartingCB(void *)
             tutorial->Hide();
     }
 
-    if (m_game && m_game->GetGameState() == 2)
+    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == 2)
     {
         // The main menu's panel: no background, title or Done.
         for (MWinButton *b : {m_Bg, m_Title, m_Done})
@@ -389,28 +394,29 @@ bool HelpCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 
 void HelpCC::TutorialsCB()
 {
-    KivGame *game = m_game;
+    const MWinGame &game = m_game;
     if (!game)
         return;
-    const int state = game->GetGameState();
-    if (!game->HasTutorialScriptForCurrentGame() && game->GetTutorialVideoTypeForCurrentGame() != 0)
+    const int state = game.Get<PlayersHost>()->GetGameState();
+    if (!game.Get<InGameHost>()->HasTutorialScriptForCurrentGame() &&
+        game.Get<InGameHost>()->GetTutorialVideoTypeForCurrentGame() != 0)
     {
         HelpDoneCB(game);
-        if (state == 3 && !game->MenuReturnToMainMenu(4))
+        if (state == 3 && !game.Get<OptionsHost>()->MenuReturnToMainMenu(4))
             return;
-        game->ShowTutorialVideo();
+        game.Get<InGameHost>()->ShowTutorialVideo();
         return;
     }
     if (state == 2)
     {
         if (m_gen && m_gen->CheckForSavedGame())
-            game->MainContinueGame();
+            game.Get<MainMenuHost>()->MainContinueGame();
         else
-            game->MainNewGameCommand(1);
+            game.Get<MainMenuHost>()->MainNewGameCommand(1);
     }
     else
         HelpDoneCB(game);
     if (m_gen)
         m_gen->gen.vars.notCounted = 1;
-    game->SetTutorialStartRequest(2);
+    game.Get<InGameHost>()->SetTutorialStartRequest(2);
 }

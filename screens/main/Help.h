@@ -10,15 +10,15 @@
 // column to the game in play, or from a page opened in the main menu to the screen before it.
 
 #include "screens/main/InGameLayout.h"
-#include "screens/players/KivGame.h"
+#include "mwin/MWinGame.h"
+#include "screens/players/KivMenuPanel.h"
 
 class GenClass;
-class KivGame;
 class MWinWindow;
 
 // Leaves the current screen: back one screen for a page opened from the main menu, otherwise
 // the screens end, the game clock runs on and the game is in play again. A null game is fatal.
-void HelpDoneCB(KivGame *game);
+void HelpDoneCB(const MWinGame &game);
 
 class HelpCollectionController : public KivFullScreenController, public KivMenuPanel
 {

@@ -11,7 +11,9 @@
 #include "screens/main/Help.h"
 #include "screens/main/InGameLayout.h"
 #include "screens/main/Pause.h"
-#include "screens/players/KivGame.h"
+#include "screens/main/InGameHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/UserClass.h"
 
 namespace
@@ -88,14 +90,14 @@ void InGameCC::StartingCB(void *)
         m_bar_collection->SetAreaFromFirstWindow();
     UpdateUndoRedoButtons();
     if (m_game)
-        m_game->ShowMenuButton(1);
+        m_game.Get<InGameHost>()->ShowMenuButton(1);
 }
 
 void InGameCC::UpdateUndoRedoButtons()
 {
-    if (!m_game || m_game->IsAnimOn())
+    if (!m_game || m_game.Get<InGameHost>()->IsAnimOn())
         return;
-    GenClass *gen = m_game->GetGenClass();
+    GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass();
     if (!gen)
         return;
     char marked = 0;
@@ -104,7 +106,7 @@ void InGameCC::UpdateUndoRedoButtons()
     {
         // A step refused only for its mark stays pressable while the undo message is on, so
         // that pressing it explains why.
-        UserClass *user = m_game->GetUserClass();
+        UserClass *user = m_game.Get<PlayersHost>()->GetUserClass();
         const _UserOptions *o = user ? user->GetUserOptions() : nullptr;
         undo = o && o->undoLevel == 1 && o->showUndoMessage == 1;
     }
@@ -182,38 +184,38 @@ bool InGameCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     return true;
 }
 
-KivGame *InGameCC::LeaveForAction()
+const MWinGame *InGameCC::LeaveForAction()
 {
     // While a tutorial message holds the game's input the button does nothing at all.
-    if (!m_game || !m_game->TutorialAllowsGameInput())
+    if (!m_game || !m_game.Get<InGameHost>()->TutorialAllowsGameInput())
         return nullptr;
-    KivGame *game = m_game;
+    const MWinGame *game = &m_game;
     CloseColumn();
     return game;
 }
 
 void InGameCC::MainCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuReturnToMainMenu(1);
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<OptionsHost>()->MenuReturnToMainMenu(1);
 }
 
 void InGameCC::UndoCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuUndo();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuUndo();
 }
 
 void InGameCC::RedoCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuRedo();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuRedo();
 }
 
 void InGameCC::AutoplayCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuChangeAutoplay();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuChangeAutoplay();
 }
 
 void InGameCC::NewCB()
@@ -224,20 +226,20 @@ void InGameCC::NewCB()
 
 void InGameCC::OptionsCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuShowOptions();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuShowOptions();
 }
 
 void InGameCC::RulesCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuShowHelp();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuShowHelp();
 }
 
 void InGameCC::ScoresCB()
 {
-    if (KivGame *game = LeaveForAction())
-        game->MenuShowScores();
+    if (const MWinGame *game = LeaveForAction())
+        game->Get<InGameHost>()->MenuShowScores();
 }
 
 void InGameCC::PauseCB()
@@ -249,7 +251,7 @@ void InGameCC::PauseCB()
 void InGameCC::DoNewGame()
 {
     if (m_game)
-        m_game->MenuNewGame();
+        m_game.Get<PlayersHost>()->MenuNewGame();
 }
 
 void InGameCC::ExitCB()

@@ -12,7 +12,7 @@
 #include "screens/main/InGameLayout.h"
 #include "rules/GenServices.h"
 
-class KivGame;
+class MWinGame;
 class MWinWindow;
 struct _Dimension;
 
@@ -85,7 +85,7 @@ private:
     void CloseColumn();
     // The common start of the actions but Exit: the game, after the column has closed; null
     // (and the column stays open) while a tutorial message holds the game's input.
-    KivGame *LeaveForAction();
+    const MWinGame *LeaveForAction();
 
     MWinCollection *m_bar_collection = nullptr;
 };

@@ -38,7 +38,8 @@
 #include "screens/options/Options.h"
 #include "screens/options/Sounds.h"
 #include "screens/options/StartupPage.h"
-#include "screens/players/KivGame.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
 #include "screens/players/ScoresCC.h"
 #include "screens/players/StatsCC.h"
 #include "screens/players/UserScreens.h"
@@ -88,9 +89,9 @@ const _KivScreensEntry *KivScreens::GetEntries(int *count)
     return kiv_screens_entries;
 }
 
-KivScreens::KivScreens(KivGame *game, MWin *mwin) : MWinScreens(mwin, 0)
+KivScreens::KivScreens(const MWinGame &game, MWin *mwin) : MWinScreens(mwin, 0)
 {
-    DebugExitIfFalse(game != nullptr, ENG_FUNC, "No game_p");
+    DebugExitIfFalse(bool(game), ENG_FUNC, "No game_p");
     m_game = game;
     for (const _KivScreensEntry &entry : kiv_screens_entries)
     {
@@ -213,8 +214,8 @@ void KivScreens::ClearOptionButtonPointers()
 void KivScreens::BeforeStartHook()
 {
     ClearOptionButtonPointers();
-    m_game->SetupClearColour(false);
-    m_game->CreateMenuGraphics();
+    m_game.Get<OptionsHost>()->SetupClearColour(false);
+    m_game.Get<MainMenuHost>()->CreateMenuGraphics();
 }
 
 void KivScreens::PreChangeHook()
@@ -237,8 +238,8 @@ void KivScreens::AtEndHook()
         static_cast<StatbarCC *>(m_table[KIV_SCREEN_STATBAR])->Reset();
     if (m_table[KIV_SCREEN_IN_GAME])
         static_cast<InGameCC *>(m_table[KIV_SCREEN_IN_GAME])->ResetBar();
-    m_game->SetupClearColour(false);
-    m_game->DestroyMenuGraphics();
+    m_game.Get<OptionsHost>()->SetupClearColour(false);
+    m_game.Get<MainMenuHost>()->DestroyMenuGraphics();
 }
 
 bool KivScreens::RecreateGraphics()

@@ -14,7 +14,7 @@
 #include "mwin/MWinScreens.h"
 #include "screens/options/Options.h"
 
-class KivGame;
+class MWinGame;
 class UserScreens;
 class ModulesScreens;
 class CardsScreens;
@@ -92,10 +92,10 @@ class KivScreens : public MWinScreens, public OptionsPageSource
 {
 public:
     // Fatal without a game. Creates every controller of the table and the sub-registries.
-    KivScreens(KivGame *game, MWin *mwin);
+    KivScreens(const MWinGame &game, MWin *mwin);
     ~KivScreens() override;
 
-    KivGame *GetGame() const { return m_game; }
+    const MWinGame &GetGame() const { return m_game; }
     // The controller of a table number, null outside 0..35 or when that screen has none.
     MWinCollectionController *GetController(unsigned id) const;
     // The sub-registries; each is fatal when it does not exist.
@@ -128,7 +128,7 @@ public:
     MWinCollectionController *GetOptionsController() override { return GetController(KIV_SCREEN_OPTIONS); }
 
 private:
-    KivGame *m_game = nullptr;
+    MWinGame m_game;
     MWinCollectionController *m_table[KIV_SCREENS_TABLE_SIZE] = {};
     UserScreens *m_user_screens = nullptr;
     ModulesScreens *m_modules_screens = nullptr;

@@ -20,7 +20,13 @@
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
 #include "screens/main/GamePanel.h"
-#include "screens/players/KivGame.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/main/InGameHost.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
+#include "screens/players/KivMenuPanel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,7 +93,7 @@ double NowSeconds()
 
 MainCC::MainCC(MWinScreens *screens) : MainCollectionController(screens)
 {
-    m_gen = m_game ? m_game->GetGenClass() : nullptr;
+    m_gen = m_game ? m_game.Get<OptionsHost>()->GetGenClass() : nullptr;
     DebugExitIfFalse(m_gen != nullptr, ENG_FUNC, "No genp.");
 }
 
@@ -112,7 +118,7 @@ GameCC *MainCC::GetGameCC()
 
 MWinCollectionController *MainCC::GetPanelController()
 {
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!options)
         return nullptr;
     switch (options->mainPanelType)
@@ -137,7 +143,7 @@ void MainCC::ClearButtonPointers()
 
 void MainCC::StartingCB(void *)
 {
-    m_gen = m_game ? m_game->GetGenClass() : nullptr;
+    m_gen = m_game ? m_game.Get<OptionsHost>()->GetGenClass() : nullptr;
     DebugExitIfFalse(m_gen != nullptr, ENG_FUNC, "No genp.");
     if (!m_gen)
         return;
@@ -151,7 +157,7 @@ void MainCC::DoStartingCB(bool first)
     if (!eng_main_window)
         return;
     m_pending_command = MAIN_CMD_NONE;
-    m_game->ClearForcedCardFaces();
+    m_game.Get<MainMenuHost>()->ClearForcedCardFaces();
 
     MWinButton *unused[] = {m_BonusBg, m_BonusNote, m_BonusMarker, m_BonusInfo, m_Compete, m_Challenge,
                             m_OCM,     m_Tab,       m_GamesFavs,   m_FavsAdd,   m_FavsDel,  m_Friends};
@@ -161,13 +167,13 @@ void MainCC::DoStartingCB(bool first)
     if (m_OCM && m_OtherGames)
         m_OtherGames->SetText(EngLanguagesGetText("Main_OtherGames"));
 
-    eng_main_window->SetTitle(m_game->GetMainProgramName());
+    eng_main_window->SetTitle(m_game.Get<DeckScreensHost>()->GetMainProgramName());
     // The player's name goes in before the panel is shown: the panel may prepare the game's
     // default layout under a note drawn at once, and until then the button shows its language
     // text with the "%1" still in it.
     if (m_PlayerChange)
     {
-        _UserInfo *info = m_game->GetUserInfo();
+        _UserInfo *info = m_game.Get<PlayersHost>()->GetUserInfo();
         char name[sizeof(info->name) + 1] = "";
         if (info)
         {
@@ -191,7 +197,7 @@ void MainCC::DoStartingCB(bool first)
         const float centre = a.y + a.height / 2;
         m_KivTextPic->SetArea(a.x, centre - 35.0f / 2, a.width, 35);
         m_KivTextPic->SetBackTexButToNone();
-        if (EngTexture *t = m_game->GetTitleTexture(0))
+        if (EngTexture *t = m_game.Get<MainMenuHost>()->GetTitleTexture(0))
             m_KivTextPic->SetCustomTexture(t);
     }
 
@@ -211,7 +217,7 @@ void MainCC::DoStartingCB(bool first)
         }
     }
 
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (MWinChoice *type = MWinChoice::From(m_Type))
     {
         type->ChoiceSetStringsLanguageToken(4, "Main_TypeList");
@@ -245,7 +251,7 @@ void MainCC::SelectGameFromOptions()
 
 int MainCC::GetCurGameFromOptions()
 {
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!options || !m_gen)
         return 0;
     const int n = options->mainMenuGame;
@@ -282,7 +288,7 @@ void MainCC::SetupGamesList()
 void MainCC::GamesListCB()
 {
     MWinPanel *list = MWinPanel::From(m_Games);
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!list || !options)
         return;
     options->mainMenuGame = list->PanelGetPos();
@@ -295,7 +301,7 @@ void MainCC::GameSelected()
 {
     DebugNote("Main menu game: [%s]", m_gen ? m_gen->GetGameName(m_gen->currentGameNum) : "");
     UpdateGameButtons(true);
-    m_game->UpdateDeckColoursForCurrentGame();
+    m_game.Get<MainMenuHost>()->UpdateDeckColoursForCurrentGame();
     if (m_screens && m_screens->GetCurrentScreen() == SCREEN_HELP)
     {
         m_screens->GotoScreen(1, nullptr);
@@ -305,7 +311,7 @@ void MainCC::GameSelected()
 
 bool MainCC::HaveSavedGame()
 {
-    return m_gen && m_game->GetUserInfo() && m_gen->CheckForSavedGame();
+    return m_gen && m_game.Get<PlayersHost>()->GetUserInfo() && m_gen->CheckForSavedGame();
 }
 
 void MainCC::UpdateGameButtons(bool refresh_panel)
@@ -348,7 +354,7 @@ void MainCC::ShowTypePanel()
     m_hosted = panel;
     builder->AddMainWinWindowButtonsToWindowNormal(window);
     panel->StartingCB(nullptr);
-    _UserOptions *shown = m_game->GetUserOptions();
+    _UserOptions *shown = m_game.Get<PlayersHost>()->GetUserOptions();
     DebugNote("Main menu panel %d shown.", shown ? (int)shown->mainPanelType : -1);
 }
 
@@ -357,7 +363,7 @@ void MainCC::SetTypePanel(int type)
     if (MWinChoice *choice = MWinChoice::From(m_Type))
     {
         choice->ChoiceSetSelNoCB(type);
-        if (_UserOptions *options = m_game->GetUserOptions())
+        if (_UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions())
             options->mainPanelType = (EngUInt8)type;
     }
     ShowTypePanel();
@@ -397,7 +403,7 @@ bool MainCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
         m_pending_command = MAIN_CMD_EXIT;
     else
     {
-        _UserOptions *options = m_game->GetUserOptions();
+        _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
         if (!options || options->mainPanelType > MAIN_PANEL_SCORES)
             return true;
         MWinCollectionController *panel = GetPanelController();
@@ -428,7 +434,7 @@ void MainCC::TickCB()
 
 void MainCC::IdleTick()
 {
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (options && options->mainPanelType >= MAIN_PANEL_HELP && options->mainPanelType <= MAIN_PANEL_SCORES)
         if (MWinCollectionController *panel = GetPanelController())
             panel->TickCB();
@@ -461,7 +467,7 @@ void MainCC::TitleFadeTick()
     const float alpha = std::min(15.0f * v, 1.0f);
     if ((signed char)m_wanted_face != m_shown_face)
     {
-        if (EngTexture *t = m_game->GetTitleTexture(m_wanted_face))
+        if (EngTexture *t = m_game.Get<MainMenuHost>()->GetTitleTexture(m_wanted_face))
             m_KivTextPic->SetCustomTexture(t);
         m_shown_face = (signed char)m_wanted_face;
     }
@@ -474,9 +480,9 @@ void MainCC::TitleFadeTick()
 
 void MainCC::RenderCB(_MWinRenderStage stage)
 {
-    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || m_game->GetGameState() != 2)
+    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || m_game.Get<PlayersHost>()->GetGameState() != 2)
         return;
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (options && (options->mainPanelType == MAIN_PANEL_GAME || options->mainPanelType == MAIN_PANEL_SCORES))
         if (MWinCollectionController *panel = GetPanelController())
             panel->RenderCB(stage);
@@ -505,8 +511,8 @@ void MainCC::DrawNewBadge(MWinButton *button)
 
 void MainCC::CreateGraphics()
 {
-    m_game->CreateTitleGraphics();
-    _UserOptions *options = m_game->GetUserOptions();
+    m_game.Get<MainMenuHost>()->CreateTitleGraphics();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!options)
         return;
     const bool no_badge = (signed char)options->videosSeen >= 1 && (signed char)options->mainMenuState3 >= 0 &&
@@ -522,7 +528,7 @@ void MainCC::ReleaseGraphics()
 {
     m_badge.Destroy();
     if (m_game)
-        m_game->ReleaseTitleGraphics();
+        m_game.Get<MainMenuHost>()->ReleaseTitleGraphics();
 }
 
 // --- Tips ---
@@ -539,7 +545,7 @@ const char *MainCC::GetTipBody(int index)
 
 void MainCC::TipsCB()
 {
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!m_mwin || m_mwin->IsPopupOn() || !options)
         return;
     int index = (signed char)options->mainMenuState1 + 1;
@@ -551,7 +557,7 @@ void MainCC::TipsCB()
 
 void MainCC::ShowTip()
 {
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!m_mwin || !options)
         return;
     int index = (signed char)options->mainMenuState1;
@@ -571,7 +577,7 @@ void MainCC::ShowTip()
 
 void MainCC::TipPopupCB(char result)
 {
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!options)
         return;
     int index = (signed char)options->mainMenuState1;
@@ -599,7 +605,7 @@ void MainCC::OptionsCB()
 
 void MainCC::GameAdsCB()
 {
-    _UserOptions *options = m_game->GetUserOptions();
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (!options)
         return;
     if ((signed char)options->mainMenuAdvertState < 0)
@@ -607,7 +613,7 @@ void MainCC::GameAdsCB()
         options->mainMenuAdvertState = 0;
         options->advertCounter = 3;
     }
-    if (!m_game->SetupOtherGames() || !GetController(SCREEN_GAME_ADS))
+    if (!m_game.Get<MainMenuHost>()->SetupOtherGames() || !GetController(SCREEN_GAME_ADS))
     {
         DebugError(ENG_FUNC, "No game ads CC.");
         return;
@@ -617,17 +623,17 @@ void MainCC::GameAdsCB()
 
 void MainCC::GoOnline()
 {
-    m_game->SaveState();
-    m_game->GoOnline(EngLanguagesGetText("Misc_GoOnline"));
+    m_game.Get<MainMenuHost>()->SaveState();
+    m_game.Get<MainMenuHost>()->GoOnline(EngLanguagesGetText("Misc_GoOnline"));
 }
 
 void MainCC::ChangePlayer()
 {
     ClearButtonPointers();
-    if (_UserOptions *options = m_game->GetUserOptions())
+    if (_UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions())
         options->alwaysStart = 0;
-    m_game->SaveAndUnloadCurrentUser();
-    m_game->SetGameState(1);
+    m_game.Get<MainMenuHost>()->SaveAndUnloadCurrentUser();
+    m_game.Get<DeckScreensHost>()->SetGameState(1);
     m_screens->GotoScreen(SCREEN_PLAYER_START, nullptr);
 }
 
@@ -635,9 +641,10 @@ void MainCC::ChangePlayer()
 
 void MainCC::NewGameCommand()
 {
-    _UserSingleGameOptions *game_options = m_game->GetGameOptionsForCurrentGame();
-    if (game_options && game_options->timesPlayed == 0 && !m_game->HasTutorialScriptForCurrentGame() &&
-        m_game->GetTutorialVideoTypeForCurrentGame() != 0 && m_mwin)
+    _UserSingleGameOptions *game_options = m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame();
+    if (game_options && game_options->timesPlayed == 0 &&
+        !m_game.Get<InGameHost>()->HasTutorialScriptForCurrentGame() &&
+        m_game.Get<InGameHost>()->GetTutorialVideoTypeForCurrentGame() != 0 && m_mwin)
     {
         m_mwin->PopupYesNo(nullptr, EngLanguagesGetText("Main_LearnGamePrompt"), MainCCLearnGamePopupCB, this);
         return;
@@ -647,11 +654,11 @@ void MainCC::NewGameCommand()
 
 void MainCC::LearnGamePromptDone(char result)
 {
-    _UserSingleGameOptions *game_options = m_game->GetGameOptionsForCurrentGame();
+    _UserSingleGameOptions *game_options = m_game.Get<PlayersHost>()->GetGameOptionsForCurrentGame();
     if (game_options && game_options->timesPlayed == 0)
         game_options->timesPlayed = 1;
     if (result == MWIN_POPUP_RESULT_OK)
-        m_game->ShowTutorialVideo();
+        m_game.Get<InGameHost>()->ShowTutorialVideo();
     else
         StartNewGame();
 }
@@ -661,26 +668,26 @@ void MainCC::RecordSavedGameAsLost()
     if (!HaveSavedGame())
         return;
     if (m_gen->ResumeSavedGameIfAny(0) && !m_gen->gen.gameOver)
-        m_game->AddCurrentGameToStats(0, 1);
+        m_game.Get<MainMenuHost>()->AddCurrentGameToStats(0, 1);
 }
 
 void MainCC::AbandonSavedGame()
 {
-    m_game->StopPlayback();
+    m_game.Get<MainMenuHost>()->StopPlayback();
     RecordSavedGameAsLost();
 }
 
 void MainCC::ResetAfterStart()
 {
-    m_game->ResetGameTime();
-    m_game->ResetCurrentScore();
-    m_game->RestartTutorialsIfOn();
+    m_game.Get<MainMenuHost>()->ResetGameTime();
+    m_game.Get<PlayersHost>()->ResetCurrentScore();
+    m_game.Get<InGameHost>()->RestartTutorialsIfOn();
 }
 
 void MainCC::StartNewGame()
 {
-    m_game->EndSplash();
-    m_game->StopPlayback();
+    m_game.Get<UserGame>()->EndSplash();
+    m_game.Get<MainMenuHost>()->StopPlayback();
     AbandonSavedGame();
     StartGame(false, 0, true, -1);
     ResetAfterStart();
@@ -689,10 +696,10 @@ void MainCC::StartNewGame()
 
 void MainCC::ContinueGame()
 {
-    m_game->EndSplash();
+    m_game.Get<UserGame>()->EndSplash();
     StartGame(true, 0, true, -1);
-    m_game->ResumeGameTimeFromOptions();
-    m_game->ResetCurrentScore();
+    m_game.Get<MainMenuHost>()->ResumeGameTimeFromOptions();
+    m_game.Get<PlayersHost>()->ResetCurrentScore();
 }
 
 void MainCC::StartGameWithDealNumber(unsigned deal)
@@ -713,18 +720,18 @@ void MainCC::StartGame(bool continue_game, unsigned deal, bool leave_screens, in
     if (leave_screens && m_screens)
         m_screens->End(-1);
     DoStartGame(position, continue_game, deal);
-    m_game->AfterGameStarted();
+    m_game.Get<MainMenuHost>()->AfterGameStarted();
     if (GameCC *panel = GetGameCC())
         panel->SetupAutoplayEntries();
-    if (continue_game && m_gen->gen.vars.notCounted && !m_game->AreTutorialsOn())
-        m_game->SetTutorialStartRequest(2);
-    m_game->ClearLastAddedScore();
+    if (continue_game && m_gen->gen.vars.notCounted && !m_game.Get<InGameHost>()->AreTutorialsOn())
+        m_game.Get<InGameHost>()->SetTutorialStartRequest(2);
+    m_game.Get<MainMenuHost>()->ClearLastAddedScore();
 }
 
 void MainCC::DoStartGame(int position, bool continue_game, unsigned deal)
 {
-    m_game->SetGameState(3);
-    m_game->PrepareTableForPlay();
+    m_game.Get<DeckScreensHost>()->SetGameState(3);
+    m_game.Get<MainMenuHost>()->PrepareTableForPlay();
     m_gen->SetCurrentGame(position);
     if (deal == 0)
         m_gen->StartNewGame(1);
@@ -743,10 +750,10 @@ void MainCC::EndGame()
 void MainCC::EndCurrentGame(signed char mode)
 {
     m_gen->ResumeSavedGameIfAny(0);
-    m_game->ResumeGameTimeFromOptions();
-    m_game->ResetCurrentScore();
-    if (!m_game->AreTutorialsOn())
-        m_game->AddCurrentGameToStats(0, 1);
+    m_game.Get<MainMenuHost>()->ResumeGameTimeFromOptions();
+    m_game.Get<PlayersHost>()->ResetCurrentScore();
+    if (!m_game.Get<InGameHost>()->AreTutorialsOn())
+        m_game.Get<MainMenuHost>()->AddCurrentGameToStats(0, 1);
     m_gen->gen.vars.moveCount = 0;
     ResetAfterStart();
     m_gen->DeleteSavedGame();
@@ -755,5 +762,5 @@ void MainCC::EndCurrentGame(signed char mode)
         UpdateGameButtons(true);
     else if (mode < 0 && m_mwin && m_mwin->IsOn() && m_screens && m_screens->GetCurrentScreen() == 1)
         UpdateGameButtons(true);
-    m_game->ClearLastAddedScore();
+    m_game.Get<MainMenuHost>()->ClearLastAddedScore();
 }

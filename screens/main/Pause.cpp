@@ -7,7 +7,7 @@
 #include "mwin/MWinScreens.h"
 #include "screens/main/Help.h"
 #include "screens/main/InGameLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ PauseCC::PauseCC(MWinScreens *screens) : PauseCollectionController(screens) {}
 void PauseCC::StartingCB(void *)
 {
     if (m_game)
-        m_game->PauseGameTime(1);
+        m_game.Get<OptionsHost>()->PauseGameTime(1);
     if (m_Done)
         m_Done->SetEscapeButtonForParentWindow();
 }

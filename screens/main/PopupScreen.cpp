@@ -8,7 +8,8 @@
 #include "mwin/MWinScreens.h"
 #include "records/UserOptions.h"
 #include "screens/main/InGameLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/main/InGameHost.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/UserClass.h"
 
 namespace
@@ -69,7 +70,7 @@ void PopupCC::StartingCB(void *)
         if (m_screens)
             m_screens->End(1);
         if (m_game)
-            m_game->ShowMenuButton(1);
+            m_game.Get<InGameHost>()->ShowMenuButton(1);
         return;
     }
     if (m_Title)
@@ -79,7 +80,7 @@ void PopupCC::StartingCB(void *)
         m_Text->SetText(EngLanguagesGetText("Popup_UndoCheatLevelMessage"));
         m_Text->SetMultiLine(1);
     }
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     _UserOptions *options = user ? user->GetUserOptions() : nullptr;
     if (MWinCheckbox *box = MWinCheckbox::From(m_ShowAgain))
     {
@@ -96,7 +97,7 @@ void PopupCC::OkCB()
     if (m_screens)
         m_screens->End(1);
     if (m_game)
-        m_game->ShowMenuButton(1);
+        m_game.Get<InGameHost>()->ShowMenuButton(1);
 }
 
 bool PopupCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)

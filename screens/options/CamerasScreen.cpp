@@ -15,7 +15,8 @@
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/options/Lights.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -145,7 +146,7 @@ CamerasCC::CamerasCC(MWinScreens *screens) : CamerasCollectionController(screens
 
 int CamerasCC::GetCurrentPreset()
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!o)
         return 0;
     if (o->cameraView < 0 || o->cameraView >= NUM_PRESETS)
@@ -158,7 +159,7 @@ int CamerasCC::GetCurrentPreset()
 
 float *CamerasCC::PresetFloats(int n)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!o || n < 0 || n >= 12)
         return nullptr;
     return reinterpret_cast<float *>(o->cameraOptions + kPresetBytes * n);
@@ -166,8 +167,8 @@ float *CamerasCC::PresetFloats(int n)
 
 void CamerasCC::ApplyView()
 {
-    m_game->SetCameraView(-1);
-    m_game->UpdateCameraLightsAndBoard();
+    m_game.Get<OptionsHost>()->SetCameraView(-1);
+    m_game.Get<OptionsHost>()->UpdateCameraLightsAndBoard();
 }
 
 void CamerasCC::StartingCB(void *)
@@ -207,10 +208,10 @@ void CamerasCC::SetupControls()
     for (MWinButton *b : {m_Side, m_CenterSide, m_AspectDefault, m_FovDefault})
         OptionsShowIf(b, false);
     BindSliders(current);
-    const bool main_menu = m_game && m_game->GetGameState() == kMainMenu;
+    const bool main_menu = m_game && m_game.Get<PlayersHost>()->GetGameState() == kMainMenu;
     if (main_menu)
     {
-        if (GenClass *gen = m_game->GetGenClass())
+        if (GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass())
             gen->SetupLights();
         ApplyView();
     }
@@ -230,7 +231,7 @@ void CamerasCC::SetPreviewViewport()
 {
     if (!m_screens || !m_screens->IsOn() || m_screens->GetCurrentScreen() != kOptionsScreen)
         return;
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     auto *source = dynamic_cast<OptionsPageSource *>(m_screens);
     if (!o || !source)
         return;
@@ -264,11 +265,11 @@ void CamerasCC::TickCB()
 
 void CamerasCC::RenderCB(_MWinRenderStage stage)
 {
-    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_game || m_game->GetGameState() != kMainMenu ||
-        !eng_current_device)
+    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_game ||
+        m_game.Get<PlayersHost>()->GetGameState() != kMainMenu || !eng_current_device)
         return;
     eng_current_device->SetViewportToViewportStruct(&m_viewport);
-    m_game->RenderScene(1);
+    m_game.Get<OptionsHost>()->RenderScene(1);
     eng_current_device->SetViewportFullScreen();
 }
 
@@ -276,7 +277,7 @@ bool CamerasCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 {
     if (!button)
         return false;
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     float *preset = PresetFloats(GetCurrentPreset());
     if (button == m_Current)
     {
@@ -302,7 +303,7 @@ bool CamerasCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     }
     else if (button == m_Restore)
     {
-        m_game->ResetCameraToDefault(GetCurrentPreset());
+        m_game.Get<OptionsHost>()->ResetCameraToDefault(GetCurrentPreset());
         ApplyView();
         SetupControls();
     }
@@ -317,7 +318,7 @@ bool CamerasCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         ApplyView();
     }
     else if (button->IsHideButtonOfParentWindow())
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else
         return false;
     return true;

@@ -13,7 +13,8 @@
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 bool display_battery_message_shown = false;
 
@@ -123,7 +124,7 @@ DisplayCC::DisplayCC(MWinScreens *screens) : DisplayCollectionController(screens
 
 void DisplayCC::StartingCB(void *)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     DebugExitIfFalse(o != nullptr, ENG_FUNC, "No user options");
     BindChoice(m_HideMenu, 2, "Common_NoYesList", &o->hideMenu);
     if (m_initial_battery_mode == -1)
@@ -164,7 +165,7 @@ bool DisplayCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *inf
 {
     if (!button)
         return false;
-    GenClass *gen = m_game->GetGenClass();
+    GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass();
     if (button == m_HideMenu || button == m_DeckNum || button == m_ScoresTimeBlend)
     {
         // Read by the in-game display as it draws.
@@ -183,9 +184,9 @@ bool DisplayCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *inf
         UpdateTimeControls();
     else if (button == m_TimeFormat)
     {
-        m_game->ResumeGameTime();
-        m_game->UpdateGameClockText(1);
-        m_game->PauseGameTime(1);
+        m_game.Get<OptionsHost>()->ResumeGameTime();
+        m_game.Get<OptionsHost>()->UpdateGameClockText(1);
+        m_game.Get<OptionsHost>()->PauseGameTime(1);
     }
     else if (button == m_ShowScores || button == m_ShowClock)
         UpdateTransparencyControls();
@@ -196,7 +197,7 @@ bool DisplayCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *inf
     else if (button == m_FlashBattery)
         WriteFlashText();
     else if (m_MainWin && button == m_MainWin->GetHideButton())
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else
         return false;
     return true;
@@ -204,14 +205,14 @@ bool DisplayCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *inf
 
 void DisplayCC::WriteFlashText()
 {
-    _UserOptions *o = m_game->GetUserOptions();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
     if (m_FlashBattery && o)
         m_FlashBattery->SetTextF("%d %%", (int)o->flashBattery);
 }
 
 void DisplayCC::UpdateTransparencyControls()
 {
-    _UserOptions *o = m_game->GetUserOptions();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
     if (o)
         EnableBoth(m_ScoresTimeBlendText, m_ScoresTimeBlend, o->showTime || o->showScores || o->showClock);
 }
@@ -219,18 +220,19 @@ void DisplayCC::UpdateTransparencyControls()
 void DisplayCC::UpdateTimeControls()
 {
     UpdateTransparencyControls();
-    _UserOptions *o = m_game->GetUserOptions();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
     if (o)
         EnableBoth(m_TimeFormatText, m_TimeFormat, o->showTime != 0);
 }
 
 void DisplayCC::UpdateBatteryIndicator(_MWinButtonCallbackInfo *info, bool force)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!o)
         return;
     const _DisplayBatteryPlace place = DisplayBatteryPlaceForPosition(o->batteryPos);
-    m_game->SetBatteryGauge(place.horizontal, place.x, place.y, place.w, place.h, o->batteryTrans / 100.0f);
+    m_game.Get<OptionsHost>()->SetBatteryGauge(place.horizontal, place.x, place.y, place.w, place.h,
+                                               o->batteryTrans / 100.0f);
     const bool list_event = info && info->list_event != 0;
     if (!display_battery_message_shown && (force || list_event) && m_initial_battery_mode == BATTERY_NEVER &&
         o->showBattery < BATTERY_NEVER)
@@ -239,5 +241,5 @@ void DisplayCC::UpdateBatteryIndicator(_MWinButtonCallbackInfo *info, bool force
             mwin->PopupMessage(EngLanguagesGetText("Display_BatteryPollingMessage"));
         display_battery_message_shown = true;
     }
-    m_game->PollBatteryNow();
+    m_game.Get<OptionsHost>()->PollBatteryNow();
 }

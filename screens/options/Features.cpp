@@ -7,7 +7,7 @@
 #include "engine/graphics/EngFont.h"
 #include "engine/graphics/EngTexture.h"
 #include "mwin/MWinScreens.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
 
 namespace
 {
@@ -223,7 +223,7 @@ bool FeaturesCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     {
         _FeatureInfo *feature = m_current >= 0 ? GetFeature(m_current) : nullptr;
         if (feature && !feature->action_address.empty() && m_game)
-            m_game->OpenWebAddress(feature->action_address.c_str());
+            m_game.Get<OptionsHost>()->OpenWebAddress(feature->action_address.c_str());
         return true;
     }
     return false;

@@ -14,7 +14,8 @@
 #include "mwin/MWinScreens.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ GeneralCC::GeneralCC(MWinScreens *screens) : GeneralCollectionController(screens
 
 void GeneralCC::StartingCB(void *)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     DebugExitIfFalse(o != nullptr, ENG_FUNC, "No user options");
     if (MWinChoice *speed = MWinChoice::From(m_GameSpeed))
     {
@@ -162,8 +163,8 @@ bool GeneralCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     }
     else if (button == m_CursorSpeed)
     {
-        m_game->RestoreCursorSpeed();
-        m_game->SetCursorSpeedIfNeeded();
+        m_game.Get<OptionsHost>()->RestoreCursorSpeed();
+        m_game.Get<OptionsHost>()->SetCursorSpeedIfNeeded();
     }
     else if (button == m_CursorSpeedInfo)
     {
@@ -180,7 +181,7 @@ bool GeneralCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 void GeneralCC::GameSpeedCB()
 {
     MWin *mwin = GetMWin();
-    if (m_game->IsCountedGameInProgress() && mwin)
+    if (m_game.Get<OptionsHost>()->IsCountedGameInProgress() && mwin)
         mwin->PopupOkCancel(nullptr, EngLanguagesGetText("General_EndGameMsg"), EndGamePopupCB, this);
     else
         ChangeGameSpeed(true);
@@ -188,7 +189,7 @@ void GeneralCC::GameSpeedCB()
 
 void GeneralCC::ChangeGameSpeed(bool confirmed)
 {
-    _UserOptions *o = m_game->GetUserOptions();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
     MWinChoice *speed = MWinChoice::From(m_GameSpeed);
     if (!o || !speed)
         return;
@@ -199,18 +200,19 @@ void GeneralCC::ChangeGameSpeed(bool confirmed)
     }
     // Read before the return to the main menu, which removes the page and its controls.
     const EngUInt8 chosen = (EngUInt8)speed->ChoiceGetSel();
-    if (m_game->IsCountedGameInProgress())
+    if (m_game.Get<OptionsHost>()->IsCountedGameInProgress())
     {
-        if (m_game->GetGameState() != kStateMainMenu && !m_game->MenuReturnToMainMenu(kReturnReasonGameSpeed))
+        if (m_game.Get<PlayersHost>()->GetGameState() != kStateMainMenu &&
+            !m_game.Get<OptionsHost>()->MenuReturnToMainMenu(kReturnReasonGameSpeed))
             return;
         // The game in play counts as lost; the new speed applies from the next game.
-        m_game->EndCurrentGame();
+        m_game.Get<PlayersHost>()->EndCurrentGame();
         o->gameSpeed = chosen;
     }
     else
     {
         o->gameSpeed = chosen;
-        m_game->UpdateCardSpeedFromOptions();
+        m_game.Get<OptionsHost>()->UpdateCardSpeedFromOptions();
     }
     if (!m_speed_message_shown)
         ShowGameSpeedMessage();
@@ -225,7 +227,7 @@ void GeneralCC::ShowGameSpeedMessage()
 
 void GeneralCC::DoneCB(bool leave)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (o && EngLanguagesGetNumLanguages() > 1)
     {
         const char *current = EngLanguagesGetCurrentLanguageName();
@@ -236,5 +238,5 @@ void GeneralCC::DoneCB(bool leave)
         }
     }
     if (leave)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
 }

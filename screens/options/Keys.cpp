@@ -15,7 +15,8 @@
 #include "mwin/MWinScreens.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 
 namespace
 {
@@ -112,8 +113,10 @@ KeysCC::KeysCC(MWinScreens *screens) : KeysCollectionController(screens) {}
 
 void KeysCC::StartingCB(void *)
 {
-    const int current = m_game ? m_game->GetFullListGameNumFromGameNum(m_game->GetCurrentGameNum()) : -1;
-    if (m_game && current >= 0 && current == m_game->GetFullListGameNumFromGameCode("ACUP"))
+    const int current = m_game ? m_game.Get<UserGame>()->GetFullListGameNumFromGameNum(
+                                     m_game.Get<UserGame>()->GetCurrentGameNum())
+                               : -1;
+    if (m_game && current >= 0 && current == m_game.Get<UserGame>()->GetFullListGameNumFromGameCode("ACUP"))
     {
         // That game has no foundation moves by key.
         if (m_FoundationKeyText)
@@ -188,7 +191,7 @@ std::string KeysCC::MouseMessage(bool swapped)
 
 void KeysCC::MouseCB()
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     const std::string message = MouseMessage(o && o->swapMouseButtons);
     if (MWin *mwin = GetMWin())
         mwin->PopupMessage(EngLanguagesGetText("Keys_MouseControlsMessageTitle"), message.c_str());
@@ -206,5 +209,5 @@ void KeysCC::DoneCB()
         return;
     }
     if (m_game)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
 }

@@ -13,7 +13,8 @@
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/options/CamerasScreen.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -105,7 +106,7 @@ bool LightsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindo
 
 void LightsCC::StartingCB(void *)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     DebugExitIfFalse(o != nullptr, ENG_FUNC, "No user options");
     if (!o)
         return;
@@ -137,12 +138,12 @@ void LightsCC::StartingCB(void *)
         height->SetRange(5, 50, 5, 0.5f);
         height->RegisterFloatVariable(&l.height, 1, 0);
     }
-    const bool main_menu = m_game->GetGameState() == kMainMenu;
+    const bool main_menu = m_game.Get<PlayersHost>()->GetGameState() == kMainMenu;
     if (main_menu)
     {
-        m_game->UpdateLightsAndBoard();
-        m_game->SetCameraView(-1);
-        m_game->UpdateCameraLightsAndBoard();
+        m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
+        m_game.Get<OptionsHost>()->SetCameraView(-1);
+        m_game.Get<OptionsHost>()->UpdateCameraLightsAndBoard();
     }
     else if (m_RenderBg && m_Bg)
     {
@@ -166,7 +167,7 @@ void LightsCC::StartingCB(void *)
 
 void LightsCC::ApplyLights()
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!o)
         return;
     _LightOptions &l = o->lightOptions;
@@ -185,9 +186,9 @@ void LightsCC::ApplyLights()
     OptionsEnableIf(m_PosSet, point);
     OptionsEnableIf(m_HeightText, point);
     OptionsEnableIf(m_Height, point);
-    if (GenClass *gen = m_game->GetGenClass())
+    if (GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass())
         gen->SetupLights();
-    m_game->UpdateLightsAndBoard();
+    m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
 }
 
 bool LightsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
@@ -198,7 +199,7 @@ bool LightsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         ApplyLights();
     else if (button == m_AmbientLevel || button == m_Height)
     {
-        m_game->UpdateLightsAndBoard();
+        m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
         ApplyLights();
     }
     else if (button == m_CustomColour)
@@ -206,17 +207,19 @@ bool LightsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         // A colour picked by hand is the player's own colour set.
         if (MWinChoice *set = MWinChoice::From(m_ColourSet))
             set->ChoiceSetSel(4, 0);
-        m_game->UpdateLightsAndBoard();
+        m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
         ApplyLights();
     }
     else if (button->IsHideButtonOfParentWindow())
     {
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
         return true;
     }
     else
         return false;
-    if (const _LightOptions *l = m_game->GetUserOptions() ? &m_game->GetUserOptions()->lightOptions : nullptr)
+    if (const _LightOptions *l = m_game.Get<PlayersHost>()->GetUserOptions()
+                                     ? &m_game.Get<PlayersHost>()->GetUserOptions()->lightOptions
+                                     : nullptr)
         DebugNote("Lights: [%s] changed: system %d, colour set %d, position %d, height %.1f, ambient %.2f.",
                   button->GetID(), (int)l->lightSystem, (int)l->colourSet, (int)l->position, l->height,
                   l->ambientLevel);

@@ -18,7 +18,7 @@
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
 
 namespace
 {
@@ -300,9 +300,10 @@ std::string LogCC::BuildCopyText(bool selected)
     EngMiscGetCurrentDateAndTime(&now);
     char header[128];
     snprintf(header, sizeof(header), "%s %s version %.3f [%s, %d/%02d/%04d %d:%02d]\n\n",
-             selected ? "Selected log entries for" : "Log entries for", m_game ? m_game->GetProductDisplayName() : "",
-             m_game ? m_game->GetGameVersion() : 0.0f, EngPlatformGetName(), (int)now.date.day,
-             (int)now.date.month, (int)now.date.year, now.hour, (int)now.minute);
+             selected ? "Selected log entries for" : "Log entries for",
+             m_game ? m_game.Get<OptionsHost>()->GetProductDisplayName() : "",
+             m_game ? m_game.Get<OptionsHost>()->GetGameVersion() : 0.0f, EngPlatformGetName(),
+             (int)now.date.day, (int)now.date.month, (int)now.date.year, now.hour, (int)now.minute);
     std::string text = header;
     for (int row : rows)
         text += ScrubLine(m_lines[row]) + "\n";

@@ -11,7 +11,7 @@
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngPicture.h"
 #include "engine/pc/EngWindow.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
 #include "game/ResolutionSettings.h"
 #include "mwin/MWin.h"
 
@@ -57,7 +57,7 @@ float ModulesGetLayoutReferenceAspect(_EngLayout layout)
     }
 }
 
-_ResolutionSettings *ModulesGetSettings(KivGame *game)
+_ResolutionSettings *ModulesGetSettings(OptionsHost *game)
 {
     return game ? game->GetResolutionSettings() : nullptr;
 }
@@ -71,7 +71,7 @@ void ModulesAskForInternetTestAtNextStart(_ResolutionSettings *settings)
 
 // The gate's explanation: an OK/Cancel popup whose second button reads "Ignore", answered by
 // ModulesEngInternetAccessPopupCB.
-void ModulesShowInternetAccessPopup(MWin *mwin, KivGame *game)
+void ModulesShowInternetAccessPopup(MWin *mwin, OptionsHost *game)
 {
     mwin->PopupSetYesNoTexts(nullptr, EngLanguagesGetStringOrDefault("Scores_Ignore", "Ignore"));
     if (!mwin->PopupOkCancel(EngLanguagesGetStringOrDefault("Scores_InternetAccess", "INTERNET ACCESS"),
@@ -86,7 +86,7 @@ void ModulesShowInternetAccessPopup(MWin *mwin, KivGame *game)
 
 // The confirmation after "Ignore": a Yes/No popup answered by
 // ModulesEngConfirmIgnoreInternetPopupCB.
-void ModulesShowConfirmIgnorePopup(MWin *mwin, KivGame *game)
+void ModulesShowConfirmIgnorePopup(MWin *mwin, OptionsHost *game)
 {
     if (!mwin)
         return;
@@ -182,7 +182,7 @@ float Modules_GetTableAspectRatioScale(_EngLayout layout)
 
 // --- Internet-access gate ---
 
-char ModulesEngCheckInternetAccess(KivGame *game, char ask)
+char ModulesEngCheckInternetAccess(OptionsHost *game, MWin *mwin, char ask)
 {
     _ResolutionSettings *settings = ModulesGetSettings(game);
     if (modules_ignore_internet_warning || (settings && settings->internet_test == MODULES_INTERNET_TEST_PASSED))
@@ -191,7 +191,6 @@ char ModulesEngCheckInternetAccess(KivGame *game, char ask)
     if (!settings)
         return false;
     settings->show_startup_dialog = 1;
-    MWin *mwin = game->GetMWin();
     if (!ask || !mwin)
         return false;
     settings->internet_test = MODULES_INTERNET_TEST_NOT_DONE;
@@ -201,7 +200,7 @@ char ModulesEngCheckInternetAccess(KivGame *game, char ask)
 
 void ModulesEngInternetAccessPopupCB(MWin *mwin, char answer, void *context)
 {
-    KivGame *game = static_cast<KivGame *>(context);
+    OptionsHost *game = static_cast<OptionsHost *>(context);
     _ResolutionSettings *settings = ModulesGetSettings(game);
     if (!settings)
         return;
@@ -221,7 +220,7 @@ void ModulesEngConfirmIgnoreInternetPopupCB(MWin *mwin, char answer, void *conte
         modules_ignore_internet_warning = true;
         return;
     }
-    _ResolutionSettings *settings = ModulesGetSettings(static_cast<KivGame *>(context));
+    _ResolutionSettings *settings = ModulesGetSettings(static_cast<OptionsHost *>(context));
     if (settings)
         ModulesAskForInternetTestAtNextStart(settings);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/EngLayout.h"
 #include "engine/core/EngTypes.h"
 
-class KivGame;
+class OptionsHost;
 class MWin;
 
 // --- Set-up ---
@@ -60,9 +60,9 @@ float Modules_GetTableAspectRatioScale(_EngLayout layout);
 // --- Internet-access gate ---
 // True when the game may go online: the start-up internet test has passed, or the player chose to
 // ignore the warning in this run. Otherwise the next start's dialog is asked to run the test and,
-// with ask (and a game with its toolkit), the player is told; false.
-char ModulesEngCheckInternetAccess(KivGame *game, char ask);
+// with ask (and a game with its toolkit mwin), the player is told; false.
+char ModulesEngCheckInternetAccess(OptionsHost *game, MWin *mwin, char ask);
 // The answers to the gate's popups, in the toolkit's answer codes (1 the first button, 0 the
-// cancel-slot button, here "Ignore"; 2 No); context is the game (KivGame).
+// cancel-slot button, here "Ignore"; 2 No); context is the game's OptionsHost.
 void ModulesEngInternetAccessPopupCB(MWin *mwin, char answer, void *context);
 void ModulesEngConfirmIgnoreInternetPopupCB(MWin *mwin, char answer, void *context);

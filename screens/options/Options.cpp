@@ -13,7 +13,8 @@
 #include "mwin/MWinScreens.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -158,7 +159,7 @@ bool OptionsCC::IsMenuType(signed char type)
         DebugErrorCode(ENG_FUNC, 'IERR');
         return false;
     }
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     return options && (signed char)options->lastOptionsPage == type;
 }
 
@@ -207,7 +208,7 @@ OptionsPageSource *OptionsCC::Source() const
 
 int OptionsCC::CurrentType() const
 {
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     if (!options)
         return -1;
     const int index = (signed char)options->lastOptionsPage;
@@ -229,8 +230,8 @@ OptionsPage *OptionsCC::CurrentPage() const
 void OptionsCC::StartingCB(void *)
 {
     SetupTypes();
-    DebugExitIfFalse(m_game != nullptr && Source() != nullptr, ENG_FUNC, "No game screens");
-    _UserOptions *options = m_game->GetUserOptions();
+    DebugExitIfFalse(m_game && Source() != nullptr, ENG_FUNC, "No game screens");
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     DebugExitIfFalse(options != nullptr, ENG_FUNC, "No user options");
     MWinChoice *type = MWinChoice::From(m_Type);
     if (type)
@@ -242,7 +243,7 @@ void OptionsCC::StartingCB(void *)
         type->ChoiceSetSel(options->lastOptionsPage, 0);
         TypeCB(nullptr);
     }
-    if (m_game->GetGameState() != kStateMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() != kStateMainMenu)
     {
         // Opened from a game: the choice sits in the title row, narrower.
         if (m_TypeBg)
@@ -267,7 +268,7 @@ void OptionsCC::TypeCB(_MWinButtonCallbackInfo *info)
         DebugError(ENG_FUNC, "No type choice button");
         return;
     }
-    _UserOptions *options = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *options = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     DebugExitIfFalse(options != nullptr, ENG_FUNC, "%s", "");
     options->lastOptionsPage = (EngUInt8)type->ChoiceGetSel();
     MWinWindow *window = m_Type->GetWindow();
@@ -298,7 +299,7 @@ void OptionsCC::TypeCB(_MWinButtonCallbackInfo *info)
 
 void OptionsCC::BackCB(bool leave)
 {
-    DebugExitIfFalse(m_game != nullptr && Source() != nullptr, ENG_FUNC, "%s", "");
+    DebugExitIfFalse(m_game && Source() != nullptr, ENG_FUNC, "%s", "");
     OptionsPage *current = CurrentPage();
     if (current && current->CloseInnerPage())
     {
@@ -307,11 +308,11 @@ void OptionsCC::BackCB(bool leave)
     }
     if (OptionsPage *page = current)
         page->LeaveOptionsPage();
-    m_game->SaveDisplaySettings();
+    m_game.Get<OptionsHost>()->SaveDisplaySettings();
     if (!leave)
         return;
-    if (m_game->GetGameState() == kStatePlaying)
-        m_game->LeaveScreen();
+    if (m_game.Get<PlayersHost>()->GetGameState() == kStatePlaying)
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else if (m_screens)
         m_screens->GoBack();
 }
@@ -347,7 +348,7 @@ void OptionsCC::RenderCB(_MWinRenderStage stage)
     const int type = CurrentType();
     if (type == OPTIONS_PAGE_DECKS || type == OPTIONS_PAGE_BOARDS ||
         ((type == OPTIONS_PAGE_CAMERAS || type == OPTIONS_PAGE_LIGHTS) && m_game &&
-         m_game->GetGameState() == kStateMainMenu))
+         m_game.Get<PlayersHost>()->GetGameState() == kStateMainMenu))
     {
         OptionsPageSource *source = Source();
         OptionsPage *page = source ? source->GetOptionsPage(type == OPTIONS_PAGE_LIGHTS ? OPTIONS_PAGE_CAMERAS : type)
@@ -394,7 +395,7 @@ void OptionsCC::MoveButtons(MWinButton *background)
     float tx, ty, tw, th, bx, by, bw, bh;
     m_Type->GetArea(&tx, &ty, &tw, &th);
     bg->GetArea(&bx, &by, &bw, &bh);
-    if (m_game->GetGameState() == kStateMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() == kStateMainMenu)
     {
         move_after(m_Type, (ty + th) - by + 10);
         if (m_TypeBg)

@@ -23,7 +23,8 @@
 #include "rules/GenClass.h"
 #include "screens/options/Sets.h"
 #include "screens/options/SetsScreen.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ SetsEditCC::~SetsEditCC() = default;
 
 Sets *SetsEditCC::GetSets()
 {
-    return m_game ? m_game->GetSets() : nullptr;
+    return m_game ? m_game.Get<OptionsHost>()->GetSets() : nullptr;
 }
 
 void SetsEditCC::ClearControlPointers()
@@ -215,12 +216,12 @@ void SetsEditCC::StartingCB(void *)
     UpdateControls();
     if (m_boards)
         m_boards->SetPreviewControl(m_RenderBg);
-    if (m_game->GetGameState() == kMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() == kMainMenu)
     {
-        if (GenClass *gen = m_game->GetGenClass())
+        if (GenClass *gen = m_game.Get<OptionsHost>()->GetGenClass())
             gen->SetupLights();
-        m_game->SetCameraView(kBoardPreviewCamera);
-        m_game->UpdateCameraLightsAndBoard();
+        m_game.Get<OptionsHost>()->SetCameraView(kBoardPreviewCamera);
+        m_game.Get<OptionsHost>()->UpdateCameraLightsAndBoard();
         if (m_boards)
         {
             m_boards->CreatePreviewTexture(true);
@@ -236,7 +237,7 @@ void SetsEditCC::StartingCB(void *)
         m_Bg->GetArea(&x, &y, &w, &h);
         m_RenderBg->SetPosAndSize(x, y, w, h);
         m_RenderBg->Hide();
-        m_game->SetupClearColour(0);
+        m_game.Get<OptionsHost>()->SetupClearColour(0);
     }
     if (m_Close)
         m_Close->SetEscapeButtonForParentWindow();
@@ -456,7 +457,7 @@ bool SetsEditCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *in
     else if (button == m_Type)
     {
         UpdateControls();
-        m_game->SetupClearColour(0);
+        m_game.Get<OptionsHost>()->SetupClearColour(0);
         RebuildPart();
     }
     else if (button == m_Shape)
@@ -489,7 +490,7 @@ bool SetsEditCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *in
         if (m_starting)
             return true;
         if (button == m_Colour1)
-            m_game->SetupClearColour(0);
+            m_game.Get<OptionsHost>()->SetupClearColour(0);
         if (!(info && info->colour_dragging))
             RebuildPart();
     }
@@ -522,7 +523,7 @@ void SetsEditCC::BrowseCB()
 {
     Sets *sets = GetSets();
     _SetsOptions *options = sets ? sets->GetBoardOptions() : nullptr;
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     MWin *mwin = GetMWin();
     if (!options || !o || !mwin || !m_get_file)
         return;
@@ -556,7 +557,7 @@ void SetsEditCC::FileChosen(char result)
     char path[kFileFieldSize + 2] = {};
     snprintf(path, sizeof(path), "%s", chosen ? chosen : "");
     const bool taken = UpdateBoardOrTableFromChoosenFile(path);
-    if (_UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr)
+    if (_UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr)
     {
         const char *folder = m_get_file->GetLastDir();
         if (folder && strlen(folder) < sizeof(o->pictureFolder))
@@ -641,5 +642,5 @@ void SetsEditCC::CloseEditor(bool leave)
         }
     }
     else
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
 }

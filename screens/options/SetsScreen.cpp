@@ -19,7 +19,8 @@
 #include "screens/options/CamerasScreen.h"
 #include "screens/options/Sets.h"
 #include "screens/options/SetsEdit.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -105,12 +106,12 @@ SetsCC::~SetsCC() = default;
 
 Sets *SetsCC::GetSets()
 {
-    return m_game ? m_game->GetSets() : nullptr;
+    return m_game ? m_game.Get<OptionsHost>()->GetSets() : nullptr;
 }
 
 bool SetsCC::IsShownAsOptionsPage()
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     return o && m_screens && m_screens->IsOn() && m_screens->GetCurrentScreen() == kOptionsScreen &&
            (signed char)o->lastOptionsPage == OPTIONS_PAGE_BOARDS;
 }
@@ -132,18 +133,18 @@ void SetsCC::StartingCB(void *)
     m_preview_control = nullptr;
     sets->UpdateSetsListDesktop();
     UpdateButtons();
-    const bool main_menu = m_game->GetGameState() == kMainMenu;
+    const bool main_menu = m_game.Get<PlayersHost>()->GetGameState() == kMainMenu;
     if (main_menu)
     {
-        m_game->UpdateLightsAndBoard();
-        m_game->SetCameraView(kBoardPreviewCamera);
-        m_game->UpdateCameraLightsAndBoard();
+        m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
+        m_game.Get<OptionsHost>()->SetCameraView(kBoardPreviewCamera);
+        m_game.Get<OptionsHost>()->UpdateCameraLightsAndBoard();
     }
     FillBoardList();
     if (MWinChoice *quality = MWinChoice::From(m_TexQual))
     {
         quality->ChoiceSetStringsLanguageToken(3, "Boards_TexQualList");
-        if (_ResolutionSettings *settings = m_game->GetResolutionSettings())
+        if (_ResolutionSettings *settings = m_game.Get<OptionsHost>()->GetResolutionSettings())
             quality->ChoiceRegisterCharVariable(reinterpret_cast<char *>(&settings->board_texture_quality), 0);
     }
     if (main_menu)
@@ -202,10 +203,10 @@ void SetsCC::ApplySelectedBoard()
         return;
     }
     sets->LoadSelectedBoard();
-    m_game->SetupClearColour(0);
+    m_game.Get<OptionsHost>()->SetupClearColour(0);
     UpdateBgTex();
     sets->BoardLoadTable();
-    m_game->UpdateLightsAndBoard();
+    m_game.Get<OptionsHost>()->UpdateLightsAndBoard();
     if (m_board_changed)
         m_board_changed(m_board_changed_data);
 }
@@ -301,11 +302,12 @@ void SetsCC::SetPreviewViewport()
 
 void SetsCC::RenderCB(_MWinRenderStage stage)
 {
-    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_game || m_game->GetGameState() != kMainMenu ||
-        !eng_current_device || (m_editor && m_editor->IsChoosingFile()))
+    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || !m_game ||
+        m_game.Get<PlayersHost>()->GetGameState() != kMainMenu || !eng_current_device ||
+        (m_editor && m_editor->IsChoosingFile()))
         return;
     eng_current_device->SetViewportToViewportStruct(&m_viewport);
-    m_game->RenderScene(1);
+    m_game.Get<OptionsHost>()->RenderScene(1);
     eng_current_device->SetViewportFullScreen();
 }
 
@@ -329,7 +331,7 @@ bool SetsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     }
     else if (button == m_TexQual)
     {
-        _ResolutionSettings *settings = m_game->GetResolutionSettings();
+        _ResolutionSettings *settings = m_game.Get<OptionsHost>()->GetResolutionSettings();
         if (sets && settings)
             sets->SetTextureQuality(settings->board_texture_quality);
         ApplySelectedBoard();
@@ -349,7 +351,7 @@ bool SetsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     else if (button->IsHideButtonOfParentWindow())
     {
         RestoreBgTex();
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     }
     else
         return false;
@@ -465,7 +467,7 @@ void SetsCC::EditCB()
     if (selected < Sets::NUM_BUILT_IN || selected >= Sets::MAX_BOARDS)
         return;
     RestoreBgTex();
-    if (m_game->GetGameState() != kMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() != kMainMenu)
     {
         if (m_screens)
             m_screens->GotoScreen(SetsEditCC::SCREEN_ID, nullptr);

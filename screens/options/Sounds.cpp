@@ -12,7 +12,8 @@
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 _SoundsTestSound sounds_test_sound;
 
@@ -75,8 +76,8 @@ SoundsCC::SoundsCC(MWinScreens *screens) : SoundsCollectionController(screens) {
 
 void SoundsCC::StartingCB(void *)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
-    _ResolutionSettings *settings = m_game ? m_game->GetResolutionSettings() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
+    _ResolutionSettings *settings = m_game ? m_game.Get<OptionsHost>()->GetResolutionSettings() : nullptr;
     DebugExitIfFalse(o != nullptr && settings != nullptr, ENG_FUNC, "No user options");
     if (settings->sound == 0)
         o->cardSounds = 0;
@@ -130,15 +131,15 @@ bool SoundsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 
 void SoundsCC::CardSoundsCB(bool by_player)
 {
-    _UserOptions *o = m_game->GetUserOptions();
-    _ResolutionSettings *settings = m_game->GetResolutionSettings();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
+    _ResolutionSettings *settings = m_game.Get<OptionsHost>()->GetResolutionSettings();
     if (!o || !settings)
         return;
     EnableIf(m_CardSoundsVol, o->cardSounds != 0);
     // The cards' flights (the deal among them) follow the choice at once, not from the next
     // loading of the player.
     if (by_player)
-        m_game->SetCardSoundsFromOptions();
+        m_game.Get<OptionsHost>()->SetCardSoundsFromOptions();
     if (by_player && o->cardSounds && settings->sound == 0)
     {
         settings->sound = 1;
@@ -149,14 +150,14 @@ void SoundsCC::CardSoundsCB(bool by_player)
 
 void SoundsCC::UpdateMusicControls()
 {
-    _UserOptions *o = m_game->GetUserOptions();
+    _UserOptions *o = m_game.Get<PlayersHost>()->GetUserOptions();
     if (o)
         EnableIf(m_MusicVol, o->music != 0);
 }
 
 void SoundsCC::PlayTestSound()
 {
-    const double now = m_game->GetTimeNow();
+    const double now = m_game.Get<OptionsHost>()->GetTimeNow();
     if (sounds_test_sound.next_time == 0)
     {
         sounds_test_sound.next_time = now + kTestSoundGap;
@@ -164,15 +165,15 @@ void SoundsCC::PlayTestSound()
     }
     if (now < sounds_test_sound.next_time)
         return;
-    m_game->SetSoundVolumes();
+    m_game.Get<OptionsHost>()->SetSoundVolumes();
     sounds_test_sound.index = (sounds_test_sound.index + 1) % kDealSounds;
-    m_game->PlaySoundSlot(FIRST_DEAL_SOUND + sounds_test_sound.index);
+    m_game.Get<OptionsHost>()->PlaySoundSlot(FIRST_DEAL_SOUND + sounds_test_sound.index);
     sounds_test_sound.next_time = now + kTestSoundGap;
 }
 
 void SoundsCC::DoneCB(bool leave)
 {
-    m_game->SetSoundVolumes();
+    m_game.Get<OptionsHost>()->SetSoundVolumes();
     if (leave)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
 }

@@ -11,7 +11,8 @@
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -57,8 +58,8 @@ StartupCC::StartupCC(MWinScreens *screens) : StartupCollectionController(screens
 
 void StartupCC::StartingCB(void *)
 {
-    _UserOptions *o = m_game ? m_game->GetUserOptions() : nullptr;
-    _ResolutionSettings *settings = m_game ? m_game->GetResolutionSettings() : nullptr;
+    _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
+    _ResolutionSettings *settings = m_game ? m_game.Get<OptionsHost>()->GetResolutionSettings() : nullptr;
     DebugExitIfFalse(o != nullptr && settings != nullptr, ENG_FUNC, "No user options");
     if (MWinChoice *always = MWinChoice::From(m_AlwaysStart))
     {
@@ -90,7 +91,7 @@ bool StartupCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     {
     }
     else if (m_MainWin && button == m_MainWin->GetHideButton())
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
     else
         return false;
     return true;
@@ -98,11 +99,11 @@ bool StartupCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
 
 void StartupCC::StartupWindowCB()
 {
-    _ResolutionSettings *settings = m_game->GetResolutionSettings();
+    _ResolutionSettings *settings = m_game.Get<OptionsHost>()->GetResolutionSettings();
     if (settings && settings->show_startup_dialog == 0)
     {
         if (MWin *mwin = GetMWin())
             mwin->PopupMessage(EngLanguagesGetText("Startup_StartupWindowPC"));
     }
-    m_game->WriteDisplaySettingsFile();
+    m_game.Get<OptionsHost>()->WriteDisplaySettingsFile();
 }

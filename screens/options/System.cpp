@@ -15,7 +15,8 @@
 #include "mwin/MWinList.h"
 #include "mwin/MWinScreens.h"
 #include "records/ResolutionSettings.h"
-#include "screens/players/KivGame.h"
+#include "screens/options/OptionsHost.h"
+#include "screens/players/PlayersHost.h"
 
 namespace
 {
@@ -126,8 +127,8 @@ void SystemCC::StartingCB(void *)
         return;
     }
     if (m_game)
-        m_game->SaveDisplaySettings();
-    _ResolutionSettings *settings = m_game ? m_game->GetResolutionSettings() : nullptr;
+        m_game.Get<OptionsHost>()->SaveDisplaySettings();
+    _ResolutionSettings *settings = m_game ? m_game.Get<OptionsHost>()->GetResolutionSettings() : nullptr;
     const char windowed = eng_main_windowed ? 1 : 0;
     if (MWinChoice *mode = MWinChoice::From(m_Mode))
     {
@@ -274,7 +275,7 @@ void SystemCC::ChangeCB()
     _EngResMode *m = m_modes->GetMode(n);
     if (!m)
         return;
-    _ResolutionSettings *settings = m_game ? m_game->GetResolutionSettings() : nullptr;
+    _ResolutionSettings *settings = m_game ? m_game.Get<OptionsHost>()->GetResolutionSettings() : nullptr;
     _EngWindowResChangeSettings request;
     memset(&request, 0, sizeof(request));
     request.valid = 1;
@@ -321,7 +322,7 @@ void SystemCC::Done()
     delete m_modes;
     m_modes = nullptr;
     if (m_game)
-        m_game->LeaveScreen();
+        m_game.Get<PlayersHost>()->LeaveScreen();
 }
 
 void SystemCC::ResChangeDone()

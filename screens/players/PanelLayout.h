@@ -6,7 +6,7 @@
 
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/KivMenuPanel.h"
 
 class MWinCollection;
 class MWinWindow;

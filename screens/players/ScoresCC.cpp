@@ -22,7 +22,8 @@
 #include "mwin/MWinTextures.h"
 #include "mwin/MWinWindow.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 #include "screens/players/Score.h"
 #include "screens/players/UserClass.h"
 
@@ -127,24 +128,24 @@ void ScoresCC::ClearButtonPointers()
 
 Score *ScoresCC::GetScore()
 {
-    return m_game ? m_game->GetScoresTables() : nullptr;
+    return m_game ? m_game.Get<PlayersHost>()->GetScoresTables() : nullptr;
 }
 
 bool ScoresCC::IsWorldList()
 {
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     return user && user->GetUserOptions()->scoresWhich == 1;
 }
 
 int ScoresCC::RangeOption()
 {
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     return user ? user->GetUserOptions()->scoresRange : 1;
 }
 
 int ScoresCC::SpeedOption()
 {
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     return user ? user->GetUserOptions()->gameSpeed : 0;
 }
 
@@ -156,7 +157,7 @@ const char *ScoresCC::RangeEntryText(int entry, MWinButton *, void *)
 void ScoresCC::StartingCB(void *)
 {
     Score *score = GetScore();
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!score || !user || !m_window)
     {
         DebugError(ENG_FUNC, "Screen not set up.");
@@ -164,7 +165,7 @@ void ScoresCC::StartingCB(void *)
     }
     m_starting = true;
     _UserOptions *options = user->GetUserOptions();
-    const int state = m_game->GetGameState();
+    const int state = m_game.Get<PlayersHost>()->GetGameState();
     if (state == GAME_STATE_PLAYING && m_done)
         m_done->SetEscapeButtonForParentWindow();
     score->ReadCurrentGameScores();
@@ -216,8 +217,8 @@ void ScoresCC::StartingCB(void *)
     }
     else
     {
-        char *title =
-            EngLanguagesAllocAndSetStringFromTokenWith1Arg("Scores_GamesScores", m_game->GetCurrentGameDisplayName());
+        char *title = EngLanguagesAllocAndSetStringFromTokenWith1Arg(
+            "Scores_GamesScores", m_game.Get<PlayersHost>()->GetCurrentGameDisplayName());
         if (title)
         {
             if (m_title)
@@ -277,7 +278,7 @@ void ScoresCC::RangeCB(_MWinButtonCallbackInfo *info)
         DebugNote("CH: %d", info->table_row);
         return;
     }
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     MWinChoice *range = m_range ? MWinChoice::From(m_range) : nullptr;
     if (user && range)
         user->GetUserOptions()->scoresRange = (EngUInt8)(range->ChoiceGetSel() + 1);
@@ -303,7 +304,9 @@ void ScoresCC::ScoresChanged()
     m_list = nullptr;
     m_count = 0;
     score->WorldStopUpdatingAndFreeSubset();
-    m_last_added_index = score->GetLastAddedGameNum() == m_game->GetCurrentGameNum() ? score->GetLastAddedIndex() : -1;
+    m_last_added_index = score->GetLastAddedGameNum() == m_game.Get<UserGame>()->GetCurrentGameNum()
+                             ? score->GetLastAddedIndex()
+                             : -1;
     m_top_row = 0;
     if (IsScoresListShown())
         SetupList(-1);
@@ -311,7 +314,7 @@ void ScoresCC::ScoresChanged()
 
 bool ScoresCC::IsUsersEntry(const _ScoresScore &entry)
 {
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!user || !user->IsLoaded())
         return false;
     const _UserInfo *info = user->GetUserInfo();
@@ -380,7 +383,7 @@ void ScoresCC::SetupList(int row)
     if (!score || !m_table)
         return;
     const bool world = IsWorldList();
-    UserClass *user = m_game->GetUserClass();
+    UserClass *user = m_game.Get<PlayersHost>()->GetUserClass();
     score->GetSubsetForRange(RangeOption(), SpeedOption(), user ? (char)user->GetUserOptions()->scoresListByte : 0);
     if (world)
     {
@@ -502,7 +505,7 @@ const char *ScoresCC::GetCellText(int row, int column)
     m_cell[0] = 0;
     if (!e)
         return m_cell;
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     switch (kind)
     {
     case COL_POS: snprintf(m_cell, sizeof(m_cell), "%d.", row + 1); break;
@@ -530,7 +533,7 @@ const char *ScoresCC::GetCellText(int row, int column)
     }
     case COL_TIME:
     {
-        const char *t = m_game->FormatGameTime((unsigned)e->time, 1);
+        const char *t = m_game.Get<PlayersHost>()->FormatGameTime((unsigned)e->time, 1);
         snprintf(m_cell, sizeof(m_cell), "%s", t ? t : "");
         break;
     }
@@ -587,7 +590,7 @@ void ScoresCC::RenderTableExtras()
         {
             const float w = 14.0f * correction;
             _Dimension icon = {cell.x + (cell.width - w) / 2, cell.y + 1, w, cell.height - 2};
-            m_game->DrawPlatformIcon(e->platform, &icon, 1.0f);
+            m_game.Get<PlayersHost>()->DrawPlatformIcon(e->platform, &icon, 1.0f);
         }
     }
     if (cropped)
@@ -662,12 +665,13 @@ void ScoresCC::TickCB()
         else
         {
             // Lists are fetched by themselves only from a service that is set up.
-            const bool allowed =
-                OnlineServiceIsSetUp(SCORES_SETTING_ADDRESS) && m_game->IsInternetUseAllowed(0);
+            const bool allowed = OnlineServiceIsSetUp(SCORES_SETTING_ADDRESS) &&
+                                 m_game.Get<PlayersHost>()->IsInternetUseAllowed(0);
             if (allowed && !(m_info && m_info->IsShown()))
             {
-                if (m_refresh_requested || (m_game->GetUserClass() &&
-                                            m_game->GetUserClass()->GetUserOptions()->updateScores))
+                if (m_refresh_requested ||
+                    (m_game.Get<PlayersHost>()->GetUserClass() &&
+                     m_game.Get<PlayersHost>()->GetUserClass()->GetUserOptions()->updateScores))
                 {
                     if (!(mwin && mwin->IsPopupOn()))
                     {
@@ -740,9 +744,10 @@ bool ScoresCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info
 
 void ScoresCC::SubmitCB()
 {
-    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") || !m_game->IsInternetUseAllowed(1))
+    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") ||
+        !m_game.Get<PlayersHost>()->IsInternetUseAllowed(1))
         return;
-    m_game->SaveStateWithoutGame();
+    m_game.Get<PlayersHost>()->SaveStateWithoutGame();
     SubmitBestScore(RangeOption());
 }
 
@@ -751,7 +756,8 @@ char ScoresCC::SubmitBestScore(int range)
     Score *score = GetScore();
     if (!score || !m_game)
         return 0;
-    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") || !m_game->IsInternetUseAllowed(1))
+    if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "Submit") ||
+        !m_game.Get<PlayersHost>()->IsInternetUseAllowed(1))
         return 0;
     if ((signed char)(range & 0xFF) < 0)
         range = RangeOption();
@@ -790,7 +796,7 @@ void ScoresCC::UpdateCB()
     if (!score || !IsWorldList())
         return;
     if (!OnlineServiceCheckSetUp(m_mwin, SCORES_SETTING_ADDRESS, "World scores update") ||
-        !m_game->IsInternetUseAllowed(1))
+        !m_game.Get<PlayersHost>()->IsInternetUseAllowed(1))
         return;
     score->WorldUpdate();
 }
@@ -800,8 +806,8 @@ void ScoresCC::ShowScoringSystem()
     Score *score = GetScore();
     if (!score || !m_mwin)
         return;
-    char *title =
-        EngLanguagesAllocAndSetStringFromTokenWith1Arg("Scores_GameScoringSystem", m_game->GetCurrentGameDisplayName());
+    char *title = EngLanguagesAllocAndSetStringFromTokenWith1Arg(
+        "Scores_GameScoringSystem", m_game.Get<PlayersHost>()->GetCurrentGameDisplayName());
     m_mwin->PopupMessage(title ? title : "", score->GetScoringSystemDescription());
     if (title)
         EngFree(title, 0, "ScoresCC::ShowScoringSystem");
@@ -825,7 +831,7 @@ void ScoresCC::SpeedCB()
 {
     if (!m_mwin)
         return;
-    const int state = m_game->GetGameState();
+    const int state = m_game.Get<PlayersHost>()->GetGameState();
     if (state != GAME_STATE_MAIN_MENU && state != GAME_STATE_PLAYING)
     {
         m_mwin->PopupMessage(EngLanguagesGetText("Scores_SpeedMsg"));
@@ -840,7 +846,8 @@ void ScoresCC::SpeedAnswerCB(MWin *mwin, char result, void *context)
     ScoresCC *cc = static_cast<ScoresCC *>(context);
     if (result != MWIN_POPUP_RESULT_OK || !cc)
         return;
-    if (cc->m_game->GetGameState() == GAME_STATE_PLAYING || cc->m_game->HasSavedGame())
+    if (cc->m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_PLAYING ||
+        cc->m_game.Get<PlayersHost>()->HasSavedGame())
     {
         mwin->PopupOkCancel(nullptr, EngLanguagesGetText("General_EndGameMsg"), EndGameAnswerCB, cc);
         return;
@@ -853,7 +860,7 @@ void ScoresCC::EndGameAnswerCB(MWin *mwin, char result, void *context)
     ScoresCC *cc = static_cast<ScoresCC *>(context);
     if (result != MWIN_POPUP_RESULT_OK || !cc)
         return;
-    cc->m_game->EndCurrentGame();
+    cc->m_game.Get<PlayersHost>()->EndCurrentGame();
     cc->m_new_game_on_leaving = true;
     mwin->PopupSetYesNoTexts(EngLanguagesGetString("General_GameSpeedList", 0),
                              EngLanguagesGetString("General_GameSpeedList", 1));
@@ -863,7 +870,7 @@ void ScoresCC::EndGameAnswerCB(MWin *mwin, char result, void *context)
 void ScoresCC::SelectSpeedCB(MWin *, char result, void *context)
 {
     ScoresCC *cc = static_cast<ScoresCC *>(context);
-    UserClass *user = cc && cc->m_game ? cc->m_game->GetUserClass() : nullptr;
+    UserClass *user = cc && cc->m_game ? cc->m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!user)
         return;
     user->GetUserOptions()->gameSpeed = result == MWIN_POPUP_RESULT_OK ? 0 : 1;
@@ -896,13 +903,14 @@ void ScoresCC::ResetAllGames()
 void ScoresCC::DoneCB()
 {
     StopWorldUpdate();
-    KivGame *game = m_game;
-    const bool new_game = m_new_game_on_leaving && game->GetGameState() == GAME_STATE_PLAYING;
-    game->LeaveScreen();
+    const MWinGame &game = m_game;
+    const bool new_game =
+        m_new_game_on_leaving && game.Get<PlayersHost>()->GetGameState() == GAME_STATE_PLAYING;
+    game.Get<PlayersHost>()->LeaveScreen();
     if (new_game)
     {
         m_new_game_on_leaving = false;
-        game->MenuNewGame();
+        game.Get<PlayersHost>()->MenuNewGame();
     }
 }
 
@@ -933,7 +941,7 @@ bool ScoresCC::IsScoresListShown()
     const unsigned current = m_mwin->GetCurrentScreen();
     if (current == SCORES_SCREEN_ID)
         return true;
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
-    return current == 1 && m_game && m_game->GetGameState() == GAME_STATE_MAIN_MENU && user &&
-           user->GetUserOptions()->mainPanelType == MAIN_PANEL_SCORES;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
+    return current == 1 && m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU &&
+           user && user->GetUserOptions()->mainPanelType == MAIN_PANEL_SCORES;
 }

@@ -14,7 +14,8 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinGraph.h"
 #include "mwin/MWinWindow.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 #include "screens/players/Stats.h"
 #include "screens/players/StatsFigures.h"
 #include "screens/players/UserClass.h"
@@ -105,18 +106,18 @@ MWinGraph *StatsCC::GetGraph() const
 
 Stats *StatsCC::GetStats()
 {
-    return m_game ? m_game->GetPlayerStats() : nullptr;
+    return m_game ? m_game.Get<PlayersHost>()->GetPlayerStats() : nullptr;
 }
 
 int StatsCC::GameIndex()
 {
-    return m_game ? m_game->GetCurrentGameNum() : -1;
+    return m_game ? m_game.Get<UserGame>()->GetCurrentGameNum() : -1;
 }
 
 void StatsCC::StartingCB(void *)
 {
     Stats *stats = GetStats();
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!stats || !user)
     {
         DebugError(ENG_FUNC, "Screen not set up.");
@@ -151,7 +152,7 @@ void StatsCC::StartingCB(void *)
 void StatsCC::UpdatePie()
 {
     Stats *stats = GetStats();
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!stats || !user)
         return;
     MWinButton *const shown[] = {m_won_lost_pie, m_won_col, m_lost_col, m_won_text, m_won_num, m_won_perc,
@@ -197,7 +198,7 @@ void StatsCC::UpdatePie()
 
 void StatsCC::ShowPercentGraph()
 {
-    if (UserClass *user = m_game ? m_game->GetUserClass() : nullptr)
+    if (UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr)
         user->GetUserOptions()->statsGraph = 0;
     if (m_history_text)
     {
@@ -209,7 +210,7 @@ void StatsCC::ShowPercentGraph()
 
 void StatsCC::ShowTimesGraph()
 {
-    if (UserClass *user = m_game ? m_game->GetUserClass() : nullptr)
+    if (UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr)
         user->GetUserOptions()->statsGraph = 1;
     if (m_history_text)
     {
@@ -266,7 +267,7 @@ void StatsCC::MonthDayText(const _EngMiscDate &date, bool with_year, char *out, 
 void StatsCC::UpdateGraph()
 {
     Stats *stats = GetStats();
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!stats || !user)
         return;
     const _UserOptions *options = user->GetUserOptions();
@@ -301,7 +302,7 @@ void StatsCC::UpdateGraph()
     char top[32];
     if (times)
     {
-        const char *t = m_game->FormatGameTime((unsigned)g.maximum / 10u, 0);
+        const char *t = m_game.Get<PlayersHost>()->FormatGameTime((unsigned)g.maximum / 10u, 0);
         snprintf(top, sizeof(top), "%s", t ? t : "0:00:00");
     }
     else

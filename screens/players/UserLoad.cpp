@@ -13,7 +13,8 @@
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 #include "screens/players/UserClass.h"
 #include "screens/players/UserName.h"
 #include "screens/players/UserNew.h"
@@ -99,7 +100,7 @@ void UserLoadCC::SetupUserNameList()
         _UserLoadEntry entry;
         memset(&entry, 0, sizeof(entry));
         EngSafeStrcpy(entry.name, name.c_str(), sizeof(entry.name));
-        std::unique_ptr<UserClass> peek(new UserClass(m_game));
+        std::unique_ptr<UserClass> peek(new UserClass(m_game.Get<UserGame>()));
         if (peek->Load(entry.name, 1, nullptr, 0))
             EngSafeStrcpy(entry.code, CountryGetCountryCodeFromName(peek->GetLoadBuffer()->country),
                           sizeof(entry.code));
@@ -127,12 +128,12 @@ const char *UserLoadCC::GetUserCountryCode(int index) const
 bool UserLoadCC::CheckLastUser(EngUInt8 *alwaysLoad, char *countryCode)
 {
     SetupUserNameList();
-    if (!m_game || !m_game->GetUserClass())
+    if (!m_game || !m_game.Get<PlayersHost>()->GetUserClass())
         return false;
-    const char *last = m_game->GetLastPlayerName();
+    const char *last = m_game.Get<PlayersHost>()->GetLastPlayerName();
     if (!last || !*last)
         return false;
-    UserClass *user = m_game->GetUserClass();
+    UserClass *user = m_game.Get<PlayersHost>()->GetUserClass();
     if (!user->Load(last, 1, alwaysLoad, 0))
         return false;
     if (countryCode)
@@ -169,7 +170,7 @@ void UserLoadCC::StartingCB(void *)
         }
     if (m_controls[SETTINGS])
         m_controls[SETTINGS]->Hide();
-    UserScreensCreateGraphics(m_game);
+    UserScreensCreateGraphics(m_game.Get<PlayersHost>());
     UserScreensSetupTitlePic(m_controls[TITLE_PIC], 0);
     CountryCreateGraphics();
     if (m_controls[LOAD_PROGRESS])
@@ -201,11 +202,11 @@ void UserLoadCC::LoadSelected()
         return;
     char name[USER_NAME_FIELD_SIZE];
     EngSafeStrcpy(name, GetUserNameOrEmpty(panel->PanelGetPos()), sizeof(name));
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (user && name[0] && user->Load(name, 0, nullptr, 0))
     {
-        m_game->AfterUserLoaded(0, 0);
-        m_game->EndSplash();
+        m_game.Get<PlayersHost>()->AfterUserLoaded(0, 0);
+        m_game.Get<UserGame>()->EndSplash();
         if (eng_main_program)
             EngProgramPumpMessagesIgnoringInput();
         return;

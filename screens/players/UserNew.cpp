@@ -10,7 +10,8 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinScreens.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 #include "screens/players/UserClass.h"
 
 #include <cstring>
@@ -100,7 +101,7 @@ void UserNewCC::StartingCB(void *)
         m_controls[COUNTRY]->SetExtraRenderCB(UserNewCountyButtonExtraRenderCB, 0, this);
     }
 
-    UserScreensCreateGraphics(m_game);
+    UserScreensCreateGraphics(m_game.Get<PlayersHost>());
     UserScreensSetupTitlePic(m_controls[TITLE_PIC], 0);
     CountryCreateGraphics();
 
@@ -215,7 +216,7 @@ void UserNewCC::CreateUser(char unloadSoundsOnly)
             m_mwin->PopupMessage(nullptr, UserNewInvalidText(tooLong, "Invalid Player Name"));
         return;
     }
-    UserClass *user = m_game ? m_game->GetUserClass() : nullptr;
+    UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     if (!user)
         return;
     const bool reset = m_reset_name[0] && strcmp(m_reset_name, m_name) == 0;
@@ -223,8 +224,8 @@ void UserNewCC::CreateUser(char unloadSoundsOnly)
         return;
     if (!unloadSoundsOnly)
         m_reset_name[0] = 0;
-    m_game->AfterUserLoaded(1, unloadSoundsOnly);
-    m_game->EndSplash();
+    m_game.Get<PlayersHost>()->AfterUserLoaded(1, unloadSoundsOnly);
+    m_game.Get<UserGame>()->EndSplash();
     if (eng_main_program)
         EngProgramPumpMessagesIgnoringInput();
 }

@@ -10,7 +10,7 @@
 #include "mwin/MWinWindow.h"
 #include "screens/players/Country.h"
 #include "screens/players/CountryScreen.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/UserLoad.h"
 #include "screens/players/UserNew.h"
 #include "screens/players/UserSelect.h"
@@ -165,7 +165,7 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
 
 // --- Shared graphics ---
 
-bool UserScreensCreateGraphics(KivGame *game)
+bool UserScreensCreateGraphics(PlayersHost *game)
 {
     // The title picture names its texture as the settings module does; the module's hook, which
     // the program installs at start-up, maps it to the data file.
@@ -247,7 +247,7 @@ void UserScreensSetupLangFlag(MWin *mwin, MWinButton *control)
 {
     if (!control)
         return;
-    KivGame *game = mwin ? mwin->GetGame(1) : nullptr;
+    PlayersHost *game = mwin ? mwin->GetGame(1).Get<PlayersHost>() : nullptr;
     const int setup = game ? game->GetModulesSetupByte(USER_SETUP_LANG_FLAG) : 0;
     if (setup == 0 || EngLanguagesGetNumLanguages() <= 1)
     {

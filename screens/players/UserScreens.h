@@ -20,6 +20,7 @@ class UsersCC;
 class UserLoadCC;
 class UserNewCC;
 class CountryCC;
+class PlayersHost;
 
 #define USER_SCREEN_SELECT 'uSEL'
 #define USER_SCREEN_START 'uUSR'
@@ -143,7 +144,7 @@ private:
 
 // Loads the title texture and the title picture (once) from the files the game names for them,
 // and makes the splash picture's graphics. Always true.
-bool UserScreensCreateGraphics(KivGame *game);
+bool UserScreensCreateGraphics(PlayersHost *game);
 // Releases the shared graphics (the next UserScreensCreateGraphics loads them again).
 void UserScreensReleaseGraphics();
 EngTexture *UserScreensGetTitleTexture();

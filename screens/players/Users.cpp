@@ -12,7 +12,8 @@
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/UserGame.h"
 #include "screens/players/UserClass.h"
 #include "screens/players/UserLoad.h"
 
@@ -68,7 +69,7 @@ void UsersLangChosen(MWin *mwin, int number)
         return;
     EngLanguagesSetCurrentLanguage(number);
     mwin->UpdateLanguageTexts();
-    KivGame *game = mwin->GetGame(1);
+    PlayersHost *game = mwin->GetGame(1).Get<PlayersHost>();
     if (game)
     {
         char name[64];
@@ -118,7 +119,7 @@ void UsersCC::SetAlwaysLoad(char on)
 void UsersCC::StartingCB(void *)
 {
     m_auto_continue_time = 0;
-    if (!m_game || !m_game->GetModulesItemFilename(0))
+    if (!m_game || !m_game.Get<PlayersHost>()->GetModulesItemFilename(0))
     {
         DebugError(ENG_FUNC, "Users module is not setup");
         return;
@@ -167,7 +168,7 @@ void UsersCC::StartingCB(void *)
         {
             cont->SetTextF("%s: %s",
                            EngLanguagesGetStringOrDefault("Users_ContinuePlayer", "Continue Player"),
-                           m_game->GetLastPlayerName());
+                           m_game.Get<PlayersHost>()->GetLastPlayerName());
             cont->Show();
         }
         if (m_controls[ALWAYS_LOAD])
@@ -189,7 +190,8 @@ void UsersCC::StartingCB(void *)
         m_controls[NEW]->SetText(EngLanguagesGetStringOrDefault("Users_New", "New Player"));
 
     // The splash sits between the title and the always-load line.
-    if (!m_game->IsSplashOn() && m_game->GetModulesSetupByte(USER_SETUP_SPLASH))
+    if (!m_game.Get<PlayersHost>()->IsSplashOn() &&
+        m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_SPLASH))
     {
         float top = 0, bottom = 480;
         if (m_controls[TITLE_PIC])
@@ -197,13 +199,14 @@ void UsersCC::StartingCB(void *)
         if (m_controls[ALWAYS_LOAD])
             bottom = m_controls[ALWAYS_LOAD]->GetAreaP()->y;
         const float middle = (top + bottom) / 2;
-        m_game->StartPlayerSplash(200, middle - 120, 240, 240);
+        m_game.Get<PlayersHost>()->StartPlayerSplash(200, middle - 120, 240, 240);
     }
 
-    if (!m_game->GetModulesSetupByte(USER_SETUP_FLAGS_ONLY_WITH_LANGUAGES) ||
-        (m_game->GetModulesSetupByte(USER_SETUP_LANG_FLAG) && EngLanguagesGetNumLanguages() > 1))
+    if (!m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_FLAGS_ONLY_WITH_LANGUAGES) ||
+        (m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_LANG_FLAG) &&
+         EngLanguagesGetNumLanguages() > 1))
         CountryCreateGraphics();
-    UserScreensCreateGraphics(m_game);
+    UserScreensCreateGraphics(m_game.Get<PlayersHost>());
     UserScreensSetupTitlePic(m_controls[TITLE_PIC], 0);
     UserScreensSetupLangFlag(m_mwin, m_controls[LANG_FLAG]);
 
@@ -220,7 +223,7 @@ void UsersCC::StartingCB(void *)
         SetAlwaysLoad(1);
         if (m_controls[ALWAYS_LOAD])
             m_controls[ALWAYS_LOAD]->Hide();
-        m_game->SetSplashFullyShown();
+        m_game.Get<PlayersHost>()->SetSplashFullyShown();
         m_auto_continue_time = EngMainUpdateCurrentTime() + USER_AUTO_CONTINUE_DELAY;
     }
     else
@@ -231,7 +234,7 @@ void UsersCC::TickCB()
 {
     if (!m_screens || m_screens->GetCurrentScreen() != USER_SCREEN_START || !m_game)
         return;
-    m_game->TickSplash();
+    m_game.Get<PlayersHost>()->TickSplash();
     if (m_auto_continue_time != 0 && m_auto_continue_time <= EngMainUpdateCurrentTime())
     {
         m_auto_continue_time = 0;
@@ -243,7 +246,7 @@ void UsersCC::RenderCB(_MWinRenderStage stage)
 {
     if (stage == MWIN_RENDER_STAGE_AFTER_WINDOWS && m_screens &&
         m_screens->GetCurrentScreen() == USER_SCREEN_START && m_game)
-        m_game->RenderSplash();
+        m_game.Get<PlayersHost>()->RenderSplash();
 }
 
 bool UsersCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
@@ -256,7 +259,7 @@ bool UsersCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     else if (!strcmp(id, "New") || !strcmp(id, "Manage"))
     {
         if (m_game)
-            m_game->EndSplash();
+            m_game.Get<UserGame>()->EndSplash();
         m_screens->GotoScreen(!strcmp(id, "New") ? USER_SCREEN_NEW : USER_SCREEN_LOAD, nullptr);
     }
     else if (!strcmp(id, "LangFlag"))
@@ -264,7 +267,7 @@ bool UsersCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     else if (!strcmp(id, "Exit"))
     {
         if (m_game)
-            m_game->EndSplash();
+            m_game.Get<UserGame>()->EndSplash();
         EngMiscQuitProgram();
     }
     else
@@ -274,13 +277,13 @@ bool UsersCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 
 void UsersCC::ContinueCB()
 {
-    if (!m_game || !m_game->GetUserClass())
+    if (!m_game || !m_game.Get<PlayersHost>()->GetUserClass())
         return;
     MWinCheckbox *box = MWinCheckbox::From(m_controls[ALWAYS_LOAD]);
     const bool always = box && box->CheckboxGet();
     char name[40];
-    EngSafeStrcpy(name, m_game->GetLastPlayerName(), sizeof(name));
-    UserClass *user = m_game->GetUserClass();
+    EngSafeStrcpy(name, m_game.Get<PlayersHost>()->GetLastPlayerName(), sizeof(name));
+    UserClass *user = m_game.Get<PlayersHost>()->GetUserClass();
     if (name[0] && user->Load(name, 0, nullptr, 0))
     {
         if (!user->IsLoaded())
@@ -288,10 +291,10 @@ void UsersCC::ContinueCB()
             DebugError(ENG_FUNC, "User is not loaded.");
             return;
         }
-        m_game->AfterUserLoaded(0, 0);
+        m_game.Get<PlayersHost>()->AfterUserLoaded(0, 0);
         if (always)
             user->AlwaysLoadCurrentUser();
-        m_game->EndSplash();
+        m_game.Get<UserGame>()->EndSplash();
         if (eng_main_program)
             EngProgramPumpMessagesIgnoringInput();
         return;

@@ -66,7 +66,7 @@ protected:
     }
 
     PlayWorld world;
-    PlayKivGame kiv{world};
+    PlayingHostFake kiv{world};
 };
 
 TEST_F(GameMenuTest, EachShortcutRunsItsActionAndTakesItsKey)

@@ -73,7 +73,7 @@ TEST_F(GameTest, CreatesItsComponentsInTheBindingOrderAndDeletesThemInReverse)
         // Every component exists while the game exists.
         GameServices *s = game.GetServices();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(game.GetMWin()->GetGame(1), &game);
+        EXPECT_EQ(game.GetMWin()->GetGame(1).Get<PlayersHost>(), static_cast<PlayersHost *>(&game));
         for (const void *p : {(const void *)s->GetCards(), (const void *)s->GetLoadCards(), (const void *)s->GetGenClass(),
                               (const void *)s->GetKivCards(), (const void *)s->GetAnim(), (const void *)s->GetAnimPlayer(),
                               (const void *)s->GetAnimGameOver(), (const void *)s->GetGameTime(),

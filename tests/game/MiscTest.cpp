@@ -49,7 +49,7 @@ protected:
     bool MenuOpened() const { return world.Called("show in-game menu"); }
 
     PlayWorld world;
-    PlayKivGame kiv{world};
+    PlayingHostFake kiv{world};
     Misc hud{&kiv, &world};
 };
 
@@ -192,7 +192,7 @@ protected:
     TempFolder folder{"hud-draw"};
     EngTexture box;
     PlayWorld world;
-    PlayKivGame kiv{world};
+    PlayingHostFake kiv{world};
     Misc hud{&kiv, &world};
 };
 

@@ -1,16 +1,15 @@
 #pragma once
 // The world of the playing components' tests: the shared fake game (real rules engine and card
 // set) with a toolkit and screen manager that record what they are asked, a celebration and
-// tutorials the test switches, and a fake KivGame that records the game object's services.
+// tutorials the test switches, and a fake PlayingHost that records the game object's services.
 // Every recorded step goes into PlayWorld::calls ("start screen 8", "pause clock 1", "save" …).
 
-#include "tests/support/FakeKivGame.h"
+#include "game/PlayingHost.h"
 #include <string>
 #include <vector>
 
 #include "engine/core/EngMain.h"
 #include "rules/GenClass.h"
-#include "screens/players/KivGame.h"
 #include "tests/support/FakeGame.h"
 
 class PlayWorld : public FakeGame
@@ -124,28 +123,11 @@ public:
 };
 
 // The game object's services as the playing components see them; each call is recorded.
-class PlayKivGame : public FakeKivGame
+class PlayingHostFake : public PlayingHost
 {
 public:
-    explicit PlayKivGame(PlayWorld &world) : w(world) {}
+    explicit PlayingHostFake(PlayWorld &world) : w(world) {}
 
-    // --- UserGame: not used by the playing components ---
-    int GetNumFullListGames() override { return 0; }
-    const _FullGameListEntry *GetFullListGame(int) override { return nullptr; }
-    int GetFullListGameNumFromGameCode(const char *) override { return -1; }
-    int GetCurrentGameNum() override { return 0; }
-    int GetNumCurrentGames() override { return 0; }
-    int GetFullListGameNumFromGameNum(int) override { return -1; }
-    void DeleteAllSavedGames() override {}
-    void DeleteUsersScoresForAllGames() override {}
-    void DeleteStatsFile() override {}
-    void SaveSettingsWithLastPlayer(const char *) override {}
-    void SaveSettingsMarkedUnfinished() override {}
-    void EndSplash() override {}
-    void SetOptionSubRecordDefaults(_UserOptions *) override {}
-
-    GenClass *GetGenClass() override { return w.gen.get(); }
-    UserClass *GetUserClass() override { return nullptr; }
     MWin *GetMWin() override { return nullptr; }
 
     // --- The playing components' services ---
@@ -188,8 +170,10 @@ public:
     void ApplySelectedBoard() override { w.calls.push_back("apply board " + std::to_string(w.options.boardOptions[0])); }
     void RenderBoard() override { w.calls.push_back("render board"); }
     EngTexture *GetScoreBackground() override { return scoreBackground; }
-    void PauseGameTime(char hideCards) override { w.calls.push_back("pause clock " + std::to_string(hideCards)); }
-    void ResumeGameTime() override { w.calls.push_back("resume clock"); }
+    void PauseGameTime(char hideCards) override
+    {
+        w.calls.push_back("pause clock " + std::to_string(hideCards));
+    }
     const char *GetGameClockText() override { return clockText; }
     void ResetGameTime() override { w.calls.push_back("reset clock"); }
     void UpdateGameClockText(char force) override { w.calls.push_back("update clock " + std::to_string(force)); }

@@ -4,10 +4,10 @@
 // current while the test runs), and a toolkit on the test's game with the program's skin, its
 // control metrics and a "Main" font.
 //
-// ScreenSuite<Game> sets this up for each test. Game is the test's fake of the central game (a
-// KivGame, usually from FakeKivGame) with a member `MWin *mwin` that its GetMWin answers; it is
-// made before the toolkit (MakeGame), the test's screens after it, in the derived suite's SetUp,
-// which calls ScreenSuite::SetUp first (ASSERT_NO_FATAL_FAILURE) and deletes its screens before
+// ScreenSuite<Game> sets this up for each test. Game is the test's fake of the central game (derived
+// from FakeScreenHosts, whose Hosts() the toolkit gets) with a member `MWin *mwin` that its GetMWin answers;
+// it is made before the toolkit (MakeGame), the test's screens after it, in the derived suite's SetUp, which
+// calls ScreenSuite::SetUp first (ASSERT_NO_FATAL_FAILURE) and deletes its screens before
 // ScreenSuite::TearDown.
 
 #include <filesystem>
@@ -20,7 +20,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinFonts.h"
 #include "screens/main/KivMWin.h"
-#include "screens/players/KivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/support/TestFolders.h"
 #include "tools/datagen/DgJobs.h"
@@ -51,9 +51,9 @@ inline std::string RunDataJobs(std::vector<DgJob> &jobs, const std::string &data
 }
 
 // A toolkit on the game with the program's skin and control metrics and a "Main" font.
-inline MWin *MakeToolkit(KivGame *game)
+inline MWin *MakeToolkit(const MWinGame &hosts)
 {
-    MWin *mwin = new MWin(game);
+    MWin *mwin = new MWin(&hosts);
     KivMWinSetupTexturesAndTexButs(mwin);
     KivMWinSetupControlMetrics(mwin);
     _MWinFontDescription font = {};
@@ -96,7 +96,7 @@ protected:
         }
         game = MakeGame();
         ASSERT_NE(game, nullptr);
-        mwin = MakeToolkit(game.get());
+        mwin = MakeToolkit(game->Hosts());
         game->mwin = mwin;
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 #pragma once
 // The world of the deck screen tests: a scratch home (documents, desktop and application data
 // inside it), the real card set and card loader on the shared fake card host over the program's
-// generated Data folder (the tests run beside it), a game behind KivGame that holds the player's
+// generated Data folder (the tests run beside it), a game behind the screens' hosts that holds the player's
 // record and logs what the screens ask of it and the deck screens registry, on the shared
 // screen-test world (tests/support/ScreenSuite.h).
 
@@ -32,7 +32,7 @@
 #include "screens/main/KivMWin.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/support/FakeCardsHost.h"
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenSuite.h"
 #include "tests/support/TestFolders.h"
@@ -43,7 +43,7 @@ inline std::string ReadFile(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class DecksTestGame : public FakeKivGame
+class DecksTestGame : public FakeScreenHosts
 {
 public:
     DecksTestGame()

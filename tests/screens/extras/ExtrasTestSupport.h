@@ -1,5 +1,5 @@
 #pragma once
-// The world of the extras' screen tests: a game behind KivGame that logs what the screens ask of
+// The world of the extras' screen tests: a game behind the screens' hosts that logs what the screens ask of
 // it, a registry holding a small main menu of the tests (1), the About screen (2), the friends
 // screens (14, 15), the developer layout screens (26, 32), the adverts (30) and recommend (31)
 // screens, on the shared screen-test world (tests/support/ScreenSuite.h).
@@ -21,10 +21,10 @@
 #include "screens/extras/GameAdsCC.h"
 #include "screens/extras/Recommend.h"
 #include "screens/extras/Layouts.h"
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "tests/support/ScreenSuite.h"
 
-class ExtrasTestGame : public FakeKivGame
+class ExtrasTestGame : public FakeScreenHosts
 {
 public:
     ExtrasTestGame()

@@ -27,7 +27,7 @@
 #include "screens/extras/VideosPlayback.h"
 #include "screens/extras/VideosPlayer.h"
 #include "tests/support/FakeGame.h"
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenSuite.h"
 #include "tests/support/TestFolders.h"
@@ -87,10 +87,10 @@ public:
     MWinButton *title = nullptr, *view = nullptr;
 };
 
-class VideosGame : public FakeKivGame
+class VideosGame : public FakeScreenHosts
 {
 public:
-    VideosGame() : videos(this)
+    VideosGame() : videos(Hosts())
     {
         UserOptionsSetFieldDefaults(&options);
         world.MakeEngine("KLON");

@@ -98,7 +98,7 @@ TEST_F(HelpTest, ShowsTheRulesAndGlossaryOfTheCurrentGame)
         EXPECT_EQ(HelpCC::GetNumGlossaryEntries(), int(c.glossary.size()));
         if (!std::strcmp(c.code, "KLON"))
             Screenshot("help-klondike");
-        HelpDoneCB(&game);
+        HelpDoneCB(game.Hosts());
         ASSERT_TRUE(BackInPlay());
     }
 }
@@ -170,7 +170,7 @@ TEST_F(HelpTest, GlossaryRowsAndTheScriptShareTheTwoReservedRows)
         EXPECT_EQ(rows > 1, c.wraps);
         if (c.wraps)
             Screenshot("help-glossary-rows");
-        HelpDoneCB(&game);
+        HelpDoneCB(game.Hosts());
         ASSERT_FALSE(screens->IsOn());
         game.state = 2;
     }
@@ -266,7 +266,7 @@ TEST_F(HelpTest, GlossaryRowsKeepClearOfAShownTutorialButton)
                 EXPECT_TRUE(apart) << "glossary button " << i << " at " << a.x << "," << a.y << " w " << a.width
                                    << " under the Tutorial button at " << t.x << "," << t.y;
             }
-            HelpDoneCB(&game);
+            HelpDoneCB(game.Hosts());
             game.tutorialScript = false;
         }
 }
@@ -314,7 +314,7 @@ TEST_F(HelpTest, TheTutorialButtonStartsTheGamesTutorial)
             EXPECT_EQ(g->gen.vars.notCounted, c.flagged ? 1 : 0);
         }
         if (screens->IsOn())
-            HelpDoneCB(&game);
+            HelpDoneCB(game.Hosts());
         game.world.hasPlayer = true;
     }
 }
@@ -351,13 +351,13 @@ TEST_F(HelpTest, LeavingAPageOpenedInTheMainMenuGoesBackOneScreen)
         Open(HelpCC::SCREEN_ID);
         screens->GotoScreen(id, nullptr);
         ASSERT_EQ(screens->GetCurrentScreen(), id);
-        HelpDoneCB(&game);
+        HelpDoneCB(game.Hosts());
         EXPECT_TRUE(screens->IsOn());
         EXPECT_EQ(screens->GetCurrentScreen(), HelpCC::SCREEN_ID);
         EXPECT_EQ(game.state, 2) << "still in the main menu";
 
         // From a screen that is no page, the screens end and the game is in play.
-        HelpDoneCB(&game);
+        HelpDoneCB(game.Hosts());
         EXPECT_TRUE(BackInPlay());
     }
     screens->RemoveAllScreens();

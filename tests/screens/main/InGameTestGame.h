@@ -5,7 +5,7 @@
 // and a real font on a device, drives them through the toolkit's input entry and keeps
 // screenshots in tests-out/screens_main.
 
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/graphics/EngFont.h"
 #include "mwin/MWinCollection.h"
@@ -17,7 +17,6 @@
 #include "screens/main/Pause.h"
 #include "screens/main/PopupScreen.h"
 #include "screens/main/Statbar.h"
-#include "screens/players/KivGame.h"
 #include "screens/players/UserClass.h"
 #include "tests/mwin/MWinTestSupport.h"
 #include "tests/support/FakeGame.h"
@@ -37,7 +36,7 @@ namespace ingame_test
 
 // The central game as the screens see it: the real rules engine (dealt Klondike), the player's
 // record, and a log line for every command a screen gives.
-class InGameTestGame : public FakeKivGame
+class InGameTestGame : public FakeScreenHosts
 {
 public:
     InGameTestGame() { world.SetAnim(&anim); }
@@ -92,7 +91,7 @@ public:
         return false;
     }
 
-    // --- KivGame ---
+    // --- The screens' hosts ---
     GenClass *GetGenClass() override { return world.gen.get(); }
     UserClass *GetUserClass() override { return &user; }
     MWin *GetMWin() override { return mwin; }
@@ -237,7 +236,7 @@ protected:
         ASSERT_TRUE(s_texts_ok) << "the program's texts were not read";
         // The toolkit of the game, with the program's skin and its main font.
         delete mwin;
-        mwin = new MWin(&game);
+        mwin = new MWin(&game.Hosts());
         game.mwin = mwin;
         ASSERT_TRUE(KivMWinSetupControlMetrics(mwin));
         ASSERT_TRUE(KivMWinSetupTexturesAndTexButs(mwin));

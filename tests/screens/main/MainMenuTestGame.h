@@ -1,11 +1,11 @@
 #pragma once
-// The world of the main menu tests: a game for the screens (KivGame) around the real rules
+// The world of the main menu tests: a game for the screens (their hosts) around the real rules
 // engine of tests/support's FakeGame with its instant card moves, a screen registry holding the
 // main menu (1) and the game panel (3), the project's pile layouts and an empty preference
 // folder, on the shared screen-test world (tests/support/ScreenSuite.h). The game records what
 // the menu asked of it in a log.
 
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngLanguages.h"
@@ -16,7 +16,6 @@
 #include "screens/main/GamePanel.h"
 #include "screens/main/KivMWin.h"
 #include "screens/main/Main.h"
-#include "screens/players/KivGame.h"
 #include "tests/mwin/MWinTestSupport.h"
 #include "tests/support/FakeGame.h"
 #include "tests/support/InstantAnim.h"
@@ -29,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class MainMenuTestGame : public FakeKivGame
+class MainMenuTestGame : public FakeScreenHosts
 {
 public:
     MainMenuTestGame()
@@ -62,7 +61,7 @@ public:
     void EndSplash() override { log.push_back("splash ended"); }
     void SetOptionSubRecordDefaults(_UserOptions *) override {}
 
-    // --- KivGame ---
+    // --- The screens' hosts ---
     GenClass *GetGenClass() override { return gen(); }
     UserClass *GetUserClass() override { return nullptr; }
     MWin *GetMWin() override { return mwin; }

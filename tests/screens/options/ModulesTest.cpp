@@ -155,8 +155,8 @@ protected:
 TEST_F(ModulesGate, APassedTestLetsTheGameGoOnlineWithoutAQuestion)
 {
     modules_test_settings.internet_test = 1;
-    EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, true));
-    EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, false));
+    EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, game.GetMWin(), true));
+    EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, game.GetMWin(), false));
     EXPECT_EQ(modules_test_settings.show_startup_dialog, 0);
 }
 
@@ -182,45 +182,45 @@ TEST_F(ModulesGate, OtherwiseTheNextStartRunsTheTest)
         SetUp();
         modules_test_settings.internet_test = c.state;
         modules_test_has_mwin = c.mwin;
-        EXPECT_FALSE(ModulesEngCheckInternetAccess(&game, c.ask));
+        EXPECT_FALSE(ModulesEngCheckInternetAccess(&game, game.GetMWin(), c.ask));
         EXPECT_EQ(modules_test_settings.show_startup_dialog, 1);
         EXPECT_EQ(modules_test_settings.internet_test, c.state_after);
     }
-    EXPECT_FALSE(ModulesEngCheckInternetAccess(nullptr, true));
+    EXPECT_FALSE(ModulesEngCheckInternetAccess(nullptr, nullptr, true));
 }
 
 TEST_F(ModulesGate, TheFirstButtonOrDecliningToIgnoreAsksForTheTestAgain)
 {
     modules_test_settings.internet_test = 0;
-    ModulesEngInternetAccessPopupCB(nullptr, 1, &game);
+    ModulesEngInternetAccessPopupCB(nullptr, 1, static_cast<OptionsHost *>(&game));
     EXPECT_EQ(modules_test_settings.internet_test, 255);
     EXPECT_EQ(modules_test_settings.show_startup_dialog, 1);
 
     // "Ignore" only asks for a confirmation; No (2) or any other answer keeps the warning.
     SetUp();
-    ModulesEngInternetAccessPopupCB(nullptr, 0, &game);
+    ModulesEngInternetAccessPopupCB(nullptr, 0, static_cast<OptionsHost *>(&game));
     EXPECT_EQ(modules_test_settings.show_startup_dialog, 0);
     for (char answer : {2, 0})
     {
         SetUp();
         modules_test_settings.internet_test = 0;
-        ModulesEngConfirmIgnoreInternetPopupCB(nullptr, answer, &game);
+        ModulesEngConfirmIgnoreInternetPopupCB(nullptr, answer, static_cast<OptionsHost *>(&game));
         EXPECT_EQ(modules_test_settings.internet_test, 255);
         EXPECT_EQ(modules_test_settings.show_startup_dialog, 1);
-        EXPECT_FALSE(ModulesEngCheckInternetAccess(&game, false));
+        EXPECT_FALSE(ModulesEngCheckInternetAccess(&game, game.GetMWin(), false));
     }
 }
 
 // Last: the ignore flag lasts for the rest of the process.
 TEST_F(ModulesGate, ConfirmingIgnoreOpensTheGateForTheRestOfTheRun)
 {
-    ModulesEngConfirmIgnoreInternetPopupCB(nullptr, 1, &game);
+    ModulesEngConfirmIgnoreInternetPopupCB(nullptr, 1, static_cast<OptionsHost *>(&game));
     for (char ask : {false, true})
     {
         modules_test_settings.show_startup_dialog = 0;
-        EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, ask));
+        EXPECT_TRUE(ModulesEngCheckInternetAccess(&game, game.GetMWin(), ask));
         EXPECT_EQ(modules_test_settings.show_startup_dialog, 0);
         EXPECT_EQ(modules_test_settings.internet_test, 255);
     }
-    EXPECT_TRUE(ModulesEngCheckInternetAccess(nullptr, false));
+    EXPECT_TRUE(ModulesEngCheckInternetAccess(nullptr, nullptr, false));
 }

@@ -2,9 +2,8 @@
 // The game as the settings module reaches it: its display settings record and its toolkit object
 // (none when modules_test_has_mwin is false).
 
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "game/ResolutionSettings.h"
-#include "screens/players/KivGame.h"
 #include "tests/screens/options/OptionsStubGame.h"
 
 extern _ResolutionSettings modules_test_settings;

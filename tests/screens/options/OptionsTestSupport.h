@@ -1,5 +1,5 @@
 #pragma once
-// The world of the option screen tests: a game behind KivGame that holds one player's options
+// The world of the option screen tests: a game behind the screens' hosts that holds one player's options
 // and the display settings and logs what the screens ask of it, a registry holding the options
 // menu (6), the general (9), display (10), sounds (33), start-up (11) and keys (12) pages, the
 // log viewer and a page of the tests whose controls are all hidden, on the shared screen-test
@@ -33,7 +33,7 @@
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Sounds.h"
 #include "screens/options/StartupPage.h"
-#include "screens/players/KivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "tests/screens/options/OptionsStubGame.h"
 #include "tests/support/ScreenSuite.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The player screens on the real toolkit and device: a registry holding the player screens'
-// sub-registry, a small game of our own behind KivGame (the real player record, a log of what
+// sub-registry, a small game of our own behind the screens' hosts (the real player record, a log of what
 // the screens asked of the game), an empty preference folder with the file key, and the
 // program's English texts (optionally a second language).
 
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngLanguages.h"
@@ -19,7 +19,6 @@
 #include "mwin/MWinTextEdit.h"
 #include "screens/players/Country.h"
 #include "screens/players/CountryScreen.h"
-#include "screens/players/KivGame.h"
 #include "screens/players/UserClass.h"
 #include "screens/players/UserLoad.h"
 #include "screens/players/UserNew.h"
@@ -37,7 +36,7 @@ namespace players_test
 {
 
 // The game behind the screens: the player record is real; everything else is logged.
-class FakePlayersGame : public FakeKivGame
+class FakePlayersGame : public FakeScreenHosts
 {
 public:
     FakePlayersGame() { records.user = &user; }
@@ -67,7 +66,7 @@ public:
         records.SetOptionSubRecordDefaults(options);
     }
 
-    // --- KivGame ---
+    // --- The screens' hosts ---
     GenClass *GetGenClass() override { return nullptr; }
     UserClass *GetUserClass() override { return &user; }
     MWin *GetMWin() override { return mwin; }
@@ -195,7 +194,7 @@ protected:
         if (mwin)
             mwin->GetFonts()->RemoveAllFonts();
         delete mwin;
-        mwin = new MWin(&game);
+        mwin = new MWin(&game.Hosts());
         game.mwin = mwin;
         if (beforeStart)
             beforeStart();

@@ -1,11 +1,11 @@
 #pragma once
 // The scores and statistics screens on a real device: the toolkit with the program's skin
 // (generated into a folder of the suite), a "Main" font, the English texts, a screen manager
-// holding the two screens as 4 and 5, a small game behind KivGame whose player, scores and
+// holding the two screens as 4 and 5, a small game behind the screens' hosts whose player, scores and
 // statistics are the real components over the fake rules engine of ScoresTestSupport.h, and
 // helpers that press controls and answer popups through the toolkit's input.
 
-#include "tests/support/FakeKivGame.h"
+#include "tests/support/FakeHosts.h"
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +23,6 @@
 #include "mwin/MWinWindow.h"
 #include "screens/main/KivMWin.h"
 #include "screens/players/Country.h"
-#include "screens/players/KivGame.h"
 #include "screens/players/Score.h"
 #include "screens/players/ScoresCC.h"
 #include "screens/players/ScoresRecords.h"
@@ -75,7 +74,7 @@ public:
 };
 
 // The game behind the screens; what the screens ask of it is logged.
-class ScreensGame : public FakeKivGame
+class ScreensGame : public FakeScreenHosts
 {
 public:
     // --- UserGame: a table without games; nothing to delete or save ---
@@ -93,7 +92,7 @@ public:
     void EndSplash() override {}
     void SetOptionSubRecordDefaults(_UserOptions *) override {}
 
-    // --- KivGame ---
+    // --- The screens' hosts ---
     GenClass *GetGenClass() override { return nullptr; }
     UserClass *GetUserClass() override { return user; }
     MWin *GetMWin() override { return mwin; }
@@ -206,7 +205,7 @@ protected:
         m_user.GetUserOptions()->gameSpeed = 0;
         m_user.GetUserOptions()->dateFormat = 0;
 
-        m_mwin = std::make_unique<MWin>(&m_game);
+        m_mwin = std::make_unique<MWin>(&m_game.Hosts());
         m_game.mwin = m_mwin.get();
         ASSERT_TRUE(KivMWinSetupTexturesAndTexButs(m_mwin.get()));
         KivMWinSetupControlMetrics(m_mwin.get());
