@@ -3,6 +3,7 @@
 // the clear colour.
 
 #include "game/Game.h"
+#include "game/GameHosts.h"
 #include "game/GameSaveFailures.h"
 
 #include <cstdio>
@@ -116,28 +117,38 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     DebugExitIfFalse(m_services != nullptr, ENG_FUNC, "No services");
     GenServices *services = m_services.get();
     // The hosts the screens reach the game through, each converted from this game here.
-    m_hosts.Add<UserGame>(this)
-        .Add<PlayersHost>(this)
-        .Add<OptionsHost>(this)
-        .Add<DeckScreensHost>(this)
-        .Add<ExtrasHost>(this)
-        .Add<MainMenuHost>(this)
-        .Add<InGameHost>(this);
+    m_user_game_host = std::make_unique<GameUserGame>(*this);
+    m_in_game_host = std::make_unique<GameInGameHost>(*this);
+    m_players_host = std::make_unique<GamePlayersHost>(*this);
+    m_options_host = std::make_unique<GameOptionsHost>(*this);
+    m_deck_screens_host = std::make_unique<GameDeckScreensHost>(*this);
+    m_extras_host = std::make_unique<GameExtrasHost>(*this);
+    m_main_menu_host = std::make_unique<GameMainMenuHost>(*this);
+    m_playing_host = std::make_unique<GamePlayingHost>(*this);
+    m_scores_host = std::make_unique<GameScoresHost>(*this);
+    m_sets_host = std::make_unique<GameSetsHost>(*this);
+    m_hosts.Add<UserGame>(m_user_game_host.get())
+        .Add<PlayersHost>(m_players_host.get())
+        .Add<OptionsHost>(m_options_host.get())
+        .Add<DeckScreensHost>(m_deck_screens_host.get())
+        .Add<ExtrasHost>(m_extras_host.get())
+        .Add<MainMenuHost>(m_main_menu_host.get())
+        .Add<InGameHost>(m_in_game_host.get());
 
     // The binding order: later constructors reach earlier components through the getters.
     m_font = new (std::nothrow) EngFont();
     m_mwin = new (std::nothrow) MWin(&m_hosts);
-    m_user = new (std::nothrow) UserClass(this);
+    m_user = new (std::nothrow) UserClass(m_user_game_host.get());
     m_cards = new (std::nothrow) Cards(services);
     m_decks_in_use = new (std::nothrow) DecksLoadedState();
     m_gen = new (std::nothrow) GenClass(services);
     m_kiv_cards = new (std::nothrow) KivCards(services);
     m_load_cards = new (std::nothrow) LoadCards(services);
     m_cameras = new (std::nothrow) Cameras(services);
-    m_sets = new (std::nothrow) Sets(this);
+    m_sets = new (std::nothrow) Sets(m_sets_host.get());
     if (m_mwin)
         m_screens = new (std::nothrow) KivScreens(m_hosts, m_mwin);
-    m_game_menu = new (std::nothrow) GameMenu(this, services);
+    m_game_menu = new (std::nothrow) GameMenu(m_playing_host.get(), services);
     m_game_time = new (std::nothrow) GameTime(services);
     // Tutorials: the scripts and arrows, and the tutorial mode that runs them.
     if (m_gen)
@@ -151,10 +162,10 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         return m_cards && m_cards->AnimIsAnyOn();
     }));
     if (m_score_rules)
-        m_score = new (std::nothrow) Score(m_score_rules.get(), this);
+        m_score = new (std::nothrow) Score(m_score_rules.get(), m_scores_host.get());
     if (m_score_rules && m_score)
-        m_stats = new (std::nothrow) Stats(m_score_rules.get(), this, m_score);
-    m_misc = new (std::nothrow) Misc(this, services);
+        m_stats = new (std::nothrow) Stats(m_score_rules.get(), m_scores_host.get(), m_score);
+    m_misc = new (std::nothrow) Misc(m_playing_host.get(), services);
     m_effects = new (std::nothrow) Effects(services);
     m_anim = new (std::nothrow) Anim(services);
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
@@ -551,14 +562,14 @@ void Game::ResetAfterDeviceChange()
     ResolutionApplyWindowPlacement();
 }
 
-void Game::SetCardSoundsFromOptions()
+void GameOptionsHost::SetCardSoundsFromOptions()
 {
-    if (!m_cards)
+    if (!m_game.m_cards)
         return;
-    if (IsUserLoaded() && m_user->GetUserOptions()->cardSounds && m_anim)
-        m_cards->SetCardSoundCB(&Anim::SoundPlayCB, m_anim);
+    if (m_game.IsUserLoaded() && m_game.m_user->GetUserOptions()->cardSounds && m_game.m_anim)
+        m_game.m_cards->SetCardSoundCB(&Anim::SoundPlayCB, m_game.m_anim);
     else
-        m_cards->SetCardSoundCB(nullptr, nullptr);
+        m_game.m_cards->SetCardSoundCB(nullptr, nullptr);
 }
 
 char Game::IsHideMenuOn()
@@ -580,48 +591,49 @@ void Game::HelpDone()
 
 // --- Option pages ---
 
-void Game::SaveDisplaySettings()
+void GameOptionsHost::SaveDisplaySettings()
 {
     ResolutionUpdateSettingsFromCurrent();
     ResolutionSaveToFile();
 }
 
-void Game::WriteDisplaySettingsFile()
+void GameOptionsHost::WriteDisplaySettingsFile()
 {
     ResolutionSaveToFile();
 }
 
-void Game::UpdateCardSpeedFromOptions()
+void GameOptionsHost::UpdateCardSpeedFromOptions()
 {
-    if (m_anim)
-        m_anim->UpdateSpeedFromOptions();
+    if (m_game.m_anim)
+        m_game.m_anim->UpdateSpeedFromOptions();
 }
 
-bool Game::IsCountedGameInProgress()
+bool GameOptionsHost::IsCountedGameInProgress()
 {
-    if (AreTutorialsOn())
+    if (m_game.m_in_game_host->AreTutorialsOn())
         return false;
-    return m_stats && m_gen && m_stats->IsCurrentGameCountable() && !m_gen->IsGameOver();
+    return m_game.m_stats && m_game.m_gen && m_game.m_stats->IsCurrentGameCountable() &&
+           !m_game.m_gen->IsGameOver();
 }
 
-void Game::SetSoundVolumes()
+void GameOptionsHost::SetSoundVolumes()
 {
-    if (m_sound)
-        m_sound->SetVolumes();
+    if (m_game.m_sound)
+        m_game.m_sound->SetVolumes();
 }
 
-void Game::PlaySoundSlot(int slot)
+void GameOptionsHost::PlaySoundSlot(int slot)
 {
-    if (m_sound)
-        m_sound->Play(slot);
+    if (m_game.m_sound)
+        m_game.m_sound->Play(slot);
 }
 
-double Game::GetTimeNow()
+double GameOptionsHost::GetTimeNow()
 {
     return EngMainGetTimeNow();
 }
 
-void Game::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha)
+void GameOptionsHost::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha)
 {
     battery_placement.horizontal = horizontal ? 1 : 0;
     battery_placement.x = x;
@@ -631,13 +643,13 @@ void Game::SetBatteryGauge(bool horizontal, float x, float y, float w, float h, 
     BatterySetGaugeAlpha(alpha);
 }
 
-void Game::PollBatteryNow()
+void GameOptionsHost::PollBatteryNow()
 {
     // The gauge's options changed: the battery is read at once rather than at the next refresh.
     BatteryUpdateStatus(0);
 }
 
-float Game::GetGameVersion()
+float GameOptionsHost::GetGameVersion()
 {
     return MainGetGameVersion();
 }

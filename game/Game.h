@@ -8,9 +8,10 @@
 // leaves and resumes the player (GamePlayer.cpp).
 //
 // Each library of screens sees the game through the host interfaces it declares (PlayersHost,
-// OptionsHost, DeckScreensHost, ExtrasHost, MainMenuHost, InGameHost), which the game gives the toolkit
-// as its MWinGame; the player's record sees it as UserGame, the scores and statistics as
-// ScoresHost, the boards as SetsHost, the in-game menu and the HUD as PlayingHost; the rules
+// OptionsHost, DeckScreensHost, ExtrasHost, MainMenuHost, InGameHost), which the game gives the
+// toolkit as its MWinGame; the player's record sees it as UserGame, the scores and statistics as
+// ScoresHost, the boards as SetsHost, the in-game menu and the HUD as PlayingHost. Each of those
+// is a small adaptor of GameHosts.h that hands its calls to the components; the rules
 // engine, the card code and the card-move animations see it as GenServices through GameServices
 // (GameServices.h), which hands out each component through the small interface the engine calls
 // of it.
@@ -18,17 +19,7 @@
 #include <memory>
 
 #include "engine/core/EngProgram.h"
-#include "game/PlayingHost.h"
 #include "mwin/MWinGame.h"
-#include "screens/decks/DeckScreensHost.h"
-#include "screens/extras/ExtrasHost.h"
-#include "screens/main/InGameHost.h"
-#include "screens/main/MainMenuHost.h"
-#include "screens/options/OptionsHost.h"
-#include "screens/options/Sets.h"
-#include "screens/players/PlayersHost.h"
-#include "screens/players/ScoresServices.h"
-#include "screens/players/UserGame.h"
 
 class Program;
 class Cards;
@@ -64,6 +55,17 @@ class EngPicture;
 class KivScreens;
 class GameServices;
 class ScoreRulesGen;
+struct _UserSingleGameOptions;
+class GameUserGame;
+class GameInGameHost;
+class GamePlayersHost;
+class GameOptionsHost;
+class GameDeckScreensHost;
+class GameExtrasHost;
+class GameMainMenuHost;
+class GamePlayingHost;
+class GameScoresHost;
+class GameSetsHost;
 
 // The game state byte.
 enum : EngUInt8
@@ -79,21 +81,12 @@ enum : EngUInt8
 // The number of components the Game creates, in their creation order.
 #define GAME_NUM_COMPONENTS 25
 
-class Game : public UserGame,
-             public PlayersHost,
-             public OptionsHost,
-             public DeckScreensHost,
-             public ExtrasHost,
-             public MainMenuHost,
-             public InGameHost,
-             public PlayingHost,
-             public ScoresHost,
-             public SetsHost
+class Game
 {
 public:
     // Creates every component in the binding order (program may be null in tests).
     Game(Program *program, const char *name, char flag);
-    ~Game() override;
+    ~Game();
     Game(const Game &) = delete;
     Game &operator=(const Game &) = delete;
 
@@ -101,12 +94,12 @@ public:
     Cards *GetCards() { return m_cards; }
     LoadCards *GetLoadCards() { return m_load_cards; }
     KivCards *GetKivCards() { return m_kiv_cards; }
-    GenClass *GetGenClass() override { return m_gen; }
-    Sets *GetSets() override { return m_sets; }
+    GenClass *GetGenClass() { return m_gen; }
+    Sets *GetSets() { return m_sets; }
     // The current player's options; fatal when there is no player record.
-    _UserOptions *GetUserOptions() override;
+    _UserOptions *GetUserOptions();
     // The start-up settings record.
-    _ResolutionSettings *GetResolutionSettings() override;
+    _ResolutionSettings *GetResolutionSettings();
     DecksLoadedState *GetDecksLoadedState() { return m_decks_in_use; }
     DecksLoadedState *GetDecksInUse() { return m_decks_in_use; }
     Anim *GetAnim() { return m_anim; }
@@ -122,27 +115,27 @@ public:
     Misc *GetMisc() { return m_misc; }
     Viewport *GetViewport() { return m_viewport; }
     Videos *GetVideos() { return m_videos; }
-    MWin *GetMWin() override { return m_mwin; }
+    MWin *GetMWin() { return m_mwin; }
     KivScreens *GetScreens() { return m_screens; }
     Score *GetScore() { return m_score; }
-    UserClass *GetUserClass() override { return m_user; }
+    UserClass *GetUserClass() { return m_user; }
     // The player's record; fatal when there is no player record.
-    _UserInfo *GetUserInfo() override;
+    _UserInfo *GetUserInfo();
     Cameras *GetCameras() { return m_cameras; }
     // The rules engine's, the card code's and the animations' view of the game.
     GameServices *GetServices() { return m_services.get(); }
     Program *GetProgram() { return m_program; }
     const char *GetName() const { return m_name; }
     // The state of the game application (GAME_STATE_*).
-    int GetGameState() override { return m_state; }
-    void SetGameState(int state) override { m_state = (EngUInt8)state; }
+    int GetGameState() { return m_state; }
+    void SetGameState(int state) { m_state = (EngUInt8)state; }
     // The game's main font; may be null.
     EngFont *GetFont() { return m_font; }
     // The pointer in window pixels and in the 640 x 480 virtual screen.
     void GetPointer(float *x, float *y) const;
     void GetVirtualPointer(float *x, float *y) const;
     // True when a player's record is loaded.
-    bool IsUserLoaded() override;
+    bool IsUserLoaded();
     // The hosts the game gives the toolkit, each converted from this game.
     const MWinGame &GetHosts() const { return m_hosts; }
 
@@ -162,18 +155,17 @@ public:
     void PreDestroy();
 
     // --- Device objects (Game.cpp) ---
-    char CreateMenuGraphics() override;
-    void DestroyMenuGraphics() override;
+    char CreateMenuGraphics();
+    void DestroyMenuGraphics();
     bool HasMenuGraphics() const { return m_menu_bg_picture != nullptr; }
     char CreateFontA();
     void DestroyFont();
     // 0: near 10, far 300; any other value 0.001 and 1000; negative: the previous call's value.
     void SetNearFarPlanes(signed char flag);
-    void SetupClearColour(char flag) override;
-    void UpdateLightsAndBoard() override;
-    void UpdateCameraLightsAndBoard() override;
+    void SetupClearColour(char flag);
+    void UpdateLightsAndBoard();
+    void UpdateCameraLightsAndBoard();
     void ResetAfterDeviceChange();
-    void SetCardSoundsFromOptions() override;
     char IsHideMenuOn();
     void LogResolution();
     void HelpDone();
@@ -191,46 +183,19 @@ public:
     char TickWithScreen();
     void RenderWithScreen();
     void RenderPlayingOrBackground();
-    void RenderScene(char board_only) override;
-    // --- The options module's screens (OptionsHost) ---
-    void SetCameraView(int n) override;
-    void ResetCameraToDefault(int n) override;
-    void OpenWebAddress(const char *address) override;
+    void RenderScene(char board_only);
     void RenderMenuBackground();
     void RenderBoardBackground(char keep);
     void MouseMoved(float x, float y, char flag);
     char MouseButtonPressed(int button, char pressed, char flag);
     char KeyPressed(int key);
     void SaveState(char save_game, char unload_user);
-    void SetCursorSpeedIfNeeded() override;
-    void RestoreCursorSpeed() override;
+    void SetCursorSpeedIfNeeded();
+    void RestoreCursorSpeed();
     // True when a screen of the toolkit is shown.
     bool IsScreenShown();
 
-    // --- Option pages (OptionsHost) ---
-    void SaveDisplaySettings() override;
-    void WriteDisplaySettingsFile() override;
-    void UpdateCardSpeedFromOptions() override;
-    bool IsCountedGameInProgress() override;
-    void SetSoundVolumes() override;
-    void PlaySoundSlot(int slot) override;
-    double GetTimeNow() override;
-    void SetBatteryGauge(bool horizontal, float x, float y, float w, float h, float alpha) override;
-    void PollBatteryNow() override;
-    float GetGameVersion() override;
-    // --- Deck screens ---
-    CardsHost *GetCardsHost() override;
-    char GetPlatformLetter() override;
-    const char *GetProgramIdName() override;
-
-    // --- Game-over screen (GameKiv.cpp) ---
-    bool IsCelebrationShowing() override;
-    void PlayEndGameMusic() override;
-    void StopEndGameMusic() override;
-    void TickGameMenuKeys() override;
-
     // --- Player (GamePlayer.cpp) ---
-    void AfterUserLoaded(char new_player, char unload_sounds_only) override;
     char CreateUserGraphics();
     signed char CreateUserGraphicsPart(int step, char flag);
     void ReleaseUserGraphics();
@@ -241,137 +206,34 @@ public:
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
     static void GameAfterCountrySelectedAgainCB_Static(void *game);
 
-    // --- The screens' hosts and PlayingHost (GameKiv.cpp) ---
-    Score *GetScoresTables() override { return m_score; }
-    Stats *GetPlayerStats() override { return m_stats; }
-    void EndScreens() override;
-    void LeaveScreen() override;
-    void ClearEscapeKey() override;
-    const char *GetMainProgramName() override;
-    const char *GetLastPlayerName() override;
-    void SetSettingsLanguage(const char *languageName) override;
-    const char *GetModulesItemFilename(int item) override;
-    int GetModulesSetupByte(int offset) override;
-    bool IsInternetUseAllowed(char ask) override;
-    _UserSingleGameOptions *GetGameOptionsForCurrentGame() override;
-    void SaveAndUnloadCurrentUser() override;
-    void SaveState() override;
-    void SaveStateWithoutGame() override;
-    void MainContinueGame() override;
-    void MainNewGameCommand(int kind) override;
-    const char *GetCurrentGameDisplayName() override;
-    bool HasSavedGame() override;
-    void EndCurrentGame() override;
-    void AddCurrentGameToStats(char won, char lost) override;
-    void PrepareTableForPlay() override;
-    void AfterGameStarted() override;
-    void UpdateDeckColoursForCurrentGame() override;
-    void ClearForcedCardFaces() override;
-    void SetupPreviewCamera() override;
-    void MenuUndo() override;
-    void MenuRedo() override;
-    void MenuChangeAutoplay() override;
-    void MenuNewGame() override;
-    void MenuShowOptions() override;
-    void MenuShowHelp() override;
-    void MenuShowScores() override;
-    bool MenuReturnToMainMenu(int reason) override;
-    char MoveToNextAutoplayLevel(char *message, int size) override;
-    void ShowInGameMenu() override;
-    void ShowMenuButton(char show) override;
-    void FlagUndoCheatPopup() override;
-    bool IsAnimOn() override;
-    void PauseGameTime(char cardsFaceDown) override;
-    void ResumeGameTime() override;
-    void ResetGameTime() override;
-    void ResumeGameTimeFromOptions() override;
-    const char *GetGameClockText() override;
-    void UpdateGameClockText(char force) override;
-    const char *FormatGameTime(unsigned tenths, char with_tenths) override;
-    void ResetCurrentScore() override;
-    const char *GetScoreText() override;
-    void ClearLastAddedScore() override;
-    void ResetGameOverState(char newGame) override;
-    double GetGameOverResetTime() override;
-    void StopTutorials() override;
-    void RestartTutorialsIfOn() override;
-    char AreTutorialsOn() override;
-    bool TutorialAllowsGameInput() override;
-    bool TutorialIsAvailableForCurrentGame(char withVideos) override;
-    bool HasTutorialScriptForCurrentGame() override;
-    int GetTutorialVideoTypeForCurrentGame() override;
-    void ShowTutorialVideo() override;
-    void SetTutorialStartRequest(int request) override;
-    int GetPlaybackStartedFrom() override;
-    void StopPlayback() override;
-    void EndVideoPlayback() override;
-    // The video screens.
-    VideoPlayback *GetVideoPlayback() override;
-    Videos *GetVideosList() override { return m_videos; }
-    int GetNumBoards() override;
-    void ApplySelectedBoard() override;
-    void RenderBoard() override;
-    EngTexture *GetScoreBackground() override { return m_score_bg; }
-    void DrawPlatformIcon(char platform, const _Dimension *area, float alpha) override;
-    void CreateTitleGraphics() override;
-    EngTexture *GetTitleTexture(int face) override;
-    void ReleaseTitleGraphics() override;
-    bool IsSplashOn() override;
-    bool StartPlayerSplash(float x, float y, float w, float h) override;
-    void SetSplashFullyShown() override;
-    void TickSplash() override;
-    void RenderSplash() override;
-    void CreateSplashGraphics() override;
-    void GoOnline(const char *message) override;
-    bool SetupOtherGames() override;
-    const char *GetProductDisplayName() override;
-
-    // --- UserGame (GameHosts.cpp) ---
-    int GetNumFullListGames() override;
-    const _FullGameListEntry *GetFullListGame(int fullNum) override;
-    int GetFullListGameNumFromGameCode(const char *code) override;
-    int GetCurrentGameNum() override;
-    int GetNumCurrentGames() override;
-    int GetFullListGameNumFromGameNum(int num) override;
-    void DeleteAllSavedGames() override;
-    void DeleteUsersScoresForAllGames() override;
-    void DeleteStatsFile() override;
-    void SaveSettingsWithLastPlayer(const char *name) override;
-    void SaveSettingsMarkedUnfinished() override;
-    void EndSplash() override;
-    void SetOptionSubRecordDefaults(_UserOptions *options) override;
-
-    // --- ScoresHost (GameHosts.cpp) ---
-    const char *UserName() override;
-    unsigned UserId() override;
-    const char *UserCountryCode() override;
-    bool UserFilePath(int file_type, char *buffer, unsigned size) override;
-    int CurrentGameScore() override;
-    void SetCurrentGameScore(int score) override;
-    void CountGamePlayed() override;
-    int GameSpeed() override;
-    int ScoresRange() override;
-    void SetScoresRange(int range) override;
-    bool UpdateScoresLists() override;
-    unsigned GameTimeTenths() override;
-    void CheckGameTime(const char *name) override;
-    double Now() override;
-    void Today(_EngMiscDate *date) override;
-    void ScoresChanged() override;
-    void SetScoresInfoText(const char *text) override;
-    bool CanShowPopup() override;
-    void ShowPopup(const char *title, const char *text, double close_after_seconds) override;
-    void ShowWaitMessage(const char *text) override;
-    void AskYesNo(const char *text, std::function<void(char answer)> answered) override;
-    _ResolutionSettings *ResolutionSettings() override;
-
-    // --- SetsHost (GameHosts.cpp) ---
-    _SetsOptions *GetBoardOptions() override;
+    // --- What both the hosts and the game's own parts ask (GameKiv.cpp, GameHosts.cpp) ---
+    void LeaveScreen();
+    const char *GetMainProgramName();
+    _UserSingleGameOptions *GetGameOptionsForCurrentGame();
+    void SaveState();
+    void EndCurrentGame();
+    void MenuNewGame();
+    bool MenuReturnToMainMenu(int reason);
+    void ShowInGameMenu();
+    const char *GetProductDisplayName();
+    int GetCurrentGameNum();
 
     // The names of the components in their creation order.
     static const char *const component_names[GAME_NUM_COMPONENTS];
 
 private:
+    // The hosts carry out their calls on the game's components.
+    friend class GameUserGame;
+    friend class GameInGameHost;
+    friend class GamePlayersHost;
+    friend class GameOptionsHost;
+    friend class GameDeckScreensHost;
+    friend class GameExtrasHost;
+    friend class GameMainMenuHost;
+    friend class GamePlayingHost;
+    friend class GameScoresHost;
+    friend class GameSetsHost;
+
     void DeleteComponents();
 
     // 1-3
@@ -437,5 +299,16 @@ private:
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;
     std::unique_ptr<ScoreRulesGen> m_score_rules;
+    // The hosts (GameHosts.h), made first; m_hosts gives the screens' ones to the toolkit.
+    std::unique_ptr<GameUserGame> m_user_game_host;
+    std::unique_ptr<GameInGameHost> m_in_game_host;
+    std::unique_ptr<GamePlayersHost> m_players_host;
+    std::unique_ptr<GameOptionsHost> m_options_host;
+    std::unique_ptr<GameDeckScreensHost> m_deck_screens_host;
+    std::unique_ptr<GameExtrasHost> m_extras_host;
+    std::unique_ptr<GameMainMenuHost> m_main_menu_host;
+    std::unique_ptr<GamePlayingHost> m_playing_host;
+    std::unique_ptr<GameScoresHost> m_scores_host;
+    std::unique_ptr<GameSetsHost> m_sets_host;
     MWinGame m_hosts;
 };

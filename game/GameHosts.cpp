@@ -1,8 +1,10 @@
-// What the player's record, the scores, the statistics and the boards read of the game: the
-// game table and the current games list of the rules engine, the player's files and options,
-// the settings file, the clock and the toolkit's popups.
+// The hosts of the player's record (GameUserGame), the scores and statistics (GameScoresHost) and
+// the boards (GameSetsHost): the game table and the current games list of the rules engine, the
+// player's files and options, the settings file, the clock and the toolkit's popups. At the end,
+// what each host hands on as it stands to the game or to the host that carries it out.
 
 #include "game/Game.h"
+#include "game/GameHosts.h"
 
 #include <cstring>
 
@@ -54,19 +56,19 @@ _UserSingleGameOptions *GameCurrentGameOptions(UserClass *user)
 
 // --- UserGame ---
 
-int Game::GetNumFullListGames()
+int GameUserGame::GetNumFullListGames()
 {
     return GEN_NUM_GAMES;
 }
 
-const _FullGameListEntry *Game::GetFullListGame(int fullNum)
+const _FullGameListEntry *GameUserGame::GetFullListGame(int fullNum)
 {
     return fullNum >= 0 && fullNum < GEN_NUM_GAMES ? &FullGameList[fullNum] : nullptr;
 }
 
-int Game::GetFullListGameNumFromGameCode(const char *code)
+int GameUserGame::GetFullListGameNumFromGameCode(const char *code)
 {
-    return m_gen && code ? m_gen->GetFullListGameNumFromGameCode(code) : -1;
+    return m_game.m_gen && code ? m_game.m_gen->GetFullListGameNumFromGameCode(code) : -1;
 }
 
 int Game::GetCurrentGameNum()
@@ -74,54 +76,54 @@ int Game::GetCurrentGameNum()
     return m_gen ? m_gen->currentGameNum : 0;
 }
 
-int Game::GetNumCurrentGames()
+int GameUserGame::GetNumCurrentGames()
 {
-    return m_gen ? m_gen->numCurrentGames : 0;
+    return m_game.m_gen ? m_game.m_gen->numCurrentGames : 0;
 }
 
-int Game::GetFullListGameNumFromGameNum(int num)
+int GameUserGame::GetFullListGameNumFromGameNum(int num)
 {
-    if (!m_gen || num < 0 || num >= m_gen->numCurrentGames)
+    if (!m_game.m_gen || num < 0 || num >= m_game.m_gen->numCurrentGames)
         return -1;
-    return m_gen->GetFullListGameNumFromGameNum(num);
+    return m_game.m_gen->GetFullListGameNumFromGameNum(num);
 }
 
-void Game::DeleteAllSavedGames()
+void GameUserGame::DeleteAllSavedGames()
 {
-    if (m_gen)
-        m_gen->DeleteAllSavedGames();
+    if (m_game.m_gen)
+        m_game.m_gen->DeleteAllSavedGames();
 }
 
-void Game::DeleteUsersScoresForAllGames()
+void GameUserGame::DeleteUsersScoresForAllGames()
 {
-    if (m_score)
-        m_score->DeleteUsersScoresForAllGames();
+    if (m_game.m_score)
+        m_game.m_score->DeleteUsersScoresForAllGames();
 }
 
-void Game::DeleteStatsFile()
+void GameUserGame::DeleteStatsFile()
 {
-    if (m_stats)
-        m_stats->DeleteStatsFile();
+    if (m_game.m_stats)
+        m_game.m_stats->DeleteStatsFile();
 }
 
-void Game::SaveSettingsWithLastPlayer(const char *name)
+void GameUserGame::SaveSettingsWithLastPlayer(const char *name)
 {
     _ResolutionSettings *s = ResolutionGetSettings();
     EngSafeStrcpy(s->last_player, name ? name : "", sizeof(s->last_player));
     ResolutionSaveToFile();
 }
 
-void Game::SaveSettingsMarkedUnfinished()
+void GameUserGame::SaveSettingsMarkedUnfinished()
 {
     ResolutionSaveToFileMarkedAsRunning();
 }
 
-void Game::EndSplash()
+void GameUserGame::EndSplash()
 {
     SplashEnd();
 }
 
-void Game::SetOptionSubRecordDefaults(_UserOptions *options)
+void GameUserGame::SetOptionSubRecordDefaults(_UserOptions *options)
 {
     if (!options)
         return;
@@ -136,87 +138,89 @@ void Game::SetOptionSubRecordDefaults(_UserOptions *options)
 
 // --- ScoresHost ---
 
-const char *Game::UserName()
+const char *GameScoresHost::UserName()
 {
-    return IsUserLoaded() ? m_user->GetUserInfo()->name : "";
+    return m_game.IsUserLoaded() ? m_game.m_user->GetUserInfo()->name : "";
 }
 
-unsigned Game::UserId()
+unsigned GameScoresHost::UserId()
 {
-    return IsUserLoaded() ? (unsigned)m_user->GetUserInfo()->playerId : 0;
+    return m_game.IsUserLoaded() ? (unsigned)m_game.m_user->GetUserInfo()->playerId : 0;
 }
 
-const char *Game::UserCountryCode()
+const char *GameScoresHost::UserCountryCode()
 {
-    return IsUserLoaded() ? CountryGetCountryCodeFromName(m_user->GetUserInfo()->country) : COUNTRY_UNKNOWN_CODE;
+    return m_game.IsUserLoaded() ? CountryGetCountryCodeFromName(m_game.m_user->GetUserInfo()->country)
+                                 : COUNTRY_UNKNOWN_CODE;
 }
 
-bool Game::UserFilePath(int file_type, char *buffer, unsigned size)
+bool GameScoresHost::UserFilePath(int file_type, char *buffer, unsigned size)
 {
-    if (!IsUserLoaded())
+    if (!m_game.IsUserLoaded())
         return false;
-    return UserGetFileName(buffer, size, m_user->GetUserInfo()->name, (_UserFileType)file_type) != nullptr;
+    return UserGetFileName(buffer, size, m_game.m_user->GetUserInfo()->name, (_UserFileType)file_type) !=
+           nullptr;
 }
 
-int Game::CurrentGameScore()
+int GameScoresHost::CurrentGameScore()
 {
-    _UserSingleGameOptions *o = GameCurrentGameOptions(m_user);
+    _UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user);
     return o ? o->score : 0;
 }
 
-void Game::SetCurrentGameScore(int score)
+void GameScoresHost::SetCurrentGameScore(int score)
 {
-    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_user))
+    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user))
         o->score = score;
 }
 
-void Game::CountGamePlayed()
+void GameScoresHost::CountGamePlayed()
 {
-    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_user))
+    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user))
         o->timesPlayed++;
 }
 
-int Game::GameSpeed()
+int GameScoresHost::GameSpeed()
 {
-    return IsUserLoaded() ? m_user->GetUserOptions()->gameSpeed : 0;
+    return m_game.IsUserLoaded() ? m_game.m_user->GetUserOptions()->gameSpeed : 0;
 }
 
-int Game::ScoresRange()
+int GameScoresHost::ScoresRange()
 {
-    return IsUserLoaded() ? m_user->GetUserOptions()->scoresRange : 0;
+    return m_game.IsUserLoaded() ? m_game.m_user->GetUserOptions()->scoresRange : 0;
 }
 
-void Game::SetScoresRange(int range)
+void GameScoresHost::SetScoresRange(int range)
 {
-    if (IsUserLoaded())
-        m_user->GetUserOptions()->scoresRange = (EngUInt8)range;
+    if (m_game.IsUserLoaded())
+        m_game.m_user->GetUserOptions()->scoresRange = (EngUInt8)range;
 }
 
-bool Game::UpdateScoresLists()
+bool GameScoresHost::UpdateScoresLists()
 {
-    return IsUserLoaded() && m_user->GetUserOptions()->updateScores != 0;
+    return m_game.IsUserLoaded() && m_game.m_user->GetUserOptions()->updateScores != 0;
 }
 
-unsigned Game::GameTimeTenths()
+unsigned GameScoresHost::GameTimeTenths()
 {
     // The clock keeps the game's time in tenths in the game's options, up to date whenever its
     // text is made (and the score is worked out from there, so it is not remade here).
-    const _UserSingleGameOptions *options = GameCurrentGameOptions(m_user);
+    const _UserSingleGameOptions *options = GameCurrentGameOptions(m_game.m_user);
     return options && options->elapsedTime > 0 ? (unsigned)options->elapsedTime : 0;
 }
 
-void Game::CheckGameTime(const char *name)
+void GameScoresHost::CheckGameTime(const char *name)
 {
-    if (m_game_time)
-        m_game_time->Log(name);
+    if (m_game.m_game_time)
+        m_game.m_game_time->Log(name);
 }
 
-double Game::Now()
+double GameScoresHost::Now()
 {
     return eng_main_current_time;
 }
 
-void Game::Today(_EngMiscDate *date)
+void GameScoresHost::Today(_EngMiscDate *date)
 {
     if (date)
         EngMiscGetCurrentDate(date);
@@ -228,52 +232,52 @@ static ScoresCC *ScoresScreen(KivScreens *screens)
     return screens ? dynamic_cast<ScoresCC *>(screens->GetController(KIV_SCREEN_SCORES)) : nullptr;
 }
 
-void Game::ScoresChanged()
+void GameScoresHost::ScoresChanged()
 {
-    if (ScoresCC *scores = ScoresScreen(m_screens))
+    if (ScoresCC *scores = ScoresScreen(m_game.m_screens))
         scores->ScoresChanged();
 }
 
-void Game::SetScoresInfoText(const char *text)
+void GameScoresHost::SetScoresInfoText(const char *text)
 {
     if (!text || !text[0])
         return;
     DebugNote("Scores: %s", text);
-    if (ScoresCC *scores = ScoresScreen(m_screens))
+    if (ScoresCC *scores = ScoresScreen(m_game.m_screens))
         scores->SetInfoText(text);
 }
 
-bool Game::CanShowPopup()
+bool GameScoresHost::CanShowPopup()
 {
-    return m_mwin && m_mwin->IsOn() && !m_mwin->IsPopupOn();
+    return m_game.m_mwin && m_game.m_mwin->IsOn() && !m_game.m_mwin->IsPopupOn();
 }
 
-void Game::ShowPopup(const char *title, const char *text, double close_after_seconds)
+void GameScoresHost::ShowPopup(const char *title, const char *text, double close_after_seconds)
 {
-    if (!m_mwin)
+    if (!m_game.m_mwin)
         return;
     if (close_after_seconds > 0)
-        m_mwin->PopupMessageForTime(title, text, close_after_seconds, 1);
+        m_game.m_mwin->PopupMessageForTime(title, text, close_after_seconds, 1);
     else
-        m_mwin->PopupMessage(title, text);
+        m_game.m_mwin->PopupMessage(title, text);
 }
 
-void Game::ShowWaitMessage(const char *text)
+void GameScoresHost::ShowWaitMessage(const char *text)
 {
-    if (m_mwin && m_mwin->IsOn())
-        m_mwin->PopupRenderWaitMessage(nullptr, text);
+    if (m_game.m_mwin && m_game.m_mwin->IsOn())
+        m_game.m_mwin->PopupRenderWaitMessage(nullptr, text);
 }
 
-void Game::AskYesNo(const char *text, std::function<void(char answer)> answered)
+void GameScoresHost::AskYesNo(const char *text, std::function<void(char answer)> answered)
 {
-    if (!m_mwin)
+    if (!m_game.m_mwin)
     {
         if (answered)
             answered(0);
         return;
     }
     game_yes_no_answer = std::move(answered);
-    if (!m_mwin->PopupYesNo(nullptr, text, GameYesNoCB, this))
+    if (!m_game.m_mwin->PopupYesNo(nullptr, text, GameYesNoCB, this))
     {
         std::function<void(char)> refused = std::move(game_yes_no_answer);
         game_yes_no_answer = nullptr;
@@ -282,14 +286,248 @@ void Game::AskYesNo(const char *text, std::function<void(char answer)> answered)
     }
 }
 
-_ResolutionSettings *Game::ResolutionSettings()
+_ResolutionSettings *GameScoresHost::ResolutionSettings()
 {
     return ResolutionGetSettings();
 }
 
 // --- SetsHost ---
 
-_SetsOptions *Game::GetBoardOptions()
+_SetsOptions *GameSetsHost::GetBoardOptions()
 {
-    return IsUserLoaded() ? reinterpret_cast<_SetsOptions *>(m_user->GetUserOptions()->boardOptions) : nullptr;
+    return m_game.IsUserLoaded()
+               ? reinterpret_cast<_SetsOptions *>(m_game.m_user->GetUserOptions()->boardOptions)
+               : nullptr;
+}
+
+// --- What the hosts hand on to the game or to another host ---
+
+int GameUserGame::GetCurrentGameNum()
+{
+    return m_game.GetCurrentGameNum();
+}
+
+UserClass *GamePlayersHost::GetUserClass()
+{
+    return m_game.GetUserClass();
+}
+
+MWin *GamePlayersHost::GetMWin()
+{
+    return m_game.GetMWin();
+}
+
+Score *GamePlayersHost::GetScoresTables()
+{
+    return m_game.m_score;
+}
+
+Stats *GamePlayersHost::GetPlayerStats()
+{
+    return m_game.m_stats;
+}
+
+int GamePlayersHost::GetGameState()
+{
+    return m_game.GetGameState();
+}
+
+void GamePlayersHost::LeaveScreen()
+{
+    m_game.LeaveScreen();
+}
+
+_UserOptions *GamePlayersHost::GetUserOptions()
+{
+    return m_game.GetUserOptions();
+}
+
+_UserInfo *GamePlayersHost::GetUserInfo()
+{
+    return m_game.GetUserInfo();
+}
+
+_UserSingleGameOptions *GamePlayersHost::GetGameOptionsForCurrentGame()
+{
+    return m_game.GetGameOptionsForCurrentGame();
+}
+
+void GamePlayersHost::EndCurrentGame()
+{
+    m_game.EndCurrentGame();
+}
+
+void GamePlayersHost::MenuNewGame()
+{
+    m_game.MenuNewGame();
+}
+
+GenClass *GameOptionsHost::GetGenClass()
+{
+    return m_game.GetGenClass();
+}
+
+Sets *GameOptionsHost::GetSets()
+{
+    return m_game.GetSets();
+}
+
+_ResolutionSettings *GameOptionsHost::GetResolutionSettings()
+{
+    return m_game.GetResolutionSettings();
+}
+
+bool GameOptionsHost::MenuReturnToMainMenu(int reason)
+{
+    return m_game.MenuReturnToMainMenu(reason);
+}
+
+void GameOptionsHost::UpdateCameraLightsAndBoard()
+{
+    m_game.UpdateCameraLightsAndBoard();
+}
+
+void GameOptionsHost::SetupClearColour(char flag)
+{
+    m_game.SetupClearColour(flag);
+}
+
+void GameOptionsHost::UpdateLightsAndBoard()
+{
+    m_game.UpdateLightsAndBoard();
+}
+
+void GameOptionsHost::RenderScene(char board_only)
+{
+    m_game.RenderScene(board_only);
+}
+
+void GameOptionsHost::SetCursorSpeedIfNeeded()
+{
+    m_game.SetCursorSpeedIfNeeded();
+}
+
+void GameOptionsHost::RestoreCursorSpeed()
+{
+    m_game.RestoreCursorSpeed();
+}
+
+const char *GameOptionsHost::GetProductDisplayName()
+{
+    return m_game.GetProductDisplayName();
+}
+
+void GameDeckScreensHost::SetGameState(int state)
+{
+    m_game.SetGameState(state);
+}
+
+const char *GameDeckScreensHost::GetMainProgramName()
+{
+    return m_game.GetMainProgramName();
+}
+
+Videos *GameExtrasHost::GetVideosList()
+{
+    return m_game.m_videos;
+}
+
+void GameMainMenuHost::SaveState()
+{
+    m_game.SaveState();
+}
+
+char GameMainMenuHost::CreateMenuGraphics()
+{
+    return m_game.CreateMenuGraphics();
+}
+
+void GameMainMenuHost::DestroyMenuGraphics()
+{
+    m_game.DestroyMenuGraphics();
+}
+
+MWin *GamePlayingHost::GetMWin()
+{
+    return m_game.GetMWin();
+}
+
+void GamePlayingHost::SetGameState(int state)
+{
+    m_game.SetGameState(state);
+}
+
+void GamePlayingHost::ShowInGameMenu()
+{
+    m_game.ShowInGameMenu();
+}
+
+void GamePlayingHost::ShowMenuButton(char show)
+{
+    m_game.m_in_game_host->ShowMenuButton(show);
+}
+
+void GamePlayingHost::PauseGameTime(char cardsFaceDown)
+{
+    m_game.m_options_host->PauseGameTime(cardsFaceDown);
+}
+
+void GamePlayingHost::ResetGameTime()
+{
+    m_game.m_main_menu_host->ResetGameTime();
+}
+
+void GamePlayingHost::UpdateGameClockText(char force)
+{
+    m_game.m_options_host->UpdateGameClockText(force);
+}
+
+void GamePlayingHost::ResetCurrentScore()
+{
+    m_game.m_players_host->ResetCurrentScore();
+}
+
+void GamePlayingHost::RestoreCursorSpeed()
+{
+    m_game.RestoreCursorSpeed();
+}
+
+void GamePlayingHost::RestartTutorialsIfOn()
+{
+    m_game.m_in_game_host->RestartTutorialsIfOn();
+}
+
+char GamePlayingHost::AreTutorialsOn()
+{
+    return m_game.m_in_game_host->AreTutorialsOn();
+}
+
+void GamePlayingHost::StopPlayback()
+{
+    m_game.m_main_menu_host->StopPlayback();
+}
+
+void GamePlayingHost::UpdateCameraLightsAndBoard()
+{
+    m_game.UpdateCameraLightsAndBoard();
+}
+
+void GamePlayingHost::SetupClearColour(char flag)
+{
+    m_game.SetupClearColour(flag);
+}
+
+void GamePlayingHost::RenderBoard()
+{
+    m_game.m_main_menu_host->RenderBoard();
+}
+
+EngTexture *GamePlayingHost::GetScoreBackground()
+{
+    return m_game.m_score_bg;
+}
+
+bool GameScoresHost::IsUserLoaded()
+{
+    return m_game.IsUserLoaded();
 }

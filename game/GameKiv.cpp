@@ -1,6 +1,7 @@
-// Game: the services the screens ask of the game through their hosts (PlayersHost, OptionsHost,
-// DeckScreensHost, ExtrasHost, MainMenuHost, InGameHost) and the playing components through
-// PlayingHost, each carried out by the component that owns it.
+// The screens' hosts (GamePlayersHost, GameOptionsHost, GameDeckScreensHost, GameExtrasHost,
+// GameMainMenuHost, GameInGameHost) and the playing components' host (GamePlayingHost), grouped
+// by topic: each call is carried out by the component that owns it. The few services the game's
+// own parts ask as well stay the game's (Game::).
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "game/Cameras.h"
 #include "game/FoundationEffects.h"
 #include "game/Game.h"
+#include "game/GameHosts.h"
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
 #include "game/GameServices.h"
@@ -55,10 +57,10 @@
 
 // --- Game state and screens ---
 
-void Game::EndScreens()
+void GamePlayingHost::EndScreens()
 {
-    if (m_screens && m_screens->IsOn())
-        m_screens->End(-1);
+    if (m_game.m_screens && m_game.m_screens->IsOn())
+        m_game.m_screens->End(-1);
 }
 
 void Game::LeaveScreen()
@@ -66,7 +68,7 @@ void Game::LeaveScreen()
     HelpDone();
 }
 
-void Game::ClearEscapeKey()
+void GameInGameHost::ClearEscapeKey()
 {
     EngKeyStates[0x1B] = 0;
 }
@@ -80,29 +82,29 @@ const char *Game::GetMainProgramName()
 
 // --- Settings ---
 
-const char *Game::GetLastPlayerName()
+const char *GamePlayersHost::GetLastPlayerName()
 {
-    _ResolutionSettings *settings = GetResolutionSettings();
+    _ResolutionSettings *settings = m_game.GetResolutionSettings();
     return settings ? settings->last_player : "";
 }
 
-void Game::SetSettingsLanguage(const char *languageName)
+void GamePlayersHost::SetSettingsLanguage(const char *languageName)
 {
-    _ResolutionSettings *settings = GetResolutionSettings();
+    _ResolutionSettings *settings = m_game.GetResolutionSettings();
     if (!settings || !languageName)
         return;
     EngSafeStrcpy(settings->language, languageName, sizeof(settings->language));
     settings->language_chosen = 1;
 }
 
-const char *Game::GetModulesItemFilename(int item)
+const char *GamePlayersHost::GetModulesItemFilename(int item)
 {
     if (!ModulesEngGetSetup())
         return nullptr;
     return ProgramGetModulesItemFilenameCB(item);
 }
 
-int Game::GetModulesSetupByte(int offset)
+int GamePlayersHost::GetModulesSetupByte(int offset)
 {
     const _ModulesSetup *setup = ModulesEngGetSetup();
     if (!setup || offset < 0 || offset >= MODULES_SETUP_SIZE)
@@ -110,9 +112,9 @@ int Game::GetModulesSetupByte(int offset)
     return setup->bytes[offset];
 }
 
-bool Game::IsInternetUseAllowed(char ask)
+bool GamePlayersHost::IsInternetUseAllowed(char ask)
 {
-    return ModulesEngCheckInternetAccess(this, m_mwin, ask) != 0;
+    return ModulesEngCheckInternetAccess(m_game.m_options_host.get(), m_game.m_mwin, ask) != 0;
 }
 
 // --- The player ---
@@ -122,12 +124,12 @@ _UserSingleGameOptions *Game::GetGameOptionsForCurrentGame()
     return m_user && m_user->IsLoaded() ? m_user->GetGameOptionsForCurrentGame() : nullptr;
 }
 
-void Game::SaveAndUnloadCurrentUser()
+void GameMainMenuHost::SaveAndUnloadCurrentUser()
 {
-    if (!IsUserLoaded())
+    if (!m_game.IsUserLoaded())
         return;
-    SetUserEndState();
-    UnloadCurrentUser();
+    m_game.SetUserEndState();
+    m_game.UnloadCurrentUser();
 }
 
 void Game::SaveState()
@@ -135,9 +137,9 @@ void Game::SaveState()
     SaveState(true, false);
 }
 
-void Game::SaveStateWithoutGame()
+void GamePlayersHost::SaveStateWithoutGame()
 {
-    SaveState(false, false);
+    m_game.SaveState(false, false);
 }
 
 // --- Starting, continuing and ending games ---
@@ -150,15 +152,15 @@ MainCC *GameMainCC(KivScreens *screens)
 }
 } // namespace
 
-void Game::MainContinueGame()
+void GameMainMenuHost::MainContinueGame()
 {
-    if (MainCC *main = GameMainCC(m_screens))
+    if (MainCC *main = GameMainCC(m_game.m_screens))
         main->ContinueGame();
 }
 
-void Game::MainNewGameCommand(int kind)
+void GameMainMenuHost::MainNewGameCommand(int kind)
 {
-    MainCC *main = GameMainCC(m_screens);
+    MainCC *main = GameMainCC(m_game.m_screens);
     if (!main)
         return;
     if (kind)
@@ -167,17 +169,17 @@ void Game::MainNewGameCommand(int kind)
         main->StartNewGame();
 }
 
-const char *Game::GetCurrentGameDisplayName()
+const char *GamePlayersHost::GetCurrentGameDisplayName()
 {
-    if (!m_gen)
+    if (!m_game.m_gen)
         return "";
-    const char *name = m_gen->GetGameDisplayName(GetCurrentGameNum(), 0);
+    const char *name = m_game.m_gen->GetGameDisplayName(m_game.GetCurrentGameNum(), 0);
     return name ? name : "";
 }
 
-bool Game::HasSavedGame()
+bool GamePlayersHost::HasSavedGame()
 {
-    return m_gen && IsUserLoaded() && m_gen->CheckForSavedGame();
+    return m_game.m_gen && m_game.IsUserLoaded() && m_game.m_gen->CheckForSavedGame();
 }
 
 void Game::EndCurrentGame()
@@ -186,75 +188,76 @@ void Game::EndCurrentGame()
         main->EndCurrentGame(1);
 }
 
-void Game::AddCurrentGameToStats(char won, char lost)
+void GameMainMenuHost::AddCurrentGameToStats(char won, char lost)
 {
-    if (m_stats && IsUserLoaded())
-        m_stats->AddCurrentGame(won, lost, 0);
+    if (m_game.m_stats && m_game.IsUserLoaded())
+        m_game.m_stats->AddCurrentGame(won, lost, 0);
 }
 
-void Game::PrepareTableForPlay()
+void GameMainMenuHost::PrepareTableForPlay()
 {
-    if (m_cameras)
-        m_cameras->SetView(-1);
+    if (m_game.m_cameras)
+        m_game.m_cameras->SetView(-1);
     // The table's lights are set before the state says the game is played.
-    if (m_gen)
-        m_gen->SetupLights();
-    UpdateCameraLightsAndBoard();
-    if (m_effects)
-        m_effects->StopAll();
-    SetCursorSpeedIfNeeded();
+    if (m_game.m_gen)
+        m_game.m_gen->SetupLights();
+    m_game.UpdateCameraLightsAndBoard();
+    if (m_game.m_effects)
+        m_game.m_effects->StopAll();
+    m_game.SetCursorSpeedIfNeeded();
 }
 
-void Game::AfterGameStarted()
+void GameMainMenuHost::AfterGameStarted()
 {
-    if (m_misc)
-        m_misc->ShowMenuButton(true);
-    if (m_anim)
-        m_anim->StartDelay();
+    if (m_game.m_misc)
+        m_game.m_misc->ShowMenuButton(true);
+    if (m_game.m_anim)
+        m_game.m_anim->StartDelay();
 }
 
-void Game::UpdateDeckColoursForCurrentGame()
+void GameMainMenuHost::UpdateDeckColoursForCurrentGame()
 {
     // Four-colour faces that the newly chosen game does not need are made again in two colours;
     // a game that needs four colours gets them when it starts.
-    if (!m_cards || !m_load_cards || !m_cards->DecksGetUseFourColours() || m_load_cards->IsFourColorDeckNeeded())
+    if (!m_game.m_cards || !m_game.m_load_cards || !m_game.m_cards->DecksGetUseFourColours() ||
+        m_game.m_load_cards->IsFourColorDeckNeeded())
         return;
-    if (m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
+    if (m_game.m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
         return;
-    m_load_cards->LoadCardFaces(-1);
+    m_game.m_load_cards->LoadCardFaces(-1);
 }
 
-void Game::ClearForcedCardFaces()
+void GameMainMenuHost::ClearForcedCardFaces()
 {
-    if (m_cards)
-        m_cards->ClearForcedCardFaces();
+    if (m_game.m_cards)
+        m_game.m_cards->ClearForcedCardFaces();
 }
 
-void Game::SetupPreviewCamera()
+void GameMainMenuHost::SetupPreviewCamera()
 {
-    if (m_gen)
-        m_gen->SetupLights();
-    if (m_cameras)
-        m_cameras->SetView(10);
-    UpdateCameraLightsAndBoard();
+    if (m_game.m_gen)
+        m_game.m_gen->SetupLights();
+    if (m_game.m_cameras)
+        m_game.m_cameras->SetView(10);
+    m_game.UpdateCameraLightsAndBoard();
 }
 
-void Game::MenuUndo()
+void GameInGameHost::MenuUndo()
 {
-    if (m_game_menu)
-        m_game_menu->Undo();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->Undo();
 }
 
-void Game::MenuRedo()
+void GameInGameHost::MenuRedo()
 {
-    if (m_game_menu)
-        m_game_menu->Redo();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->Redo();
 }
 
-void Game::MenuChangeAutoplay()
+void GameInGameHost::MenuChangeAutoplay()
 {
-    if (m_game_menu)
-        m_game_menu->ChangeAutoplayCB();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->ChangeAutoplayCB();
 }
 
 void Game::MenuNewGame()
@@ -263,22 +266,22 @@ void Game::MenuNewGame()
         m_game_menu->NewGame();
 }
 
-void Game::MenuShowOptions()
+void GameInGameHost::MenuShowOptions()
 {
-    if (m_game_menu)
-        m_game_menu->ShowOptions();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->ShowOptions();
 }
 
-void Game::MenuShowHelp()
+void GameInGameHost::MenuShowHelp()
 {
-    if (m_game_menu)
-        m_game_menu->ShowHelp();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->ShowHelp();
 }
 
-void Game::MenuShowScores()
+void GameInGameHost::MenuShowScores()
 {
-    if (m_game_menu)
-        m_game_menu->ShowScores();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->ShowScores();
 }
 
 bool Game::MenuReturnToMainMenu(int reason)
@@ -286,9 +289,9 @@ bool Game::MenuReturnToMainMenu(int reason)
     return m_game_menu && m_game_menu->ReturnToMainMenu(static_cast<_GameMenuRmmType>(reason));
 }
 
-char Game::MoveToNextAutoplayLevel(char *message, int size)
+char GamePlayingHost::MoveToNextAutoplayLevel(char *message, int size)
 {
-    _UserSingleGameOptions *options = GetGameOptionsForCurrentGame();
+    _UserSingleGameOptions *options = m_game.GetGameOptionsForCurrentGame();
     if (!options)
         return false;
     options->autoplayLevel = (EngUInt8)((options->autoplayLevel + 1) % 4);
@@ -322,86 +325,89 @@ void Game::ShowInGameMenu()
         m_game_menu->ShowInGameMenu();
 }
 
-void Game::ShowMenuButton(char show)
+void GameInGameHost::ShowMenuButton(char show)
 {
-    if (!m_misc)
+    if (!m_game.m_misc)
         return;
     if (show)
-        m_misc->ShowMenuButton(true);
+        m_game.m_misc->ShowMenuButton(true);
     else
-        m_misc->HideMenuButton();
+        m_game.m_misc->HideMenuButton();
 }
 
-void Game::FlagUndoCheatPopup()
+void GamePlayingHost::FlagUndoCheatPopup()
 {
     // The popup screen shows the refused-undo message at its next start.
-    if (PopupCC *popup = m_screens ? dynamic_cast<PopupCC *>(m_screens->GetController(KIV_SCREEN_POPUP)) : nullptr)
+    if (PopupCC *popup = m_game.m_screens
+                             ? dynamic_cast<PopupCC *>(m_game.m_screens->GetController(KIV_SCREEN_POPUP))
+                             : nullptr)
         popup->SetRequest(PopupCC::REQUEST_UNDO_LEVEL);
 }
 
-bool Game::IsAnimOn()
+bool GameInGameHost::IsAnimOn()
 {
-    return m_cards && m_cards->AnimIsAnyOn();
+    return m_game.m_cards && m_game.m_cards->AnimIsAnyOn();
 }
 
 // --- The game clock and the score ---
 
-void Game::PauseGameTime(char cardsFaceDown)
+void GameOptionsHost::PauseGameTime(char cardsFaceDown)
 {
-    if (m_game_time)
-        m_game_time->Pause(cardsFaceDown);
+    if (m_game.m_game_time)
+        m_game.m_game_time->Pause(cardsFaceDown);
 }
 
-void Game::ResumeGameTime()
+void GameOptionsHost::ResumeGameTime()
 {
-    if (m_game_time)
-        m_game_time->Resume();
+    if (m_game.m_game_time)
+        m_game.m_game_time->Resume();
 }
 
-void Game::ResetGameTime()
+void GameMainMenuHost::ResetGameTime()
 {
-    if (m_game_time)
-        m_game_time->Reset();
+    if (m_game.m_game_time)
+        m_game.m_game_time->Reset();
 }
 
-void Game::ResumeGameTimeFromOptions()
+void GameMainMenuHost::ResumeGameTimeFromOptions()
 {
-    if (m_game_time)
-        m_game_time->ResumeFromOptions();
+    if (m_game.m_game_time)
+        m_game.m_game_time->ResumeFromOptions();
 }
 
-const char *Game::GetGameClockText()
+const char *GamePlayingHost::GetGameClockText()
 {
-    return m_game_time ? m_game_time->GetTimeStr() : "";
+    return m_game.m_game_time ? m_game.m_game_time->GetTimeStr() : "";
 }
 
-void Game::UpdateGameClockText(char force)
+void GameOptionsHost::UpdateGameClockText(char force)
 {
-    if (m_game_time)
-        m_game_time->UpdateTimeStr(force);
+    if (m_game.m_game_time)
+        m_game.m_game_time->UpdateTimeStr(force);
 }
 
-const char *Game::FormatGameTime(unsigned tenths, char with_tenths)
+const char *GamePlayersHost::FormatGameTime(unsigned tenths, char with_tenths)
 {
-    return m_game_time ? m_game_time->FormatTime(tenths, with_tenths) : "";
+    return m_game.m_game_time ? m_game.m_game_time->FormatTime(tenths, with_tenths) : "";
 }
 
-void Game::ResetCurrentScore()
+void GamePlayersHost::ResetCurrentScore()
 {
-    if (m_score_rules)
-        SetCurrentGameScore(0);
+    if (m_game.m_score_rules)
+        m_game.m_scores_host->SetCurrentGameScore(0);
 }
 
-const char *Game::GetScoreText()
+const char *GamePlayingHost::GetScoreText()
 {
-    snprintf(m_score_text, sizeof(m_score_text), "%d", CurrentGameScore());
-    return m_score_text;
+    snprintf(m_game.m_score_text, sizeof(m_game.m_score_text), "%d",
+             m_game.m_scores_host->CurrentGameScore());
+    return m_game.m_score_text;
 }
 
-void Game::ClearLastAddedScore()
+void GameMainMenuHost::ClearLastAddedScore()
 {
-    if (m_score)
-        m_score->ClearLastAddedIndex();
+    if (m_game.m_score)
+        m_game.m_score->ClearLastAddedIndex();
 }
 
 // --- Game-over screen ---
@@ -414,68 +420,68 @@ GameOverCC *GameGameOverScreen(KivScreens *screens)
 }
 } // namespace
 
-void Game::ResetGameOverState(char newGame)
+void GamePlayingHost::ResetGameOverState(char newGame)
 {
-    if (GameOverCC *screen = GameGameOverScreen(m_screens))
+    if (GameOverCC *screen = GameGameOverScreen(m_game.m_screens))
         screen->ResetState(newGame);
 }
 
-double Game::GetGameOverResetTime()
+double GamePlayingHost::GetGameOverResetTime()
 {
-    GameOverCC *screen = GameGameOverScreen(m_screens);
+    GameOverCC *screen = GameGameOverScreen(m_game.m_screens);
     return screen ? screen->GetResetTime() : 0;
 }
 
-bool Game::IsCelebrationShowing()
+bool GameInGameHost::IsCelebrationShowing()
 {
-    return m_anim_game_over && m_anim_game_over->IsShowing();
+    return m_game.m_anim_game_over && m_game.m_anim_game_over->IsShowing();
 }
 
-void Game::PlayEndGameMusic()
+void GameInGameHost::PlayEndGameMusic()
 {
-    if (m_sound)
-        m_sound->PlayEndGameMusic();
+    if (m_game.m_sound)
+        m_game.m_sound->PlayEndGameMusic();
 }
 
-void Game::StopEndGameMusic()
+void GameInGameHost::StopEndGameMusic()
 {
-    if (m_sound)
-        m_sound->StopMusic();
+    if (m_game.m_sound)
+        m_game.m_sound->StopMusic();
 }
 
-void Game::TickGameMenuKeys()
+void GameInGameHost::TickGameMenuKeys()
 {
-    if (m_game_menu)
-        m_game_menu->TickKeys();
+    if (m_game.m_game_menu)
+        m_game.m_game_menu->TickKeys();
 }
 
 // --- Tutorials ---
 
-void Game::StopTutorials()
+void GamePlayingHost::StopTutorials()
 {
-    if (m_tutorials)
-        m_tutorials->Stop();
+    if (m_game.m_tutorials)
+        m_game.m_tutorials->Stop();
 }
-void Game::RestartTutorialsIfOn()
+void GameInGameHost::RestartTutorialsIfOn()
 {
-    if (m_tutorials)
-        m_tutorials->RestartIfOn();
+    if (m_game.m_tutorials)
+        m_game.m_tutorials->RestartIfOn();
 }
-char Game::AreTutorialsOn()
+char GameInGameHost::AreTutorialsOn()
 {
-    return m_tutorials && m_tutorials->IsOn();
+    return m_game.m_tutorials && m_game.m_tutorials->IsOn();
 }
-bool Game::TutorialAllowsGameInput()
+bool GameInGameHost::TutorialAllowsGameInput()
 {
-    return !m_tutorials || m_tutorials->AllowsGameInput();
+    return !m_game.m_tutorials || m_game.m_tutorials->AllowsGameInput();
 }
-bool Game::TutorialIsAvailableForCurrentGame(char withVideos)
+bool GameInGameHost::TutorialIsAvailableForCurrentGame(char withVideos)
 {
     return HasTutorialScriptForCurrentGame() || (withVideos && GetTutorialVideoTypeForCurrentGame() != 0);
 }
-bool Game::HasTutorialScriptForCurrentGame()
+bool GameInGameHost::HasTutorialScriptForCurrentGame()
 {
-    return m_tut_play && m_tut_play->HasScriptForCurrentGame();
+    return m_game.m_tut_play && m_game.m_tut_play->HasScriptForCurrentGame();
 }
 namespace
 {
@@ -543,28 +549,28 @@ void TutorialViewOtherDoneCB(MWin *, char result, void *context)
         ShowTutorialVideoOrSorry(offer->game, offer->fullNum);
 }
 } // namespace
-int Game::GetTutorialVideoTypeForCurrentGame()
+int GameInGameHost::GetTutorialVideoTypeForCurrentGame()
 {
     int type = 0;
-    TutorialVideoCode(m_gen, &type);
+    TutorialVideoCode(m_game.m_gen, &type);
     return type;
 }
-void Game::ShowTutorialVideo()
+void GameInGameHost::ShowTutorialVideo()
 {
-    if (m_state != GAME_STATE_MAIN_MENU || !m_mwin || !m_mwin->IsOn() || !m_screens ||
-        m_screens->GetCurrentScreen() != 1)
+    if (m_game.m_state != GAME_STATE_MAIN_MENU || !m_game.m_mwin || !m_game.m_mwin->IsOn() ||
+        !m_game.m_screens || m_game.m_screens->GetCurrentScreen() != 1)
     {
         DebugNote("Not in main menu");
         return;
     }
     int type = 0;
-    const char *code = TutorialVideoCode(m_gen, &type);
+    const char *code = TutorialVideoCode(m_game.m_gen, &type);
     if (!code)
     {
         DebugErrorCode(ENG_FUNC, 'IERR');
         return;
     }
-    const int fullNum = m_gen->GetFullListGameNumFromGameCode(code);
+    const int fullNum = m_game.m_gen->GetFullListGameNumFromGameCode(code);
     if (fullNum < 0)
     {
         DebugErrorCode(ENG_FUNC, 'IERR');
@@ -572,115 +578,115 @@ void Game::ShowTutorialVideo()
     }
     if (type == 1)
     {
-        ShowTutorialVideoOrSorry(this, fullNum);
+        ShowTutorialVideoOrSorry(&m_game, fullNum);
         return;
     }
     char text[512];
-    const char *other = m_gen->GetFullListGameName(fullNum);
-    const char *current = m_gen->GetGameDisplayName(m_gen->currentGameNum, 0);
+    const char *other = m_game.m_gen->GetFullListGameName(fullNum);
+    const char *current = m_game.m_gen->GetGameDisplayName(m_game.m_gen->currentGameNum, 0);
     if (!EngLanguagesSetStringFromTokenWith2Args("Tutorials_ViewOtherMsg", other ? other : code,
                                                  current ? current : "", text, sizeof(text)))
         snprintf(text, sizeof(text), "%s", other ? other : code);
-    tutorial_video_offer = {this, fullNum};
-    m_mwin->PopupOkCancel(nullptr, text, TutorialViewOtherDoneCB, &tutorial_video_offer);
+    tutorial_video_offer = {&m_game, fullNum};
+    m_game.m_mwin->PopupOkCancel(nullptr, text, TutorialViewOtherDoneCB, &tutorial_video_offer);
 }
-void Game::SetTutorialStartRequest(int request)
+void GameInGameHost::SetTutorialStartRequest(int request)
 {
-    if (m_tutorials)
-        m_tutorials->SetStartRequest(request);
+    if (m_game.m_tutorials)
+        m_game.m_tutorials->SetStartRequest(request);
 }
 
 // --- Recorded games ---
 
-int Game::GetPlaybackStartedFrom()
+int GamePlayingHost::GetPlaybackStartedFrom()
 {
-    return m_anim_player ? m_anim_player->GetStartedFrom() : 0;
+    return m_game.m_anim_player ? m_game.m_anim_player->GetStartedFrom() : 0;
 }
-void Game::StopPlayback()
+void GameMainMenuHost::StopPlayback()
 {
-    if (m_anim_player)
-        m_anim_player->StopPlayback();
+    if (m_game.m_anim_player)
+        m_game.m_anim_player->StopPlayback();
 }
-VideoPlayback *Game::GetVideoPlayback()
+VideoPlayback *GameExtrasHost::GetVideoPlayback()
 {
-    return m_anim_player;
+    return m_game.m_anim_player;
 }
 
-void Game::EndVideoPlayback()
+void GamePlayingHost::EndVideoPlayback()
 {
-    if (m_anim_player)
-        m_anim_player->EndVideoPlayback();
+    if (m_game.m_anim_player)
+        m_game.m_anim_player->EndVideoPlayback();
 }
 
 // --- The table's look ---
 
-int Game::GetNumBoards()
+int GamePlayingHost::GetNumBoards()
 {
-    return m_sets ? m_sets->GetNumBoards() : 0;
+    return m_game.m_sets ? m_game.m_sets->GetNumBoards() : 0;
 }
 
-void Game::ApplySelectedBoard()
+void GamePlayingHost::ApplySelectedBoard()
 {
     // The boards page owns the board-changed sequence: the board read, both textures rebuilt.
-    if (m_screens && m_sets)
-        m_screens->GetModulesScreens()->GetSetsCC()->ApplySelectedBoard();
+    if (m_game.m_screens && m_game.m_sets)
+        m_game.m_screens->GetModulesScreens()->GetSetsCC()->ApplySelectedBoard();
 }
 
-void Game::RenderBoard()
+void GameMainMenuHost::RenderBoard()
 {
     // The table under the cards (the background picture, when the board has one, is drawn full
     // screen before the scene; the game panel's preview draws into its viewport with no clearing).
     if (eng_current_device)
         eng_current_device->SetWorldMatrixToIdentity();
-    if (m_sets)
-        m_sets->BoardRender();
+    if (m_game.m_sets)
+        m_game.m_sets->BoardRender();
 }
 
-void Game::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)
+void GamePlayersHost::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)
 {
     PlatformDrawIcon(platform, area, alpha);
 }
 
 // --- Deck screens ---
 
-CardsHost *Game::GetCardsHost()
+CardsHost *GameDeckScreensHost::GetCardsHost()
 {
-    return m_services.get();
+    return m_game.m_services.get();
 }
 
-char Game::GetPlatformLetter()
+char GameDeckScreensHost::GetPlatformLetter()
 {
     return PlatformGetCurrentPlatform();
 }
 
-const char *Game::GetProgramIdName()
+const char *GameDeckScreensHost::GetProgramIdName()
 {
     return MainGetProgramIdName();
 }
 
 // --- Title graphics and the splash picture ---
 
-void Game::CreateTitleGraphics()
+void GameMainMenuHost::CreateTitleGraphics()
 {
-    UserScreensCreateGraphics(this);
+    UserScreensCreateGraphics(m_game.m_players_host.get());
 }
 
-EngTexture *Game::GetTitleTexture(int face)
+EngTexture *GameMainMenuHost::GetTitleTexture(int face)
 {
     return face == 0 ? UserScreensGetTitleTexture() : nullptr;
 }
 
-void Game::ReleaseTitleGraphics()
+void GameMainMenuHost::ReleaseTitleGraphics()
 {
     UserScreensReleaseGraphics();
 }
 
-bool Game::IsSplashOn()
+bool GamePlayersHost::IsSplashOn()
 {
     return SplashIsOn();
 }
 
-bool Game::StartPlayerSplash(float x, float y, float w, float h)
+bool GamePlayersHost::StartPlayerSplash(float x, float y, float w, float h)
 {
     if (!SplashSetup("Data\\Main", "0130.dat", nullptr, nullptr, nullptr))
         return false;
@@ -688,32 +694,32 @@ bool Game::StartPlayerSplash(float x, float y, float w, float h)
     return SplashStart();
 }
 
-void Game::SetSplashFullyShown()
+void GamePlayersHost::SetSplashFullyShown()
 {
     SplashSetFullyShown();
 }
 
-void Game::TickSplash()
+void GamePlayersHost::TickSplash()
 {
     SplashTick();
 }
 
-void Game::RenderSplash()
+void GamePlayersHost::RenderSplash()
 {
     SplashRender(0);
 }
 
-void Game::CreateSplashGraphics()
+void GamePlayersHost::CreateSplashGraphics()
 {
     SplashCreateGraphics();
 }
 
 // --- Links out of the game ---
 
-void Game::GoOnline(const char *message)
+void GameMainMenuHost::GoOnline(const char *message)
 {
-    VariousGoOnlineToMakerPage(GetMWin(), message, EngSecuritySettingsGetValue(ABOUT_SETTING_PRODUCT_PAGE, ""), 1, 1,
-                               1, 1);
+    VariousGoOnlineToMakerPage(m_game.GetMWin(), message,
+                               EngSecuritySettingsGetValue(ABOUT_SETTING_PRODUCT_PAGE, ""), 1, 1, 1, 1);
 }
 
 const char *Game::GetProductDisplayName()
@@ -721,10 +727,12 @@ const char *Game::GetProductDisplayName()
     return MainGetProgramName();
 }
 
-bool Game::SetupOtherGames()
+bool GameMainMenuHost::SetupOtherGames()
 {
-    GameAdsCC *ads = m_screens ? dynamic_cast<GameAdsCC *>(m_screens->GetController(KIV_SCREEN_GAME_ADS)) : nullptr;
-    _UserOptions *options = GetUserOptions();
+    GameAdsCC *ads = m_game.m_screens
+                         ? dynamic_cast<GameAdsCC *>(m_game.m_screens->GetController(KIV_SCREEN_GAME_ADS))
+                         : nullptr;
+    _UserOptions *options = m_game.GetUserOptions();
     if (!ads || !options)
         return false;
     GameAdsSetupAvailableAds();
@@ -732,7 +740,7 @@ bool Game::SetupOtherGames()
     ads->SetDisplayOptions(0, 1.0f, 0.75f);
     char path[400];
     snprintf(path, sizeof(path), "%s/ads/", EngSecuritySettingsGetValue(VARIOUS_SETTING_MAKER_ADDRESS, ""));
-    _UserInfo *info = GetUserInfo();
+    _UserInfo *info = m_game.GetUserInfo();
     GameAdsSetInternetLinksPath(path, "Corvella_PC", info ? info->name : "");
     GameAdsSetCurGameAdVariable(&options->advertCounter);
     GameAdsSetTextCallback(GameAdsGetPicFilenameCB);
@@ -741,20 +749,20 @@ bool Game::SetupOtherGames()
 
 // --- The options module's screens: cameras and web pages ---
 
-void Game::SetCameraView(int n)
+void GameOptionsHost::SetCameraView(int n)
 {
-    if (m_cameras)
-        m_cameras->SetView(n);
+    if (m_game.m_cameras)
+        m_game.m_cameras->SetView(n);
 }
 
-void Game::ResetCameraToDefault(int n)
+void GameOptionsHost::ResetCameraToDefault(int n)
 {
-    if (m_cameras)
-        m_cameras->ResetCameraToDefault(n);
+    if (m_game.m_cameras)
+        m_game.m_cameras->ResetCameraToDefault(n);
 }
 
-void Game::OpenWebAddress(const char *address)
+void GameOptionsHost::OpenWebAddress(const char *address)
 {
     // A confirmation first, then the browser; the game stays.
-    VariousGoOnline(GetMWin(), nullptr, address, true, true, false, false);
+    VariousGoOnline(m_game.GetMWin(), nullptr, address, true, true, false, false);
 }

@@ -2,6 +2,7 @@
 // player left and bringing the player back there, and leaving the player.
 
 #include "game/Game.h"
+#include "game/GameHosts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,66 +56,67 @@ static void GameProgressPercent(int step, char *out, unsigned size)
         snprintf(out, size, "%d", (int)std::lround(percent));
 }
 
-void Game::AfterUserLoaded(char new_player, char unload_sounds_only)
+void GamePlayersHost::AfterUserLoaded(char new_player, char unload_sounds_only)
 {
     if (unload_sounds_only)
     {
-        if (m_sound && m_sound->AreSoundsLoaded())
-            m_sound->UnloadSounds();
+        if (m_game.m_sound && m_game.m_sound->AreSoundsLoaded())
+            m_game.m_sound->UnloadSounds();
         return;
     }
-    if (!IsUserLoaded() || !m_gen)
+    if (!m_game.IsUserLoaded() || !m_game.m_gen)
         return;
-    if (m_kiv_cards)
-        m_kiv_cards->Init((_EngLayout)-1);
-    m_gen->GamesSetupCurrentGames();
-    int current = m_user->GetUserOptions()->mainMenuGame;
-    if (current < 0 || current >= m_gen->numCurrentGames)
+    if (m_game.m_kiv_cards)
+        m_game.m_kiv_cards->Init((_EngLayout)-1);
+    m_game.m_gen->GamesSetupCurrentGames();
+    int current = m_game.m_user->GetUserOptions()->mainMenuGame;
+    if (current < 0 || current >= m_game.m_gen->numCurrentGames)
         current = 0;
     // The rules engine takes the player's game now: its set-up below starts from it.
-    m_gen->currentGameNum = current;
-    if (!CreateUserGraphics())
+    m_game.m_gen->currentGameNum = current;
+    if (!m_game.CreateUserGraphics())
     {
         EngMainShowPrematureExitMessage();
         std::exit(-1);
     }
-    if (m_sound)
+    if (m_game.m_sound)
     {
-        if (m_sound->AreSoundsLoaded())
-            m_sound->UnloadSounds();
-        m_sound->LoadSounds();
+        if (m_game.m_sound->AreSoundsLoaded())
+            m_game.m_sound->UnloadSounds();
+        m_game.m_sound->LoadSounds();
     }
-    m_gen->Init(0);
-    m_state = GAME_STATE_MAIN_MENU;
-    m_gen->SetCurrentGame(current);
-    SetCardSoundsFromOptions();
-    SetCursorSpeedIfNeeded();
-    if (m_stats)
-        m_stats->CheckFileOk();
+    m_game.m_gen->Init(0);
+    m_game.m_state = GAME_STATE_MAIN_MENU;
+    m_game.m_gen->SetCurrentGame(current);
+    m_game.m_options_host->SetCardSoundsFromOptions();
+    m_game.SetCursorSpeedIfNeeded();
+    if (m_game.m_stats)
+        m_game.m_stats->CheckFileOk();
     // The sound device wakes at a change of volume: three divisions and three multiplications
     // leave the volume where it was.
-    float *volume = &m_user->GetUserOptions()->cardSoundVolume;
+    float *volume = &m_game.m_user->GetUserOptions()->cardSoundVolume;
     const float start = *volume;
     for (int i = 0; i < 6; i++)
     {
         *volume = (i % 2 == 0) ? *volume / 1.5f : *volume * 1.5f;
-        if (m_sound)
-            m_sound->SetVolumes();
+        if (m_game.m_sound)
+            m_game.m_sound->SetVolumes();
     }
     *volume = start;
-    if (m_screens)
-        m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
-    if (CountryGetCountryNumFromName(m_user->GetUserInfo()->country) < 0)
+    if (m_game.m_screens)
+        m_game.m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+    if (CountryGetCountryNumFromName(m_game.m_user->GetUserInfo()->country) < 0)
     {
-        CountrySetContinueCallback(&Game::GameAfterCountrySelectedAgainCB_Static, this);
-        if (m_mwin)
-            m_mwin->PopupMessage(nullptr, GAME_COUNTRY_AGAIN_TEXT, &Game::GameSelectCountryAgainCB_Static, this);
+        CountrySetContinueCallback(&Game::GameAfterCountrySelectedAgainCB_Static, &m_game);
+        if (m_game.m_mwin)
+            m_game.m_mwin->PopupMessage(nullptr, GAME_COUNTRY_AGAIN_TEXT,
+                                        &Game::GameSelectCountryAgainCB_Static, &m_game);
         return;
     }
-    CreateMenuGraphics();
-    AfterUserGraphics();
+    m_game.CreateMenuGraphics();
+    m_game.AfterUserGraphics();
     if (!new_player)
-        RestoreUserEndState();
+        m_game.RestoreUserEndState();
 }
 
 void Game::GameSelectCountryAgainCB_Static(MWin *, char, void *game)

@@ -22,6 +22,7 @@
 #include "rules/GenClass.h"
 #include "records/UserInfo.h"
 #include "screens/main/KivScreens.h"
+#include "screens/players/PlayersHost.h"
 #include "screens/players/UserClass.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
@@ -73,7 +74,8 @@ TEST_F(GameTest, CreatesItsComponentsInTheBindingOrderAndDeletesThemInReverse)
         // Every component exists while the game exists.
         GameServices *s = game.GetServices();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(game.GetMWin()->GetGame(1).Get<PlayersHost>(), static_cast<PlayersHost *>(&game));
+        ASSERT_NE(game.GetHosts().Get<PlayersHost>(), nullptr);
+        EXPECT_EQ(game.GetMWin()->GetGame(1).Get<PlayersHost>(), game.GetHosts().Get<PlayersHost>());
         for (const void *p : {(const void *)s->GetCards(), (const void *)s->GetLoadCards(), (const void *)s->GetGenClass(),
                               (const void *)s->GetKivCards(), (const void *)s->GetAnim(), (const void *)s->GetAnimPlayer(),
                               (const void *)s->GetAnimGameOver(), (const void *)s->GetGameTime(),
