@@ -109,6 +109,11 @@ static char KivMWinCreateFontApartTemp(int number, const char *file, EngFont *fo
     return true;
 }
 
+const MWinGame &Game::GetHosts() const
+{
+    return m_host_set->screens;
+}
+
 Game::Game(Program *program, const char *name, char flag) : m_program(program), m_flag(flag)
 {
     EngSafeStrcpy(m_name, name ? name : "", sizeof(m_name));
@@ -116,39 +121,23 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_services.reset(new (std::nothrow) GameServices(this));
     DebugExitIfFalse(m_services != nullptr, ENG_FUNC, "No services");
     GenServices *services = m_services.get();
-    // The hosts the screens reach the game through, each converted from this game here.
-    m_user_game_host = std::make_unique<GameUserGame>(*this);
-    m_in_game_host = std::make_unique<GameInGameHost>(*this);
-    m_players_host = std::make_unique<GamePlayersHost>(*this);
-    m_options_host = std::make_unique<GameOptionsHost>(*this);
-    m_deck_screens_host = std::make_unique<GameDeckScreensHost>(*this);
-    m_extras_host = std::make_unique<GameExtrasHost>(*this);
-    m_main_menu_host = std::make_unique<GameMainMenuHost>(*this);
-    m_playing_host = std::make_unique<GamePlayingHost>(*this);
-    m_scores_host = std::make_unique<GameScoresHost>(*this);
-    m_sets_host = std::make_unique<GameSetsHost>(*this);
-    m_hosts.Add<UserGame>(m_user_game_host.get())
-        .Add<PlayersHost>(m_players_host.get())
-        .Add<OptionsHost>(m_options_host.get())
-        .Add<DeckScreensHost>(m_deck_screens_host.get())
-        .Add<ExtrasHost>(m_extras_host.get())
-        .Add<MainMenuHost>(m_main_menu_host.get())
-        .Add<InGameHost>(m_in_game_host.get());
+    // The hosts the other libraries reach the game through.
+    m_host_set = std::make_unique<GameHostSet>(*this);
 
     // The binding order: later constructors reach earlier components through the getters.
     m_font = new (std::nothrow) EngFont();
-    m_mwin = new (std::nothrow) MWin(&m_hosts);
-    m_user = new (std::nothrow) UserClass(m_user_game_host.get());
+    m_mwin = new (std::nothrow) MWin(&m_host_set->screens);
+    m_user = new (std::nothrow) UserClass(&m_host_set->user_game);
     m_cards = new (std::nothrow) Cards(services);
     m_decks_in_use = new (std::nothrow) DecksLoadedState();
     m_gen = new (std::nothrow) GenClass(services);
     m_kiv_cards = new (std::nothrow) KivCards(services);
     m_load_cards = new (std::nothrow) LoadCards(services);
     m_cameras = new (std::nothrow) Cameras(services);
-    m_sets = new (std::nothrow) Sets(m_sets_host.get());
+    m_sets = new (std::nothrow) Sets(&m_host_set->sets);
     if (m_mwin)
-        m_screens = new (std::nothrow) KivScreens(m_hosts, m_mwin);
-    m_game_menu = new (std::nothrow) GameMenu(m_playing_host.get(), services);
+        m_screens = new (std::nothrow) KivScreens(m_host_set->screens, m_mwin);
+    m_game_menu = new (std::nothrow) GameMenu(&m_host_set->playing, services);
     m_game_time = new (std::nothrow) GameTime(services);
     // Tutorials: the scripts and arrows, and the tutorial mode that runs them.
     if (m_gen)
@@ -162,16 +151,16 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         return m_cards && m_cards->AnimIsAnyOn();
     }));
     if (m_score_rules)
-        m_score = new (std::nothrow) Score(m_score_rules.get(), m_scores_host.get());
+        m_score = new (std::nothrow) Score(m_score_rules.get(), &m_host_set->scores);
     if (m_score_rules && m_score)
-        m_stats = new (std::nothrow) Stats(m_score_rules.get(), m_scores_host.get(), m_score);
-    m_misc = new (std::nothrow) Misc(m_playing_host.get(), services);
+        m_stats = new (std::nothrow) Stats(m_score_rules.get(), &m_host_set->scores, m_score);
+    m_misc = new (std::nothrow) Misc(&m_host_set->playing, services);
     m_effects = new (std::nothrow) Effects(services);
     m_anim = new (std::nothrow) Anim(services);
     m_anim_game_over = new (std::nothrow) AnimGameOver(this);
     m_anim_player = new (std::nothrow) AnimPlayer(this);
     m_viewport = new (std::nothrow) Viewport(this);
-    m_videos = new (std::nothrow) Videos(m_hosts);
+    m_videos = new (std::nothrow) Videos(m_host_set->screens);
     m_sound = new (std::nothrow) Sound(services);
 
     m_score_bg = new (std::nothrow) EngTexture();
@@ -564,12 +553,12 @@ void Game::ResetAfterDeviceChange()
 
 void GameOptionsHost::SetCardSoundsFromOptions()
 {
-    if (!m_game.m_cards)
+    if (!m_game.GetCards())
         return;
-    if (m_game.IsUserLoaded() && m_game.m_user->GetUserOptions()->cardSounds && m_game.m_anim)
-        m_game.m_cards->SetCardSoundCB(&Anim::SoundPlayCB, m_game.m_anim);
+    if (m_game.IsUserLoaded() && m_game.GetUserClass()->GetUserOptions()->cardSounds && m_game.GetAnim())
+        m_game.GetCards()->SetCardSoundCB(&Anim::SoundPlayCB, m_game.GetAnim());
     else
-        m_game.m_cards->SetCardSoundCB(nullptr, nullptr);
+        m_game.GetCards()->SetCardSoundCB(nullptr, nullptr);
 }
 
 char Game::IsHideMenuOn()
@@ -586,7 +575,7 @@ void Game::HelpDone()
 {
     // The help screen's done callback: a page opened from the main menu goes back to the screen
     // before it; otherwise the screens end and play resumes.
-    HelpDoneCB(m_hosts);
+    HelpDoneCB(m_host_set->screens);
 }
 
 // --- Option pages ---
@@ -604,28 +593,28 @@ void GameOptionsHost::WriteDisplaySettingsFile()
 
 void GameOptionsHost::UpdateCardSpeedFromOptions()
 {
-    if (m_game.m_anim)
-        m_game.m_anim->UpdateSpeedFromOptions();
+    if (m_game.GetAnim())
+        m_game.GetAnim()->UpdateSpeedFromOptions();
 }
 
 bool GameOptionsHost::IsCountedGameInProgress()
 {
-    if (m_game.m_in_game_host->AreTutorialsOn())
+    if (m_game.GetHostSet().in_game.AreTutorialsOn())
         return false;
-    return m_game.m_stats && m_game.m_gen && m_game.m_stats->IsCurrentGameCountable() &&
-           !m_game.m_gen->IsGameOver();
+    return m_game.GetStats() && m_game.GetGenClass() && m_game.GetStats()->IsCurrentGameCountable() &&
+           !m_game.GetGenClass()->IsGameOver();
 }
 
 void GameOptionsHost::SetSoundVolumes()
 {
-    if (m_game.m_sound)
-        m_game.m_sound->SetVolumes();
+    if (m_game.GetSound())
+        m_game.GetSound()->SetVolumes();
 }
 
 void GameOptionsHost::PlaySoundSlot(int slot)
 {
-    if (m_game.m_sound)
-        m_game.m_sound->Play(slot);
+    if (m_game.GetSound())
+        m_game.GetSound()->Play(slot);
 }
 
 double GameOptionsHost::GetTimeNow()

@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "engine/core/EngProgram.h"
-#include "mwin/MWinGame.h"
 
 class Program;
 class Cards;
@@ -55,17 +54,9 @@ class EngPicture;
 class KivScreens;
 class GameServices;
 class ScoreRulesGen;
+class MWinGame;
 struct _UserSingleGameOptions;
-class GameUserGame;
-class GameInGameHost;
-class GamePlayersHost;
-class GameOptionsHost;
-class GameDeckScreensHost;
-class GameExtrasHost;
-class GameMainMenuHost;
-class GamePlayingHost;
-class GameScoresHost;
-class GameSetsHost;
+struct GameHostSet;
 
 // The game state byte.
 enum : EngUInt8
@@ -136,8 +127,12 @@ public:
     void GetVirtualPointer(float *x, float *y) const;
     // True when a player's record is loaded.
     bool IsUserLoaded();
-    // The hosts the game gives the toolkit, each converted from this game.
-    const MWinGame &GetHosts() const { return m_hosts; }
+    // The hosts the game gives the toolkit for the screens, and every host of the game.
+    const MWinGame &GetHosts() const;
+    GameHostSet &GetHostSet() { return *m_host_set; }
+    // The score background texture every HUD box is drawn with; null while not loaded.
+    EngTexture *GetScoreBackground() { return m_score_bg; }
+    ScoreRulesGen *GetScoreRules() { return m_score_rules.get(); }
 
     // --- What the program's callbacks forward ---
     char Init();
@@ -222,18 +217,6 @@ public:
     static const char *const component_names[GAME_NUM_COMPONENTS];
 
 private:
-    // The hosts carry out their calls on the game's components.
-    friend class GameUserGame;
-    friend class GameInGameHost;
-    friend class GamePlayersHost;
-    friend class GameOptionsHost;
-    friend class GameDeckScreensHost;
-    friend class GameExtrasHost;
-    friend class GameMainMenuHost;
-    friend class GamePlayingHost;
-    friend class GameScoresHost;
-    friend class GameSetsHost;
-
     void DeleteComponents();
 
     // 1-3
@@ -285,8 +268,6 @@ private:
     EngTexture *m_strips[2] = {};
     EngTexture *m_menu_bg_texture = nullptr;
     EngPicture *m_menu_bg_picture = nullptr;
-    // The score text of the HUD.
-    char m_score_text[32] = {};
     // The screen (0 none) and the game state last noted in the log.
     unsigned m_noted_screen = 0;
     EngUInt8 m_noted_state = GAME_STATE_CONSTRUCTED;
@@ -299,16 +280,6 @@ private:
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;
     std::unique_ptr<ScoreRulesGen> m_score_rules;
-    // The hosts (GameHosts.h), made first; m_hosts gives the screens' ones to the toolkit.
-    std::unique_ptr<GameUserGame> m_user_game_host;
-    std::unique_ptr<GameInGameHost> m_in_game_host;
-    std::unique_ptr<GamePlayersHost> m_players_host;
-    std::unique_ptr<GameOptionsHost> m_options_host;
-    std::unique_ptr<GameDeckScreensHost> m_deck_screens_host;
-    std::unique_ptr<GameExtrasHost> m_extras_host;
-    std::unique_ptr<GameMainMenuHost> m_main_menu_host;
-    std::unique_ptr<GamePlayingHost> m_playing_host;
-    std::unique_ptr<GameScoresHost> m_scores_host;
-    std::unique_ptr<GameSetsHost> m_sets_host;
-    MWinGame m_hosts;
+    // The hosts (GameHosts.h), made before every component.
+    std::unique_ptr<GameHostSet> m_host_set;
 };

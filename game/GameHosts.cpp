@@ -68,7 +68,7 @@ const _FullGameListEntry *GameUserGame::GetFullListGame(int fullNum)
 
 int GameUserGame::GetFullListGameNumFromGameCode(const char *code)
 {
-    return m_game.m_gen && code ? m_game.m_gen->GetFullListGameNumFromGameCode(code) : -1;
+    return m_game.GetGenClass() && code ? m_game.GetGenClass()->GetFullListGameNumFromGameCode(code) : -1;
 }
 
 int Game::GetCurrentGameNum()
@@ -78,32 +78,32 @@ int Game::GetCurrentGameNum()
 
 int GameUserGame::GetNumCurrentGames()
 {
-    return m_game.m_gen ? m_game.m_gen->numCurrentGames : 0;
+    return m_game.GetGenClass() ? m_game.GetGenClass()->numCurrentGames : 0;
 }
 
 int GameUserGame::GetFullListGameNumFromGameNum(int num)
 {
-    if (!m_game.m_gen || num < 0 || num >= m_game.m_gen->numCurrentGames)
+    if (!m_game.GetGenClass() || num < 0 || num >= m_game.GetGenClass()->numCurrentGames)
         return -1;
-    return m_game.m_gen->GetFullListGameNumFromGameNum(num);
+    return m_game.GetGenClass()->GetFullListGameNumFromGameNum(num);
 }
 
 void GameUserGame::DeleteAllSavedGames()
 {
-    if (m_game.m_gen)
-        m_game.m_gen->DeleteAllSavedGames();
+    if (m_game.GetGenClass())
+        m_game.GetGenClass()->DeleteAllSavedGames();
 }
 
 void GameUserGame::DeleteUsersScoresForAllGames()
 {
-    if (m_game.m_score)
-        m_game.m_score->DeleteUsersScoresForAllGames();
+    if (m_game.GetScore())
+        m_game.GetScore()->DeleteUsersScoresForAllGames();
 }
 
 void GameUserGame::DeleteStatsFile()
 {
-    if (m_game.m_stats)
-        m_game.m_stats->DeleteStatsFile();
+    if (m_game.GetStats())
+        m_game.GetStats()->DeleteStatsFile();
 }
 
 void GameUserGame::SaveSettingsWithLastPlayer(const char *name)
@@ -140,79 +140,80 @@ void GameUserGame::SetOptionSubRecordDefaults(_UserOptions *options)
 
 const char *GameScoresHost::UserName()
 {
-    return m_game.IsUserLoaded() ? m_game.m_user->GetUserInfo()->name : "";
+    return m_game.IsUserLoaded() ? m_game.GetUserClass()->GetUserInfo()->name : "";
 }
 
 unsigned GameScoresHost::UserId()
 {
-    return m_game.IsUserLoaded() ? (unsigned)m_game.m_user->GetUserInfo()->playerId : 0;
+    return m_game.IsUserLoaded() ? (unsigned)m_game.GetUserClass()->GetUserInfo()->playerId : 0;
 }
 
 const char *GameScoresHost::UserCountryCode()
 {
-    return m_game.IsUserLoaded() ? CountryGetCountryCodeFromName(m_game.m_user->GetUserInfo()->country)
-                                 : COUNTRY_UNKNOWN_CODE;
+    return m_game.IsUserLoaded()
+               ? CountryGetCountryCodeFromName(m_game.GetUserClass()->GetUserInfo()->country)
+               : COUNTRY_UNKNOWN_CODE;
 }
 
 bool GameScoresHost::UserFilePath(int file_type, char *buffer, unsigned size)
 {
     if (!m_game.IsUserLoaded())
         return false;
-    return UserGetFileName(buffer, size, m_game.m_user->GetUserInfo()->name, (_UserFileType)file_type) !=
-           nullptr;
+    return UserGetFileName(buffer, size, m_game.GetUserClass()->GetUserInfo()->name,
+                           (_UserFileType)file_type) != nullptr;
 }
 
 int GameScoresHost::CurrentGameScore()
 {
-    _UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user);
+    _UserSingleGameOptions *o = GameCurrentGameOptions(m_game.GetUserClass());
     return o ? o->score : 0;
 }
 
 void GameScoresHost::SetCurrentGameScore(int score)
 {
-    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user))
+    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.GetUserClass()))
         o->score = score;
 }
 
 void GameScoresHost::CountGamePlayed()
 {
-    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.m_user))
+    if (_UserSingleGameOptions *o = GameCurrentGameOptions(m_game.GetUserClass()))
         o->timesPlayed++;
 }
 
 int GameScoresHost::GameSpeed()
 {
-    return m_game.IsUserLoaded() ? m_game.m_user->GetUserOptions()->gameSpeed : 0;
+    return m_game.IsUserLoaded() ? m_game.GetUserClass()->GetUserOptions()->gameSpeed : 0;
 }
 
 int GameScoresHost::ScoresRange()
 {
-    return m_game.IsUserLoaded() ? m_game.m_user->GetUserOptions()->scoresRange : 0;
+    return m_game.IsUserLoaded() ? m_game.GetUserClass()->GetUserOptions()->scoresRange : 0;
 }
 
 void GameScoresHost::SetScoresRange(int range)
 {
     if (m_game.IsUserLoaded())
-        m_game.m_user->GetUserOptions()->scoresRange = (EngUInt8)range;
+        m_game.GetUserClass()->GetUserOptions()->scoresRange = (EngUInt8)range;
 }
 
 bool GameScoresHost::UpdateScoresLists()
 {
-    return m_game.IsUserLoaded() && m_game.m_user->GetUserOptions()->updateScores != 0;
+    return m_game.IsUserLoaded() && m_game.GetUserClass()->GetUserOptions()->updateScores != 0;
 }
 
 unsigned GameScoresHost::GameTimeTenths()
 {
     // The clock keeps the game's time in tenths in the game's options, up to date whenever its
     // text is made (and the score is worked out from there, so it is not remade here).
-    const _UserSingleGameOptions *options = GameCurrentGameOptions(m_game.m_user);
+    const _UserSingleGameOptions *options = GameCurrentGameOptions(m_game.GetUserClass());
     return options && options->elapsedTime > 0 ? (unsigned)options->elapsedTime : 0;
 }
 
 void GameScoresHost::CheckGameTime(const char *name)
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->Log(name);
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->Log(name);
 }
 
 double GameScoresHost::Now()
@@ -234,7 +235,7 @@ static ScoresCC *ScoresScreen(KivScreens *screens)
 
 void GameScoresHost::ScoresChanged()
 {
-    if (ScoresCC *scores = ScoresScreen(m_game.m_screens))
+    if (ScoresCC *scores = ScoresScreen(m_game.GetScreens()))
         scores->ScoresChanged();
 }
 
@@ -243,41 +244,41 @@ void GameScoresHost::SetScoresInfoText(const char *text)
     if (!text || !text[0])
         return;
     DebugNote("Scores: %s", text);
-    if (ScoresCC *scores = ScoresScreen(m_game.m_screens))
+    if (ScoresCC *scores = ScoresScreen(m_game.GetScreens()))
         scores->SetInfoText(text);
 }
 
 bool GameScoresHost::CanShowPopup()
 {
-    return m_game.m_mwin && m_game.m_mwin->IsOn() && !m_game.m_mwin->IsPopupOn();
+    return m_game.GetMWin() && m_game.GetMWin()->IsOn() && !m_game.GetMWin()->IsPopupOn();
 }
 
 void GameScoresHost::ShowPopup(const char *title, const char *text, double close_after_seconds)
 {
-    if (!m_game.m_mwin)
+    if (!m_game.GetMWin())
         return;
     if (close_after_seconds > 0)
-        m_game.m_mwin->PopupMessageForTime(title, text, close_after_seconds, 1);
+        m_game.GetMWin()->PopupMessageForTime(title, text, close_after_seconds, 1);
     else
-        m_game.m_mwin->PopupMessage(title, text);
+        m_game.GetMWin()->PopupMessage(title, text);
 }
 
 void GameScoresHost::ShowWaitMessage(const char *text)
 {
-    if (m_game.m_mwin && m_game.m_mwin->IsOn())
-        m_game.m_mwin->PopupRenderWaitMessage(nullptr, text);
+    if (m_game.GetMWin() && m_game.GetMWin()->IsOn())
+        m_game.GetMWin()->PopupRenderWaitMessage(nullptr, text);
 }
 
 void GameScoresHost::AskYesNo(const char *text, std::function<void(char answer)> answered)
 {
-    if (!m_game.m_mwin)
+    if (!m_game.GetMWin())
     {
         if (answered)
             answered(0);
         return;
     }
     game_yes_no_answer = std::move(answered);
-    if (!m_game.m_mwin->PopupYesNo(nullptr, text, GameYesNoCB, this))
+    if (!m_game.GetMWin()->PopupYesNo(nullptr, text, GameYesNoCB, this))
     {
         std::function<void(char)> refused = std::move(game_yes_no_answer);
         game_yes_no_answer = nullptr;
@@ -296,8 +297,23 @@ _ResolutionSettings *GameScoresHost::ResolutionSettings()
 _SetsOptions *GameSetsHost::GetBoardOptions()
 {
     return m_game.IsUserLoaded()
-               ? reinterpret_cast<_SetsOptions *>(m_game.m_user->GetUserOptions()->boardOptions)
+               ? reinterpret_cast<_SetsOptions *>(m_game.GetUserClass()->GetUserOptions()->boardOptions)
                : nullptr;
+}
+
+// --- The set of hosts ---
+
+GameHostSet::GameHostSet(Game &game)
+    : user_game(game), in_game(game), players(game), options(game), deck_screens(game), extras(game),
+      main_menu(game), playing(game), scores(game), sets(game)
+{
+    screens.Add<UserGame>(&user_game)
+        .Add<PlayersHost>(&players)
+        .Add<OptionsHost>(&options)
+        .Add<DeckScreensHost>(&deck_screens)
+        .Add<ExtrasHost>(&extras)
+        .Add<MainMenuHost>(&main_menu)
+        .Add<InGameHost>(&in_game);
 }
 
 // --- What the hosts hand on to the game or to another host ---
@@ -319,12 +335,12 @@ MWin *GamePlayersHost::GetMWin()
 
 Score *GamePlayersHost::GetScoresTables()
 {
-    return m_game.m_score;
+    return m_game.GetScore();
 }
 
 Stats *GamePlayersHost::GetPlayerStats()
 {
-    return m_game.m_stats;
+    return m_game.GetStats();
 }
 
 int GamePlayersHost::GetGameState()
@@ -429,7 +445,7 @@ const char *GameDeckScreensHost::GetMainProgramName()
 
 Videos *GameExtrasHost::GetVideosList()
 {
-    return m_game.m_videos;
+    return m_game.GetVideos();
 }
 
 void GameMainMenuHost::SaveState()
@@ -464,27 +480,27 @@ void GamePlayingHost::ShowInGameMenu()
 
 void GamePlayingHost::ShowMenuButton(char show)
 {
-    m_game.m_in_game_host->ShowMenuButton(show);
+    m_game.GetHostSet().in_game.ShowMenuButton(show);
 }
 
 void GamePlayingHost::PauseGameTime(char cardsFaceDown)
 {
-    m_game.m_options_host->PauseGameTime(cardsFaceDown);
+    m_game.GetHostSet().options.PauseGameTime(cardsFaceDown);
 }
 
 void GamePlayingHost::ResetGameTime()
 {
-    m_game.m_main_menu_host->ResetGameTime();
+    m_game.GetHostSet().main_menu.ResetGameTime();
 }
 
 void GamePlayingHost::UpdateGameClockText(char force)
 {
-    m_game.m_options_host->UpdateGameClockText(force);
+    m_game.GetHostSet().options.UpdateGameClockText(force);
 }
 
 void GamePlayingHost::ResetCurrentScore()
 {
-    m_game.m_players_host->ResetCurrentScore();
+    m_game.GetHostSet().players.ResetCurrentScore();
 }
 
 void GamePlayingHost::RestoreCursorSpeed()
@@ -494,17 +510,17 @@ void GamePlayingHost::RestoreCursorSpeed()
 
 void GamePlayingHost::RestartTutorialsIfOn()
 {
-    m_game.m_in_game_host->RestartTutorialsIfOn();
+    m_game.GetHostSet().in_game.RestartTutorialsIfOn();
 }
 
 char GamePlayingHost::AreTutorialsOn()
 {
-    return m_game.m_in_game_host->AreTutorialsOn();
+    return m_game.GetHostSet().in_game.AreTutorialsOn();
 }
 
 void GamePlayingHost::StopPlayback()
 {
-    m_game.m_main_menu_host->StopPlayback();
+    m_game.GetHostSet().main_menu.StopPlayback();
 }
 
 void GamePlayingHost::UpdateCameraLightsAndBoard()
@@ -519,12 +535,12 @@ void GamePlayingHost::SetupClearColour(char flag)
 
 void GamePlayingHost::RenderBoard()
 {
-    m_game.m_main_menu_host->RenderBoard();
+    m_game.GetHostSet().main_menu.RenderBoard();
 }
 
 EngTexture *GamePlayingHost::GetScoreBackground()
 {
-    return m_game.m_score_bg;
+    return m_game.GetScoreBackground();
 }
 
 bool GameScoresHost::IsUserLoaded()

@@ -13,6 +13,7 @@
 #include "screens/extras/ExtrasHost.h"
 #include "screens/main/MainMenuHost.h"
 #include "game/PlayingHost.h"
+#include "mwin/MWinGame.h"
 #include "screens/players/ScoresServices.h"
 #include "screens/options/Sets.h"
 
@@ -260,6 +261,8 @@ public:
 
 private:
     Game &m_game;
+    // The score text of the HUD.
+    char m_score_text[32] = {};
 };
 
 class GameScoresHost final : public ScoresHost
@@ -308,4 +311,25 @@ public:
 
 private:
     Game &m_game;
+};
+
+// Every host of the game, made with it and before its components.
+struct GameHostSet
+{
+    explicit GameHostSet(Game &game);
+    GameHostSet(const GameHostSet &) = delete;
+    GameHostSet &operator=(const GameHostSet &) = delete;
+
+    GameUserGame user_game;
+    GameInGameHost in_game;
+    GamePlayersHost players;
+    GameOptionsHost options;
+    GameDeckScreensHost deck_screens;
+    GameExtrasHost extras;
+    GameMainMenuHost main_menu;
+    GamePlayingHost playing;
+    GameScoresHost scores;
+    GameSetsHost sets;
+    // The screens' hosts as the toolkit holds them, each converted from its adaptor here.
+    MWinGame screens;
 };

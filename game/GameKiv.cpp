@@ -59,8 +59,8 @@
 
 void GamePlayingHost::EndScreens()
 {
-    if (m_game.m_screens && m_game.m_screens->IsOn())
-        m_game.m_screens->End(-1);
+    if (m_game.GetScreens() && m_game.GetScreens()->IsOn())
+        m_game.GetScreens()->End(-1);
 }
 
 void Game::LeaveScreen()
@@ -114,7 +114,7 @@ int GamePlayersHost::GetModulesSetupByte(int offset)
 
 bool GamePlayersHost::IsInternetUseAllowed(char ask)
 {
-    return ModulesEngCheckInternetAccess(m_game.m_options_host.get(), m_game.m_mwin, ask) != 0;
+    return ModulesEngCheckInternetAccess(&m_game.GetHostSet().options, m_game.GetMWin(), ask) != 0;
 }
 
 // --- The player ---
@@ -154,13 +154,13 @@ MainCC *GameMainCC(KivScreens *screens)
 
 void GameMainMenuHost::MainContinueGame()
 {
-    if (MainCC *main = GameMainCC(m_game.m_screens))
+    if (MainCC *main = GameMainCC(m_game.GetScreens()))
         main->ContinueGame();
 }
 
 void GameMainMenuHost::MainNewGameCommand(int kind)
 {
-    MainCC *main = GameMainCC(m_game.m_screens);
+    MainCC *main = GameMainCC(m_game.GetScreens());
     if (!main)
         return;
     if (kind)
@@ -171,15 +171,15 @@ void GameMainMenuHost::MainNewGameCommand(int kind)
 
 const char *GamePlayersHost::GetCurrentGameDisplayName()
 {
-    if (!m_game.m_gen)
+    if (!m_game.GetGenClass())
         return "";
-    const char *name = m_game.m_gen->GetGameDisplayName(m_game.GetCurrentGameNum(), 0);
+    const char *name = m_game.GetGenClass()->GetGameDisplayName(m_game.GetCurrentGameNum(), 0);
     return name ? name : "";
 }
 
 bool GamePlayersHost::HasSavedGame()
 {
-    return m_game.m_gen && m_game.IsUserLoaded() && m_game.m_gen->CheckForSavedGame();
+    return m_game.GetGenClass() && m_game.IsUserLoaded() && m_game.GetGenClass()->CheckForSavedGame();
 }
 
 void Game::EndCurrentGame()
@@ -190,74 +190,74 @@ void Game::EndCurrentGame()
 
 void GameMainMenuHost::AddCurrentGameToStats(char won, char lost)
 {
-    if (m_game.m_stats && m_game.IsUserLoaded())
-        m_game.m_stats->AddCurrentGame(won, lost, 0);
+    if (m_game.GetStats() && m_game.IsUserLoaded())
+        m_game.GetStats()->AddCurrentGame(won, lost, 0);
 }
 
 void GameMainMenuHost::PrepareTableForPlay()
 {
-    if (m_game.m_cameras)
-        m_game.m_cameras->SetView(-1);
+    if (m_game.GetCameras())
+        m_game.GetCameras()->SetView(-1);
     // The table's lights are set before the state says the game is played.
-    if (m_game.m_gen)
-        m_game.m_gen->SetupLights();
+    if (m_game.GetGenClass())
+        m_game.GetGenClass()->SetupLights();
     m_game.UpdateCameraLightsAndBoard();
-    if (m_game.m_effects)
-        m_game.m_effects->StopAll();
+    if (m_game.GetEffects())
+        m_game.GetEffects()->StopAll();
     m_game.SetCursorSpeedIfNeeded();
 }
 
 void GameMainMenuHost::AfterGameStarted()
 {
-    if (m_game.m_misc)
-        m_game.m_misc->ShowMenuButton(true);
-    if (m_game.m_anim)
-        m_game.m_anim->StartDelay();
+    if (m_game.GetMisc())
+        m_game.GetMisc()->ShowMenuButton(true);
+    if (m_game.GetAnim())
+        m_game.GetAnim()->StartDelay();
 }
 
 void GameMainMenuHost::UpdateDeckColoursForCurrentGame()
 {
     // Four-colour faces that the newly chosen game does not need are made again in two colours;
     // a game that needs four colours gets them when it starts.
-    if (!m_game.m_cards || !m_game.m_load_cards || !m_game.m_cards->DecksGetUseFourColours() ||
-        m_game.m_load_cards->IsFourColorDeckNeeded())
+    if (!m_game.GetCards() || !m_game.GetLoadCards() || !m_game.GetCards()->DecksGetUseFourColours() ||
+        m_game.GetLoadCards()->IsFourColorDeckNeeded())
         return;
-    if (m_game.m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
+    if (m_game.GetLoadCards()->GenerateDeckIfNeeded(0, 0, 1) < 0)
         return;
-    m_game.m_load_cards->LoadCardFaces(-1);
+    m_game.GetLoadCards()->LoadCardFaces(-1);
 }
 
 void GameMainMenuHost::ClearForcedCardFaces()
 {
-    if (m_game.m_cards)
-        m_game.m_cards->ClearForcedCardFaces();
+    if (m_game.GetCards())
+        m_game.GetCards()->ClearForcedCardFaces();
 }
 
 void GameMainMenuHost::SetupPreviewCamera()
 {
-    if (m_game.m_gen)
-        m_game.m_gen->SetupLights();
-    if (m_game.m_cameras)
-        m_game.m_cameras->SetView(10);
+    if (m_game.GetGenClass())
+        m_game.GetGenClass()->SetupLights();
+    if (m_game.GetCameras())
+        m_game.GetCameras()->SetView(10);
     m_game.UpdateCameraLightsAndBoard();
 }
 
 void GameInGameHost::MenuUndo()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->Undo();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->Undo();
 }
 
 void GameInGameHost::MenuRedo()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->Redo();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->Redo();
 }
 
 void GameInGameHost::MenuChangeAutoplay()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->ChangeAutoplayCB();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->ChangeAutoplayCB();
 }
 
 void Game::MenuNewGame()
@@ -268,20 +268,20 @@ void Game::MenuNewGame()
 
 void GameInGameHost::MenuShowOptions()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->ShowOptions();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->ShowOptions();
 }
 
 void GameInGameHost::MenuShowHelp()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->ShowHelp();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->ShowHelp();
 }
 
 void GameInGameHost::MenuShowScores()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->ShowScores();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->ShowScores();
 }
 
 bool Game::MenuReturnToMainMenu(int reason)
@@ -327,87 +327,86 @@ void Game::ShowInGameMenu()
 
 void GameInGameHost::ShowMenuButton(char show)
 {
-    if (!m_game.m_misc)
+    if (!m_game.GetMisc())
         return;
     if (show)
-        m_game.m_misc->ShowMenuButton(true);
+        m_game.GetMisc()->ShowMenuButton(true);
     else
-        m_game.m_misc->HideMenuButton();
+        m_game.GetMisc()->HideMenuButton();
 }
 
 void GamePlayingHost::FlagUndoCheatPopup()
 {
     // The popup screen shows the refused-undo message at its next start.
-    if (PopupCC *popup = m_game.m_screens
-                             ? dynamic_cast<PopupCC *>(m_game.m_screens->GetController(KIV_SCREEN_POPUP))
+    if (PopupCC *popup = m_game.GetScreens()
+                             ? dynamic_cast<PopupCC *>(m_game.GetScreens()->GetController(KIV_SCREEN_POPUP))
                              : nullptr)
         popup->SetRequest(PopupCC::REQUEST_UNDO_LEVEL);
 }
 
 bool GameInGameHost::IsAnimOn()
 {
-    return m_game.m_cards && m_game.m_cards->AnimIsAnyOn();
+    return m_game.GetCards() && m_game.GetCards()->AnimIsAnyOn();
 }
 
 // --- The game clock and the score ---
 
 void GameOptionsHost::PauseGameTime(char cardsFaceDown)
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->Pause(cardsFaceDown);
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->Pause(cardsFaceDown);
 }
 
 void GameOptionsHost::ResumeGameTime()
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->Resume();
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->Resume();
 }
 
 void GameMainMenuHost::ResetGameTime()
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->Reset();
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->Reset();
 }
 
 void GameMainMenuHost::ResumeGameTimeFromOptions()
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->ResumeFromOptions();
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->ResumeFromOptions();
 }
 
 const char *GamePlayingHost::GetGameClockText()
 {
-    return m_game.m_game_time ? m_game.m_game_time->GetTimeStr() : "";
+    return m_game.GetGameTime() ? m_game.GetGameTime()->GetTimeStr() : "";
 }
 
 void GameOptionsHost::UpdateGameClockText(char force)
 {
-    if (m_game.m_game_time)
-        m_game.m_game_time->UpdateTimeStr(force);
+    if (m_game.GetGameTime())
+        m_game.GetGameTime()->UpdateTimeStr(force);
 }
 
 const char *GamePlayersHost::FormatGameTime(unsigned tenths, char with_tenths)
 {
-    return m_game.m_game_time ? m_game.m_game_time->FormatTime(tenths, with_tenths) : "";
+    return m_game.GetGameTime() ? m_game.GetGameTime()->FormatTime(tenths, with_tenths) : "";
 }
 
 void GamePlayersHost::ResetCurrentScore()
 {
-    if (m_game.m_score_rules)
-        m_game.m_scores_host->SetCurrentGameScore(0);
+    if (m_game.GetScoreRules())
+        m_game.GetHostSet().scores.SetCurrentGameScore(0);
 }
 
 const char *GamePlayingHost::GetScoreText()
 {
-    snprintf(m_game.m_score_text, sizeof(m_game.m_score_text), "%d",
-             m_game.m_scores_host->CurrentGameScore());
-    return m_game.m_score_text;
+    snprintf(m_score_text, sizeof(m_score_text), "%d", m_game.GetHostSet().scores.CurrentGameScore());
+    return m_score_text;
 }
 
 void GameMainMenuHost::ClearLastAddedScore()
 {
-    if (m_game.m_score)
-        m_game.m_score->ClearLastAddedIndex();
+    if (m_game.GetScore())
+        m_game.GetScore()->ClearLastAddedIndex();
 }
 
 // --- Game-over screen ---
@@ -422,58 +421,58 @@ GameOverCC *GameGameOverScreen(KivScreens *screens)
 
 void GamePlayingHost::ResetGameOverState(char newGame)
 {
-    if (GameOverCC *screen = GameGameOverScreen(m_game.m_screens))
+    if (GameOverCC *screen = GameGameOverScreen(m_game.GetScreens()))
         screen->ResetState(newGame);
 }
 
 double GamePlayingHost::GetGameOverResetTime()
 {
-    GameOverCC *screen = GameGameOverScreen(m_game.m_screens);
+    GameOverCC *screen = GameGameOverScreen(m_game.GetScreens());
     return screen ? screen->GetResetTime() : 0;
 }
 
 bool GameInGameHost::IsCelebrationShowing()
 {
-    return m_game.m_anim_game_over && m_game.m_anim_game_over->IsShowing();
+    return m_game.GetAnimGameOver() && m_game.GetAnimGameOver()->IsShowing();
 }
 
 void GameInGameHost::PlayEndGameMusic()
 {
-    if (m_game.m_sound)
-        m_game.m_sound->PlayEndGameMusic();
+    if (m_game.GetSound())
+        m_game.GetSound()->PlayEndGameMusic();
 }
 
 void GameInGameHost::StopEndGameMusic()
 {
-    if (m_game.m_sound)
-        m_game.m_sound->StopMusic();
+    if (m_game.GetSound())
+        m_game.GetSound()->StopMusic();
 }
 
 void GameInGameHost::TickGameMenuKeys()
 {
-    if (m_game.m_game_menu)
-        m_game.m_game_menu->TickKeys();
+    if (m_game.GetGameMenu())
+        m_game.GetGameMenu()->TickKeys();
 }
 
 // --- Tutorials ---
 
 void GamePlayingHost::StopTutorials()
 {
-    if (m_game.m_tutorials)
-        m_game.m_tutorials->Stop();
+    if (m_game.GetTutorials())
+        m_game.GetTutorials()->Stop();
 }
 void GameInGameHost::RestartTutorialsIfOn()
 {
-    if (m_game.m_tutorials)
-        m_game.m_tutorials->RestartIfOn();
+    if (m_game.GetTutorials())
+        m_game.GetTutorials()->RestartIfOn();
 }
 char GameInGameHost::AreTutorialsOn()
 {
-    return m_game.m_tutorials && m_game.m_tutorials->IsOn();
+    return m_game.GetTutorials() && m_game.GetTutorials()->IsOn();
 }
 bool GameInGameHost::TutorialAllowsGameInput()
 {
-    return !m_game.m_tutorials || m_game.m_tutorials->AllowsGameInput();
+    return !m_game.GetTutorials() || m_game.GetTutorials()->AllowsGameInput();
 }
 bool GameInGameHost::TutorialIsAvailableForCurrentGame(char withVideos)
 {
@@ -481,7 +480,7 @@ bool GameInGameHost::TutorialIsAvailableForCurrentGame(char withVideos)
 }
 bool GameInGameHost::HasTutorialScriptForCurrentGame()
 {
-    return m_game.m_tut_play && m_game.m_tut_play->HasScriptForCurrentGame();
+    return m_game.GetTutPlay() && m_game.GetTutPlay()->HasScriptForCurrentGame();
 }
 namespace
 {
@@ -552,25 +551,25 @@ void TutorialViewOtherDoneCB(MWin *, char result, void *context)
 int GameInGameHost::GetTutorialVideoTypeForCurrentGame()
 {
     int type = 0;
-    TutorialVideoCode(m_game.m_gen, &type);
+    TutorialVideoCode(m_game.GetGenClass(), &type);
     return type;
 }
 void GameInGameHost::ShowTutorialVideo()
 {
-    if (m_game.m_state != GAME_STATE_MAIN_MENU || !m_game.m_mwin || !m_game.m_mwin->IsOn() ||
-        !m_game.m_screens || m_game.m_screens->GetCurrentScreen() != 1)
+    if (m_game.GetGameState() != GAME_STATE_MAIN_MENU || !m_game.GetMWin() || !m_game.GetMWin()->IsOn() ||
+        !m_game.GetScreens() || m_game.GetScreens()->GetCurrentScreen() != 1)
     {
         DebugNote("Not in main menu");
         return;
     }
     int type = 0;
-    const char *code = TutorialVideoCode(m_game.m_gen, &type);
+    const char *code = TutorialVideoCode(m_game.GetGenClass(), &type);
     if (!code)
     {
         DebugErrorCode(ENG_FUNC, 'IERR');
         return;
     }
-    const int fullNum = m_game.m_gen->GetFullListGameNumFromGameCode(code);
+    const int fullNum = m_game.GetGenClass()->GetFullListGameNumFromGameCode(code);
     if (fullNum < 0)
     {
         DebugErrorCode(ENG_FUNC, 'IERR');
@@ -582,54 +581,54 @@ void GameInGameHost::ShowTutorialVideo()
         return;
     }
     char text[512];
-    const char *other = m_game.m_gen->GetFullListGameName(fullNum);
-    const char *current = m_game.m_gen->GetGameDisplayName(m_game.m_gen->currentGameNum, 0);
+    const char *other = m_game.GetGenClass()->GetFullListGameName(fullNum);
+    const char *current = m_game.GetGenClass()->GetGameDisplayName(m_game.GetGenClass()->currentGameNum, 0);
     if (!EngLanguagesSetStringFromTokenWith2Args("Tutorials_ViewOtherMsg", other ? other : code,
                                                  current ? current : "", text, sizeof(text)))
         snprintf(text, sizeof(text), "%s", other ? other : code);
     tutorial_video_offer = {&m_game, fullNum};
-    m_game.m_mwin->PopupOkCancel(nullptr, text, TutorialViewOtherDoneCB, &tutorial_video_offer);
+    m_game.GetMWin()->PopupOkCancel(nullptr, text, TutorialViewOtherDoneCB, &tutorial_video_offer);
 }
 void GameInGameHost::SetTutorialStartRequest(int request)
 {
-    if (m_game.m_tutorials)
-        m_game.m_tutorials->SetStartRequest(request);
+    if (m_game.GetTutorials())
+        m_game.GetTutorials()->SetStartRequest(request);
 }
 
 // --- Recorded games ---
 
 int GamePlayingHost::GetPlaybackStartedFrom()
 {
-    return m_game.m_anim_player ? m_game.m_anim_player->GetStartedFrom() : 0;
+    return m_game.GetAnimPlayer() ? m_game.GetAnimPlayer()->GetStartedFrom() : 0;
 }
 void GameMainMenuHost::StopPlayback()
 {
-    if (m_game.m_anim_player)
-        m_game.m_anim_player->StopPlayback();
+    if (m_game.GetAnimPlayer())
+        m_game.GetAnimPlayer()->StopPlayback();
 }
 VideoPlayback *GameExtrasHost::GetVideoPlayback()
 {
-    return m_game.m_anim_player;
+    return m_game.GetAnimPlayer();
 }
 
 void GamePlayingHost::EndVideoPlayback()
 {
-    if (m_game.m_anim_player)
-        m_game.m_anim_player->EndVideoPlayback();
+    if (m_game.GetAnimPlayer())
+        m_game.GetAnimPlayer()->EndVideoPlayback();
 }
 
 // --- The table's look ---
 
 int GamePlayingHost::GetNumBoards()
 {
-    return m_game.m_sets ? m_game.m_sets->GetNumBoards() : 0;
+    return m_game.GetSets() ? m_game.GetSets()->GetNumBoards() : 0;
 }
 
 void GamePlayingHost::ApplySelectedBoard()
 {
     // The boards page owns the board-changed sequence: the board read, both textures rebuilt.
-    if (m_game.m_screens && m_game.m_sets)
-        m_game.m_screens->GetModulesScreens()->GetSetsCC()->ApplySelectedBoard();
+    if (m_game.GetScreens() && m_game.GetSets())
+        m_game.GetScreens()->GetModulesScreens()->GetSetsCC()->ApplySelectedBoard();
 }
 
 void GameMainMenuHost::RenderBoard()
@@ -638,8 +637,8 @@ void GameMainMenuHost::RenderBoard()
     // screen before the scene; the game panel's preview draws into its viewport with no clearing).
     if (eng_current_device)
         eng_current_device->SetWorldMatrixToIdentity();
-    if (m_game.m_sets)
-        m_game.m_sets->BoardRender();
+    if (m_game.GetSets())
+        m_game.GetSets()->BoardRender();
 }
 
 void GamePlayersHost::DrawPlatformIcon(char platform, const _Dimension *area, float alpha)
@@ -651,7 +650,7 @@ void GamePlayersHost::DrawPlatformIcon(char platform, const _Dimension *area, fl
 
 CardsHost *GameDeckScreensHost::GetCardsHost()
 {
-    return m_game.m_services.get();
+    return m_game.GetServices();
 }
 
 char GameDeckScreensHost::GetPlatformLetter()
@@ -668,7 +667,7 @@ const char *GameDeckScreensHost::GetProgramIdName()
 
 void GameMainMenuHost::CreateTitleGraphics()
 {
-    UserScreensCreateGraphics(m_game.m_players_host.get());
+    UserScreensCreateGraphics(&m_game.GetHostSet().players);
 }
 
 EngTexture *GameMainMenuHost::GetTitleTexture(int face)
@@ -729,8 +728,8 @@ const char *Game::GetProductDisplayName()
 
 bool GameMainMenuHost::SetupOtherGames()
 {
-    GameAdsCC *ads = m_game.m_screens
-                         ? dynamic_cast<GameAdsCC *>(m_game.m_screens->GetController(KIV_SCREEN_GAME_ADS))
+    GameAdsCC *ads = m_game.GetScreens()
+                         ? dynamic_cast<GameAdsCC *>(m_game.GetScreens()->GetController(KIV_SCREEN_GAME_ADS))
                          : nullptr;
     _UserOptions *options = m_game.GetUserOptions();
     if (!ads || !options)
@@ -751,14 +750,14 @@ bool GameMainMenuHost::SetupOtherGames()
 
 void GameOptionsHost::SetCameraView(int n)
 {
-    if (m_game.m_cameras)
-        m_game.m_cameras->SetView(n);
+    if (m_game.GetCameras())
+        m_game.GetCameras()->SetView(n);
 }
 
 void GameOptionsHost::ResetCameraToDefault(int n)
 {
-    if (m_game.m_cameras)
-        m_game.m_cameras->ResetCameraToDefault(n);
+    if (m_game.GetCameras())
+        m_game.GetCameras()->ResetCameraToDefault(n);
 }
 
 void GameOptionsHost::OpenWebAddress(const char *address)

@@ -60,57 +60,57 @@ void GamePlayersHost::AfterUserLoaded(char new_player, char unload_sounds_only)
 {
     if (unload_sounds_only)
     {
-        if (m_game.m_sound && m_game.m_sound->AreSoundsLoaded())
-            m_game.m_sound->UnloadSounds();
+        if (m_game.GetSound() && m_game.GetSound()->AreSoundsLoaded())
+            m_game.GetSound()->UnloadSounds();
         return;
     }
-    if (!m_game.IsUserLoaded() || !m_game.m_gen)
+    if (!m_game.IsUserLoaded() || !m_game.GetGenClass())
         return;
-    if (m_game.m_kiv_cards)
-        m_game.m_kiv_cards->Init((_EngLayout)-1);
-    m_game.m_gen->GamesSetupCurrentGames();
-    int current = m_game.m_user->GetUserOptions()->mainMenuGame;
-    if (current < 0 || current >= m_game.m_gen->numCurrentGames)
+    if (m_game.GetKivCards())
+        m_game.GetKivCards()->Init((_EngLayout)-1);
+    m_game.GetGenClass()->GamesSetupCurrentGames();
+    int current = m_game.GetUserClass()->GetUserOptions()->mainMenuGame;
+    if (current < 0 || current >= m_game.GetGenClass()->numCurrentGames)
         current = 0;
     // The rules engine takes the player's game now: its set-up below starts from it.
-    m_game.m_gen->currentGameNum = current;
+    m_game.GetGenClass()->currentGameNum = current;
     if (!m_game.CreateUserGraphics())
     {
         EngMainShowPrematureExitMessage();
         std::exit(-1);
     }
-    if (m_game.m_sound)
+    if (m_game.GetSound())
     {
-        if (m_game.m_sound->AreSoundsLoaded())
-            m_game.m_sound->UnloadSounds();
-        m_game.m_sound->LoadSounds();
+        if (m_game.GetSound()->AreSoundsLoaded())
+            m_game.GetSound()->UnloadSounds();
+        m_game.GetSound()->LoadSounds();
     }
-    m_game.m_gen->Init(0);
-    m_game.m_state = GAME_STATE_MAIN_MENU;
-    m_game.m_gen->SetCurrentGame(current);
-    m_game.m_options_host->SetCardSoundsFromOptions();
+    m_game.GetGenClass()->Init(0);
+    m_game.SetGameState(GAME_STATE_MAIN_MENU);
+    m_game.GetGenClass()->SetCurrentGame(current);
+    m_game.GetHostSet().options.SetCardSoundsFromOptions();
     m_game.SetCursorSpeedIfNeeded();
-    if (m_game.m_stats)
-        m_game.m_stats->CheckFileOk();
+    if (m_game.GetStats())
+        m_game.GetStats()->CheckFileOk();
     // The sound device wakes at a change of volume: three divisions and three multiplications
     // leave the volume where it was.
-    float *volume = &m_game.m_user->GetUserOptions()->cardSoundVolume;
+    float *volume = &m_game.GetUserClass()->GetUserOptions()->cardSoundVolume;
     const float start = *volume;
     for (int i = 0; i < 6; i++)
     {
         *volume = (i % 2 == 0) ? *volume / 1.5f : *volume * 1.5f;
-        if (m_game.m_sound)
-            m_game.m_sound->SetVolumes();
+        if (m_game.GetSound())
+            m_game.GetSound()->SetVolumes();
     }
     *volume = start;
-    if (m_game.m_screens)
-        m_game.m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
-    if (CountryGetCountryNumFromName(m_game.m_user->GetUserInfo()->country) < 0)
+    if (m_game.GetScreens())
+        m_game.GetScreens()->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+    if (CountryGetCountryNumFromName(m_game.GetUserClass()->GetUserInfo()->country) < 0)
     {
         CountrySetContinueCallback(&Game::GameAfterCountrySelectedAgainCB_Static, &m_game);
-        if (m_game.m_mwin)
-            m_game.m_mwin->PopupMessage(nullptr, GAME_COUNTRY_AGAIN_TEXT,
-                                        &Game::GameSelectCountryAgainCB_Static, &m_game);
+        if (m_game.GetMWin())
+            m_game.GetMWin()->PopupMessage(nullptr, GAME_COUNTRY_AGAIN_TEXT,
+                                           &Game::GameSelectCountryAgainCB_Static, &m_game);
         return;
     }
     m_game.CreateMenuGraphics();
