@@ -2,20 +2,24 @@
 // The game's hosts: one small adaptor per interface the other libraries ask of the game. Each hands
 // its calls to the component that owns the work (the clock to GameTime, the HUD to Misc, the
 // tutorials to Tutorials, the boards to Sets, the sounds to Sound, the screens to the screen
-// registry, ...) and to the game for what the game itself decides; Game creates them and gives
-// them out (to the toolkit as its MWinGame, to the player's record, the scores and the boards).
+// registry, ...) and to the game for what the game itself decides. GameHostSet makes them all with
+// the game, which gives them out: the screens' hosts to the toolkit as its MWinGame, UserGame to
+// the player's record, ScoresHost to the scores and statistics, SetsHost to the boards and
+// PlayingHost to the in-game menu and the HUD. The screens' hosts and PlayingHost are carried out
+// in GameKiv.cpp (the option pages' settings, sounds and battery in Game.cpp, the player's loading
+// in GamePlayer.cpp), the others in GameHosts.cpp.
 
-#include "screens/players/UserGame.h"
-#include "screens/main/InGameHost.h"
-#include "screens/players/PlayersHost.h"
-#include "screens/options/OptionsHost.h"
-#include "screens/decks/DeckScreensHost.h"
-#include "screens/extras/ExtrasHost.h"
-#include "screens/main/MainMenuHost.h"
 #include "game/PlayingHost.h"
 #include "mwin/MWinGame.h"
-#include "screens/players/ScoresServices.h"
+#include "screens/decks/DeckScreensHost.h"
+#include "screens/extras/ExtrasHost.h"
+#include "screens/main/InGameHost.h"
+#include "screens/main/MainMenuHost.h"
+#include "screens/options/OptionsHost.h"
 #include "screens/options/Sets.h"
+#include "screens/players/PlayersHost.h"
+#include "screens/players/ScoresServices.h"
+#include "screens/players/UserGame.h"
 
 class Game;
 
