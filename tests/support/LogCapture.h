@@ -18,6 +18,10 @@ inline bool LogHas(const char *text, const char *also = nullptr)
     }
     return false;
 }
+inline bool LogHas(const std::string &text)
+{
+    return LogHas(text.c_str());
+}
 
 // True when a message in the ring is exactly line.
 inline bool LogHasLine(const std::string &line)
