@@ -216,7 +216,7 @@ TEST_F(KlondikeTest, IllegalMovesAreRefusedAndKeepTheCards)
 {
     Start("KLON", klondike_winning_seed);
     // A face-down card cannot start a run.
-    EXPECT_FALSE(Event(206, 0, 1) && g->gen.selection.group.num_cards > 0);
+    EXPECT_FALSE(Event(GEN_SET_TABLEAU + 6, 0, 1) && g->gen.selection.group.num_cards > 0);
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
     // Find a top card that no other top card takes, and try it everywhere.
     int refused = 0;
