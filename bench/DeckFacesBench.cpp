@@ -2,7 +2,7 @@
 // quality and at print size, from element pictures of the sizes the standard decks use.
 
 #include "cards/DeckSettings.h"
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 #include "engine/graphics/EngTga.h"
 
 #include <benchmark/benchmark.h>

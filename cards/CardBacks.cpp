@@ -2,7 +2,7 @@
 // a changed deck, and copying the current deck's back and side to every other deck.
 
 #include "cards/DeckOptions.h"
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"

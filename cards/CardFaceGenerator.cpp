@@ -2,7 +2,7 @@
 // base, suit and rank sheets, ace and court pictures, back, overlay and side) and writes them as
 // TGA files into the deck's generated-pictures folder.
 
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngDirList.h"

@@ -6,7 +6,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngString.h"
-#include "engine/graphics/EngMesh.h"
+#include "engine/graphics/EngXfile.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <string.h>

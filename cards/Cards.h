@@ -8,7 +8,7 @@
 #include "cards/Card.h"
 #include "cards/CardGroup.h"
 #include "cards/CardsAnim.h"
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 class CardsHost;
 class EngTexture;

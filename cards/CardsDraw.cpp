@@ -10,7 +10,7 @@
 #include "engine/core/EngMath.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
-#include "engine/graphics/EngMesh.h"
+#include "engine/graphics/EngXfile.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <stdio.h>

@@ -2,7 +2,7 @@
 
 #include "cards/DeckOptions.h"
 
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 

@@ -27,7 +27,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 #include "game/GameMenu.h"
 #include "game/GameTime.h"
 #include "game/Misc.h"

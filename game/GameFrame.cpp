@@ -20,7 +20,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"

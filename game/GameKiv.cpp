@@ -18,7 +18,7 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "game/Cameras.h"
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 #include "game/Game.h"
 #include "game/GameHosts.h"
 #include "game/GameMenu.h"

@@ -12,7 +12,7 @@ void NoteMissing(char *noted, const char *component)
     if (*noted)
         return;
     *noted = true;
-    DebugNote("%s: not part of this build.", component);
+    DebugNote("%s: not registered with the screen registry.", component);
 }
 } // namespace
 

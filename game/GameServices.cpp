@@ -7,7 +7,7 @@
 #include "game/Anim.h"
 #include "game/Game.h"
 #include "game/Cameras.h"
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 #include "game/GameMenu.h"
 #include "game/Celebration.h"
 #include "game/AnimPlayer.h"

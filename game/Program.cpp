@@ -17,7 +17,7 @@
 #include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/graphics/EngSound.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Battery.h"

@@ -4,7 +4,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinFonts.h"
-#include "mwin/MWinFrame.h"
+#include "mwin/MWinFrameButton.h"
 #include "mwin/MWinWindow.h"
 
 #include <string.h>

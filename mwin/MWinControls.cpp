@@ -3,7 +3,7 @@
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinColour.h"
-#include "mwin/MWinFrame.h"
+#include "mwin/MWinFrameButton.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinTextEdit.h"

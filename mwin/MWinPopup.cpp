@@ -14,7 +14,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinGroup.h"
 #include "mwin/MWinPanel.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "mwin/MWinTextEdit.h"
 #include "mwin/MWinWindow.h"
 

@@ -11,6 +11,14 @@
 //   GenClassDeal.cpp        new game, shuffle, deal, tick, win and the card integrity check
 //   GenClassSelection.cpp   the standard pick-up and drop rules
 //   GenClassTrialState.cpp  the copy taken before a pick-up
+//   GenClassAutoplay.cpp    autoplay to the foundations and the turning of top cards
+//   GenClassQuickMove.cpp   quick moves: the fast and the slow search for a pile that takes cards
+//   GenClassPointer.cpp     the pointer on the table: hit tests, pointer lists, clicks and drags
+//   GenClassPointerKeys.cpp the keyboard actions of the table (deal from the stock, to a foundation)
+//   GenClassRender.cpp      drawing the piles, the table lights and the untidy cards
+//   GenClassUndo.cpp        undo and redo points (GenClassUndo.h: their records)
+//   GenClassSave.cpp        the compact game state and the saved-game files (GenClassSave.h)
+//   GenClassKivCards.cpp    the engine's calls into the card set-up glue (GenClassKivCards.h)
 //   GenClassFamily.cpp      helpers shared by the game families
 //   variants/*.cpp          the families' set-up operations and hooks
 

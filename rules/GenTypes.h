@@ -219,7 +219,7 @@ struct _FullGameListEntry
 {
     char filename[64];
     char code[8];
-    GenInitFunc initFunc; // null while the family's set-up is not part of the program
+    GenInitFunc initFunc; // the family's set-up operation
     EngInt8 skill;
     EngInt8 ease;
     EngInt32 numDecks;

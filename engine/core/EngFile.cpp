@@ -79,71 +79,49 @@ char EngFile::OpenForReadingQuiet(const char *path, char text_mode)
     return OpenForReading(path, text_mode, false);
 }
 
-char EngFile::CreateForWriting(const char *path, char text_mode)
+// The body of the three ways of opening for writing: name is the reporting name of the caller,
+// what names the action in the failure message. A failed open is an error, or only verbose
+// information when quiet is set.
+char EngFile::OpenToWrite(const char *name, const char *path, const char *mode, char text_mode,
+                          const char *what, char quiet)
 {
     if (IsEmpty(path))
     {
-        DebugError(ENG_FUNC, "No filename specified");
+        DebugError(name, "No filename specified");
         return false;
     }
     if (m_open)
     {
-        DebugError(ENG_FUNC, "File was already opened [%s]", path);
+        DebugError(name, "File was already opened [%s]", path);
         Close();
     }
-    if (!Open(path, text_mode ? "wt" : "wb"))
+    if (!Open(path, mode))
     {
-        DebugError(ENG_FUNC, "Could not create file <%s>", path);
+        if (quiet)
+            DebugInfoQuick(name, "Could not %s file <%s>", what, path);
+        else
+            DebugError(name, "Could not %s file <%s>", what, path);
         return false;
     }
     m_reading = false;
     m_text_mode = text_mode != 0;
     return true;
+}
+
+char EngFile::CreateForWriting(const char *path, char text_mode)
+{
+    return OpenToWrite(ENG_FUNC, path, text_mode ? "wt" : "wb", text_mode, "create", false);
 }
 
 char EngFile::OpenForWriting(const char *path, char text_mode)
 {
-    if (IsEmpty(path))
-    {
-        DebugError(ENG_FUNC, "No filename specified");
-        return false;
-    }
-    if (m_open)
-    {
-        DebugError(ENG_FUNC, "File was already opened [%s]", path);
-        Close();
-    }
-    if (!Open(path, text_mode ? "wt" : "wb"))
-    {
-        // Callers probe with this; the failure is only verbose information.
-        DebugInfoQuick(ENG_FUNC, "Could not open or create file <%s>", path);
-        return false;
-    }
-    m_reading = false;
-    m_text_mode = text_mode != 0;
-    return true;
+    // Callers probe with this; the failure is only verbose information.
+    return OpenToWrite(ENG_FUNC, path, text_mode ? "wt" : "wb", text_mode, "open or create", true);
 }
 
 char EngFile::OpenForAppending(const char *path, char text_mode)
 {
-    if (IsEmpty(path))
-    {
-        DebugError(ENG_FUNC, "No filename specified");
-        return false;
-    }
-    if (m_open)
-    {
-        DebugError(ENG_FUNC, "File was already opened [%s]", path);
-        Close();
-    }
-    if (!Open(path, text_mode ? "at" : "ab"))
-    {
-        DebugError(ENG_FUNC, "Could not open or create file <%s>", path);
-        return false;
-    }
-    m_reading = false;
-    m_text_mode = text_mode != 0;
-    return true;
+    return OpenToWrite(ENG_FUNC, path, text_mode ? "at" : "ab", text_mode, "open or create", false);
 }
 
 char EngFile::CheckReadable(const char *name, const void *dst)

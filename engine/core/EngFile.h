@@ -54,6 +54,8 @@ public:
 
 private:
     char Open(const char *path, const char *mode);
+    char OpenToWrite(const char *name, const char *path, const char *mode, char text_mode, const char *what,
+                     char quiet);
     char CheckReadable(const char *name, const void *dst);
     char CheckWritable(const char *name, const void *src);
 

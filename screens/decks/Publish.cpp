@@ -18,7 +18,7 @@
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/core/EngZlib.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinChoice.h"

@@ -15,7 +15,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "screens/extras/ExtrasLayout.h"
 #include "screens/extras/Various.h"
 #include "screens/options/OptionsHost.h"

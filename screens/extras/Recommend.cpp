@@ -14,7 +14,7 @@
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngMiscText.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/core/EngZlib.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"

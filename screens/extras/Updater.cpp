@@ -19,7 +19,7 @@
 #include "engine/core/EngSWin.h"
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/core/EngTransferFile.h"
 #include "screens/extras/Various.h"
 #include "screens/players/OnlineServices.h"

@@ -8,7 +8,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "rules/GenClass.h"
 #include "screens/main/InGameLayout.h"
 #include "screens/decks/DeckScreensHost.h"

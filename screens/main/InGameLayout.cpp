@@ -4,7 +4,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 
 #include <cstring>
 

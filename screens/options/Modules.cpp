@@ -12,7 +12,7 @@
 #include "engine/graphics/EngPicture.h"
 #include "engine/pc/EngWindow.h"
 #include "screens/options/OptionsHost.h"
-#include "game/ResolutionSettings.h"
+#include "records/ResolutionSettings.h"
 #include "mwin/MWin.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinScreens.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "mwin/MWinScrollbar.h"
 #include "mwin/MWinTabPanel.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/core/EngZlib.h"
 #include "screens/players/ScoresMain.h"
 

@@ -2,7 +2,7 @@
 // deck at each quality, their names and sizes, when a deck must be made again, the suit colours,
 // the blur and the refused cards.
 
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"

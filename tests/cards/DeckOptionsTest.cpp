@@ -2,7 +2,7 @@
 // deck, and copying the current deck's back and side to the other decks.
 
 #include "cards/DeckOptions.h"
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "tests/support/FakeCardsHost.h"
 #include "DecksTestSupport.h"

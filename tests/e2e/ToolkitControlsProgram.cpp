@@ -23,7 +23,7 @@
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "mwin/MWinScrollbar.h"
 #include "mwin/MWinTextEdit.h"
 #include "platform/nativeui/NativeUIMessageBox.h"

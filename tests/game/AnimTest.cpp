@@ -9,17 +9,10 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
 #include "tests/game/AnimWorld.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 int Count(const std::vector<int> &sounds, int low, int high)
 {
     int n = 0;

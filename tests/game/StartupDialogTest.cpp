@@ -15,7 +15,7 @@
 #include "engine/core/EngResModes.h"
 #include "engine/core/EngSWin.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
 #include "platform/nativeui/NativeUI.h"

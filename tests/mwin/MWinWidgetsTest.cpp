@@ -4,7 +4,7 @@
 
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinColour.h"
-#include "mwin/MWinFrame.h"
+#include "mwin/MWinFrameButton.h"
 #include "mwin/MWinGraph.h"
 #include "mwin/MWinTabPanel.h"
 #include "tests/mwin/MWinControlTestSupport.h"

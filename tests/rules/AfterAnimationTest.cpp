@@ -5,24 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
 
 namespace
 {
-class AfterAnimationTest : public ::testing::Test
+class AfterAnimationTest : public FamilyBoard
 {
 protected:
-    void SetUp() override
-    {
-        g = world.MakeEngine("KLON");
-        RulesUseProjectLayouts();
-        g->StartNewGameWithSeed(7, 1);
-        world.FinishAllAnimations();
-    }
-    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
-
-    RulesWorld world;
-    GenClass *g = nullptr;
+    void SetUp() override { Start("KLON", 7); }
 };
 } // namespace
 

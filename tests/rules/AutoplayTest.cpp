@@ -7,46 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-struct C
-{
-    int suit, rank;
-    bool up;
-};
-const int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS, K = CARDS_SUIT_CLUBS;
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 // Klondike's piles and rules (base rank 1), every pile emptied, autoplay level 1.
-class AutoplayTest : public ::testing::Test
+class AutoplayTest : public FamilyBoard
 {
 protected:
     void SetUp() override
     {
-        g = world.MakeEngine("KLON");
-        RulesUseProjectLayouts();
-        g->StartNewGameWithSeed(7, 1);
-        world.FinishAllAnimations();
-        world.EmptyTable();
+        StartEmptied("KLON", 7);
         world.gameOptions.autoplayLevel = 1;
-        DebugClearLogs(0);
-    }
-    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
-    void Fill(CardGroup *pile, std::vector<C> cards)
-    {
-        pile->num_cards = 0;
-        for (const C &c : cards)
-            pile->AddNewCard(c.up, c.suit, c.rank, 0, 1);
-        pile->UpdateAll(1);
     }
     CardGroup *F(int i) { return &g->gen.foundations[i]; }
     CardGroup *T(int i) { return &g->gen.tableaus[i]; }
@@ -66,9 +39,6 @@ protected:
                 return i;
         return -1;
     }
-
-    RulesWorld world;
-    GenClass *g = nullptr;
 };
 
 TEST_F(AutoplayTest, FoundationLimit)
@@ -76,7 +46,7 @@ TEST_F(AutoplayTest, FoundationLimit)
     struct Case
     {
         const char *what;
-        std::vector<std::vector<C>> foundations;
+        std::vector<std::vector<FamilyCard>> foundations;
         int limit;
     };
     const Case cases[] = {
@@ -110,7 +80,7 @@ TEST_F(AutoplayTest, LevelsAndTheLimit)
     struct Case
     {
         int level;
-        C card;
+        FamilyCard card;
         int foundation; // that takes it, -1 none
     };
     const Case cases[] = {
@@ -150,7 +120,7 @@ TEST_F(AutoplayTest, FullFoundationsWinTheGame)
 {
     for (int i = 0; i < 4; i++)
     {
-        std::vector<C> suit;
+        std::vector<FamilyCard> suit;
         for (int r = 1; r <= 13; r++)
             suit.push_back({i, r, 1});
         Fill(F(i), suit);
@@ -199,11 +169,11 @@ TEST_F(AutoplayTest, AStepDuringAMoveOnlyHooksItself)
 {
     TheAnim()->SetupPause(1);
     const GenCB cb = &GenClass::StdAutoplay;
-    EXPECT_TRUE(g->StdAutoplayCheckMove(200, H, 1, -2, 0, 0, cb));
+    EXPECT_TRUE(g->StdAutoplayCheckMove(GEN_SET_TABLEAU, H, 1, -2, 0, 0, cb));
     EXPECT_TRUE(TheAnim()->IsFinishCBSet());
-    EXPECT_TRUE(g->StdAutoplayCheckMove(200, H, 1, -2, 0, 0, cb));
+    EXPECT_TRUE(g->StdAutoplayCheckMove(GEN_SET_TABLEAU, H, 1, -2, 0, 0, cb));
     EXPECT_TRUE(TheAnim()->IsPostFinishCBSet());
-    EXPECT_FALSE(g->StdAutoplayCheckMove(200, H, 1, -2, 0, 0, cb));
+    EXPECT_FALSE(g->StdAutoplayCheckMove(GEN_SET_TABLEAU, H, 1, -2, 0, 0, cb));
     EXPECT_TRUE(LogHas("Could not set autoplay callback"));
     TheAnim()->SetFinishCB(nullptr);
     TheAnim()->SetPostFinishCB(nullptr);
@@ -218,7 +188,7 @@ TEST_F(AutoplayTest, AnUnknownSourceIsNoMove)
     EXPECT_FALSE(TheAnim()->IsOn());
     // A known source with the same card moves.
     Fill(T(0), {{H, 1, 1}});
-    EXPECT_TRUE(g->StdAutoplayCheckMove(200, H, 1, -2, 0, 0, &GenClass::StdAutoplay));
+    EXPECT_TRUE(g->StdAutoplayCheckMove(GEN_SET_TABLEAU, H, 1, -2, 0, 0, &GenClass::StdAutoplay));
     EXPECT_TRUE(TheAnim()->IsOn());
     world.FinishAllAnimations();
 }
@@ -232,7 +202,7 @@ TEST_F(AutoplayTest, TwoWayFoundations)
         Fill(F(i), {});
     struct Case
     {
-        C card;
+        FamilyCard card;
         int foundation;
     };
     // Landed one after another: the ace of hearts starts foundation 0, the king of hearts

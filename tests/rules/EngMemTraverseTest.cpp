@@ -6,17 +6,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "rules/EngMemTraverse.h"
-
-namespace
-{
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-} // namespace
+#include "tests/support/LogCapture.h"
 
 TEST(EngMemTraverseTest, ReadsAndWritesStayInsideTheBlock)
 {

@@ -1,13 +1,16 @@
 #pragma once
-// A small fixture for the game-family tests: starts a game on a fixed seed, delivers presses
-// and releases as the pointer code would, lays out fixture positions pile by pile, and checks a
-// fresh deal (every card once, the engine's counts, the piles on the table and apart).
+// A small fixture for the game-family and rules tests: starts a game on a fixed seed (or with its
+// piles emptied, to be filled by hand), delivers presses and releases as the pointer code would,
+// lays out fixture positions pile by pile, and checks a fresh deal (every card once, the engine's
+// counts, the piles on the table and apart).
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngDebug.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 // A card of a fixture position: suit (0 hearts, 1 spades, 2 diamonds, 3 clubs), rank, face.
@@ -21,12 +24,23 @@ struct FamilyCard
 class FamilyBoard : public ::testing::Test
 {
 protected:
+    // The suits by their initials, for positions laid by hand.
+    static constexpr int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS,
+                         K = CARDS_SUIT_CLUBS;
+
     void Start(const char *code, int seed)
     {
         g = world.MakeEngine(code);
         RulesUseProjectLayouts();
         g->StartNewGameWithSeed(seed, 1);
         world.FinishAllAnimations();
+    }
+    // A started game with its stock, waste, foundations and tableaus emptied, and nothing reported.
+    void StartEmptied(const char *code, int seed)
+    {
+        Start(code, seed);
+        world.EmptyTable();
+        DebugClearLogs(0);
     }
     void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
 
@@ -89,6 +103,19 @@ protected:
         p->num_cards = 0;
         for (const FamilyCard &c : cardsBottomFirst)
             p->AddNewCard(c.faceUp, c.suit, c.rank, 0, 1);
+    }
+    // Replaces the cards of a pile with the given ones (bottom first) and lays them out as the
+    // pile shows them.
+    void Fill(CardGroup *pile, const std::vector<FamilyCard> &cardsBottomFirst)
+    {
+        pile->num_cards = 0;
+        for (const FamilyCard &c : cardsBottomFirst)
+            pile->AddNewCard(c.faceUp, c.suit, c.rank, 0, 1);
+        pile->UpdateAll(1);
+    }
+    void Fill(int place, const std::vector<FamilyCard> &cardsBottomFirst)
+    {
+        Fill(Pile(place), cardsBottomFirst);
     }
     // Empties every pile of the live game.
     void ClearBoard()

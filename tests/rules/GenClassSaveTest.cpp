@@ -19,17 +19,10 @@
 #include "engine/core/EngPrefFolder.h"
 #include "tests/rules/SavedBlockFiles.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 std::vector<unsigned char> ReadAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

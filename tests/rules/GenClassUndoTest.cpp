@@ -7,17 +7,10 @@
 
 #include "engine/core/EngDebug.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 // Suit, rank and face of every card of every pile in use, for comparing positions.
 std::vector<int> Snapshot(_Gen &g)
 {

@@ -10,17 +10,10 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngRandom.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 std::vector<int> DeckOrder(GenClass *g)
 {
     std::vector<int> order;

@@ -12,18 +12,10 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngList.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-int CountLog(const char *text)
-{
-    int n = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            n++;
-    return n;
-}
-
 class GenGameTableTest : public ::testing::Test
 {
 protected:
@@ -65,7 +57,7 @@ TEST_F(GenGameTableTest, LookupsByCodeAndFileName)
     DebugClearLogs(0);
     EXPECT_STREQ(g->GetFullListGameFilenameFromNum(116), "?");
     EXPECT_STREQ(g->GetFullListGameCodeFromNum(-1), "?");
-    EXPECT_EQ(CountLog("Invalid full game num"), 2);
+    EXPECT_EQ(LogCount("Invalid full game num"), 2);
     EXPECT_STREQ(g->GetFullListGameNameFromGameCode("NOPE"), "(Invalid Game)");
 }
 
@@ -156,7 +148,7 @@ TEST_F(GenGameTableTest, ListOperationsAndTheirRefusals)
     g->ResetAll();
     DebugClearLogs(0);
     EXPECT_STREQ(g->GamesGetGameNameCode(0), "?");
-    EXPECT_EQ(CountLog("Games list not setup"), 1);
+    EXPECT_EQ(LogCount("Games list not setup"), 1);
     g->currentGameNum = -1;
     EXPECT_STREQ(g->GetGameFilename(-1), "XXX");
 
@@ -169,7 +161,7 @@ TEST_F(GenGameTableTest, ListOperationsAndTheirRefusals)
 
     g->numCurrentGames = 3;
     EXPECT_FALSE(g->GamesSetupGameFromList(5, "KLON"));
-    EXPECT_EQ(CountLog("Invalid game number 5 [3]"), 1);
+    EXPECT_EQ(LogCount("Invalid game number 5 [3]"), 1);
     EXPECT_TRUE(g->GamesSetupGameFromList(2, "KLON"));
     EXPECT_FALSE(g->GamesSetupGameFromList(2, "NOPE"));
 
@@ -181,19 +173,19 @@ TEST_F(GenGameTableTest, NamesFallBackToTheEnglishName)
 {
     EXPECT_STREQ(g->GetFullListGameName(54), "Klondike");
     EXPECT_STREQ(g->GetFullListGameName(54), "Klondike");
-    EXPECT_EQ(CountLog("No translation for <GN_Klondike>"), 2);
+    EXPECT_EQ(LogCount("No translation for <GN_Klondike>"), 2);
     DebugClearLogs(0);
     const int klondike = g->GamesGetGameNumFromNameCode("KLON", 0);
     for (int i = 0; i < 30; i++)
         EXPECT_STREQ(g->GetGameName(klondike), "Klondike");
-    EXPECT_LE(CountLog("No translation for"), 25);
+    EXPECT_LE(LogCount("No translation for"), 25);
     EXPECT_STREQ(g->GetGameName(200), "(Invalid Game Name)");
 }
 
 TEST_F(GenGameTableTest, RuleStringRefusals)
 {
     EXPECT_STREQ(g->GetFullListGameString(3, 54, -1, 0), "");
-    EXPECT_EQ(CountLog("Invalid parameters"), 1);
+    EXPECT_EQ(LogCount("Invalid parameters"), 1);
     EXPECT_STREQ(g->GetFullListGameString(3, 116, 0, 0), "");
     EXPECT_STREQ(g->GetFullListGameString(9, 54, 0, 0), "XXX");
     // Klondike has four sections; the fifth is empty.
@@ -238,7 +230,7 @@ TEST_F(GenGameTextsTest, EveryGameHasItsNameAndEveryRuleText)
         for (int id : FullGameList[i].glossaryIds)
             EXPECT_TRUE(!id || EngLanguagesGetString("Help_GlossaryTitleList", id)[0]) << id;
     }
-    EXPECT_EQ(CountLog("No translation"), 0);
+    EXPECT_EQ(LogCount("No translation"), 0);
     // With the texts loaded the list is sorted by the texts.
     g->GamesSetupCurrentGames();
     EXPECT_STREQ(g->GamesGetGameNameCode(0), "ACCO");

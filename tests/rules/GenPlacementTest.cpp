@@ -7,17 +7,10 @@
 
 #include "engine/core/EngDebug.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 class GenPlacementTest : public ::testing::Test
 {
 protected:

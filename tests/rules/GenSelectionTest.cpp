@@ -7,28 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-struct C
-{
-    int suit, rank;
-    bool up;
-};
-const int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS, K = CARDS_SUIT_CLUBS;
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 // A board of four foundations, four cells, four tableaus, two fans and two reserves, every pile
 // empty; the tests fill piles and choose codes.
-class GenSelectionTest : public ::testing::Test
+class GenSelectionTest : public FamilyBoard
 {
 protected:
     void SetUp() override
@@ -51,12 +37,6 @@ protected:
         g->gen.deal.group.num_cards = 0;
         DebugClearLogs(0);
     }
-    void Fill(CardGroup *pile, std::vector<C> cards)
-    {
-        pile->num_cards = 0;
-        for (const C &c : cards)
-            pile->AddNewCard(c.up, c.suit, c.rank, 0, 1);
-    }
     // Holds a run as a real pick-up would, from a pile of its own, so that a refused drop can
     // bring it back.
     bool Hold(int place, int index)
@@ -71,8 +51,6 @@ protected:
         g->currentPlace = place;
         return g->StdSelectionDrop(0, 0, mode, g->GetGroupSetFromPlace(place), 1);
     }
-    RulesWorld world;
-    GenClass *g = nullptr;
 };
 } // namespace
 
@@ -82,7 +60,7 @@ TEST_F(GenSelectionTest, PickupCodesOnRuns)
     {
         const char *what;
         EngUInt8 code;
-        std::vector<C> column;
+        std::vector<FamilyCard> column;
         int index;
         bool check; // the answer in check mode
         int lifted; // cards held after a real press
@@ -113,17 +91,17 @@ TEST_F(GenSelectionTest, PickupCodesOnRuns)
         SCOPED_TRACE(c.what);
         g->gen.vars.pickupTableau = c.code;
         Fill(&g->gen.tableaus[0], c.column);
-        g->currentPlace = 200;
+        g->currentPlace = GEN_SET_TABLEAU;
         g->currentCardIndex = c.index;
-        EXPECT_EQ((bool)g->StdSelectionPickup(0, 1, 1, 200), c.check);
+        EXPECT_EQ((bool)g->StdSelectionPickup(0, 1, 1, GEN_SET_TABLEAU), c.check);
         EXPECT_EQ(g->gen.selection.group.num_cards, 0);
-        const char real = g->StdSelectionPickup(0, 1, 0, 200);
+        const char real = g->StdSelectionPickup(0, 1, 0, GEN_SET_TABLEAU);
         EXPECT_EQ(g->gen.selection.group.num_cards, c.lifted);
         if (c.lifted)
         {
             EXPECT_TRUE(real);
             EXPECT_EQ(g->gen.tableaus[0].num_cards, (int)c.column.size() - c.lifted);
-            EXPECT_EQ(g->gen.selection.block.sourcePlace, 200);
+            EXPECT_EQ(g->gen.selection.block.sourcePlace, GEN_SET_TABLEAU);
             EXPECT_EQ(g->gen.selection.block.details.numCards, c.lifted);
             g->RestoreTrialState();
             EXPECT_EQ(g->gen.tableaus[0].num_cards, (int)c.column.size());
@@ -146,15 +124,16 @@ TEST_F(GenSelectionTest, PickupFromEachKindOfPile)
         int lifted;
         int topRank;
     } cases[] = {
-        {10, 0, 10, 1, 2},                        // a foundation gives its top card, wherever the press is
-        {101, 0, 100, 1, 9},                      // a cell its card
-        {100, 0, 100, 0, 0},                      // an empty cell nothing
-        {600, 0, 600, 2, 9},                      // a reserve run, face down or not
-        {500, 0, 500, 1, 7},                      // the waste its top card
-        {400, 0, 400, 0, 0},                      // the deck's code is never after a reset
-        {301, 0, 300, 2, 4}, {201, 0, 200, 0, 0}, // tableau 1 is empty
-        {210, 0, 200, 0, 0},                      // no such tableau
-        {200, 0, 10, 0, 0},                       // a place outside the kind asked for
+        {GEN_SET_FOUNDATION, 0, GEN_SET_FOUNDATION, 1, 2}, // a foundation its top card, wherever the press is
+        {GEN_SET_CELL + 1, 0, GEN_SET_CELL, 1, 9},         // a cell its card
+        {GEN_SET_CELL, 0, GEN_SET_CELL, 0, 0},             // an empty cell nothing
+        {GEN_SET_RESERVE, 0, GEN_SET_RESERVE, 2, 9},       // a reserve run, face down or not
+        {GEN_SET_WASTE, 0, GEN_SET_WASTE, 1, 7},           // the waste its top card
+        {GEN_SET_DECK, 0, GEN_SET_DECK, 0, 0},             // the deck's code is never after a reset
+        {GEN_SET_FAN + 1, 0, GEN_SET_FAN, 2, 4},           // a fan its run
+        {GEN_SET_TABLEAU + 1, 0, GEN_SET_TABLEAU, 0, 0},   // tableau 1 is empty
+        {GEN_SET_TABLEAU + 10, 0, GEN_SET_TABLEAU, 0, 0},  // no such tableau
+        {GEN_SET_TABLEAU, 0, GEN_SET_FOUNDATION, 0, 0},    // a place outside the kind asked for
     };
     for (auto &c : cases)
     {
@@ -175,8 +154,8 @@ TEST_F(GenSelectionTest, PickupFromEachKindOfPile)
     EXPECT_FALSE(g->StdSelectionPickup(0, 1, 0, 700));
     EXPECT_TRUE(LogHas("Selection pickup not implemented [700]"));
     // A release never picks up.
-    g->currentPlace = 10;
-    EXPECT_FALSE(g->StdSelectionPickup(0, 0, 0, 10));
+    g->currentPlace = GEN_SET_FOUNDATION;
+    EXPECT_FALSE(g->StdSelectionPickup(0, 0, 0, GEN_SET_FOUNDATION));
 }
 
 TEST_F(GenSelectionTest, DropCodesOntoCards)
@@ -185,7 +164,7 @@ TEST_F(GenSelectionTest, DropCodesOntoCards)
     {
         const char *what;
         EngUInt8 code;
-        C top, moving;
+        FamilyCard top, moving;
         bool allowed;
     } cases[] = {
         {"any", 0, {H, 2, 1}, {H, 9, 1}, true},
@@ -219,9 +198,9 @@ TEST_F(GenSelectionTest, DropCodesOntoCards)
         g->gen.vars.dropTableau = c.code;
         Fill(&g->gen.tableaus[1], {c.top});
         Fill(&g->gen.tableaus[0], {c.moving});
-        ASSERT_TRUE(Hold(200, 0));
-        EXPECT_EQ((bool)DropOn(201, 1), c.allowed);
-        const char result = DropOn(201, 0);
+        ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+        EXPECT_EQ((bool)DropOn(GEN_SET_TABLEAU + 1, 1), c.allowed);
+        const char result = DropOn(GEN_SET_TABLEAU + 1, 0);
         EXPECT_EQ(result, c.allowed ? 2 : 1);
         EXPECT_EQ(g->gen.tableaus[1].num_cards, c.allowed ? 2 : 1);
         EXPECT_EQ(g->gen.tableaus[0].num_cards, c.allowed ? 0 : 1); // refused cards went back
@@ -237,36 +216,37 @@ TEST_F(GenSelectionTest, TwoWayFoundations)
     {
         const char *what;
         int foundation;
-        C moving;
+        FamilyCard moving;
         bool allowed;
     } cases[] = {
-        {"ace on the third of the first four", 12, {K, 1, 1}, true},
-        {"king on the third of the first four", 12, {H, 13, 1}, false},
-        {"king on the second four", 15, {S, 13, 1}, true},
-        {"ace on the second four", 15, {S, 1, 1}, false},
-        {"second ace of hearts in the first four", 11, {H, 1, 1}, false},
-        {"ace of spades beside the hearts", 11, {S, 1, 1}, true},
+        {"ace on the third of the first four", GEN_SET_FOUNDATION + 2, {K, 1, 1}, true},
+        {"king on the third of the first four", GEN_SET_FOUNDATION + 2, {H, 13, 1}, false},
+        {"king on the second four", GEN_SET_FOUNDATION + 5, {S, 13, 1}, true},
+        {"ace on the second four", GEN_SET_FOUNDATION + 5, {S, 1, 1}, false},
+        {"second ace of hearts in the first four", GEN_SET_FOUNDATION + 1, {H, 1, 1}, false},
+        {"ace of spades beside the hearts", GEN_SET_FOUNDATION + 1, {S, 1, 1}, true},
     };
     Fill(&g->gen.foundations[0], {{H, 1, 1}});
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.what);
         Fill(&g->gen.tableaus[0], {c.moving});
-        ASSERT_TRUE(Hold(200, 0));
+        ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
         EXPECT_EQ((bool)DropOn(c.foundation, 1), c.allowed);
         g->RestoreTrialState();
     }
     // Onto cards: up in suit on the first four, down in suit on the others.
     Fill(&g->gen.foundations[4], {{D, 13, 1}});
     Fill(&g->gen.tableaus[0], {{D, 12, 1}});
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_TRUE(DropOn(14, 1));
-    EXPECT_FALSE(DropOn(10, 1));
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_TRUE(DropOn(GEN_SET_FOUNDATION + 4, 1));
+    EXPECT_FALSE(DropOn(GEN_SET_FOUNDATION, 1));
     g->RestoreTrialState();
 }
 
 TEST_F(GenSelectionTest, DropsOntoEmptyPiles)
 {
+    const int T1 = GEN_SET_TABLEAU + 1, F0 = GEN_SET_FOUNDATION;
     struct Case
     {
         const char *what;
@@ -274,33 +254,33 @@ TEST_F(GenSelectionTest, DropsOntoEmptyPiles)
         EngUInt8 *code;
         EngUInt8 value;
         int baseRank;
-        std::vector<C> run;
+        std::vector<FamilyCard> run;
         bool allowed;
     } cases[] = {
-        {"empty tableau king only: king", 201, &g->gen.vars.dropEmptyTableau, 17, 1, {{S, 13, 1}}, true},
-        {"empty tableau king only: queen", 201, &g->gen.vars.dropEmptyTableau, 17, 1, {{S, 12, 1}}, false},
-        {"below base 1: king", 201, &g->gen.vars.dropEmptyTableau, 18, 1, {{S, 13, 1}}, true},
-        {"below base 5: four", 201, &g->gen.vars.dropEmptyTableau, 18, 5, {{S, 4, 1}}, true},
-        {"below base 5: king", 201, &g->gen.vars.dropEmptyTableau, 18, 5, {{S, 13, 1}}, false},
-        {"never", 201, &g->gen.vars.dropEmptyTableau, 19, 1, {{S, 13, 1}}, false},
-        {"one card: run of two", 201, &g->gen.vars.dropEmptyTableau, 8, 1, {{S, 13, 1}, {H, 12, 1}}, false},
-        {"one card: one", 201, &g->gen.vars.dropEmptyTableau, 8, 1, {{S, 13, 1}}, true},
-        {"drop hook without a hook", 201, &g->gen.vars.dropEmptyTableau, 20, 1, {{S, 13, 1}}, false},
-        {"any other code", 201, &g->gen.vars.dropEmptyTableau, 1, 1, {{S, 2, 1}}, true},
-        {"empty fan takes the hook code", 300, &g->gen.vars.dropEmptyFan, 20, 1, {{S, 2, 1}}, true},
-        {"empty fan king only", 300, &g->gen.vars.dropEmptyFan, 17, 1, {{S, 2, 1}}, false},
-        {"foundation base rank", 10, &g->gen.vars.dropFoundation, 10, 1, {{S, 1, 1}}, true},
-        {"foundation not the base", 10, &g->gen.vars.dropFoundation, 11, 1, {{S, 2, 1}}, false},
-        {"foundation any card", 10, &g->gen.vars.dropFoundation, 7, 1, {{S, 9, 1}}, true},
-        {"foundation other code", 10, &g->gen.vars.dropFoundation, 1, 1, {{S, 1, 1}}, false},
-        {"foundation run of two", 10, &g->gen.vars.dropFoundation, 7, 1, {{S, 9, 1}, {S, 8, 1}}, false},
-        {"cell one card", 100, &g->gen.vars.dropCell, 15, 1, {{S, 9, 1}}, true},
-        {"cell run of two", 100, &g->gen.vars.dropCell, 0, 1, {{S, 9, 1}, {S, 8, 1}}, false},
-        {"cell other code", 100, &g->gen.vars.dropCell, 1, 1, {{S, 9, 1}}, false},
-        {"waste nothing on empty", 500, &g->gen.vars.dropEmptyWaste, 19, 1, {{S, 9, 1}}, false},
-        {"waste other", 500, &g->gen.vars.dropEmptyWaste, 0, 1, {{S, 9, 1}}, true},
-        {"reserve", 600, &g->gen.vars.dropReserve, 1, 1, {{S, 9, 1}}, true},
-        {"deck never", 400, &g->gen.vars.dropDeck, 16, 1, {{S, 9, 1}}, false},
+        {"empty tableau king only: king", T1, &g->gen.vars.dropEmptyTableau, 17, 1, {{S, 13, 1}}, true},
+        {"empty tableau king only: queen", T1, &g->gen.vars.dropEmptyTableau, 17, 1, {{S, 12, 1}}, false},
+        {"below base 1: king", T1, &g->gen.vars.dropEmptyTableau, 18, 1, {{S, 13, 1}}, true},
+        {"below base 5: four", T1, &g->gen.vars.dropEmptyTableau, 18, 5, {{S, 4, 1}}, true},
+        {"below base 5: king", T1, &g->gen.vars.dropEmptyTableau, 18, 5, {{S, 13, 1}}, false},
+        {"never", T1, &g->gen.vars.dropEmptyTableau, 19, 1, {{S, 13, 1}}, false},
+        {"one card: run of two", T1, &g->gen.vars.dropEmptyTableau, 8, 1, {{S, 13, 1}, {H, 12, 1}}, false},
+        {"one card: one", T1, &g->gen.vars.dropEmptyTableau, 8, 1, {{S, 13, 1}}, true},
+        {"drop hook without a hook", T1, &g->gen.vars.dropEmptyTableau, 20, 1, {{S, 13, 1}}, false},
+        {"any other code", T1, &g->gen.vars.dropEmptyTableau, 1, 1, {{S, 2, 1}}, true},
+        {"empty fan takes the hook code", GEN_SET_FAN, &g->gen.vars.dropEmptyFan, 20, 1, {{S, 2, 1}}, true},
+        {"empty fan king only", GEN_SET_FAN, &g->gen.vars.dropEmptyFan, 17, 1, {{S, 2, 1}}, false},
+        {"foundation base rank", F0, &g->gen.vars.dropFoundation, 10, 1, {{S, 1, 1}}, true},
+        {"foundation not the base", F0, &g->gen.vars.dropFoundation, 11, 1, {{S, 2, 1}}, false},
+        {"foundation any card", F0, &g->gen.vars.dropFoundation, 7, 1, {{S, 9, 1}}, true},
+        {"foundation other code", F0, &g->gen.vars.dropFoundation, 1, 1, {{S, 1, 1}}, false},
+        {"foundation run of two", F0, &g->gen.vars.dropFoundation, 7, 1, {{S, 9, 1}, {S, 8, 1}}, false},
+        {"cell one card", GEN_SET_CELL, &g->gen.vars.dropCell, 15, 1, {{S, 9, 1}}, true},
+        {"cell run of two", GEN_SET_CELL, &g->gen.vars.dropCell, 0, 1, {{S, 9, 1}, {S, 8, 1}}, false},
+        {"cell other code", GEN_SET_CELL, &g->gen.vars.dropCell, 1, 1, {{S, 9, 1}}, false},
+        {"waste nothing on empty", GEN_SET_WASTE, &g->gen.vars.dropEmptyWaste, 19, 1, {{S, 9, 1}}, false},
+        {"waste other", GEN_SET_WASTE, &g->gen.vars.dropEmptyWaste, 0, 1, {{S, 9, 1}}, true},
+        {"reserve", GEN_SET_RESERVE, &g->gen.vars.dropReserve, 1, 1, {{S, 9, 1}}, true},
+        {"deck never", GEN_SET_DECK, &g->gen.vars.dropDeck, 16, 1, {{S, 9, 1}}, false},
     };
     for (auto &c : cases)
     {
@@ -309,7 +289,7 @@ TEST_F(GenSelectionTest, DropsOntoEmptyPiles)
         *c.code = c.value;
         g->gen.vars.baseRank = c.baseRank;
         Fill(&g->gen.tableaus[0], c.run);
-        ASSERT_TRUE(Hold(200, 0));
+        ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
         EXPECT_EQ((bool)DropOn(c.place, 1), c.allowed);
         g->RestoreTrialState();
         *c.code = 0;
@@ -324,28 +304,28 @@ TEST_F(GenSelectionTest, PileLimitsAndExceptions)
     // A cell that holds a card refuses.
     Fill(&g->gen.cells[0], {{H, 5, 1}});
     Fill(&g->gen.tableaus[0], {{S, 6, 1}});
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_EQ(DropOn(100), 1);
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_EQ(DropOn(GEN_SET_CELL), 1);
     EXPECT_EQ(g->gen.tableaus[0].num_cards, 1);
     // A full foundation refuses.
-    std::vector<C> full;
+    std::vector<FamilyCard> full;
     for (int r = 1; r <= 13; r++)
         full.push_back({H, r, 1});
     Fill(&g->gen.foundations[1], full);
     g->gen.vars.ranksWrap = 1;
     Fill(&g->gen.tableaus[0], {{S, 1, 1}});
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_FALSE(DropOn(11, 1));
-    EXPECT_EQ(DropOn(11), 1);
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_FALSE(DropOn(GEN_SET_FOUNDATION + 1, 1));
+    EXPECT_EQ(DropOn(GEN_SET_FOUNDATION + 1), 1);
     g->gen.vars.ranksWrap = 0;
     // An occupied reserve refuses everything with the reserve drop option.
     g->gen.vars.dropRuleOption = 1;
     Fill(&g->gen.reserves[1], {{D, 2, 1}});
     Fill(&g->gen.tableaus[0], {{S, 6, 1}});
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_FALSE(DropOn(601, 1));
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_FALSE(DropOn(GEN_SET_RESERVE + 1, 1));
     g->gen.vars.dropRuleOption = 0;
-    EXPECT_TRUE(DropOn(601, 1));
+    EXPECT_TRUE(DropOn(GEN_SET_RESERVE + 1, 1));
     g->RestoreTrialState();
 }
 
@@ -354,13 +334,13 @@ TEST_F(GenSelectionTest, RunsOntoAFoundationOnlyInRougeEtNoir)
     g->gen.vars.pickupTableau = 0;
     g->gen.vars.dropFoundation = 7;
     Fill(&g->gen.tableaus[0], {{S, 6, 1}, {S, 5, 1}});
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_FALSE(DropOn(10, 1));
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_FALSE(DropOn(GEN_SET_FOUNDATION, 1));
     g->RestoreTrialState();
     g->currentGameNum = g->gameNumByCode[GEN_CODE_RENO];
-    ASSERT_TRUE(Hold(200, 0));
-    EXPECT_TRUE(DropOn(10, 1));
-    EXPECT_EQ(DropOn(10), 2);
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    EXPECT_TRUE(DropOn(GEN_SET_FOUNDATION, 1));
+    EXPECT_EQ(DropOn(GEN_SET_FOUNDATION), 2);
     EXPECT_EQ(g->gen.foundations[0].num_cards, 2);
 }
 
@@ -372,9 +352,9 @@ TEST_F(GenSelectionTest, ADropOntoAPileWithoutStorageKeepsTheCards)
     Fill(&g->gen.tableaus[0], {{S, 6, 1}});
     // Tableau 3 is in use but has no card storage.
     g->gen.tableaus[3].FreeCards();
-    ASSERT_TRUE(Hold(200, 0));
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
     DebugClearLogs(0);
-    EXPECT_EQ(DropOn(203), 1);
+    EXPECT_EQ(DropOn(GEN_SET_TABLEAU + 3), 1);
     EXPECT_TRUE(LogHas("max cards num is 0"));
     EXPECT_EQ(g->gen.tableaus[0].num_cards, 1);
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
@@ -387,36 +367,36 @@ TEST_F(GenSelectionTest, ChosenTargetsAndCheckModes)
     g->gen.vars.dropTableau = 1;
     Fill(&g->gen.tableaus[0], {{H, 7, 1}});
     Fill(&g->gen.tableaus[1], {{S, 8, 1}});
-    ASSERT_TRUE(Hold(200, 0));
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
     // Without a chosen target a real drop puts the cards back and is not applicable.
-    g->currentPlace = 201;
-    EXPECT_EQ(g->StdSelectionDrop(0, 0, 0, 200, 0), 0);
+    g->currentPlace = GEN_SET_TABLEAU + 1;
+    EXPECT_EQ(g->StdSelectionDrop(0, 0, 0, GEN_SET_TABLEAU, 0), 0);
     EXPECT_EQ(g->gen.tableaus[0].num_cards, 1);
-    ASSERT_TRUE(Hold(200, 0));
-    g->dropTargets[0] = {200, 1, 0, 0, 0, &g->gen.tableaus[1], nullptr};
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU, 0));
+    g->dropTargets[0] = {GEN_SET_TABLEAU, 1, 0, 0, 0, &g->gen.tableaus[1], nullptr};
     g->dropTargetCount = 1;
     g->chosenDropTarget = 0;
-    g->currentPlace = 203; // the pointer's place does not matter: the chosen target does
-    EXPECT_EQ(g->StdSelectionDrop(0, 0, 0, 200, 0), 2);
+    g->currentPlace = GEN_SET_TABLEAU + 3; // the pointer's place does not matter: the chosen target does
+    EXPECT_EQ(g->StdSelectionDrop(0, 0, 0, GEN_SET_TABLEAU, 0), 2);
     EXPECT_EQ(g->gen.tableaus[1].num_cards, 2);
 
     // Mode 2 checks the run the pick-up record describes while nothing is held.
     Fill(&g->gen.tableaus[2], {{D, 6, 1}});
-    g->currentPlace = 202;
+    g->currentPlace = GEN_SET_TABLEAU + 2;
     g->currentCardIndex = 0;
-    EXPECT_TRUE(g->StdSelectionPickup(0, 1, 1, 200));
-    g->currentPlace = 201;
-    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, 200, 1), 0); // a red six on a red seven
+    EXPECT_TRUE(g->StdSelectionPickup(0, 1, 1, GEN_SET_TABLEAU));
+    g->currentPlace = GEN_SET_TABLEAU + 1;
+    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, GEN_SET_TABLEAU, 1), 0); // a red six on a red seven
     Fill(&g->gen.tableaus[2], {{K, 6, 1}});
-    g->currentPlace = 202;
-    EXPECT_TRUE(g->StdSelectionPickup(0, 1, 1, 200));
-    g->currentPlace = 201;
-    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, 200, 1), 1);
+    g->currentPlace = GEN_SET_TABLEAU + 2;
+    EXPECT_TRUE(g->StdSelectionPickup(0, 1, 1, GEN_SET_TABLEAU));
+    g->currentPlace = GEN_SET_TABLEAU + 1;
+    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, GEN_SET_TABLEAU, 1), 1);
     // A press is never a drop; a mode-2 check while holding cards is refused.
-    EXPECT_EQ(g->StdSelectionDrop(0, 1, 1, 200, 1), 0);
-    ASSERT_TRUE(Hold(202, 0));
+    EXPECT_EQ(g->StdSelectionDrop(0, 1, 1, GEN_SET_TABLEAU, 1), 0);
+    ASSERT_TRUE(Hold(GEN_SET_TABLEAU + 2, 0));
     DebugClearLogs(0);
-    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, 200, 1), 0);
+    EXPECT_EQ(g->StdSelectionDrop(0, 0, 2, GEN_SET_TABLEAU, 1), 0);
     EXPECT_TRUE(LogHas("Selection should be empty."));
     EXPECT_EQ(g->StdSelectionDrop(0, 0, 1, 700, 1), 0);
     EXPECT_TRUE(LogHas("Selection drop not implemented [700]"));

@@ -7,61 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
 
 namespace
 {
-class KlondikeTest : public ::testing::Test
+class KlondikeTest : public FamilyBoard
 {
 protected:
-    void Start(const char *code, int seed)
-    {
-        g = world.MakeEngine(code);
-        RulesUseProjectLayouts();
-        g->StartNewGameWithSeed(seed, 1);
-        world.FinishAllAnimations();
-    }
-    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
-
-    // A press and a release as the pointer code delivers them: the selection hook, then
-    // autoplay when the hook used the event, or the held cards back when it did not.
-    bool Event(int place, int index, int pressed)
-    {
-        g->currentPlace = place;
-        g->currentCardIndex = index;
-        const bool used = (g->*g->selectionCB)(0, pressed, 0);
-        if (used && g->autoplayCB)
-            (g->*g->autoplayCB)(0, 0, 0);
-        if (!used)
-            g->RestoreTrialState();
-        world.FinishAllAnimations();
-        return used;
-    }
-    // Drags the run from card index of a pile onto a target; true when the cards moved.
-    bool Move(int from, int index, int to)
-    {
-        const int before = Count(to);
-        if (!Event(from, index, 1) || g->gen.selection.group.num_cards == 0)
-            return false;
-        const int set = to == 400 || to == 500 ? to : (to >= 200 ? 200 : 10);
-        g->dropTargets[0] = {set, to - set, (EngUInt8)(Count(to) == 0), 0, 0, Pile(to), nullptr};
-        g->dropTargetCount = 1;
-        g->chosenDropTarget = 0;
-        Event(to, -1, 0);
-        return Count(to) > before;
-    }
-    bool ClickStock() { return Event(400, -1, 0); }
-    CardGroup *Pile(int place)
-    {
-        if (place == 400)
-            return &g->gen.deck;
-        if (place == 500)
-            return &g->gen.waste;
-        if (place >= 200)
-            return &g->gen.tableaus[place - 200];
-        return &g->gen.foundations[place - 10];
-    }
-    int Count(int place) { return Pile(place)->num_cards; }
     int OnFoundations()
     {
         int n = 0;
@@ -81,7 +33,7 @@ protected:
     bool Fits(const Card *c, int place)
     {
         Card *top = Pile(place)->GetTopCard();
-        if (place < 200)
+        if (place < GEN_SET_TABLEAU)
             return top ? (top->suit == c->suit && c->rank == top->rank + 1) : c->rank == 1;
         if (!top)
             return c->rank == 13;
@@ -93,27 +45,28 @@ protected:
         const int nt = g->gen.vars.numTableaus, nf = g->gen.vars.numFoundations;
         for (int f = 0; f < nf; f++)
         {
-            if (Count(500) && Fits(g->gen.waste.GetTopCard(), 10 + f))
-                return Move(500, Count(500) - 1, 10 + f);
+            if (Count(GEN_SET_WASTE) && Fits(g->gen.waste.GetTopCard(), GEN_SET_FOUNDATION + f))
+                return Move(GEN_SET_WASTE, Count(GEN_SET_WASTE) - 1, GEN_SET_FOUNDATION + f);
             for (int t = 0; t < nt; t++)
-                if (Count(200 + t) && Fits(Pile(200 + t)->GetTopCard(), 10 + f))
-                    return Move(200 + t, Count(200 + t) - 1, 10 + f);
+                if (Count(GEN_SET_TABLEAU + t) &&
+                    Fits(Pile(GEN_SET_TABLEAU + t)->GetTopCard(), GEN_SET_FOUNDATION + f))
+                    return Move(GEN_SET_TABLEAU + t, Count(GEN_SET_TABLEAU + t) - 1, GEN_SET_FOUNDATION + f);
         }
         for (int t = 0; t < nt; t++)
         {
-            CardGroup *from = Pile(200 + t);
+            CardGroup *from = Pile(GEN_SET_TABLEAU + t);
             const int first = FirstFaceUp(from);
             // A king already at the bottom gains nothing by moving.
             if (first < 0 || (first == 0 && from->card[0].rank == 13))
                 continue;
             for (int u = 0; u < nt; u++)
-                if (u != t && Fits(&from->card[first], 200 + u))
-                    return Move(200 + t, first, 200 + u);
+                if (u != t && Fits(&from->card[first], GEN_SET_TABLEAU + u))
+                    return Move(GEN_SET_TABLEAU + t, first, GEN_SET_TABLEAU + u);
         }
-        if (Count(500))
+        if (Count(GEN_SET_WASTE))
             for (int t = 0; t < nt; t++)
-                if (Fits(g->gen.waste.GetTopCard(), 200 + t))
-                    return Move(500, Count(500) - 1, 200 + t);
+                if (Fits(g->gen.waste.GetTopCard(), GEN_SET_TABLEAU + t))
+                    return Move(GEN_SET_WASTE, Count(GEN_SET_WASTE) - 1, GEN_SET_TABLEAU + t);
         return false;
     }
     // Plays the deal by the preference until it is won or nothing changes for two passes of
@@ -134,9 +87,6 @@ protected:
         }
         return g->gen.gameOver;
     }
-
-    RulesWorld world;
-    GenClass *g = nullptr;
 };
 
 // A deal that the fixed preference above wins.
@@ -216,49 +166,49 @@ TEST_F(KlondikeTest, StockClicks)
 {
     Start("KLON", 3);
     EXPECT_TRUE(ClickStock());
-    EXPECT_EQ(Count(500), 3);
+    EXPECT_EQ(Count(GEN_SET_WASTE), 3);
     EXPECT_TRUE(g->gen.waste.GetTopCard()->face_up);
     // The empty stock takes the waste back, face down.
-    while (Count(400) > 0)
+    while (Count(GEN_SET_DECK) > 0)
         ClickStock();
     ClickStock();
-    EXPECT_EQ(Count(400), 24);
-    EXPECT_EQ(Count(500), 0);
+    EXPECT_EQ(Count(GEN_SET_DECK), 24);
+    EXPECT_EQ(Count(GEN_SET_WASTE), 0);
     EXPECT_FALSE(g->gen.deck.GetTopCard()->face_up);
     // With two cards left a click turns two.
     ClickStock();
     g->gen.waste.num_cards = 0;
     g->gen.deck.num_cards = 2;
     ClickStock();
-    EXPECT_EQ(Count(500), 2);
-    EXPECT_EQ(Count(400), 0);
+    EXPECT_EQ(Count(GEN_SET_WASTE), 2);
+    EXPECT_EQ(Count(GEN_SET_DECK), 0);
 
     Start("LAVE", 3);
-    while (Count(400) > 0)
+    while (Count(GEN_SET_DECK) > 0)
         ClickStock();
     EXPECT_TRUE(ClickStock()); // nothing more: Las Vegas has no redeal
-    EXPECT_EQ(Count(500), 24);
+    EXPECT_EQ(Count(GEN_SET_WASTE), 24);
 
     Start("BLAL", 3);
-    while (Count(400) > 0)
+    while (Count(GEN_SET_DECK) > 0)
         ClickStock();
     ClickStock();
-    EXPECT_EQ(Count(400), 34);
+    EXPECT_EQ(Count(GEN_SET_DECK), 34);
     EXPECT_EQ(world.gen->gen.vars.deckSpaceKind, 2);
-    while (Count(400) > 0)
+    while (Count(GEN_SET_DECK) > 0)
         ClickStock();
     ClickStock();
-    EXPECT_EQ(Count(400), 0);
+    EXPECT_EQ(Count(GEN_SET_DECK), 0);
 
     Start("EHVN", 3);
-    while (Count(400) > 3)
+    while (Count(GEN_SET_DECK) > 3)
         ClickStock();
     int before[7];
     for (int t = 0; t < 7; t++)
-        before[t] = Count(200 + t);
+        before[t] = Count(GEN_SET_TABLEAU + t);
     EXPECT_TRUE(ClickStock());
     for (int t = 0; t < 7; t++)
-        EXPECT_EQ(Count(200 + t), before[t] + (t < 3 ? 1 : 0)) << t;
+        EXPECT_EQ(Count(GEN_SET_TABLEAU + t), before[t] + (t < 3 ? 1 : 0)) << t;
     EXPECT_FALSE(ClickStock());
 }
 
@@ -266,7 +216,7 @@ TEST_F(KlondikeTest, IllegalMovesAreRefusedAndKeepTheCards)
 {
     Start("KLON", klondike_winning_seed);
     // A face-down card cannot start a run.
-    EXPECT_FALSE(Event(206, 0, 1) && g->gen.selection.group.num_cards > 0);
+    EXPECT_FALSE(Event(GEN_SET_TABLEAU + 6, 0, 1) && g->gen.selection.group.num_cards > 0);
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
     // Find a top card that no other top card takes, and try it everywhere.
     int refused = 0;
@@ -280,10 +230,10 @@ TEST_F(KlondikeTest, IllegalMovesAreRefusedAndKeepTheCards)
                 g->IsRankOneLower(b->rank, a->rank) && !g->AreSuitsSameColour(a->suit, b->suit);
             if (legal)
                 continue;
-            const int countT = Count(200 + t), countU = Count(200 + u);
-            EXPECT_FALSE(Move(200 + t, countT - 1, 200 + u));
-            EXPECT_EQ(Count(200 + t), countT);
-            EXPECT_EQ(Count(200 + u), countU);
+            const int countT = Count(GEN_SET_TABLEAU + t), countU = Count(GEN_SET_TABLEAU + u);
+            EXPECT_FALSE(Move(GEN_SET_TABLEAU + t, countT - 1, GEN_SET_TABLEAU + u));
+            EXPECT_EQ(Count(GEN_SET_TABLEAU + t), countT);
+            EXPECT_EQ(Count(GEN_SET_TABLEAU + u), countU);
             refused++;
         }
     EXPECT_GT(refused, 0);
@@ -292,9 +242,9 @@ TEST_F(KlondikeTest, IllegalMovesAreRefusedAndKeepTheCards)
     {
         if (g->gen.tableaus[t].GetTopCard()->rank != 1)
         {
-            EXPECT_FALSE(Move(200 + t, Count(200 + t) - 1, 10));
+            EXPECT_FALSE(Move(GEN_SET_TABLEAU + t, Count(GEN_SET_TABLEAU + t) - 1, GEN_SET_FOUNDATION));
         }
-        EXPECT_FALSE(Move(200 + t, Count(200 + t) - 1, 400));
+        EXPECT_FALSE(Move(GEN_SET_TABLEAU + t, Count(GEN_SET_TABLEAU + t) - 1, GEN_SET_DECK));
     }
     EXPECT_TRUE(g->CardsDoIntegrityCheck("after refusals"));
 }

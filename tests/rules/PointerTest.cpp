@@ -7,25 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
-struct C
-{
-    int suit, rank;
-    bool up;
-};
-const int H = CARDS_SUIT_HEARTS, S = CARDS_SUIT_SPADES, D = CARDS_SUIT_DIAMONDS, K = CARDS_SUIT_CLUBS;
-
-bool LogHas(const char *text)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (strstr(DebugGetMessage(i), text))
-            return true;
-    return false;
-}
-
 double fake_now = 100;
 double FakeClock()
 {
@@ -33,29 +19,16 @@ double FakeClock()
 }
 
 // Klondike's piles and rules with every pile emptied; the tests fill what they need.
-class PointerTest : public ::testing::Test
+class PointerTest : public FamilyBoard
 {
 protected:
     void SetUp() override
     {
-        g = world.MakeEngine("KLON");
-        RulesUseProjectLayouts();
-        g->StartNewGameWithSeed(7, 1);
-        world.FinishAllAnimations();
-        Clear();
+        StartEmptied("KLON", 7);
         g->pointerClock = FakeClock;
         fake_now = 100;
-        DebugClearLogs(0);
     }
-    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
     void Clear() { world.EmptyTable(); }
-    void Fill(CardGroup *pile, std::vector<C> cards)
-    {
-        pile->num_cards = 0;
-        for (const C &c : cards)
-            pile->AddNewCard(c.up, c.suit, c.rank, 0, 1);
-        pile->UpdateAll(1);
-    }
     // The table point of card index of a pile: its centre, or with visible set a point near its
     // upper edge, which the next card of a tableau leaves uncovered.
     void CardCentre(CardGroup *pile, int index, float *x, float *y, bool visible = false)
@@ -88,9 +61,6 @@ protected:
         g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
     }
     GenAnim *TheAnim() { return g->game->GetAnim(); }
-
-    RulesWorld world;
-    GenClass *g = nullptr;
 };
 
 // --- Hit tests ---
@@ -105,13 +75,13 @@ TEST_F(PointerTest, HitOrderAndColumns)
     int place, index;
     PointAt(x, y);
     ASSERT_TRUE(g->HitTest(&place, &index, 0));
-    EXPECT_EQ(place, 200);
+    EXPECT_EQ(place, GEN_SET_TABLEAU);
     EXPECT_EQ(index, 1);
 
     // A foundation moved over the tableau card wins: it is tested later.
     f0->MoveTo(x, y, f0->position.z);
     ASSERT_TRUE(g->HitTest(&place, &index, 0));
-    EXPECT_EQ(place, 10);
+    EXPECT_EQ(place, GEN_SET_FOUNDATION);
     EXPECT_EQ(index, 0);
 
     // Below the cards of a tableau only the column test hits, and only when asked for.
@@ -121,7 +91,7 @@ TEST_F(PointerTest, HitOrderAndColumns)
     EXPECT_FALSE(g->HitTest(&place, &index, 0));
     EXPECT_EQ(place, -1);
     ASSERT_TRUE(g->HitTest(&place, &index, 1));
-    EXPECT_EQ(place, 200);
+    EXPECT_EQ(place, GEN_SET_TABLEAU);
     EXPECT_EQ(index, -1);
     // Beyond 1,000 units below the pile the column ends.
     PointAt(t0->position.x, t0->position.y - 1010);
@@ -196,7 +166,7 @@ TEST_F(PointerTest, ADraggedCardLandsOnTheNearestTargetOrGoesBack)
     PointAtCard(&g->gen.tableaus[4], 0, 380, 200);
     ASSERT_GE(g->chosenDropTarget, 0);
     const _GenPointerEntry &e = g->dropTargets[g->chosenDropTarget];
-    EXPECT_EQ(e.groupSet + e.groupNum, 204);
+    EXPECT_EQ(e.groupSet + e.groupNum, GEN_SET_TABLEAU + 4);
     EXPECT_TRUE(g->gen.tableaus[4].GetTopCard()->highlighted);
     EXPECT_FALSE(g->gen.tableaus[3].GetTopCard()->highlighted);
     fake_now += 1;
@@ -248,31 +218,32 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
     struct Case
     {
         const char *what;
-        std::vector<C> waste, foundation, t0, t3, deck;
-        int from; // the place pointed at: 500 the waste, 200 tableau 0, 400 the deck
+        std::vector<FamilyCard> waste, foundation, t0, t3, deck;
+        int from; // the place pointed at: the waste, tableau 0 or the deck
         How how;
         int counted;
         int no_moves = 0;
     };
+    const int T0 = GEN_SET_TABLEAU, DECK = GEN_SET_DECK;
     const Case cases[] = {
-        {"a drag onto another pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_TO_T3, 1},
-        {"a drag from the waste", {{H, 6, 1}}, {}, {}, {{S, 7, 1}}, {}, 500, DRAG_TO_T3, 1},
-        {"a drag let go on its own pile", {}, {}, {{S, 9, 0}, {H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_BACK, 0},
-        {"a drag let go far from every pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, 200, DRAG_AWAY, 0},
-        {"a drag the pile refuses", {}, {}, {{H, 6, 1}}, {{H, 7, 1}}, {}, 200, DRAG_TO_T3, 0},
-        {"a click that moves the card", {}, {{H, 1, 1}}, {{S, 9, 0}, {H, 2, 1}}, {}, {}, 200, CLICK, 1},
-        {"a click move from the waste", {{H, 2, 1}}, {{H, 1, 1}}, {}, {}, {}, 500, CLICK, 1},
-        {"a click that finds no place", {}, {}, {{D, 5, 1}}, {{H, 9, 1}}, {}, 200, CLICK, 1, 1},
-        {"a click on a card that cannot be taken", {}, {}, {{D, 5, 0}}, {{H, 9, 1}}, {}, 200, CLICK, 0, 0},
-        {"the foundation key", {}, {{H, 1, 1}}, {{H, 2, 1}}, {}, {}, 200, KEY_F, 1},
-        {"the stock key", {}, {}, {}, {}, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}}, 400, KEY_STOCK, 0},
+        {"a drag onto another pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, T0, DRAG_TO_T3, 1},
+        {"a drag from the waste", {{H, 6, 1}}, {}, {}, {{S, 7, 1}}, {}, GEN_SET_WASTE, DRAG_TO_T3, 1},
+        {"a drag let go on its own pile", {}, {}, {{S, 9, 0}, {H, 6, 1}}, {{S, 7, 1}}, {}, T0, DRAG_BACK, 0},
+        {"a drag let go far from every pile", {}, {}, {{H, 6, 1}}, {{S, 7, 1}}, {}, T0, DRAG_AWAY, 0},
+        {"a drag the pile refuses", {}, {}, {{H, 6, 1}}, {{H, 7, 1}}, {}, T0, DRAG_TO_T3, 0},
+        {"a click that moves the card", {}, {{H, 1, 1}}, {{S, 9, 0}, {H, 2, 1}}, {}, {}, T0, CLICK, 1},
+        {"a click move from the waste", {{H, 2, 1}}, {{H, 1, 1}}, {}, {}, {}, GEN_SET_WASTE, CLICK, 1},
+        {"a click that finds no place", {}, {}, {{D, 5, 1}}, {{H, 9, 1}}, {}, T0, CLICK, 1, 1},
+        {"a click on a card that cannot be taken", {}, {}, {{D, 5, 0}}, {{H, 9, 1}}, {}, T0, CLICK, 0, 0},
+        {"the foundation key", {}, {{H, 1, 1}}, {{H, 2, 1}}, {}, {}, T0, KEY_F, 1},
+        {"the stock key", {}, {}, {}, {}, {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}}, DECK, KEY_STOCK, 0},
         {"a click on the stock",
          {},
          {},
          {},
          {},
          {{H, 3, 0}, {S, 4, 0}, {D, 5, 0}, {K, 6, 0}},
-         400,
+         GEN_SET_DECK,
          CLICK,
          0},
     };
@@ -288,7 +259,9 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
         Fill(&g->gen.deck, c.deck);
         g->gen.vars.moveCount = 0;
         g->gen.vars.noMoveCount = 0;
-        CardGroup *from = c.from == 500 ? &g->gen.waste : c.from == 400 ? &g->gen.deck : &g->gen.tableaus[0];
+        CardGroup *from = c.from == GEN_SET_WASTE  ? &g->gen.waste
+                          : c.from == GEN_SET_DECK ? &g->gen.deck
+                                                   : &g->gen.tableaus[0];
         PointAtCard(from, from->num_cards - 1);
         switch (c.how)
         {
@@ -319,7 +292,7 @@ TEST_F(PointerTest, EveryMoveMadeFromAPileCountsOnceAndSoDoesAClickThatFindsNoPl
                 break;
         }
         world.FinishAllAnimations();
-        if (c.from == 400)
+        if (c.from == GEN_SET_DECK)
             EXPECT_EQ(g->gen.waste.num_cards, 3) << "the stock dealt";
         EXPECT_EQ(g->gen.selection.group.num_cards, 0);
         EXPECT_EQ(g->gen.vars.moveCount, c.counted);
@@ -495,12 +468,12 @@ TEST_F(PointerTest, ListsOfPickableCardsAndDropTargets)
     for (int i = 0; i < g->pickableCount; i++)
     {
         const _GenPointerEntry &e = g->pickables[i];
-        if (e.groupSet + e.groupNum == 200)
+        if (e.groupSet + e.groupNum == GEN_SET_TABLEAU)
         {
             fromT0++;
             EXPECT_GE(e.cardIndex, 1);
         }
-        if (e.groupSet + e.groupNum == 201)
+        if (e.groupSet + e.groupNum == GEN_SET_TABLEAU + 1)
             fromT1++;
     }
     EXPECT_EQ(fromT0, 2);
@@ -514,8 +487,8 @@ TEST_F(PointerTest, ListsOfPickableCardsAndDropTargets)
     for (int i = 0; i < g->dropTargetCount; i++)
     {
         const _GenPointerEntry &e = g->dropTargets[i];
-        ten |= e.groupSet + e.groupNum == 201;
-        source |= e.isSourcePile && e.groupSet + e.groupNum == 200;
+        ten |= e.groupSet + e.groupNum == GEN_SET_TABLEAU + 1;
+        source |= e.isSourcePile && e.groupSet + e.groupNum == GEN_SET_TABLEAU;
     }
     EXPECT_TRUE(ten);
     EXPECT_TRUE(source);
@@ -531,12 +504,12 @@ TEST_F(PointerTest, TheListsStopAtTheirSizes)
     for (int t = 0; t < 52; t++)
         g->gen.tableaus[t].num_cards = 0;
     Fill(&g->gen.waste, {{S, 13, 1}});
-    g->currentPlace = 500;
+    g->currentPlace = GEN_SET_WASTE;
     g->currentCardIndex = 0;
-    ASSERT_TRUE(g->StdSelectionPickup(0, 1, 0, 500));
+    ASSERT_TRUE(g->StdSelectionPickup(0, 1, 0, GEN_SET_WASTE));
     EXPECT_EQ(g->dropTargetCount, 52);
     for (int i = 0; i < g->dropTargetCount; i++)
-        EXPECT_EQ(g->dropTargets[i].groupSet, 200);
+        EXPECT_EQ(g->dropTargets[i].groupSet, GEN_SET_TABLEAU);
     g->RestoreTrialState();
 
     // Three face-up cards on each tableau make 156 pickable cards; the waste's comes last and is
@@ -546,7 +519,7 @@ TEST_F(PointerTest, TheListsStopAtTheirSizes)
     g->UpdatePickableCardsList();
     EXPECT_EQ(g->pickableCount, 156);
     for (int i = 0; i < g->pickableCount; i++)
-        EXPECT_NE(g->pickables[i].groupSet, 500);
+        EXPECT_NE(g->pickables[i].groupSet, GEN_SET_WASTE);
 }
 TEST_F(PointerTest, TheSourcePileIsAWorseTargetByHalfACard)
 {
@@ -566,7 +539,7 @@ TEST_F(PointerTest, TheSourcePileIsAWorseTargetByHalfACard)
         float towardsSource; // in half card widths
         int chosen;
     };
-    const Case cases[] = {{0.1f, 201}, {0.0f, 201}};
+    const Case cases[] = {{0.1f, GEN_SET_TABLEAU + 1}, {0.0f, GEN_SET_TABLEAU + 1}};
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.towardsSource);
@@ -582,7 +555,7 @@ TEST_F(PointerTest, TheSourcePileIsAWorseTargetByHalfACard)
     g->MouseMove(320, 240);
     ASSERT_GE(g->chosenDropTarget, 0);
     EXPECT_EQ(g->dropTargets[g->chosenDropTarget].groupSet + g->dropTargets[g->chosenDropTarget].groupNum,
-              200);
+              GEN_SET_TABLEAU);
     g->RestoreTrialState();
 }
 // --- The deal the whole-program play run uses ---
@@ -599,7 +572,7 @@ TEST_F(PointerTest, TheDealOfThePlayRunHasItsDragAndItsClick)
     g->StartNewGameWithSeed(122, 1);
     world.FinishAllAnimations();
     CardGroup *t = g->gen.tableaus;
-    auto expectTable = [this, t](const C (&tops)[7], const int (&counts)[7]) {
+    auto expectTable = [this, t](const FamilyCard (&tops)[7], const int (&counts)[7]) {
         for (int i = 0; i < 7; i++)
         {
             SCOPED_TRACE(i);

@@ -7,19 +7,16 @@
 
 #include "engine/core/EngProgram.h"
 #include "engine/dx9/EngLightsDX9.h"
-#include "tests/rules/RulesTestDoubles.h"
+#include "tests/rules/FamilyBoard.h"
 
 namespace
 {
-class RenderTest : public ::testing::Test
+class RenderTest : public FamilyBoard
 {
 protected:
     void SetUp() override
     {
-        g = world.MakeEngine("KLON");
-        RulesUseProjectLayouts();
-        g->StartNewGameWithSeed(7, 1);
-        world.FinishAllAnimations();
+        Start("KLON", 7);
         keptType = eng_main_device_type;
         // The portable light calls reach the Direct3D 9 light records, which keep what was set.
         eng_main_device_type = ENG_DEVICE_TYPE_DX9;
@@ -29,11 +26,9 @@ protected:
     {
         EngLightsReset_DX9();
         eng_main_device_type = keptType;
-        GenClass::SetLayoutFilePath(nullptr);
+        FamilyBoard::TearDown();
     }
 
-    RulesWorld world;
-    GenClass *g = nullptr;
     _EngDeviceType keptType = ENG_DEVICE_TYPE_NONE;
 };
 

@@ -18,6 +18,22 @@ inline bool LogHas(const char *text, const char *also = nullptr)
     }
     return false;
 }
+inline bool LogHas(const std::string &text)
+{
+    return LogHas(text.c_str());
+}
+
+// True when a message in the ring is exactly line.
+inline bool LogHasLine(const std::string &line)
+{
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+    {
+        const char *message = DebugGetMessage(i);
+        if (message && line == message)
+            return true;
+    }
+    return false;
+}
 
 // How many messages in the ring contain text.
 inline int LogCount(const char *text)

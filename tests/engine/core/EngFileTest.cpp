@@ -127,6 +127,45 @@ TEST_F(EngFileTest, OpenFailuresAndQuietProbes)
     EXPECT_FALSE(file.IsOpen());
 }
 
+// The three ways of opening for writing report a missing path and a file still open under their
+// own names, close the old stream and write the new file from its start, or its end when appending.
+TEST_F(EngFileTest, EveryWayOfWritingReportsUnderItsOwnNameAndClosesTheOldStream)
+{
+    using Open = char (EngFile::*)(const char *, char);
+    struct Case
+    {
+        const char *name;
+        Open open;
+        const char *contents; // of the new file after "new" is written to it
+    };
+    const Case cases[] = {
+        {"CreateForWriting", &EngFile::CreateForWriting, "new"},
+        {"OpenForWriting", &EngFile::OpenForWriting, "new"},
+        {"OpenForAppending", &EngFile::OpenForAppending, "oldnew"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string(" <ERROR>  ( ") + c.name + "@EngFile )    ";
+        EngFile file;
+        DebugClearLogs(0);
+        EXPECT_FALSE((file.*c.open)("", false));
+        EXPECT_EQ(LogLastLine(), prefix + "No filename specified");
+        EXPECT_FALSE(file.IsOpen());
+
+        WriteAll(P("first"), "first");
+        WriteAll(P("second"), "old");
+        ASSERT_TRUE(file.OpenForReading(P("first").c_str(), false, true));
+        ASSERT_TRUE((file.*c.open)(P("second").c_str(), false));
+        EXPECT_EQ(LogLastLine(), prefix + "File was already opened [" + P("second") + "]");
+        EXPECT_FALSE(file.IsReading());
+        EXPECT_TRUE(file.Write("new", 3));
+        file.Close();
+        EXPECT_EQ(FileContents(P("second")), c.contents);
+        EXPECT_EQ(FileContents(P("first")), "first");
+    }
+}
+
 TEST_F(EngFileTest, ReopeningClosesTheOldStream)
 {
     WriteAll(P("a"), "first");

@@ -33,11 +33,6 @@ std::string Utf16(const std::u16string &text, bool big_endian)
     return bytes;
 }
 
-bool Logged(const std::string &text)
-{
-    return LogAll().find(text) != std::string::npos;
-}
-
 std::vector<std::string> SubTexts(const char *token)
 {
     std::vector<std::string> subs;
@@ -200,15 +195,15 @@ TEST_F(LanguagesTest, MissingTokenInEnglishGivesAnEmptyText)
     LoadEnglish("Present=yes\n");
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("Absent"), "");
-    EXPECT_TRUE(Logged("Token not found [Absent]."));
-    EXPECT_TRUE(Logged("Token <Absent:0> not found"));
-    EXPECT_FALSE(Logged("not translated"));
+    EXPECT_TRUE(LogHas("Token not found [Absent]."));
+    EXPECT_TRUE(LogHas("Token <Absent:0> not found"));
+    EXPECT_FALSE(LogHas("not translated"));
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetString("Present", 1), "");
-    EXPECT_TRUE(Logged("Invalid sub text num 1 for token <Present>"));
+    EXPECT_TRUE(LogHas("Invalid sub text num 1 for token <Present>"));
     EXPECT_STREQ(EngLanguagesGetText(nullptr), "");
-    EXPECT_TRUE(Logged("Token <(none):0> not found"));
+    EXPECT_TRUE(LogHas("Token <(none):0> not found"));
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetStringOrDefault("Absent", "fallback"), "fallback");
@@ -224,18 +219,18 @@ TEST_F(LanguagesTest, TokenMissingFromATranslationComesFromEnglishOnce)
     DebugClearLogs(0);
     ASSERT_TRUE(EngLanguagesInitFinished());
     // The translation report at start-up lists what French lacks and has extra.
-    EXPECT_TRUE(Logged("Checking translation..."));
-    EXPECT_TRUE(Logged("OnlyEnglish=From English#second"));
-    EXPECT_TRUE(Logged("Texts that don't exist:"));
-    EXPECT_TRUE(Logged("OnlyFrench"));
-    EXPECT_TRUE(Logged("Check complete."));
+    EXPECT_TRUE(LogHas("Checking translation..."));
+    EXPECT_TRUE(LogHas("OnlyEnglish=From English#second"));
+    EXPECT_TRUE(LogHas("Texts that don't exist:"));
+    EXPECT_TRUE(LogHas("OnlyFrench"));
+    EXPECT_TRUE(LogHas("Check complete."));
     EXPECT_STREQ(EngLanguagesGetCurrentLanguageNameInEnglish(), "French");
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("Both"), "Both FR");
     EXPECT_STREQ(EngLanguagesGetString("OnlyEnglish", 1), "second");
-    EXPECT_TRUE(Logged("Token <OnlyEnglish:1> not translated"));
-    EXPECT_TRUE(Logged("Loading english texts"));
+    EXPECT_TRUE(LogHas("Token <OnlyEnglish:1> not translated"));
+    EXPECT_TRUE(LogHas("Loading english texts"));
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("OnlyEnglish"), "From English");
@@ -243,9 +238,9 @@ TEST_F(LanguagesTest, TokenMissingFromATranslationComesFromEnglishOnce)
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetText("Nowhere"), "");
-    EXPECT_TRUE(Logged("Token <Nowhere:0> not translated"));
-    EXPECT_TRUE(Logged("Token not found [Nowhere]."));
-    EXPECT_FALSE(Logged("Loading english texts")) << "the English texts are loaded once";
+    EXPECT_TRUE(LogHas("Token <Nowhere:0> not translated"));
+    EXPECT_TRUE(LogHas("Token not found [Nowhere]."));
+    EXPECT_FALSE(LogHas("Loading english texts")) << "the English texts are loaded once";
 }
 
 TEST_F(LanguagesTest, LookupsByNumber)
@@ -263,12 +258,12 @@ TEST_F(LanguagesTest, LookupsByNumber)
 
     DebugClearLogs(0);
     EXPECT_STREQ(EngLanguagesGetString(9999, 0), "");
-    EXPECT_TRUE(Logged("Token <9999> does not exist"));
+    EXPECT_TRUE(LogHas("Token <9999> does not exist"));
     EXPECT_STREQ(EngLanguagesGetString(index, 2), "");
-    EXPECT_TRUE(Logged("Sub text num <2> does not exist in token <A>"));
+    EXPECT_TRUE(LogHas("Sub text num <2> does not exist in token <A>"));
     EXPECT_STREQ(EngLanguagesGetTokenName(-1), "");
     EXPECT_EQ(EngLanguagesGetTokenNumAndNumSubTextsForToken("Z", &count), -1);
-    EXPECT_TRUE(Logged("Could not find token [Z]"));
+    EXPECT_TRUE(LogHas("Could not find token [Z]"));
 }
 
 // --- Texts with arguments ---
@@ -323,7 +318,7 @@ TEST_F(LanguagesTest, ArgumentsThatDoNotFitAreRefused)
     DebugClearLogs(0);
     // The 8 characters of the text must stay below the size less both arguments.
     EXPECT_FALSE(EngLanguagesSetStringFromTokenWith2Args("Of", "ab", "cde", out, 13));
-    EXPECT_TRUE(Logged("Lengths not ok (8 > 13 - 2 - 3)")) << LogAll();
+    EXPECT_TRUE(LogHas("Lengths not ok (8 > 13 - 2 - 3)")) << LogAll();
     EXPECT_TRUE(EngLanguagesSetStringFromTokenWith2Args("Of", "ab", "cde", out, 14));
     EXPECT_STREQ(out, "cde of ab");
 
@@ -334,7 +329,7 @@ TEST_F(LanguagesTest, ArgumentsThatDoNotFitAreRefused)
     EXPECT_FALSE(EngLanguagesSetStringFromTokenWith2Args("Of", nullptr, "x", out, 12));
     EXPECT_FALSE(EngLanguagesSetStringFromTokenWith2Args("Of", "x", "y", nullptr, 12));
     EXPECT_EQ(EngLanguagesAllocAndSetStringFromTokenWith1Arg(nullptr, "x"), nullptr);
-    EXPECT_TRUE(Logged("Bad parameters."));
+    EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 // --- Folders and set-up ---
@@ -346,12 +341,12 @@ TEST_F(LanguagesTest, ExtraFoldersAddTextsAfterTheMainFolder)
     ASSERT_TRUE(EngLanguagesInit(m_texts.c_str(), nullptr, true));
     ASSERT_TRUE(EngLanguagesInitAddExtraTextsPath(m_extra.c_str()));
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(m_extra.c_str()));
-    EXPECT_TRUE(Logged("Path already present <" + m_extra + ">"));
+    EXPECT_TRUE(LogHas("Path already present <" + m_extra + ">"));
     std::string same_with_backslashes = m_extra;
     std::replace(same_with_backslashes.begin(), same_with_backslashes.end(), '/', '\\');
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(same_with_backslashes.c_str()));
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath((m_dir + "/none").c_str()));
-    EXPECT_TRUE(Logged("Languages directory does not exists <" + m_dir + "/none>"));
+    EXPECT_TRUE(LogHas("Languages directory does not exists <" + m_dir + "/none>"));
     ASSERT_TRUE(EngLanguagesInitFinished());
     EXPECT_STREQ(EngLanguagesGetText("Main"), "main");
     EXPECT_STREQ(EngLanguagesGetText("Extra"), "extra");
@@ -359,7 +354,7 @@ TEST_F(LanguagesTest, ExtraFoldersAddTextsAfterTheMainFolder)
 
     DebugClearLogs(0);
     EXPECT_FALSE(EngLanguagesInitAddExtraTextsPath(m_dir.c_str()));
-    EXPECT_TRUE(Logged("Not setup."));
+    EXPECT_TRUE(LogHas("Not setup."));
 }
 
 TEST_F(LanguagesTest, CommonAndCardsFoldersAreFoundInTheDataFolder)
@@ -389,7 +384,7 @@ TEST_F(LanguagesTest, MissingFileInAnExtraFolderFailsTheLoad)
     ASSERT_TRUE(EngLanguagesInit(m_texts.c_str(), nullptr, true));
     ASSERT_TRUE(EngLanguagesInitAddExtraTextsPath(m_extra.c_str()));
     EXPECT_FALSE(EngLanguagesInitFinished());
-    EXPECT_TRUE(Logged("Could not open file <" + m_extra + "\\English.txt>"));
+    EXPECT_TRUE(LogHas("Could not open file <" + m_extra + "\\English.txt>"));
     EXPECT_STREQ(EngLanguagesGetText("Main"), "main") << "what was read stays";
 }
 
@@ -424,7 +419,7 @@ TEST_F(LanguagesTest, SetUpFailures)
             Write(m_texts, f.first, f.second);
         std::string folder = *c.folder ? m_dir + c.folder : m_texts;
         EXPECT_FALSE(EngLanguagesInit(folder.c_str(), nullptr, c.english_only));
-        EXPECT_TRUE(Logged(c.message)) << LogAll();
+        EXPECT_TRUE(LogHas(c.message)) << LogAll();
         EXPECT_FALSE(EngLanguagesHaveLanguages());
         for (const auto &f : c.files)
             std::remove((m_texts + "/" + f.first).c_str());
@@ -436,8 +431,8 @@ TEST_F(LanguagesTest, HeaderGivesNamesAndAMissingKeyIsReported)
     Write(m_texts, "English.txt", kHeader + "A=a\n");
     Write(m_texts, "German.txt", "Language=Deutsch\nA=a\n");
     ASSERT_TRUE(EngLanguagesInit(m_texts.c_str(), "Spanish", false));
-    EXPECT_TRUE(Logged("Could not find default language <Spanish> - using language 0 <English>"));
-    EXPECT_TRUE(Logged("No FlagCountryCode entry."));
+    EXPECT_TRUE(LogHas("Could not find default language <Spanish> - using language 0 <English>"));
+    EXPECT_TRUE(LogHas("No FlagCountryCode entry."));
     ASSERT_EQ(EngLanguagesGetNumLanguages(), 2);
     EXPECT_STREQ(EngLanguagesGetLanguageName(0), "English");
     EXPECT_STREQ(EngLanguagesGetLanguageName(1), "German");

@@ -15,11 +15,6 @@
 
 namespace
 {
-bool Logged(const std::string &text)
-{
-    return LogAll().find(text) != std::string::npos;
-}
-
 std::string Native(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -72,8 +67,8 @@ protected:
 TEST_F(PrefFolderTest, WithoutAProductNameTheWorkingDirectoryIsUsed)
 {
     EXPECT_STREQ(PrefFolderSetup("", false, nullptr), ".");
-    EXPECT_TRUE(Logged("Invalid folder name"));
-    EXPECT_TRUE(Logged("Folder name is empty"));
+    EXPECT_TRUE(LogHas("Invalid folder name"));
+    EXPECT_TRUE(LogHas("Folder name is empty"));
     EXPECT_STREQ(PrefFolderSetup(std::string(128, 'p').c_str(), false, nullptr), ".");
     EXPECT_STREQ(PrefFolderGetMainFolder(), ".");
     EXPECT_FALSE(IsDirectory(m_data + "/Quillfen"));
@@ -100,7 +95,7 @@ TEST_F(PrefFolderTest, UnusableApplicationDataFallsBackToTheWorkingDirectory)
     std::ofstream(m_dir + "/file") << "x";
     setenv("XDG_DATA_HOME", (m_dir + "/file/data").c_str(), 1);
     EXPECT_STREQ(PrefFolderSetup("Corvella", false, nullptr), ".");
-    EXPECT_TRUE(Logged("Could not create/get directory"));
+    EXPECT_TRUE(LogHas("Could not create/get directory"));
     EXPECT_STREQ(PrefFolderGetQuillfenCommonFolder(), ".");
 }
 
@@ -127,7 +122,7 @@ TEST_F(PrefFolderTest, FileNamesAppendedToTheMainFolder)
         EXPECT_EQ(PrefFolderGetMainFolderWithFileAppended(c.file.c_str()), c.expected);
         if (c.message)
         {
-            EXPECT_TRUE(Logged(c.message)) << LogAll();
+            EXPECT_TRUE(LogHas(c.message)) << LogAll();
         }
     }
     EXPECT_EQ(PrefFolderGetMainFolderWithFileAppended(nullptr), m_main);
@@ -160,12 +155,12 @@ TEST_F(PrefFolderTest, HostileOrBadSubFolderNamesGiveTheParentFolder)
         SCOPED_TRACE(name);
         DebugClearLogs(0);
         EXPECT_EQ(PrefFolderGetSubFolder(name.c_str(), true), m_main);
-        EXPECT_TRUE(Logged("Invalid sub folder name"));
+        EXPECT_TRUE(LogHas("Invalid sub folder name"));
         EXPECT_EQ(PrefFolderGetQuillfenCommonSubFolder(name.c_str(), true), m_data + "\\Quillfen\\Common");
         EXPECT_EQ(PrefFolderGetMyDocsSubFolder(name.c_str(), true), m_home + "/Documents");
         EXPECT_EQ(PrefFolderGetDesktopSubFolder(name.c_str(), true), m_home + "/Desktop");
         EXPECT_EQ(PrefFolderGetMyDocsSubSubFolder("Decks", name.c_str(), true), m_home + "/Documents\\Decks");
-        EXPECT_TRUE(Logged("Invalid sub sub folder name"));
+        EXPECT_TRUE(LogHas("Invalid sub sub folder name"));
     }
     EXPECT_EQ(PrefFolderGetSubFolder(nullptr, true), m_main);
     EXPECT_FALSE(IsDirectory(m_data + "/Quillfen/escape"));
@@ -178,12 +173,12 @@ TEST_F(PrefFolderTest, FailedCreationGivesTheParentFolder)
     PrefFolderSetup("Corvella", false, nullptr);
     std::ofstream(Native(m_main + "\\Blocked")) << "a file where the folder should be";
     EXPECT_EQ(PrefFolderGetSubFolder("Blocked", true), m_main);
-    EXPECT_TRUE(Logged("Could not create directory <" + m_main + "\\Blocked>")) << LogAll();
+    EXPECT_TRUE(LogHas("Could not create directory <" + m_main + "\\Blocked>")) << LogAll();
 
     std::ofstream(m_home + "/Documents/Decks") << "x";
     DebugClearLogs(0);
     EXPECT_EQ(PrefFolderGetMyDocsSubSubFolder("Decks", "Mine", true), m_home + "/Documents");
-    EXPECT_TRUE(Logged("Could not create directory <"));
+    EXPECT_TRUE(LogHas("Could not create directory <"));
     EXPECT_FALSE(IsDirectory(m_home + "/Documents/Mine")) << "nothing is made in the documents folder itself";
     EXPECT_EQ(PrefFolderGetMyDocsSubSubFolder("..", "Mine", true), m_home + "/Documents");
     EXPECT_FALSE(IsDirectory(m_home + "/Documents/Mine"));

@@ -3,6 +3,7 @@
 #include "engine/graphics/EngParticles.h"
 
 #include "engine/core/EngDebug.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,6 @@
 
 namespace
 {
-
-class LogCapture
-{
-public:
-    LogCapture() { DebugClearLogs(0); }
-    ~LogCapture() { DebugClearLogs(0); }
-    bool Has(const char *text) const
-    {
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-            if (std::strstr(DebugGetMessage(i), text))
-                return true;
-        return false;
-    }
-};
-
 // A long-lived system that emits straight along x at speed 1 from the origin.
 _EngParticleSystemParms BaseParms()
 {

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,6 @@ protected:
         ASSERT_NE(f, nullptr);
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
-    }
-    bool Logged(const char *text)
-    {
-        for (int i = 0; i < DebugGetNumMessages(); i++)
-            if (std::strstr(DebugGetMessage(i), text))
-                return true;
-        return false;
     }
     // Advances the clock and the picture by n frames, one at a time.
     void Run(EngPicture &p, int frames)
@@ -175,7 +169,7 @@ TEST_F(PictureTest, RefusedFilesLeaveAnEmptyPicture)
         Write("good.ttx", Picture(Stage("")));
         ASSERT_TRUE(p.LoadFromFile(m_dir.c_str(), "good.ttx", 0));
         EXPECT_FALSE(p.LoadFromFile(m_dir.c_str(), c.name, 0)) << c.name;
-        EXPECT_TRUE(Logged(c.message)) << c.name;
+        EXPECT_TRUE(LogHas(c.message)) << c.name;
         EXPECT_EQ(p.GetNumSets(), 0) << c.name;
         EXPECT_EQ(p.GetNumTextures(), 0) << c.name;
     }
@@ -190,8 +184,8 @@ TEST_F(PictureTest, OptionalKeysKeepTheirDefaults)
     ASSERT_TRUE(p.LoadFromFile(m_dir.c_str(), "nolocks.ttx", 0));
     const _EngPictureStage &s = p.GetSet(0)->stages[0];
     EXPECT_EQ(std::memcmp(s.locks, "\0\0\0\0", 4), 0);
-    EXPECT_TRUE(Logged("Locks"));
-    EXPECT_TRUE(Logged("Invalid trans type 7."));
+    EXPECT_TRUE(LogHas("Locks"));
+    EXPECT_TRUE(LogHas("Invalid trans type 7."));
     EXPECT_EQ(s.pos.trans_type, 0);
     EXPECT_EQ(s.alpha.show, 0);
     EXPECT_EQ(s.pos.main_area.width, 1.0f);
@@ -340,16 +334,16 @@ TEST_F(PictureTest, PathsAndAccessors)
 {
     EngPicture p;
     EXPECT_FALSE(p.SetPath(std::string(513, 'p').c_str()));
-    EXPECT_TRUE(Logged("Path too long"));
+    EXPECT_TRUE(LogHas("Path too long"));
     EXPECT_TRUE(p.SetPath(std::string(512, 'p').c_str()));
     EXPECT_TRUE(p.SetPath(nullptr));
     EXPECT_EQ(p.GetPath(), nullptr);
     EXPECT_EQ(p.GetNumTextures(), 0);
     DebugClearLogs(0);
     EXPECT_EQ(p.GetSet(0), nullptr);
-    EXPECT_TRUE(Logged("Invalid set num 0 (0)"));
+    EXPECT_TRUE(LogHas("Invalid set num 0 (0)"));
     EXPECT_EQ(p.GetTexture(0), nullptr);
-    EXPECT_TRUE(Logged("No textures"));
+    EXPECT_TRUE(LogHas("No textures"));
     // Without textures there is nothing to create.
     EXPECT_TRUE(p.CreateGraphics());
     p.SetDrawArea(nullptr);

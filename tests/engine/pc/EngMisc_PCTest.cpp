@@ -4,6 +4,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMisc.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <string>
@@ -23,14 +24,6 @@ long IndexOf(const std::string &prefix)
             return static_cast<long>(i);
     return -1;
 }
-
-bool LogHas(const std::string &line)
-{
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-        if (line == DebugGetMessage(i))
-            return true;
-    return false;
-}
 } // namespace
 
 TEST_F(EngMiscPopupWithDevice, ClosesTheProgramBeforeShowingTheBox)
@@ -49,8 +42,8 @@ TEST_F(EngMiscPopupWithDevice, ClosesTheProgramBeforeShowingTheBox)
         ASSERT_TRUE(Open(800, 600, c.windowed)) << int(c.windowed);
         DebugClearLogs(0);
         EngMiscShowPopupMessage(ENG_MISC_POPUP_ERROR, "Title", "Text");
-        EXPECT_TRUE(LogHas(" <ERROR>  ( EngMiscShowPopupMessage )    POPUP: No device <Title> <Text>"));
-        EXPECT_TRUE(LogHas(" :  Exiting main program."));
+        EXPECT_TRUE(LogHasLine(" <ERROR>  ( EngMiscShowPopupMessage )    POPUP: No device <Title> <Text>"));
+        EXPECT_TRUE(LogHasLine(" :  Exiting main program."));
         EXPECT_EQ(message_boxes, 1);
         long box = IndexOf("box Title: Text");
         long released = IndexOf("device.release");

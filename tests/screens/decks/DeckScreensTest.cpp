@@ -15,7 +15,7 @@
 #include "cards/Cards.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngOpenWith_PC.h"
 #include "mwin/MWinChoice.h"

@@ -10,7 +10,7 @@
 
 #include "cards/DeckSettings.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "screens/decks/Publish.h"
 #include "tests/fixtures/deckstub/DeckServiceStub.h"
 #include "tests/support/TestFolders.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "tests/screens/extras/ExtrasTestSupport.h"
 #include "tests/support/LogCapture.h"
 

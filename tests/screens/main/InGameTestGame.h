@@ -9,7 +9,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/graphics/EngFont.h"
 #include "mwin/MWinCollection.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "rules/GenClass.h"
 #include "screens/main/Help.h"
 #include "screens/main/InGame.h"

@@ -14,7 +14,7 @@
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngSecuritySettings.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "screens/players/ScoresServices.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"

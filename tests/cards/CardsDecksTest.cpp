@@ -2,7 +2,7 @@
 // deleting player decks, on the generated Data folder and a scratch home.
 
 #include "cards/DeckOptions.h"
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"

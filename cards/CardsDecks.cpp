@@ -1,6 +1,6 @@
 // Deck folders: the deck list, the element-type lists, deck settings files and player decks.
 
-#include "cards/Decks.h"
+#include "cards/CardsDecks.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngDirList.h"

@@ -2,7 +2,7 @@
 // and the wheel.
 
 #include "engine/graphics/EngFont.h"
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 #include "tests/mwin/MWinControlTestSupport.h"
 
 #include <string>

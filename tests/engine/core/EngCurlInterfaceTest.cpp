@@ -1,5 +1,5 @@
 #include "engine/core/EngDebug.h"
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 #include "engine/core/EngTransferFile.h"
 #include "tests/fixtures/httpstub/HttpStub.h"
 #include "tests/fixtures/httpstub/TlsStub.h"

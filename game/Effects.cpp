@@ -1,6 +1,6 @@
 // The foundation sparkle bursts: thirteen reusable particle systems and their shared texture.
 
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // stored place and scale, the burst's parameter record, its end after the particle life, and
 // stopping.
 
-#include "game/FoundationEffects.h"
+#include "game/Effects.h"
 
 #include <gtest/gtest.h>
 

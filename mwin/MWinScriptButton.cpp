@@ -1,4 +1,4 @@
-#include "mwin/MWinScriptText.h"
+#include "mwin/MWinScriptButton.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMenuBar.h"

@@ -1,7 +1,7 @@
-#include "engine/graphics/EngMesh.h"
+#include "engine/graphics/EngXfile.h"
 
 #include "engine/core/EngProgram.h"
-#include "engine/dx9/EngMeshDX9.h"
+#include "engine/dx9/EngXfileDX9.h"
 
 EngXfile::EngXfile()
 {

@@ -1,9 +1,9 @@
 // Models read from text model files: loading with materials and textures, the conversions,
 // bounding sphere and normals, drawing (pixels), and refused files.
-#include "engine/dx9/EngMeshDX9.h"
+#include "engine/dx9/EngXfileDX9.h"
 
 #include "DX9TestSupport.h"
-#include "engine/graphics/EngMesh.h"
+#include "engine/graphics/EngXfile.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/dx9/EngMeshDX9.h"
+#include "engine/dx9/EngXfileDX9.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"

@@ -1,4 +1,4 @@
-#include "engine/core/EngTransfer.h"
+#include "engine/core/EngCurlInterface.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMain.h"

@@ -1,4 +1,4 @@
-#include "mwin/MWinFrame.h"
+#include "mwin/MWinFrameButton.h"
 
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinTextures.h"

@@ -4,7 +4,7 @@
 // vertex-cache-optimised) with a local copy each for drawing, and its materials and textures.
 
 #include "engine/core/EngGeometry.h"
-#include "engine/graphics/EngMesh.h"
+#include "engine/graphics/EngXfile.h"
 #include "engine/graphics/EngTexture.h"
 #include "platform/d3d9/D3DXMesh.h"
 
