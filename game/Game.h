@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/EngProgram.h"
+#include "records/GameIds.h"
 #include "screens/options/Sets.h"
 #include "screens/players/KivGame.h"
 #include "screens/players/ScoresServices.h"
@@ -53,17 +54,6 @@ class EngPicture;
 class KivScreens;
 class GameServices;
 class ScoreRulesGen;
-
-// The game state byte.
-enum : EngUInt8
-{
-    GAME_STATE_CHOOSING_PLAYER = 1,
-    GAME_STATE_MAIN_MENU = 2,
-    GAME_STATE_PLAYING = 3,
-    GAME_STATE_DECK_CHOOSER = 4,
-    GAME_STATE_DECK_DESIGNER = 5,
-    GAME_STATE_CONSTRUCTED = 255,
-};
 
 // The number of components the Game creates, in their creation order.
 #define GAME_NUM_COMPONENTS 25

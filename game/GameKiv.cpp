@@ -31,6 +31,7 @@
 #include "game/Program.h"
 #include "game/Splash.h"
 #include "mwin/MWin.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserInfo.h"
 #include "records/UserOptions.h"
@@ -520,7 +521,7 @@ void TutorialVideoStartedCB(void *data)
 {
     Game *game = static_cast<Game *>(data);
     if (game && game->GetScreens())
-        game->GetScreens()->GotoScreen(20, nullptr);
+        game->GetScreens()->GotoScreen(KIV_SCREEN_PLAYER, nullptr);
 }
 
 struct TutorialVideoOffer
@@ -567,7 +568,7 @@ int Game::GetTutorialVideoTypeForCurrentGame()
 void Game::ShowTutorialVideo()
 {
     if (m_state != GAME_STATE_MAIN_MENU || !m_mwin || !m_mwin->IsOn() || !m_screens ||
-        m_screens->GetCurrentScreen() != 1)
+        m_screens->GetCurrentScreen() != KIV_SCREEN_MAIN)
     {
         DebugNote("Not in main menu");
         return;

@@ -12,6 +12,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/players/KivGame.h"
@@ -63,7 +64,6 @@ const Def kGeneralControls[] = {
 };
 const _OptionsControlStyle kGeneralStyle = {"Main", {1, 1, 1, 0.7f}, 1, 1.1f};
 
-const int kStateMainMenu = 2;
 const int kReturnReasonGameSpeed = 7;
 
 // Fills a choice from a list token and binds it to a byte of the player's options.
@@ -201,7 +201,8 @@ void GeneralCC::ChangeGameSpeed(bool confirmed)
     const EngUInt8 chosen = (EngUInt8)speed->ChoiceGetSel();
     if (m_game->IsCountedGameInProgress())
     {
-        if (m_game->GetGameState() != kStateMainMenu && !m_game->MenuReturnToMainMenu(kReturnReasonGameSpeed))
+        if (m_game->GetGameState() != GAME_STATE_MAIN_MENU &&
+            !m_game->MenuReturnToMainMenu(kReturnReasonGameSpeed))
             return;
         // The game in play counts as lost; the new speed applies from the next game.
         m_game->EndCurrentGame();

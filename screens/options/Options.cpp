@@ -11,14 +11,13 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/players/KivGame.h"
 
 namespace
 {
-const int kStateMainMenu = 2;
-const int kStatePlaying = 3;
 
 using Def = _OptionsControlDef<OptionsCollectionController>;
 using C = OptionsCollectionController;
@@ -57,6 +56,7 @@ const float kBottomLimit = 465;
 // --- Layout ---
 
 OptionsCollectionController::OptionsCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Options")
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -64,50 +64,16 @@ OptionsCollectionController::OptionsCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void OptionsCollectionController::ClearButtonPointers()
+void OptionsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     m_TypeBg = nullptr;
     m_Type = nullptr;
 }
 
-bool OptionsCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *OptionsCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    if (!mwin->GetDesktop())
-    {
-        DebugError(ENG_FUNC, "Could not get default desktop");
-        return false;
-    }
-    if (!AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Options"))
-    {
-        DebugError(ENG_FUNC, "Could not create collection <Options>");
-        return false;
-    }
-    return true;
-}
-
-bool OptionsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool OptionsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Options", "Options_OptionsTitle", 1.1f), ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
+    return OptionsAddWindow(collection, this,
+                            OptionsTitledScreenWindow("Options", "Options_OptionsTitle", 1.1f), ENG_FUNC);
 }
 
 bool OptionsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -242,7 +208,7 @@ void OptionsCC::StartingCB(void *)
         type->ChoiceSetSel(options->lastOptionsPage, 0);
         TypeCB(nullptr);
     }
-    if (m_game->GetGameState() != kStateMainMenu)
+    if (m_game->GetGameState() != GAME_STATE_MAIN_MENU)
     {
         // Opened from a game: the choice sits in the title row, narrower.
         if (m_TypeBg)
@@ -310,7 +276,7 @@ void OptionsCC::BackCB(bool leave)
     m_game->SaveDisplaySettings();
     if (!leave)
         return;
-    if (m_game->GetGameState() == kStatePlaying)
+    if (m_game->GetGameState() == GAME_STATE_PLAYING)
         m_game->LeaveScreen();
     else if (m_screens)
         m_screens->GoBack();
@@ -347,7 +313,7 @@ void OptionsCC::RenderCB(_MWinRenderStage stage)
     const int type = CurrentType();
     if (type == OPTIONS_PAGE_DECKS || type == OPTIONS_PAGE_BOARDS ||
         ((type == OPTIONS_PAGE_CAMERAS || type == OPTIONS_PAGE_LIGHTS) && m_game &&
-         m_game->GetGameState() == kStateMainMenu))
+         m_game->GetGameState() == GAME_STATE_MAIN_MENU))
     {
         OptionsPageSource *source = Source();
         OptionsPage *page = source ? source->GetOptionsPage(type == OPTIONS_PAGE_LIGHTS ? OPTIONS_PAGE_CAMERAS : type)
@@ -394,7 +360,7 @@ void OptionsCC::MoveButtons(MWinButton *background)
     float tx, ty, tw, th, bx, by, bw, bh;
     m_Type->GetArea(&tx, &ty, &tw, &th);
     bg->GetArea(&bx, &by, &bw, &bh);
-    if (m_game->GetGameState() == kStateMainMenu)
+    if (m_game->GetGameState() == GAME_STATE_MAIN_MENU)
     {
         move_after(m_Type, (ty + th) - by + 10);
         if (m_TypeBg)

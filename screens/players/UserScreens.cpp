@@ -6,8 +6,10 @@
 #include "engine/graphics/EngTexture.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "screens/players/Country.h"
 #include "screens/players/CountryScreen.h"
 #include "screens/players/KivGame.h"
@@ -15,8 +17,6 @@
 #include "screens/players/UserNew.h"
 #include "screens/players/UserSelect.h"
 #include "screens/players/Users.h"
-
-#include <cstring>
 
 namespace
 {
@@ -67,12 +67,12 @@ bool UserScreens::RegisterScreens(char addCountry)
 {
     if (!m_screens)
         return false;
-    bool ok = m_screens->AddScreen(USER_SCREEN_SELECT, m_select);
-    ok = m_screens->AddScreen(USER_SCREEN_START, m_users) && ok;
-    ok = m_screens->AddScreen(USER_SCREEN_LOAD, m_load) && ok;
-    ok = m_screens->AddScreen(USER_SCREEN_NEW, m_new) && ok;
+    bool ok = m_screens->AddScreen(KIV_SCREEN_USER_SELECT, m_select);
+    ok = m_screens->AddScreen(KIV_SCREEN_USERS, m_users) && ok;
+    ok = m_screens->AddScreen(KIV_SCREEN_USER_LOAD, m_load) && ok;
+    ok = m_screens->AddScreen(KIV_SCREEN_USER_NEW, m_new) && ok;
     if (addCountry)
-        ok = m_screens->AddScreen(USER_SCREEN_COUNTRY, m_country) && ok;
+        ok = m_screens->AddScreen(KIV_SCREEN_COUNTRY, m_country) && ok;
     return ok;
 }
 
@@ -122,24 +122,9 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
 {
     if (!collection)
         return false;
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.type = 0;
-    info.w = MWIN_SCREEN_W;
-    info.h = MWIN_SCREEN_H;
-    strcpy(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    strcpy(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    strcpy(info.font_id, MWIN_FONT_DEFAULT);
-    MWinWindow *window = collection->AddWindow("MainWin", &info);
+    MWinWindow *window = MWinAddFullScreenWindow(collection, ENG_FUNC);
     if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
         return false;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetVirtualSize(0, 0);
     for (int i = 0; i < count; i++)
     {
         const _UserScreenControl &c = table[i];

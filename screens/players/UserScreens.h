@@ -10,6 +10,7 @@
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
+#include "records/GameIds.h"
 
 class MWinScreens;
 class MWinCollection;
@@ -20,12 +21,6 @@ class UsersCC;
 class UserLoadCC;
 class UserNewCC;
 class CountryCC;
-
-#define USER_SCREEN_SELECT 'uSEL'
-#define USER_SCREEN_START 'uUSR'
-#define USER_SCREEN_LOAD 'uLOD'
-#define USER_SCREEN_NEW 'uNEW'
-#define USER_SCREEN_COUNTRY 'mCTY'
 
 class UserScreens
 {
@@ -40,7 +35,7 @@ public:
     // every registration succeeded.
     bool RegisterScreens(char addCountry);
     // The screen the program starts on: 'uUSR' on the desktop.
-    unsigned GetStartScreenId() const { return USER_SCREEN_START; }
+    unsigned GetStartScreenId() const { return KIV_SCREEN_USERS; }
     // Makes the start screen the registry's current screen.
     void SetStartScreen();
 
