@@ -102,27 +102,14 @@ UserNewCC *UserScreens::GetUserNewCC()
 
 // --- The common layout ---
 
-bool UserScreensAddCollection(MWinCollectionController *controller, MWin *mwin, const char *name)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return controller->AddCollectionToDesktop(mwin, mwin->GetDesktop(), name);
-}
-
 void UserScreensCheckScreensVar(MWinScreens *screens, const char *name)
 {
     DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, name, "%s", "");
 }
 
-bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                const _UserScreenControl *table, int count, MWinButton **slots)
+bool UserScreensAddControls(MWinWindow *window, const _UserScreenControl *table, int count,
+                            MWinButton **slots)
 {
-    if (!collection)
-        return false;
-    MWinWindow *window = MWinAddFullScreenWindow(collection, ENG_FUNC);
     if (!window)
         return false;
     for (int i = 0; i < count; i++)
@@ -144,7 +131,6 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
         if (slots)
             slots[i] = b;
     }
-    window->SetController(controller);
     return true;
 }
 
