@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "engine/core/EngProgram.h"
+#include "records/GameIds.h"
 
 class Program;
 class Cards;
@@ -57,17 +58,6 @@ class ScoreRulesGen;
 class MWinGame;
 struct _UserSingleGameOptions;
 struct GameHostSet;
-
-// The game state byte.
-enum : EngUInt8
-{
-    GAME_STATE_CHOOSING_PLAYER = 1,
-    GAME_STATE_MAIN_MENU = 2,
-    GAME_STATE_PLAYING = 3,
-    GAME_STATE_DECK_CHOOSER = 4,
-    GAME_STATE_DECK_DESIGNER = 5,
-    GAME_STATE_CONSTRUCTED = 255,
-};
 
 // The number of components the Game creates, in their creation order.
 #define GAME_NUM_COMPONENTS 25

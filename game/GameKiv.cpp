@@ -33,6 +33,7 @@
 #include "game/Program.h"
 #include "game/Splash.h"
 #include "mwin/MWin.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserInfo.h"
 #include "records/UserOptions.h"
@@ -510,7 +511,7 @@ void TutorialVideoStartedCB(void *data)
 {
     Game *game = static_cast<Game *>(data);
     if (game && game->GetScreens())
-        game->GetScreens()->GotoScreen(20, nullptr);
+        game->GetScreens()->GotoScreen(KIV_SCREEN_PLAYER, nullptr);
 }
 
 struct TutorialVideoOffer
@@ -557,7 +558,7 @@ int GameInGameHost::GetTutorialVideoTypeForCurrentGame()
 void GameInGameHost::ShowTutorialVideo()
 {
     if (m_game.GetGameState() != GAME_STATE_MAIN_MENU || !m_game.GetMWin() || !m_game.GetMWin()->IsOn() ||
-        !m_game.GetScreens() || m_game.GetScreens()->GetCurrentScreen() != 1)
+        !m_game.GetScreens() || m_game.GetScreens()->GetCurrentScreen() != KIV_SCREEN_MAIN)
     {
         DebugNote("Not in main menu");
         return;

@@ -14,28 +14,13 @@
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
 #include "mwin/MWin.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "game/PlayingHost.h"
 
 namespace
 {
-const int gamemenu_state_main_menu = 2;
-const int gamemenu_state_playing = 3;
-
-const unsigned gamemenu_screen_main = 1;
-const unsigned gamemenu_screen_scores = 4;
-const unsigned gamemenu_screen_options = 6;
-const unsigned gamemenu_screen_pause = 7;
-const unsigned gamemenu_screen_help = 8;
-const unsigned gamemenu_screen_general_options = 9;
-const unsigned gamemenu_screen_popup = 13;
-const unsigned gamemenu_screen_in_game = 17;
-const unsigned gamemenu_screen_videos = 19;
-const unsigned gamemenu_screen_boards = 'mSET';
-const unsigned gamemenu_screen_board_editor = 'mSED';
-const unsigned gamemenu_screen_deck_designer = 'cDGN';
-
 // The nine boards that come with the game come first in the boards list.
 const int gamemenu_num_builtin_boards = 9;
 const int gamemenu_message_size = 128;
@@ -134,7 +119,7 @@ void GameMenu::ShowInGameMenu()
         DebugError(ENG_FUNC, "Mwin already on");
         return;
     }
-    GotoScreen(gamemenu_screen_in_game);
+    GotoScreen(KIV_SCREEN_IN_GAME);
 }
 
 bool GameMenu::ReturnToMainMenu(_GameMenuRmmType type)
@@ -169,15 +154,15 @@ bool GameMenu::ReturnToMainMenu(_GameMenuRmmType type)
     m_leave_unsaved = false;
     if (GenAnimGameOver *celebration = m_services->GetAnimGameOver())
         celebration->Stop();
-    m_game->SetGameState(gamemenu_state_main_menu);
+    m_game->SetGameState(GAME_STATE_MAIN_MENU);
     if (playback_from)
         m_game->EndVideoPlayback();
     if (GenScreens *screens = Screens())
-        screens->StartScreen(gamemenu_screen_main, -1);
+        screens->StartScreen(KIV_SCREEN_MAIN, -1);
     m_game->SetupClearColour(0);
     if (playback_from == 1)
         if (GenScreens *screens = Screens())
-            screens->GotoScreen(gamemenu_screen_videos, nullptr);
+            screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
     return true;
 }
 
@@ -223,7 +208,7 @@ void GameMenu::NewGame()
     m_game->StopTutorials();
     if (GenClass *gen = m_services->GetGenClass())
         gen->StartNewGame(1);
-    m_game->SetGameState(gamemenu_state_playing);
+    m_game->SetGameState(GAME_STATE_PLAYING);
     m_game->ResetGameTime();
     m_game->ResetCurrentScore();
     m_game->RestartTutorialsIfOn();
@@ -247,10 +232,10 @@ void GameMenu::Undo()
     // A refused step marked as a cheat step: tell the player why, when the options ask for it.
     _UserOptions *options = m_services->GetUserOptions();
     if (marked && options && options->undoLevel == 1 && options->showUndoMessage && !IsScreenShown() &&
-        m_services->GetGameState() == gamemenu_state_playing)
+        m_services->GetGameState() == GAME_STATE_PLAYING)
     {
         m_game->FlagUndoCheatPopup();
-        GotoScreen(gamemenu_screen_popup);
+        GotoScreen(KIV_SCREEN_POPUP);
         return;
     }
     gen->Undo();
@@ -282,10 +267,10 @@ void GameMenu::ShowHelp()
     if (IsScreenShown())
     {
         if (GenScreens *screens = Screens())
-            screens->GotoScreen(gamemenu_screen_help, nullptr);
+            screens->GotoScreen(KIV_SCREEN_HELP, nullptr);
     }
     else
-        GotoScreen(gamemenu_screen_help);
+        GotoScreen(KIV_SCREEN_HELP);
 }
 
 void GameMenu::ShowScores()
@@ -296,10 +281,10 @@ void GameMenu::ShowScores()
     if (IsScreenShown())
     {
         if (GenScreens *screens = Screens())
-            screens->GotoScreen(gamemenu_screen_scores, nullptr);
+            screens->GotoScreen(KIV_SCREEN_SCORES, nullptr);
     }
     else
-        GotoScreen(gamemenu_screen_scores);
+        GotoScreen(KIV_SCREEN_SCORES);
 }
 
 void GameMenu::ShowOptions()
@@ -308,24 +293,24 @@ void GameMenu::ShowOptions()
     if (IsScreenShown())
     {
         if (GenScreens *screens = Screens())
-            screens->GotoScreen(gamemenu_screen_general_options, nullptr);
+            screens->GotoScreen(KIV_SCREEN_GENERAL, nullptr);
     }
     else
-        GotoScreen(gamemenu_screen_options);
+        GotoScreen(KIV_SCREEN_OPTIONS);
 }
 
 void GameMenu::ShowPause()
 {
     PauseForScreen();
     if (!IsScreenShown())
-        GotoScreen(gamemenu_screen_pause);
+        GotoScreen(KIV_SCREEN_PAUSE);
 }
 
 void GameMenu::ShowBoards()
 {
     PauseForScreen();
     if (!IsScreenShown())
-        GotoScreen(gamemenu_screen_boards);
+        GotoScreen(KIV_SCREEN_SETS);
 }
 
 void GameMenu::SelectBoard(int n)
@@ -341,7 +326,7 @@ void GameMenu::SelectBoard(int n)
 
 void GameMenu::ShowDeckDesigner()
 {
-    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != GAME_STATE_PLAYING)
         return;
     Cards *cards = m_services->GetCards();
     _DeckOptionsOld *deck_options = DecksGetPlayerDeckOptions(m_services);
@@ -351,12 +336,12 @@ void GameMenu::ShowDeckDesigner()
     if (deck < DecksGetNumDecks(cards, 1) || deck >= DecksGetNumDecks(cards, 0))
         return; // only the player's own decks can be designed
     PauseForScreen();
-    GotoScreen(gamemenu_screen_deck_designer);
+    GotoScreen(KIV_SCREEN_DECK_GEN);
 }
 
 void GameMenu::ShowBoardEditor()
 {
-    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+    if (IsScreenShown() || IsPopupShown() || m_services->GetGameState() != GAME_STATE_PLAYING)
         return;
     _UserOptions *options = m_services->GetUserOptions();
     if (!options)
@@ -365,12 +350,12 @@ void GameMenu::ShowBoardEditor()
     if (board < gamemenu_num_builtin_boards || board >= m_game->GetNumBoards())
         return; // only the player's own boards can be edited
     PauseForScreen();
-    GotoScreen(gamemenu_screen_board_editor);
+    GotoScreen(KIV_SCREEN_SETS_EDIT);
 }
 
 void GameMenu::ChangeAutoplayCB()
 {
-    if (IsCelebrationOn() || IsPopupShown() || m_services->GetGameState() != gamemenu_state_playing)
+    if (IsCelebrationOn() || IsPopupShown() || m_services->GetGameState() != GAME_STATE_PLAYING)
         return;
     char message[gamemenu_message_size];
     message[0] = 0;
@@ -388,7 +373,7 @@ void GameMenu::ChangeAutoplayCB()
 void GameMenu::SwapMouseButtons()
 {
     if (IsCelebrationOn() || IsScreenShown() || IsPopupShown() ||
-        m_services->GetGameState() != gamemenu_state_playing)
+        m_services->GetGameState() != GAME_STATE_PLAYING)
         return;
     _UserOptions *options = m_services->GetUserOptions();
     if (!options)

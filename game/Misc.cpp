@@ -17,12 +17,12 @@
 #include "engine/graphics/EngFont.h"
 #include "engine/graphics/EngTexture.h"
 #include "game/Battery.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "game/PlayingHost.h"
 
 namespace
 {
-const int misc_state_playing = 3;
 // The battery display option: 0 on battery power, 1 at 50 % or less, 2 at 25 % or less,
 // 3 always, 5 never.
 const int misc_battery_never = 5;
@@ -106,7 +106,7 @@ bool Misc::Tick(char screen_shown)
     bool fade_out = !m_menu_shown;
     if (m_menu_shown)
     {
-        if (m_services->GetGameState() == misc_state_playing && !IsPlaybackOn())
+        if (m_services->GetGameState() == GAME_STATE_PLAYING && !IsPlaybackOn())
         {
             if (m_menu_alpha < 1)
             {

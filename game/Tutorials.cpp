@@ -16,6 +16,7 @@
 #include "cards/CardGroup.h"
 #include "cards/Cards.h"
 #include "game/TutPlay.h"
+#include "records/GameIds.h"
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
 
@@ -150,7 +151,7 @@ void Tutorials::Tick()
 
 bool Tutorials::CheckFirstGameOffer()
 {
-    if ((m_host->ToolkitOn() && m_host->CurrentScreen() != TUTORIALS_IN_GAME_SCREEN) || m_host->PopupShown() ||
+    if ((m_host->ToolkitOn() && m_host->CurrentScreen() != KIV_SCREEN_IN_GAME) || m_host->PopupShown() ||
         !m_tut_play || !m_tut_play->HasScriptForCurrentGame())
         return false;
     _UserSingleGameOptions *options = m_host->CurrentGameOptions();

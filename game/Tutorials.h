@@ -51,8 +51,6 @@ enum
     TUTORIALS_ENDED = 6,
 };
 
-#define TUTORIALS_IN_GAME_SCREEN 17
-
 struct _TutorialsRect
 {
     float x, y, w, h;

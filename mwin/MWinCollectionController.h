@@ -5,7 +5,9 @@
 // in CreateCollection and forgets its stored control pointers in ClearButtonPointers) and a
 // behaviour class derived from the layout class (StartingCB, TickCB, RenderCB and
 // ButtonsCallback, which receives every use of the screen's controls). The behaviour class's
-// constructor calls SetScreens with the program's screen manager.
+// constructor calls SetScreens with the program's screen manager. The layout class of a screen
+// that is one full-screen window derives from MWinFullScreenController (MWinFullScreen.h), which
+// writes the collection and the window once for all of them.
 //
 // The screen registry of the engine drives controllers through EngScreenController; the two
 // bridging slots below pass its calls on in the toolkit's own types.

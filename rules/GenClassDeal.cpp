@@ -7,13 +7,13 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngRandom.h"
+#include "records/GameIds.h"
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
 #include "records/UserOptions.h"
 
 #define GEN_SHUFFLE_SWAPS 70000
-#define GEN_SCREEN_GAME_OVER 16
 
 // --- New game ---
 
@@ -341,9 +341,9 @@ char GenClass::ShowGameOver(int, int, char)
     if (screens)
     {
         if (!mwin->IsOn())
-            screens->StartScreen(GEN_SCREEN_GAME_OVER, -1);
+            screens->StartScreen(KIV_SCREEN_GAME_OVER, -1);
         else
-            screens->GotoScreen(GEN_SCREEN_GAME_OVER, nullptr);
+            screens->GotoScreen(KIV_SCREEN_GAME_OVER, nullptr);
     }
     return true;
 }

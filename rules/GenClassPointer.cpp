@@ -10,6 +10,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMain.h"
 #include "engine/graphics/EngDevice.h"
+#include "records/GameIds.h"
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
@@ -23,8 +24,6 @@ static const float gen_click_max_move = 2.5f;
 static const double gen_click_max_seconds = 0.5;
 static const int gen_max_queued_clicks = 20;
 static const double gen_queued_click_max_age = 5.0;
-// The game application's state while a game is on the table.
-static const int gen_game_state_playing = 3;
 
 // What a running tutorial expects the player to touch.
 struct _GenTutorialCheck
@@ -880,7 +879,7 @@ char GenClass::ProcessQueuedClicks()
     GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (queuedClickCount == 0 || (anim && anim->IsOn()))
         return false;
-    if ((game && game->GetGameState() != gen_game_state_playing) || gen.gameOver ||
+    if ((game && game->GetGameState() != GAME_STATE_PLAYING) || gen.gameOver ||
         (anim && anim->IsNewDealAnimOn()))
     {
         queuedClickCount = 0;

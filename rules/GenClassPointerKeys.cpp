@@ -4,22 +4,20 @@
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
+#include "records/GameIds.h"
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
-
-static const int gen_game_state_playing_keys = 3;
-static const unsigned gen_screen_in_game = 17;
 
 // The conditions both keys share: a game in play with nothing moving, held or searched.
 static char GenKeysAllowed(GenClass *g, char inGameScreenAllowed)
 {
     GenServices *game = g->game;
-    if (!game || game->GetGameState() != gen_game_state_playing_keys)
+    if (!game || game->GetGameState() != GAME_STATE_PLAYING)
         return false;
     GenScreens *screens = g->mwin ? g->mwin->GetScreens() : nullptr;
     const unsigned screen = screens ? screens->GetCurrentScreenID() : 0;
-    if (screen != 0 && !(inGameScreenAllowed && screen == gen_screen_in_game))
+    if (screen != 0 && !(inGameScreenAllowed && screen == KIV_SCREEN_IN_GAME))
         return false;
     GenAnim *anim = game->GetAnim();
     if ((anim && anim->IsOn()) || !g->gen.inited || g->gen.gameOver)

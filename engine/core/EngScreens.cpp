@@ -52,6 +52,13 @@ _EngScreen *EngScreens::GetScreenFromID(unsigned id, int *index)
     return nullptr;
 }
 
+_EngScreen *EngScreens::GetScreenAt(int index)
+{
+    if (index < 0 || index >= m_screens.GetNumEntries())
+        return nullptr;
+    return static_cast<_EngScreen *>(m_screens.GetEntryData(index, nullptr));
+}
+
 _EngScreen *EngScreens::GetCurrentScreen()
 {
     if (m_current_index < 0 || m_current_index >= m_screens.GetNumEntries() || m_current_id == 0)

@@ -68,6 +68,9 @@ public:
     char Add(unsigned id, EngScreenController *controller);
     // Null (reported) when the id is not registered.
     _EngScreen *GetScreenFromID(unsigned id, int *index);
+    // The registered screens in their order of registration; null outside 0..count-1.
+    int GetNumScreens() const { return m_screens.GetNumEntries(); }
+    _EngScreen *GetScreenAt(int index);
     char SetCurrentScreenID(unsigned id);
     char SetCurrentBackScreenID(unsigned id);
     char SetCurrentPreviousScreenID(unsigned id);

@@ -10,6 +10,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
+#include "records/GameIds.h"
 #include "rules/GenAnim.h"
 #include "rules/GenServices.h"
 #include "rules/GenClass.h"
@@ -175,7 +176,7 @@ char GenClass::StrategySelection(int event, int pressed, char checkOnly)
             return false;
         if (win->IsOn())
         {
-            if (!win->IsPopupOn() && game && game->GetGameState() == 3)
+            if (!win->IsPopupOn() && game && game->GetGameState() == GAME_STATE_PLAYING)
                 win->PopupMessageForTime(nullptr, text, 1.5f, 0);
         }
         else

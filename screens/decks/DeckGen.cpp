@@ -27,6 +27,7 @@
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinScrollbar.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/decks/DeckGenPages.h"
@@ -41,7 +42,6 @@ using Def = _OptionsControlDef<DeckGenCollectionController>;
 using C = DeckGenCollectionController;
 const char *const DEF = MWIN_TEXBUT_DEFAULT;
 const char *const NONE = MWIN_TEXBUT_NONE;
-const int kDesignerState = 5;
 
 const Def kFrameControls[] = {
     {&C::m_NameText, "NameText", MWIN_BUTTON_PUSH, NONE, "Name", nullptr, 15, 6, 114, 19, MWIN_ALIGN_RIGHT},
@@ -129,6 +129,7 @@ int DeckGenGetPageElement(int page)
 // --- Layout ---
 
 DeckGenCollectionController::DeckGenCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("DeckGen", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -136,10 +137,8 @@ DeckGenCollectionController::DeckGenCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void DeckGenCollectionController::ClearButtonPointers()
+void DeckGenCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kFrameControls)
         this->*d.slot = nullptr;
     for (MWinButton *&b : m_CardPic)
@@ -151,29 +150,10 @@ void DeckGenCollectionController::ClearButtonPointers()
     m_Note = nullptr;
 }
 
-bool DeckGenCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "DeckGen");
-}
-
-bool DeckGenCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *DeckGenCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+MWinWindow *DeckGenCollectionController::AddMainWin(MWinCollection *collection)
 {
     const _DecksWindowLook look = {"Edit Deck", MWIN_TEXBUT_DEFAULT, "Config", 1};
-    m_MainWin = DecksAddScreenWindow(collection, this, look, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return DecksAddScreenWindow(collection, this, look, ENG_FUNC);
 }
 
 bool DeckGenCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -322,11 +302,11 @@ void DeckGenCC::StartingCB(void *)
         return;
     }
     // 4. Entering.
-    if (m_game.Get<PlayersHost>()->GetGameState() != kDesignerState)
+    if (m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_DECK_DESIGNER)
     {
         DeckGenLoadSettings(cards, deck_options);
         m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
-        m_game.Get<DeckScreensHost>()->SetGameState(kDesignerState);
+        m_game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_DECK_DESIGNER);
         CreateCardGraphics();
         if (DecksGetCurrentDeckNum(deck_options) != deck)
         {
@@ -483,7 +463,7 @@ void DeckGenCC::BindPanels()
 
 bool DeckGenCC::CreateCardGraphics()
 {
-    if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != kDesignerState)
+    if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_DECK_DESIGNER)
         return true;
     LoadCards *loader = DecksLoader(m_game);
     if (loader && loader->GenerateDeckIfNeeded(1, 0, 1) > 0)
@@ -503,7 +483,7 @@ bool DeckGenCC::CreateCardGraphics()
 
 void DeckGenCC::ReleaseCardGraphics()
 {
-    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == kDesignerState)
+    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_DECK_DESIGNER)
     {
         Cards *cards = DecksCards(m_game);
         _DeckOptionsOld *deck_options = DecksDeckOptions(m_game);
@@ -1036,7 +1016,7 @@ void DeckGenCC::SelectPhotoEditor()
 void DeckGenCC::PhotoEditorChosenCB(GetFile *chooser, bool confirmed)
 {
     m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
-    m_game.Get<DeckScreensHost>()->SetGameState(kDesignerState);
+    m_game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_DECK_DESIGNER);
     _DeckGenOptions *gen_options = DecksGenOptions(m_game);
     if (!confirmed || !gen_options)
     {

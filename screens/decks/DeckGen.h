@@ -9,7 +9,8 @@
 
 #include "engine/graphics/EngTexture.h"
 #include "mwin/GetFileWin.h"
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinButton;
 class MWinCollection;
@@ -29,20 +30,13 @@ bool DeckGenParseCardName(const char *name, int *suit, int *rank);
 // The generator's element number of a page's element picture; -1 for the pips page.
 int DeckGenGetPageElement(int page);
 
-class DeckGenCollectionController : public MWinCollectionController
+class DeckGenCollectionController : public MWinFullScreenController
 {
 public:
     explicit DeckGenCollectionController(MWinScreens *screens);
     virtual ~DeckGenCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_NameText = nullptr, *m_Name = nullptr, *m_TexQualText = nullptr, *m_TexQual = nullptr,
                *m_FadeText = nullptr, *m_Fade = nullptr, *m_EditText = nullptr, *m_EditSet = nullptr,
                *m_CardsBg = nullptr, *m_ElemName = nullptr, *m_EditElem = nullptr, *m_Pic = nullptr;
@@ -50,12 +44,16 @@ public:
     MWinButton *m_CardBigPic[4] = {};
     MWinButton *m_CardBiggestPic[2] = {};
     MWinButton *m_Note = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class DeckGenCC : public DeckGenCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'cDGN';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_DECK_GEN;
 
     explicit DeckGenCC(MWinScreens *screens);
     ~DeckGenCC() override;

@@ -230,7 +230,7 @@ void *DeckGenControlValue(const _DeckGenPageControl &c, _CardsMcgSettings *mcg, 
 
 DeckGenPageCollectionController::DeckGenPageCollectionController(MWinScreens *screens, int kind,
                                                                  const char *collection_name)
-    : m_kind(kind), m_collection_name(collection_name)
+    : MWinFullScreenController(collection_name), m_kind(kind)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -238,37 +238,16 @@ DeckGenPageCollectionController::DeckGenPageCollectionController(MWinScreens *sc
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void DeckGenPageCollectionController::ClearButtonPointers()
+void DeckGenPageCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     int n = 0;
     DeckGenPageTable(m_kind, &n);
     m_controls.assign(n, nullptr);
 }
 
-bool DeckGenPageCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *DeckGenPageCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), m_collection_name);
-}
-
-bool DeckGenPageCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    if (!AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-    {
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-        return false;
-    }
-    return true;
+    return OptionsAddPageWindow(collection, this, ENG_FUNC);
 }
 
 bool DeckGenPageCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -10,6 +10,7 @@
 
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
 
 class DeckGenCC;
 class MWinWindow;
@@ -99,17 +100,14 @@ int DeckGenPageKindOfPage(int page);
 // The value a control is bound to, inside the two records; null for an unbound control.
 void *DeckGenControlValue(const _DeckGenPageControl &c, _CardsMcgSettings *mcg, _CardsDgSettings *dg);
 
-class DeckGenPageCollectionController : public MWinCollectionController
+class DeckGenPageCollectionController : public MWinFullScreenController
 {
 public:
     DeckGenPageCollectionController(MWinScreens *screens, int kind, const char *collection_name);
     virtual ~DeckGenPageCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
     // Adds the page's controls, in table order, into the window given (the designer's).
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
     int GetKind() const { return m_kind; }
     int GetNumControls() const { return (int)m_controls.size(); }
@@ -120,10 +118,11 @@ public:
     const _DeckGenPageControl *EntryOf(const MWinButton *button) const;
 
 protected:
+    // The pages' window (OptionsAddPageWindow).
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
+
     int m_kind;
-    const char *m_collection_name;
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
     std::vector<MWinButton *> m_controls;
 };
 

@@ -25,6 +25,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/decks/DecksCommon.h"
@@ -139,6 +140,7 @@ bool DecksIsUsableBackPath(const char *path)
 // --- Layout ---
 
 DecksCollectionController::DecksCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Decks", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -146,10 +148,8 @@ DecksCollectionController::DecksCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void DecksCollectionController::ClearButtonPointers()
+void DecksCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kDecksControls)
         this->*d.slot = nullptr;
     for (MWinButton *&b : m_Card)
@@ -158,29 +158,10 @@ void DecksCollectionController::ClearButtonPointers()
         b = nullptr;
 }
 
-bool DecksCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Decks");
-}
-
-bool DecksCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *DecksCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+MWinWindow *DecksCollectionController::AddMainWin(MWinCollection *collection)
 {
     const _DecksWindowLook look = {"Card Decks", MWIN_TEXBUT_NONE, nullptr, 1};
-    m_MainWin = DecksAddScreenWindow(collection, this, look, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return DecksAddScreenWindow(collection, this, look, ENG_FUNC);
 }
 
 bool DecksCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -311,7 +292,7 @@ void DecksCC::StartingCB(void *)
     const int remembered = deck_options->cur_deck_desktop;
     m_saved_game_state = (signed char)m_game.Get<PlayersHost>()->GetGameState();
     if (m_saved_game_state == 3)
-        m_game.Get<DeckScreensHost>()->SetGameState(4);
+        m_game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_DECK_CHOOSER);
     LoadDeckGraphicsIfShown();
     if (deck_options->cur_deck_desktop != remembered)
     {
@@ -509,7 +490,7 @@ bool DecksCC::LoadDeckGraphicsIfShown()
 {
     if (!m_game)
         return true;
-    bool shown = m_game.Get<PlayersHost>()->GetGameState() == 4;
+    bool shown = m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_DECK_CHOOSER;
     MWinScreens *screens = m_screens;
     if (!shown && screens)
     {
@@ -547,7 +528,7 @@ void DecksCC::RenderCB(_MWinRenderStage stage)
     eng_current_device->PrepareFor2D(true);
     if (cards)
         cards->EnableCardBlending();
-    const float a = m_game.Get<PlayersHost>()->GetGameState() == 2 ? -0.2f : 0.0f;
+    const float a = m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU ? -0.2f : 0.0f;
     // The fan keeps its shape in a window wider or narrower than 4:3.
     const float aspect = eng_window_aspect > 0 ? (4.0f / 3.0f) / eng_window_aspect : 1.0f;
     // The fan is kept inside its black frame: turned as far as it is in the main menu, its
@@ -813,7 +794,7 @@ void DecksCC::AfterNewPopup(char result)
     FreeTextures();
     RestoreGameState();
     if (m_screens)
-        m_screens->GotoScreen('cDGN', nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_DECK_GEN, nullptr);
 }
 
 void DecksCC::EditCB()
@@ -823,7 +804,7 @@ void DecksCC::EditCB()
     FreeTextures();
     RestoreGameState();
     if (m_screens)
-        m_screens->GotoScreen('cDGN', nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_DECK_GEN, nullptr);
 }
 
 void DecksCC::DeleteCB()
@@ -857,7 +838,7 @@ void DecksCC::PrintCB()
 {
     RestoreGameState();
     if (m_screens)
-        m_screens->GotoScreen('cPRT', nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_PRINT, nullptr);
 }
 
 void DecksCC::UploadCB()
@@ -875,7 +856,7 @@ void DecksCC::UploadCB()
     if (own_pictures)
     {
         if (m_screens)
-            m_screens->GotoScreen('cPUB', nullptr);
+            m_screens->GotoScreen(KIV_SCREEN_PUBLISH, nullptr);
     }
     else
         Popup("DeckGen_SendDeckToQF", "DeckGen_SendDeckNeedImages");

@@ -9,7 +9,8 @@
 
 #include "engine/core/EngGeometry.h"
 #include "engine/graphics/EngTexture.h"
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 #include "screens/options/Options.h"
 
 class GetFile;
@@ -44,20 +45,13 @@ std::string DecksFindCustomBackFile(const char *stored);
 // Whether a chosen picture's full path can be kept as a custom back (5 to 511 characters).
 bool DecksIsUsableBackPath(const char *path);
 
-class DecksCollectionController : public MWinCollectionController
+class DecksCollectionController : public MWinFullScreenController
 {
 public:
     explicit DecksCollectionController(MWinScreens *screens);
     virtual ~DecksCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Bg = nullptr, *m_Set = nullptr, *m_Deck = nullptr, *m_New = nullptr, *m_Edit = nullptr,
                *m_Delete = nullptr, *m_CardsBg = nullptr, *m_Print = nullptr, *m_Upload = nullptr,
                *m_FourColsLockText = nullptr, *m_FourColsLock = nullptr, *m_FourColsLockInfo = nullptr,
@@ -65,12 +59,16 @@ public:
                *m_BackBg = nullptr, *m_CardSel = nullptr;
     MWinButton *m_Card[DECKS_NUM_BACKS] = {};
     MWinButton *m_CardEdit[DECKS_NUM_BACKS - DECKS_FIRST_CUSTOM_BACK] = {};
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class DecksCC : public DecksCollectionController, public OptionsPage
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'cDEK';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_DECKS;
 
     explicit DecksCC(MWinScreens *screens);
     ~DecksCC() override;

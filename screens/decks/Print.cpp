@@ -127,6 +127,7 @@ std::string PrintOutputFolderName(const char *display_name)
 // --- Layout ---
 
 PrintCollectionController::PrintCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Print", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -134,37 +135,16 @@ PrintCollectionController::PrintCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void PrintCollectionController::ClearButtonPointers()
+void PrintCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kPrintControls)
         this->*d.slot = nullptr;
 }
 
-bool PrintCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Print");
-}
-
-bool PrintCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *PrintCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+MWinWindow *PrintCollectionController::AddMainWin(MWinCollection *collection)
 {
     const _DecksWindowLook look = {"Print Card Deck", MWIN_TEXBUT_NONE, nullptr, 1.1f};
-    m_MainWin = DecksAddScreenWindow(collection, this, look, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return DecksAddScreenWindow(collection, this, look, ENG_FUNC);
 }
 
 bool PrintCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

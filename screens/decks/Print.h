@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinButton;
 class MWinCollection;
@@ -30,30 +31,27 @@ std::string PrintFrontSheetPath(const std::string &folder, int sheet);
 // The output folder's name: the display name without apostrophes, then " Printing".
 std::string PrintOutputFolderName(const char *display_name);
 
-class PrintCollectionController : public MWinCollectionController
+class PrintCollectionController : public MWinFullScreenController
 {
 public:
     explicit PrintCollectionController(MWinScreens *screens);
     virtual ~PrintCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Bg = nullptr, *m_Info = nullptr, *m_CardShapeText = nullptr, *m_CardShape = nullptr,
                *m_CardShapeInfo = nullptr, *m_ImagesSizeText = nullptr, *m_ImagesSize = nullptr,
                *m_ImagesSizeInfo = nullptr, *m_BlurCardsText = nullptr, *m_BlurCards = nullptr, *m_BlurInfo = nullptr,
                *m_CreateFiles = nullptr, *m_Note1 = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class PrintCC : public PrintCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'cPRT';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_PRINT;
 
     explicit PrintCC(MWinScreens *screens);
     ~PrintCC() override = default;

@@ -345,6 +345,7 @@ bool PublishDoFtpInternetTest()
 // --- Layout ---
 
 PublishCollectionController::PublishCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Publish", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -352,37 +353,16 @@ PublishCollectionController::PublishCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void PublishCollectionController::ClearButtonPointers()
+void PublishCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kPublishControls)
         this->*d.slot = nullptr;
 }
 
-bool PublishCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Publish");
-}
-
-bool PublishCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *PublishCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
+MWinWindow *PublishCollectionController::AddMainWin(MWinCollection *collection)
 {
     const _DecksWindowLook look = {"Send your card deck to Quillfen", MWIN_TEXBUT_NONE, nullptr, 1.1f};
-    m_MainWin = DecksAddScreenWindow(collection, this, look, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return DecksAddScreenWindow(collection, this, look, ENG_FUNC);
 }
 
 bool PublishCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

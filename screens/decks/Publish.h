@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinButton;
 class MWinCollection;
@@ -72,29 +73,26 @@ bool PublishJudgeCompletionReply(const char *reply, size_t size, std::string *me
 // The upload test: 16 bytes to the test script; true only when the service reports all 16.
 bool PublishDoFtpInternetTest();
 
-class PublishCollectionController : public MWinCollectionController
+class PublishCollectionController : public MWinFullScreenController
 {
 public:
     explicit PublishCollectionController(MWinScreens *screens);
     virtual ~PublishCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Bg = nullptr, *m_NameText = nullptr, *m_Name = nullptr, *m_CountryText = nullptr,
                *m_Country = nullptr, *m_CopyText = nullptr, *m_Copy = nullptr, *m_AllowText = nullptr,
                *m_Allow = nullptr, *m_Status = nullptr, *m_Send = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class PublishCC : public PublishCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'cPUB';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_PUBLISH;
 
     explicit PublishCC(MWinScreens *screens);
     ~PublishCC() override = default;

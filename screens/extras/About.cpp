@@ -16,6 +16,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinScriptButton.h"
+#include "records/GameIds.h"
 #include "screens/extras/ExtrasLayout.h"
 #include "screens/extras/Various.h"
 #include "screens/options/OptionsHost.h"
@@ -54,9 +55,6 @@ const _OptionsWindowDef kAboutWindow = {0,      30,         640,   450, 0, 1, "A
                                        "Main", {1, 1, 1, 0.7f}, 1, 1, CENTRE};
 
 const char *const kNotice = "(c) 2026 Quillfen Games. All rights reserved.";
-const unsigned kAboutScreen = 2;
-const unsigned kMainScreen = 1;
-const unsigned kLogScreen = 'mLOG';
 
 void Append(char *buffer, unsigned size, const char *text)
 {
@@ -69,42 +67,22 @@ void Append(char *buffer, unsigned size, const char *text)
 // --- Layout ---
 
 AboutCollectionController::AboutCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("About", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void AboutCollectionController::ClearButtonPointers()
+void AboutCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kAboutControls)
         this->*d.slot = nullptr;
 }
 
-bool AboutCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *AboutCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "About");
-}
-
-bool AboutCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *AboutCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kAboutWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kAboutWindow, ENG_FUNC);
 }
 
 bool AboutCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -191,10 +169,10 @@ void AboutCC::StartingCB(void *)
     if (!m_redirect)
     {
         m_redirect = 1;
-        if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != 3)
+        if (!m_game || m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_PLAYING)
         {
-            m_screens->GotoScreen(kMainScreen, nullptr);
-            m_screens->GotoScreen(kAboutScreen, nullptr);
+            m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+            m_screens->GotoScreen(KIV_SCREEN_ABOUT, nullptr);
             return;
         }
         if (m_MainWin)
@@ -257,10 +235,10 @@ bool AboutCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return false;
     if (m_MainWin && button == m_MainWin->GetHideButton())
     {
-        if (m_game && m_game.Get<PlayersHost>()->GetGameState() == 3)
+        if (m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_PLAYING)
             m_game.Get<PlayersHost>()->LeaveScreen();
         else
-            m_screens->GotoScreen(kMainScreen, nullptr);
+            m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
         return true;
     }
     if (button == m_WhatsNew)
@@ -277,7 +255,7 @@ bool AboutCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     }
     if (button == m_Log)
     {
-        m_screens->GotoScreen(kLogScreen, nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_LOG, nullptr);
         return true;
     }
     return false;
@@ -302,7 +280,7 @@ bool AboutCC::ShowWhatsNew()
     m_whats_new = static_cast<char *>(EngMalloc(ABOUT_TEXT_SIZE, "AboutCC::ShowWhatsNew", 1));
     if (!m_whats_new)
         return false;
-    const bool from_about = m_screens && m_screens->GetCurrentScreen() == kAboutScreen;
+    const bool from_about = m_screens && m_screens->GetCurrentScreen() == KIV_SCREEN_ABOUT;
     BuildWhatsNewText(m_whats_new, ABOUT_TEXT_SIZE, !from_about);
     MWin *mwin = GetMWin();
     if (!mwin || !mwin->PopupScript(nullptr, nullptr, m_whats_new, "Back2", 500, 300, 1, 0, 0, AboutWhatsNewClosedCB,

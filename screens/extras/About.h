@@ -5,7 +5,8 @@
 // during play its content is centred and Back resumes the game. The What's New popup shows the
 // version history; the game also shows it when a player saved by an older version is loaded.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinCollection;
@@ -15,31 +16,29 @@ class MWinCollection;
 #define ABOUT_SETTING_FORUM_PAGE "ForumPagePath"
 #define ABOUT_TEXT_SIZE 2048
 
-class AboutCollectionController : public MWinCollectionController
+class AboutCollectionController : public MWinFullScreenController
 {
 public:
     explicit AboutCollectionController(MWinScreens *screens);
     virtual ~AboutCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Frame1 = nullptr, *m_Title = nullptr, *m_Version = nullptr, *m_Copyright = nullptr,
                *m_BoxExtra = nullptr, *m_Extra1 = nullptr, *m_Extra2 = nullptr, *m_SendUser = nullptr,
                *m_GetUser = nullptr, *m_WhatsNew = nullptr, *m_HomePage = nullptr, *m_Log = nullptr,
                *m_Forums = nullptr, *m_PlayPhone = nullptr, *m_ExtraAction = nullptr, *m_DetailsBack = nullptr,
                *m_Details = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class AboutCC : public AboutCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 2;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_ABOUT;
+    static constexpr const char *SCREEN_NAME = "AboutCC";
 
     explicit AboutCC(MWinScreens *screens);
     ~AboutCC() override;

@@ -59,42 +59,22 @@ const _OptionsWindowDef kFriendsListWindow = {0,   0,   640, 480, 0, 0, "", null
 // --- Friends ---
 
 FriendsCollectionController::FriendsCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Friends", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void FriendsCollectionController::ClearButtonPointers()
+void FriendsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const FDef &d : kFriendsControls)
         this->*d.slot = nullptr;
 }
 
-bool FriendsCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *FriendsCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Friends");
-}
-
-bool FriendsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *FriendsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kFriendsWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kFriendsWindow, ENG_FUNC);
 }
 
 bool FriendsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -112,42 +92,22 @@ void FriendsCC::StartingCB(void *)
 // --- Connected friends ---
 
 FriendsListCollectionController::FriendsListCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("FriendsList", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void FriendsListCollectionController::ClearButtonPointers()
+void FriendsListCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const LDef &d : kFriendsListControls)
         this->*d.slot = nullptr;
 }
 
-bool FriendsListCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *FriendsListCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "FriendsList");
-}
-
-bool FriendsListCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *FriendsListCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kFriendsListWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kFriendsListWindow, ENG_FUNC);
 }
 
 bool FriendsListCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -2,6 +2,7 @@
 
 #include "screens/extras/GameAdsCC.h"
 
+#include "records/GameIds.h"
 #include "screens/players/OnlineServices.h"
 
 #include <cstdio>
@@ -48,7 +49,6 @@ const Def kAdsControls[] = {
 const _ColourRGBA kButtonText = {1, 1, 1, 0.7f};
 const _OptionsWindowDef kAdsWindow = {0,      30,        640,   450, 0, 1, "Also by Quillfen", "GameAds_AlsoText", DEF, NONE,
                                      "Main", {1, 1, 1, 0.7f}, 1, 1, CENTRE};
-const unsigned kAdsScreen = 30;
 
 const char *TextOrDefault(const char *token, const char *fallback)
 {
@@ -69,42 +69,22 @@ void Show(MWinButton *b, bool on)
 // --- Layout ---
 
 GameAdsCollectionController::GameAdsCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("GameAds", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void GameAdsCollectionController::ClearButtonPointers()
+void GameAdsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kAdsControls)
         this->*d.slot = nullptr;
 }
 
-bool GameAdsCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *GameAdsCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "GameAds");
-}
-
-bool GameAdsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *GameAdsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kAdsWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kAdsWindow, ENG_FUNC);
 }
 
 bool GameAdsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -143,7 +123,7 @@ void GameAdsCC::SetDisplayOptions(signed char flag, float a, float b)
 
 bool GameAdsCC::IsShowing()
 {
-    return m_screens && m_screens->IsOn() && m_screens->GetCurrentScreen() == kAdsScreen;
+    return m_screens && m_screens->IsOn() && m_screens->GetCurrentScreen() == KIV_SCREEN_GAME_ADS;
 }
 
 void GameAdsCC::ReleaseGraphics()

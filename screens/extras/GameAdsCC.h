@@ -5,34 +5,33 @@
 // downloads the game, opens its page or says where to find the app. Presses are handled on the
 // next tick, after the toolkit has finished its input handling.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinCollection;
 
-class GameAdsCollectionController : public MWinCollectionController
+class GameAdsCollectionController : public MWinFullScreenController
 {
 public:
     explicit GameAdsCollectionController(MWinScreens *screens);
     virtual ~GameAdsCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Title = nullptr, *m_Pic1Bg = nullptr, *m_Pic1 = nullptr, *m_Pic2Bg = nullptr, *m_Pic2 = nullptr,
                *m_PicCen = nullptr, *m_Desc1 = nullptr, *m_Desc2 = nullptr, *m_Desc3 = nullptr, *m_Desc4 = nullptr,
                *m_Download = nullptr, *m_TellAFriend = nullptr, *m_Prev = nullptr, *m_Next = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class GameAdsCC : public GameAdsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 30;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME_ADS;
+    static constexpr const char *SCREEN_NAME = "GameAdsCC";
 
     explicit GameAdsCC(MWinScreens *screens);
     ~GameAdsCC() override;

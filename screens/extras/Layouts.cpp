@@ -103,42 +103,22 @@ const _OptionsWindowDef kDesignerWindow = {0,    0,    640, 480, 0, 0, "", nullp
 // --- Layouts ---
 
 LayoutsCollectionController::LayoutsCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Layouts", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void LayoutsCollectionController::ClearButtonPointers()
+void LayoutsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const LDef &d : kLayoutsControls)
         this->*d.slot = nullptr;
 }
 
-bool LayoutsCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *LayoutsCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Layouts");
-}
-
-bool LayoutsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *LayoutsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kLayoutsWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kLayoutsWindow, ENG_FUNC);
 }
 
 bool LayoutsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -149,43 +129,22 @@ bool LayoutsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWind
 // --- Designer ---
 
 DesignerCollectionController::DesignerCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Designer", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void DesignerCollectionController::ClearButtonPointers()
+void DesignerCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const DDef &d : kDesignerControls)
         this->*d.slot = nullptr;
 }
 
-bool DesignerCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *DesignerCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Designer");
-}
-
-bool DesignerCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // This screen has only the desktop layout.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *DesignerCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kDesignerWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kDesignerWindow, ENG_FUNC);
 }
 
 bool DesignerCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

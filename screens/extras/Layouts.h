@@ -4,53 +4,45 @@
 // exist in this program: shown, they display their controls, the toolkit's own control
 // behaviour works, and no press does anything else.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinCollection;
 
-class LayoutsCollectionController : public MWinCollectionController
+class LayoutsCollectionController : public MWinFullScreenController
 {
 public:
     explicit LayoutsCollectionController(MWinScreens *screens);
     virtual ~LayoutsCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_YM3 = nullptr, *m_YM2 = nullptr, *m_YM1 = nullptr, *m_YP1 = nullptr, *m_YP2 = nullptr,
                *m_YP3 = nullptr, *m_YPrev = nullptr, *m_YVarName = nullptr, *m_YNext = nullptr, *m_XM3 = nullptr,
                *m_XM2 = nullptr, *m_XM1 = nullptr, *m_XP1 = nullptr, *m_XP2 = nullptr, *m_XP3 = nullptr,
                *m_XPrev = nullptr, *m_XVarName = nullptr, *m_XNext = nullptr, *m_GamePrev = nullptr,
                *m_GameName = nullptr, *m_GameNext = nullptr, *m_VarType = nullptr, *m_Save = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class LayoutsCC : public LayoutsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 26;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_LAYOUTS;
+    static constexpr const char *SCREEN_NAME = "LayoutsCC";
     explicit LayoutsCC(MWinScreens *screens) : LayoutsCollectionController(screens) {}
 };
 
-class DesignerCollectionController : public MWinCollectionController
+class DesignerCollectionController : public MWinFullScreenController
 {
 public:
     explicit DesignerCollectionController(MWinScreens *screens);
     virtual ~DesignerCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_RenderBg = nullptr, *m_NextGame = nullptr, *m_Done = nullptr, *m_Layout = nullptr,
                *m_CurGame = nullptr, *m_ShowSpaces = nullptr, *m_PrevGame = nullptr, *m_ShowSpaces2 = nullptr,
                *m_SelPos = nullptr, *m_SelMaxCards = nullptr, *m_PosRight = nullptr, *m_PosLeft = nullptr,
@@ -62,11 +54,16 @@ public:
                *m_ScaleMinus = nullptr, *m_ScalePlus = nullptr, *m_ScaleMinus2 = nullptr, *m_ScalePlus2 = nullptr,
                *m_ScaleMinus3 = nullptr, *m_ScalePlus3 = nullptr;
     MWinButton *m_AddCardScale = nullptr, *m_CopyDesktop = nullptr, *m_Ratio = nullptr, *m_RatioOne = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class DesignerCC : public DesignerCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 32;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_DESIGNER;
+    static constexpr const char *SCREEN_NAME = "DesignerCC";
     explicit DesignerCC(MWinScreens *screens) : DesignerCollectionController(screens) {}
 };

@@ -81,42 +81,22 @@ std::string HomePageLink()
 // --- Layout ---
 
 RecommendCollectionController::RecommendCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Recommend", false)
 {
     ClearButtonPointers();
     if (screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void RecommendCollectionController::ClearButtonPointers()
+void RecommendCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kRecommendControls)
         this->*d.slot = nullptr;
 }
 
-bool RecommendCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *RecommendCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Recommend");
-}
-
-bool RecommendCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *RecommendCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, kRecommendWindow, ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, kRecommendWindow, ENG_FUNC);
 }
 
 bool RecommendCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -4,7 +4,8 @@
 // encrypted, compressed and encoded, and handed to the maker's mail service in one GET request;
 // the service answers "Y" when it sent the mail. The addresses are never written to the log.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinCollection;
@@ -21,28 +22,26 @@ class EngAddressBook;
 #define RECOMMEND_SCRIPT_PATH "/cgi-bin/common/misc/ParseData.cgi"
 #define RECOMMEND_SUBJECT "Great Game"
 
-class RecommendCollectionController : public MWinCollectionController
+class RecommendCollectionController : public MWinFullScreenController
 {
 public:
     explicit RecommendCollectionController(MWinScreens *screens);
     virtual ~RecommendCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Title = nullptr, *m_Info = nullptr, *m_Contacts = nullptr, *m_Recommend = nullptr,
                *m_Back = nullptr, *m_Info2 = nullptr, *m_Email1 = nullptr, *m_Email2 = nullptr, *m_Email3 = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class RecommendCC : public RecommendCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 31;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_RECOMMEND;
+    static constexpr const char *SCREEN_NAME = "RecommendCC";
 
     explicit RecommendCC(MWinScreens *screens);
     ~RecommendCC() override;

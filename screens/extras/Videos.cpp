@@ -61,6 +61,7 @@ void VideosStartedCB(void *data)
 // --- Layout ---
 
 VideosCollectionController::VideosCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Videos", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -68,37 +69,17 @@ VideosCollectionController::VideosCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void VideosCollectionController::ClearButtonPointers()
+void VideosCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     m_Videos = nullptr;
     for (const Def &d : kVideosControls)
         this->*d.slot = nullptr;
 }
 
-bool VideosCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *VideosCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Videos");
-}
-
-bool VideosCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *VideosCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Videos", "Main_Videos", 1.1f), ENG_FUNC);
-    if (m_MainWin && !AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return m_MainWin;
+    return OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Videos", "Main_Videos", 1.1f),
+                            ENG_FUNC);
 }
 
 bool VideosCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -4,36 +4,35 @@
 // player screen. The layout's maintenance buttons (Delete, Rename, Test, Test All, Make Tut,
 // Make Sample) are built and hidden.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinCollection;
 class MWinWindow;
 
-class VideosCollectionController : public MWinCollectionController
+class VideosCollectionController : public MWinFullScreenController
 {
 public:
     explicit VideosCollectionController(MWinScreens *screens);
     virtual ~VideosCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Videos = nullptr, *m_View = nullptr, *m_Delete = nullptr, *m_Rename = nullptr, *m_Type = nullptr,
                *m_MakeTut = nullptr, *m_MakeSample = nullptr, *m_Info = nullptr, *m_TestAll = nullptr,
                *m_Test = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class VideosCC : public VideosCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 19;
-    static constexpr unsigned PLAYER_SCREEN_ID = 20;
-    static constexpr unsigned MAIN_SCREEN_ID = 1;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_VIDEOS;
+    static constexpr const char *SCREEN_NAME = "VideosCC";
+    static constexpr unsigned PLAYER_SCREEN_ID = KIV_SCREEN_PLAYER;
+    static constexpr unsigned MAIN_SCREEN_ID = KIV_SCREEN_MAIN;
 
     explicit VideosCC(MWinScreens *screens);
     ~VideosCC() override;

@@ -2,8 +2,6 @@
 
 #include "screens/extras/VideosPlayer.h"
 
-#include <cstring>
-
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMain.h"
@@ -11,6 +9,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinCheckbox.h"
 #include "mwin/MWinCollection.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
 #include "screens/extras/VideosPlayback.h"
@@ -85,6 +84,7 @@ const PlayerControlDef kPlayerControls[] = {
 // --- Layout ---
 
 PlayerCollectionController::PlayerCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Player", false)
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -92,61 +92,22 @@ PlayerCollectionController::PlayerCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void PlayerCollectionController::ClearButtonPointers()
+void PlayerCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const PlayerControlDef &d : kPlayerControls)
         this->*d.slot = nullptr;
     m_TitleFrame = nullptr;
 }
 
-bool PlayerCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *PlayerCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Player");
-}
-
-bool PlayerCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
+    // The player's picture keeps its size whatever the window's size.
     if (collection)
         collection->SetScaled(0);
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *PlayerCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    if (!collection)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return nullptr;
-    }
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
-    m_MainWin = collection->AddWindow("MainWin", &info);
-    if (!m_MainWin)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
-        return nullptr;
-    }
-    m_MainWin->SetTitleTextColour(0, 0, 0, 1);
-    m_MainWin->SetTitleTextScale(1, 1);
-    m_MainWin->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    m_MainWin->SetVirtualSize(0, 0);
-    if (!AddMainWinWindowButtonsToWindowNormal(m_MainWin))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return m_MainWin;
+    MWinWindow *window = MWinAddFullScreenWindow(collection, ENG_FUNC);
+    if (window)
+        window->SetTitleTextColour(0, 0, 0, 1);
+    return window;
 }
 
 bool PlayerCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -4,25 +4,19 @@
 // slower, faster, Loop) and Back in the top-left corner. The bar fades 6 seconds after the
 // mouse last moved and comes back when it moves; the pointer hides and shows with it.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinCollection;
 class MWinWindow;
 
-class PlayerCollectionController : public MWinCollectionController
+class PlayerCollectionController : public MWinFullScreenController
 {
 public:
     explicit PlayerCollectionController(MWinScreens *screens);
     virtual ~PlayerCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_Title = nullptr, *m_ViewArea = nullptr, *m_ControlsBg = nullptr, *m_Play = nullptr,
                *m_Speed = nullptr, *m_Slower = nullptr, *m_Faster = nullptr, *m_Restart = nullptr, *m_Loop = nullptr,
                *m_Done = nullptr, *m_Controls2Bg = nullptr, *m_CurAnimNum = nullptr, *m_RewindFast = nullptr,
@@ -30,12 +24,17 @@ public:
                *m_DelText = nullptr, *m_RewindVeryFast = nullptr, *m_ForwardVeryFast = nullptr;
     // Built only by the phone-portrait layout: always null here.
     MWinButton *m_TitleFrame = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class PlayerCC : public PlayerCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 20;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_PLAYER;
+    static constexpr const char *SCREEN_NAME = "PlayerCC";
     // The reason "end of a playback" of the return to the main menu.
     static constexpr int RETURN_PLAYBACK_END = 6;
     static constexpr float SHOWN_ALPHA = 0.75f;

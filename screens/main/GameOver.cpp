@@ -12,6 +12,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "records/UserSingleGameOptions.h"
@@ -70,22 +71,22 @@ MWinCollectionController *ScreenController(MWinScreens *screens, unsigned id)
 // --- Layout ---
 
 GameOverCollectionController::GameOverCollectionController(MWinScreens *screens)
-    : KivFullScreenController("GameOver")
+    : MWinFullScreenController("GameOver")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void GameOverCollectionController::ClearButtonPointers()
 {
-    KivFullScreenController::ClearButtonPointers();
+    MWinFullScreenController::ClearButtonPointers();
     m_Bg = m_Music = m_Text = m_ScoreText = m_Submit = m_New = m_Scores = m_Main = nullptr;
 }
 
-bool GameOverCollectionController::AddControlsToMainWin(MWinWindow *window)
+bool GameOverCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     return KivAddControls(this, window, kGameOverControls, kGameOverStyle, ENG_FUNC);
 }
@@ -265,7 +266,7 @@ bool GameOverCC::HandleButton(_MWinButtonCallbackInfo *info, int mode)
         if (MainCC *main = dynamic_cast<MainCC *>(ScreenController(m_screens, KIV_SCREEN_MAIN)))
             main->SetTypePanel(MAIN_PANEL_SCORES);
         m_game.Get<PlayersHost>()->SaveStateWithoutGame();
-        if (ScoresCC *scores = dynamic_cast<ScoresCC *>(ScreenController(m_screens, SCORES_SCREEN_ID)))
+        if (ScoresCC *scores = dynamic_cast<ScoresCC *>(ScreenController(m_screens, KIV_SCREEN_SCORES)))
             scores->SubmitBestScore(range);
         return true;
     }

@@ -6,12 +6,13 @@
 // player's best in one of the four score ranges is offered for submission in a fading message.
 // A click on the table above the bar does what the player chose for the end of a game.
 
+#include "records/GameIds.h"
 #include "screens/main/InGameLayout.h"
 
 class MWinWindow;
 struct _ScoresScore;
 
-class GameOverCollectionController : public KivFullScreenController
+class GameOverCollectionController : public MWinFullScreenController
 {
 public:
     explicit GameOverCollectionController(MWinScreens *screens);
@@ -29,13 +30,14 @@ public:
     MWinButton *m_Main = nullptr;
 
 protected:
-    bool AddControlsToMainWin(MWinWindow *window) override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 };
 
 class GameOverCC : public GameOverCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 16;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME_OVER;
+    static constexpr const char *SCREEN_NAME = "GameOverCC";
     // The submit prompt's states.
     enum : EngUInt8
     {

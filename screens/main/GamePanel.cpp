@@ -15,6 +15,7 @@
 #include "mwin/MWinList.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
 #include "rules/GenClassKivCards.h"
@@ -141,67 +142,19 @@ bool GameParseDealNumber(const char *text, unsigned *out)
 
 // --- Layout ---
 
-GameCollectionController::GameCollectionController(MWinScreens *screens)
+GameCollectionController::GameCollectionController(MWinScreens *screens) : KivDesktopScreenController("Game")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void GameCollectionController::SetScreensVar(MWinScreens *screens)
+void GameCollectionController::ClearControlPointers()
 {
-    DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, ENG_FUNC, "%s", "");
-    if (!screens || !screens->GetMWin())
-        return;
-    SetScreens(screens);
-}
-
-void GameCollectionController::ClearButtonPointers()
-{
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const GameControl &c : kGameControls)
         this->*c.slot = nullptr;
-}
-
-bool GameCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    m_collection = nullptr;
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Game");
-}
-
-bool GameCollectionController::BuildCollectionLayout(MWinCollection *collection, int layout)
-{
-    if (layout != 0)
-    {
-        DebugError(ENG_FUNC, "No layout %d", layout);
-        return false;
-    }
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *GameCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = nullptr;
-    if (!collection)
-        return nullptr;
-    collection->SetScreenLayout(0);
-    MWinWindow *window = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!window)
-        return nullptr;
-    m_MainWin = window;
-    if (!AddMainWinWindowButtonsToWindowNormal(window))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    window->SetController(this);
-    return window;
 }
 
 bool GameCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -302,7 +255,8 @@ void GameCC::UpdateGameDetails()
 
 void GameCC::SetupPreviewViewport()
 {
-    if (!m_mwin || !m_mwin->IsOn() || !m_screens || m_screens->GetCurrentScreen() != 1 || !m_RenderBg)
+    if (!m_mwin || !m_mwin->IsOn() || !m_screens || m_screens->GetCurrentScreen() != KIV_SCREEN_MAIN ||
+        !m_RenderBg)
         return;
     _Dimension a;
     m_RenderBg->GetScreenArea(&a);
@@ -344,7 +298,7 @@ void GameCC::RenderPreviewCards()
     if (m_screens && m_screens->GetEngScreens())
     {
         int index = 0;
-        if (_EngScreen *s = m_screens->GetEngScreens()->GetScreenFromID(1, &index))
+        if (_EngScreen *s = m_screens->GetEngScreens()->GetScreenFromID(KIV_SCREEN_MAIN, &index))
             menu = dynamic_cast<MainCC *>(s->controller);
     }
     if (menu && menu->m_ContinueGame && menu->m_ContinueGame->IsEnabled())
@@ -523,7 +477,7 @@ void GameCC::StartEnteredDeal()
     if (m_screens && m_screens->GetEngScreens())
     {
         int index = 0;
-        if (_EngScreen *s = m_screens->GetEngScreens()->GetScreenFromID(1, &index))
+        if (_EngScreen *s = m_screens->GetEngScreens()->GetScreenFromID(KIV_SCREEN_MAIN, &index))
             menu = dynamic_cast<MainCC *>(s->controller);
     }
     if (menu)

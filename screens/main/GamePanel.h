@@ -11,8 +11,9 @@
 #include "engine/graphics/EngDevice.h"
 
 #include <string>
-#include "mwin/MWinCollectionController.h"
+#include "records/GameIds.h"
 #include "rules/GenServices.h"
+#include "screens/main/InGameLayout.h"
 #include "screens/players/KivMenuPanel.h"
 
 class GenClass;
@@ -21,22 +22,16 @@ class MWinWindow;
 class MWinButton;
 struct _Gen;
 
-class GameCollectionController : public MWinCollectionController, public KivMenuPanel
+class GameCollectionController : public KivDesktopScreenController, public KivMenuPanel
 {
 public:
     explicit GameCollectionController(MWinScreens *screens);
     virtual ~GameCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
     bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
-    void SetScreensVar(MWinScreens *screens);
 
 protected:
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    void ClearControlPointers() override;
 
 public:
     MWinButton *m_TempBg = nullptr;
@@ -71,6 +66,9 @@ bool GameParseDealNumber(const char *text, unsigned *out);
 class GameCC : public GameCollectionController, public GenGameCC
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME;
+    static constexpr const char *SCREEN_NAME = "GameCC";
+
     explicit GameCC(MWinScreens *screens);
     ~GameCC() override;
 

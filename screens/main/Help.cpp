@@ -9,6 +9,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinScriptButton.h"
+#include "records/GameIds.h"
 #include "rules/GenClass.h"
 #include "screens/main/InGameLayout.h"
 #include "screens/decks/DeckScreensHost.h"
@@ -113,7 +114,11 @@ bool IsGlossaryTerm(EngInt32 k)
 // The screens a page opened from the main menu returns to by going back.
 bool IsMenuPageScreen(unsigned id)
 {
-    static const unsigned kPages[] = {2, 6, 9, 10, 11, 12, 33, 14, 15, 19, 'cPRT', 'cDEK', 'cDGN', 'cPUB', 'mSET'};
+    static const unsigned kPages[] = {KIV_SCREEN_ABOUT,    KIV_SCREEN_OPTIONS, KIV_SCREEN_GENERAL,
+                                      KIV_SCREEN_DISPLAY,  KIV_SCREEN_STARTUP, KIV_SCREEN_KEYS,
+                                      KIV_SCREEN_SOUNDS,   KIV_SCREEN_FRIENDS, KIV_SCREEN_FRIENDS_LIST,
+                                      KIV_SCREEN_VIDEOS,   KIV_SCREEN_PRINT,   KIV_SCREEN_DECKS,
+                                      KIV_SCREEN_DECK_GEN, KIV_SCREEN_PUBLISH, KIV_SCREEN_SETS};
     for (unsigned page : kPages)
         if (page == id)
             return true;
@@ -129,7 +134,7 @@ void HelpDoneCB(const MWinGame &game)
     game.Get<InGameHost>()->ClearEscapeKey();
     MWin *mwin = game.Get<PlayersHost>()->GetMWin();
     MWinScreens *screens = mwin ? mwin->GetScreensIfSet() : nullptr;
-    if (game.Get<PlayersHost>()->GetGameState() == 2 && screens && screens->IsOn() &&
+    if (game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU && screens && screens->IsOn() &&
         IsMenuPageScreen(screens->GetCurrentScreen()))
     {
         screens->GoBack();
@@ -138,23 +143,23 @@ void HelpDoneCB(const MWinGame &game)
     if (screens)
         screens->End(1);
     game.Get<OptionsHost>()->ResumeGameTime();
-    game.Get<DeckScreensHost>()->SetGameState(3);
+    game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_PLAYING);
 }
 
 // --- Layout ---
 
-HelpCollectionController::HelpCollectionController(MWinScreens *screens) : KivFullScreenController("Help")
+HelpCollectionController::HelpCollectionController(MWinScreens *screens) : MWinFullScreenController("Help")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void HelpCollectionController::ClearButtonPointers()
 {
-    KivFullScreenController::ClearButtonPointers();
+    MWinFullScreenController::ClearButtonPointers();
     for (const Def &d : kHelpControls)
         this->*d.slot = nullptr;
 }
@@ -164,7 +169,7 @@ MWinButton *HelpCollectionController::GetGlossaryButton(int i) const
     return i >= 0 && i < NUM_GLOSSARY_BUTTONS ? this->*kGlossarySlots[i] : nullptr;
 }
 
-bool HelpCollectionController::AddControlsToMainWin(MWinWindow *window)
+bool HelpCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     return KivAddControls(this, window, kHelpControls, kHelpStyle, ENG_FUNC);
 }
@@ -222,7 +227,7 @@ void HelpCC::StartingCB(void *)
             tutorial->Hide();
     }
 
-    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == 2)
+    if (m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU)
     {
         // The main menu's panel: no background, title or Done.
         for (MWinButton *b : {m_Bg, m_Title, m_Done})

@@ -9,6 +9,7 @@
 // HelpDoneCB is the common way back from the help, pause and option screens and the in-game
 // column to the game in play, or from a page opened in the main menu to the screen before it.
 
+#include "records/GameIds.h"
 #include "screens/main/InGameLayout.h"
 #include "mwin/MWinGame.h"
 #include "screens/players/KivMenuPanel.h"
@@ -20,14 +21,9 @@ class MWinWindow;
 // the screens end, the game clock runs on and the game is in play again. A null game is fatal.
 void HelpDoneCB(const MWinGame &game);
 
-class HelpCollectionController : public KivFullScreenController, public KivMenuPanel
+class HelpCollectionController : public MWinFullScreenController, public KivMenuPanel
 {
 public:
-    // The main menu hosts the help's controls as its Rules panel.
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
-    {
-        return KivFullScreenController::AddMainWinWindowButtonsToWindowNormal(window);
-    }
     static constexpr int NUM_GLOSSARY_BUTTONS = 16;
 
     explicit HelpCollectionController(MWinScreens *screens);
@@ -62,13 +58,14 @@ public:
     MWinButton *GetGlossaryButton(int i) const;
 
 protected:
-    bool AddControlsToMainWin(MWinWindow *window) override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 };
 
 class HelpCC : public HelpCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 8;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_HELP;
+    static constexpr const char *SCREEN_NAME = "HelpCC";
     // The virtual-key code of F1.
     static constexpr int KEY_F1 = 0x70;
     // The number of glossary terms (0 to 18).

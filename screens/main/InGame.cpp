@@ -6,6 +6,7 @@
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/main/Help.h"
@@ -51,18 +52,19 @@ const _KivControlStyle kInGameStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-InGameCollectionController::InGameCollectionController(MWinScreens *screens) : KivFullScreenController("InGame")
+InGameCollectionController::InGameCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("InGame")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void InGameCollectionController::ClearButtonPointers()
 {
-    KivFullScreenController::ClearButtonPointers();
+    MWinFullScreenController::ClearButtonPointers();
     for (const Def &d : kInGameControls)
         this->*d.slot = nullptr;
 }
@@ -71,10 +73,10 @@ bool InGameCollectionController::BuildCollectionLayout(MWinCollection *collectio
 {
     // The column keeps its virtual size whatever the window's size.
     collection->SetScaled(0);
-    return KivFullScreenController::BuildCollectionLayout(collection, layout);
+    return MWinFullScreenController::BuildCollectionLayout(collection, layout);
 }
 
-bool InGameCollectionController::AddControlsToMainWin(MWinWindow *window)
+bool InGameCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     return KivAddControls(this, window, kInGameControls, kInGameStyle, ENG_FUNC);
 }
@@ -146,7 +148,8 @@ void InGameCC::Close()
 
 bool InGameCC::PointerMoved(float virtual_x)
 {
-    if (!m_screens || !m_screens->IsOn() || m_screens->GetCurrentScreen() != 17 || virtual_x >= CLOSE_X)
+    if (!m_screens || !m_screens->IsOn() || m_screens->GetCurrentScreen() != KIV_SCREEN_IN_GAME ||
+        virtual_x >= CLOSE_X)
         return false;
     Close();
     return true;

@@ -9,6 +9,7 @@
 // behaviour. The rules engine reaches the column as GenInGameCC to refresh Undo and Redo.
 
 #include "engine/core/EngTypes.h"
+#include "records/GameIds.h"
 #include "screens/main/InGameLayout.h"
 #include "rules/GenServices.h"
 
@@ -16,7 +17,7 @@ class MWinGame;
 class MWinWindow;
 struct _Dimension;
 
-class InGameCollectionController : public KivFullScreenController
+class InGameCollectionController : public MWinFullScreenController
 {
 public:
     explicit InGameCollectionController(MWinScreens *screens);
@@ -38,7 +39,7 @@ public:
     MWinButton *m_Exit = nullptr;
 
 protected:
-    bool AddControlsToMainWin(MWinWindow *window) override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 };
 
 class InGameCC : public InGameCollectionController, public GenInGameCC
@@ -46,7 +47,8 @@ class InGameCC : public InGameCollectionController, public GenInGameCC
 public:
     // The pointer's virtual x below which the open column closes.
     static constexpr float CLOSE_X = 575.0f;
-    static constexpr unsigned SCREEN_ID = 17;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_IN_GAME;
+    static constexpr const char *SCREEN_NAME = "InGameCC";
 
     explicit InGameCC(MWinScreens *screens);
     ~InGameCC() override = default;

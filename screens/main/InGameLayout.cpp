@@ -1,6 +1,7 @@
 #include "screens/main/InGameLayout.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFunctionName.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
@@ -11,44 +12,6 @@
 void KivReportBuildFailure(const char *caller, const char *text)
 {
     DebugError(caller ? caller : "", "%s", text);
-}
-
-_MWinWindowCreateInfo KivFullScreenWindowInfo()
-{
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.type = 0;
-    info.x = 0;
-    info.y = 0;
-    info.w = MWIN_SCREEN_W;
-    info.h = MWIN_SCREEN_H;
-    info.drag_mode = 0;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
-    return info;
-}
-
-MWinWindow *KivAddFullScreenWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                   const char *caller)
-{
-    if (!collection)
-    {
-        KivReportBuildFailure(caller, "Could not add window");
-        return nullptr;
-    }
-    const _MWinWindowCreateInfo info = KivFullScreenWindowInfo();
-    MWinWindow *window = collection->AddWindow("MainWin", &info);
-    if (!window)
-    {
-        KivReportBuildFailure(caller, "Could not add window");
-        return nullptr;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetVirtualSize(0, 0);
-    return window;
 }
 
 MWinButton *KivAddControl(MWinWindow *window, const char *id, _MWinButtonType type, const char *texbut_id,
@@ -79,53 +42,22 @@ void KivSetScreensVar(MWinCollectionController *controller, MWinScreens *screens
         controller->SetScreens(screens);
 }
 
-// --- KivFullScreenController ---
+// --- KivDesktopScreenController ---
 
-void KivFullScreenController::SetScreensVar(MWinScreens *screens)
+bool KivDesktopScreenController::BuildCollectionLayout(MWinCollection *collection, int layout)
 {
-    KivSetScreensVar(this, screens, ENG_FUNC);
-}
-
-void KivFullScreenController::ClearButtonPointers()
-{
-    m_collection = nullptr;
-    m_MainWin = nullptr;
-}
-
-bool KivFullScreenController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
+    if (layout != 0)
     {
-        DebugError(ENG_FUNC, "No mwinp");
+        DebugError(ENG_FUNC, "No layout %d", layout);
         return false;
     }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), m_collection_name);
+    return MWinFullScreenController::BuildCollectionLayout(collection, layout);
 }
 
-bool KivFullScreenController::BuildCollectionLayout(MWinCollection *collection, int)
+MWinWindow *KivDesktopScreenController::AddMainWin(MWinCollection *collection)
 {
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool KivFullScreenController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    m_MainWin->SetController(this);
-    return ok;
-}
-
-bool KivFullScreenController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
-{
-    if (!window)
-    {
-        DebugError(ENG_FUNC, "No window");
-        return false;
-    }
-    return AddControlsToMainWin(window);
+    if (!collection)
+        return nullptr;
+    collection->SetScreenLayout(0);
+    return MWinAddFullScreenWindow(collection, ENG_FUNC);
 }

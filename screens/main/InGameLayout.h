@@ -1,13 +1,15 @@
 #pragma once
 // The pieces shared by the layout classes of the in-game screens (the in-game column, help,
-// pause, message popup and status bar): the full-screen window record they all use and the
-// builder that adds a window's controls from a table of control records.
+// pause, message popup and status bar): the builder that adds a window's controls from a table
+// of control records. Their collection and full-screen window are MWinFullScreenController's
+// (mwin/MWinFullScreen.h).
 
 #include <cstddef>
 
 #include "mwin/MWin.h"
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinWindow.h"
 
 // One control of a layout table. Owner is the layout class; slot names the member that keeps
@@ -34,16 +36,6 @@ struct _KivControlStyle
 
 // Reports a builder's failure under the builder's name.
 void KivReportBuildFailure(const char *caller, const char *text);
-
-// The record of the screens' one window: type 0 at 0, 0, 640 x 480, fixed, no title-bar
-// buttons, no background or title-bar texture, the default font, an empty title.
-_MWinWindowCreateInfo KivFullScreenWindowInfo();
-
-// Adds the window MainWin from KivFullScreenWindowInfo to the collection with a white, left
-// aligned title of scale 1 x 1 and no virtual size, and makes controller its controller; null
-// (reported under caller) when it could not be added.
-MWinWindow *KivAddFullScreenWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                   const char *caller);
 
 // Adds one control of a table to the window and applies the table's style to it; null when the
 // window refused it.
@@ -80,33 +72,20 @@ bool KivAddControls(Owner *owner, MWinWindow *window, const _KivControlDef<Owner
 // under caller); otherwise the controller takes the manager, its toolkit and its game.
 void KivSetScreensVar(MWinCollectionController *controller, MWinScreens *screens, const char *caller);
 
-// The layout base of the in-game screens: one collection, named when the screen is made, on
-// the toolkit's desktop, holding the one full-screen window MainWin. The layout class adds its
-// own controls in AddControlsToMainWin and clears them in its ClearButtonPointers (after calling
-// this class's).
-class KivFullScreenController : public MWinCollectionController
+// The layout base of the main menu and its game panel: a full-screen screen whose collection
+// has only the desktop layout (0); building any other layout fails.
+class KivDesktopScreenController : public MWinFullScreenController
 {
 public:
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    // Only the desktop layout exists on this platform; every layout number builds it.
     bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
 
-    // The desktop layout's window and its controls.
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
-
 protected:
-    explicit KivFullScreenController(const char *collection_name) : m_collection_name(collection_name) {}
-    ~KivFullScreenController() = default;
+    explicit KivDesktopScreenController(const char *collection_name)
+        : MWinFullScreenController(collection_name, false)
+    {
+    }
+    ~KivDesktopScreenController() = default;
 
-    // Adds the screen's controls to a window that exists; false when any failed.
-    virtual bool AddControlsToMainWin(MWinWindow *window) = 0;
-    void SetScreensVar(MWinScreens *screens);
-
-private:
-    const char *m_collection_name;
+    // The plain full-screen window, with the collection set to the desktop layout.
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
 };

@@ -46,34 +46,21 @@
 
 namespace
 {
-// The screens of the table in their creation order. A screen whose controller is not part of the
-// build has no maker; its table entry stays null and every loop skips it.
-const _KivScreensEntry kiv_screens_entries[] = {
-    {KIV_SCREEN_MAIN, "MainCC", KivScreensCreate<MainCC>, KivScreensDestroy<MainCC>},
-    {KIV_SCREEN_ABOUT, "AboutCC", KivScreensCreate<AboutCC>, KivScreensDestroy<AboutCC>},
-    {KIV_SCREEN_GAME, "GameCC", KivScreensCreate<GameCC>, KivScreensDestroy<GameCC>},
-    {KIV_SCREEN_SCORES, "ScoresCC", KivScreensCreate<ScoresCC>, KivScreensDestroy<ScoresCC>},
-    {KIV_SCREEN_STATS, "StatsCC", KivScreensCreate<StatsCC>, KivScreensDestroy<StatsCC>},
-    {KIV_SCREEN_OPTIONS, "OptionsCC", KivScreensCreate<OptionsCC>, KivScreensDestroy<OptionsCC>},
-    {KIV_SCREEN_PAUSE, "PauseCC", KivScreensCreate<PauseCC>, KivScreensDestroy<PauseCC>},
-    {KIV_SCREEN_HELP, "HelpCC", KivScreensCreate<HelpCC>, KivScreensDestroy<HelpCC>},
-    {KIV_SCREEN_GENERAL, "GeneralCC", KivScreensCreate<GeneralCC>, KivScreensDestroy<GeneralCC>},
-    {KIV_SCREEN_DISPLAY, "DisplayCC", KivScreensCreate<DisplayCC>, KivScreensDestroy<DisplayCC>},
-    {KIV_SCREEN_SOUNDS, "SoundsCC", KivScreensCreate<SoundsCC>, KivScreensDestroy<SoundsCC>},
-    {KIV_SCREEN_STARTUP, "StartupCC", KivScreensCreate<StartupCC>, KivScreensDestroy<StartupCC>},
-    {KIV_SCREEN_KEYS, "KeysCC", KivScreensCreate<KeysCC>, KivScreensDestroy<KeysCC>},
-    {KIV_SCREEN_POPUP, "PopupCC", KivScreensCreate<PopupCC>, KivScreensDestroy<PopupCC>},
-    {KIV_SCREEN_GAME_OVER, "GameOverCC", KivScreensCreate<GameOverCC>, KivScreensDestroy<GameOverCC>},
-    {KIV_SCREEN_FRIENDS, "FriendsCC", KivScreensCreate<FriendsCC>, KivScreensDestroy<FriendsCC>},
-    {KIV_SCREEN_FRIENDS_LIST, "FriendsListCC", KivScreensCreate<FriendsListCC>, KivScreensDestroy<FriendsListCC>},
-    {KIV_SCREEN_IN_GAME, "InGameCC", KivScreensCreate<InGameCC>, KivScreensDestroy<InGameCC>},
-    {KIV_SCREEN_VIDEOS, "VideosCC", KivScreensCreate<VideosCC>, KivScreensDestroy<VideosCC>},
-    {KIV_SCREEN_PLAYER, "PlayerCC", KivScreensCreate<PlayerCC>, KivScreensDestroy<PlayerCC>},
-    {KIV_SCREEN_LAYOUTS, "LayoutsCC", KivScreensCreate<LayoutsCC>, KivScreensDestroy<LayoutsCC>},
-    {KIV_SCREEN_STATBAR, "StatbarCC", KivScreensCreate<StatbarCC>, KivScreensDestroy<StatbarCC>},
-    {KIV_SCREEN_GAME_ADS, "GameAdsCC", KivScreensCreate<GameAdsCC>, KivScreensDestroy<GameAdsCC>},
-    {KIV_SCREEN_RECOMMEND, "RecommendCC", KivScreensCreate<RecommendCC>, KivScreensDestroy<RecommendCC>},
-    {KIV_SCREEN_DESIGNER, "DesignerCC", KivScreensCreate<DesignerCC>, KivScreensDestroy<DesignerCC>},
+// The screens of the table in their creation order, each declared by its behaviour class.
+const _MWinScreenDescriptor kiv_screens_entries[] = {
+    MWinScreenDescriptorOf<MainCC>(),        MWinScreenDescriptorOf<AboutCC>(),
+    MWinScreenDescriptorOf<GameCC>(),        MWinScreenDescriptorOf<ScoresCC>(),
+    MWinScreenDescriptorOf<StatsCC>(),       MWinScreenDescriptorOf<OptionsCC>(),
+    MWinScreenDescriptorOf<PauseCC>(),       MWinScreenDescriptorOf<HelpCC>(),
+    MWinScreenDescriptorOf<GeneralCC>(),     MWinScreenDescriptorOf<DisplayCC>(),
+    MWinScreenDescriptorOf<SoundsCC>(),      MWinScreenDescriptorOf<StartupCC>(),
+    MWinScreenDescriptorOf<KeysCC>(),        MWinScreenDescriptorOf<PopupCC>(),
+    MWinScreenDescriptorOf<GameOverCC>(),    MWinScreenDescriptorOf<FriendsCC>(),
+    MWinScreenDescriptorOf<FriendsListCC>(), MWinScreenDescriptorOf<InGameCC>(),
+    MWinScreenDescriptorOf<VideosCC>(),      MWinScreenDescriptorOf<PlayerCC>(),
+    MWinScreenDescriptorOf<LayoutsCC>(),     MWinScreenDescriptorOf<StatbarCC>(),
+    MWinScreenDescriptorOf<GameAdsCC>(),     MWinScreenDescriptorOf<RecommendCC>(),
+    MWinScreenDescriptorOf<DesignerCC>(),
 };
 const int kiv_screens_count = (int)(sizeof(kiv_screens_entries) / sizeof(kiv_screens_entries[0]));
 
@@ -82,7 +69,7 @@ const unsigned kiv_option_pages[] = {KIV_SCREEN_GENERAL, KIV_SCREEN_DISPLAY, KIV
                                      KIV_SCREEN_STARTUP, KIV_SCREEN_KEYS,    KIV_SCREEN_LAYOUTS};
 } // namespace
 
-const _KivScreensEntry *KivScreens::GetEntries(int *count)
+const _MWinScreenDescriptor *KivScreens::GetDescriptors(int *count)
 {
     if (count)
         *count = kiv_screens_count;
@@ -93,7 +80,7 @@ KivScreens::KivScreens(const MWinGame &game, MWin *mwin) : MWinScreens(mwin, 0)
 {
     DebugExitIfFalse(bool(game), ENG_FUNC, "No game_p");
     m_game = game;
-    for (const _KivScreensEntry &entry : kiv_screens_entries)
+    for (const _MWinScreenDescriptor &entry : kiv_screens_entries)
     {
         if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
             m_table[entry.id] = entry.create(this);
@@ -116,7 +103,7 @@ KivScreens::~KivScreens()
     m_user_screens = nullptr;
     delete m_cards_screens;
     m_cards_screens = nullptr;
-    for (const _KivScreensEntry &entry : kiv_screens_entries)
+    for (const _MWinScreenDescriptor &entry : kiv_screens_entries)
     {
         if (entry.id < KIV_SCREENS_TABLE_SIZE && m_table[entry.id])
         {

@@ -15,6 +15,7 @@
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/UserInfo.h"
 #include "records/UserOptions.h"
 #include "records/UserSingleGameOptions.h"
@@ -39,9 +40,6 @@
 namespace
 {
 
-const unsigned SCREEN_ABOUT = 2, SCREEN_GAME = 3, SCREEN_SCORES = 4, SCREEN_STATS = 5, SCREEN_OPTIONS = 6,
-               SCREEN_HELP = 8, SCREEN_VIDEOS = 19, SCREEN_GAME_ADS = 30;
-const unsigned SCREEN_PLAYER_START = ('u' << 24) | ('U' << 16) | ('S' << 8) | 'R';
 const int KEY_O = 0x4F;
 
 struct TipTexts
@@ -113,7 +111,7 @@ MWinCollectionController *MainCC::GetController(unsigned id)
 
 GameCC *MainCC::GetGameCC()
 {
-    return dynamic_cast<GameCC *>(GetController(SCREEN_GAME));
+    return dynamic_cast<GameCC *>(GetController(KIV_SCREEN_GAME));
 }
 
 MWinCollectionController *MainCC::GetPanelController()
@@ -123,11 +121,16 @@ MWinCollectionController *MainCC::GetPanelController()
         return nullptr;
     switch (options->mainPanelType)
     {
-    case MAIN_PANEL_GAME: return GetController(SCREEN_GAME);
-    case MAIN_PANEL_HELP: return GetController(SCREEN_HELP);
-    case MAIN_PANEL_STATS: return GetController(SCREEN_STATS);
-    case MAIN_PANEL_SCORES: return GetController(SCREEN_SCORES);
-    default: return nullptr;
+        case MAIN_PANEL_GAME:
+            return GetController(KIV_SCREEN_GAME);
+        case MAIN_PANEL_HELP:
+            return GetController(KIV_SCREEN_HELP);
+        case MAIN_PANEL_STATS:
+            return GetController(KIV_SCREEN_STATS);
+        case MAIN_PANEL_SCORES:
+            return GetController(KIV_SCREEN_SCORES);
+        default:
+            return nullptr;
     }
 }
 
@@ -302,10 +305,10 @@ void MainCC::GameSelected()
     DebugNote("Main menu game: [%s]", m_gen ? m_gen->GetGameName(m_gen->currentGameNum) : "");
     UpdateGameButtons(true);
     m_game.Get<MainMenuHost>()->UpdateDeckColoursForCurrentGame();
-    if (m_screens && m_screens->GetCurrentScreen() == SCREEN_HELP)
+    if (m_screens && m_screens->GetCurrentScreen() == KIV_SCREEN_HELP)
     {
-        m_screens->GotoScreen(1, nullptr);
-        m_screens->GotoScreen(SCREEN_HELP, nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_HELP, nullptr);
     }
 }
 
@@ -394,7 +397,7 @@ bool MainCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     else if (button == m_OtherGames)
         GameAdsCB();
     else if (button == m_Videos)
-        m_screens->GotoScreen(SCREEN_VIDEOS, nullptr);
+        m_screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
     else if (button == m_KivTextPic)
         GoOnline();
     else if (button == m_Tips)
@@ -480,7 +483,7 @@ void MainCC::TitleFadeTick()
 
 void MainCC::RenderCB(_MWinRenderStage stage)
 {
-    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || m_game.Get<PlayersHost>()->GetGameState() != 2)
+    if (stage != MWIN_RENDER_STAGE_AFTER_WINDOWS || m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_MAIN_MENU)
         return;
     _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
     if (options && (options->mainPanelType == MAIN_PANEL_GAME || options->mainPanelType == MAIN_PANEL_SCORES))
@@ -595,12 +598,12 @@ void MainCC::TipPopupCB(char result)
 
 void MainCC::AboutCB()
 {
-    m_screens->GotoScreen(SCREEN_ABOUT, nullptr);
+    m_screens->GotoScreen(KIV_SCREEN_ABOUT, nullptr);
 }
 
 void MainCC::OptionsCB()
 {
-    m_screens->GotoScreen(SCREEN_OPTIONS, nullptr);
+    m_screens->GotoScreen(KIV_SCREEN_OPTIONS, nullptr);
 }
 
 void MainCC::GameAdsCB()
@@ -613,12 +616,12 @@ void MainCC::GameAdsCB()
         options->mainMenuAdvertState = 0;
         options->advertCounter = 3;
     }
-    if (!m_game.Get<MainMenuHost>()->SetupOtherGames() || !GetController(SCREEN_GAME_ADS))
+    if (!m_game.Get<MainMenuHost>()->SetupOtherGames() || !GetController(KIV_SCREEN_GAME_ADS))
     {
         DebugError(ENG_FUNC, "No game ads CC.");
         return;
     }
-    m_screens->GotoScreen(SCREEN_GAME_ADS, nullptr);
+    m_screens->GotoScreen(KIV_SCREEN_GAME_ADS, nullptr);
 }
 
 void MainCC::GoOnline()
@@ -633,8 +636,8 @@ void MainCC::ChangePlayer()
     if (_UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions())
         options->alwaysStart = 0;
     m_game.Get<MainMenuHost>()->SaveAndUnloadCurrentUser();
-    m_game.Get<DeckScreensHost>()->SetGameState(1);
-    m_screens->GotoScreen(SCREEN_PLAYER_START, nullptr);
+    m_game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_CHOOSING_PLAYER);
+    m_screens->GotoScreen(KIV_SCREEN_USERS, nullptr);
 }
 
 // --- Starting and ending games ---
@@ -730,7 +733,7 @@ void MainCC::StartGame(bool continue_game, unsigned deal, bool leave_screens, in
 
 void MainCC::DoStartGame(int position, bool continue_game, unsigned deal)
 {
-    m_game.Get<DeckScreensHost>()->SetGameState(3);
+    m_game.Get<DeckScreensHost>()->SetGameState(GAME_STATE_PLAYING);
     m_game.Get<MainMenuHost>()->PrepareTableForPlay();
     m_gen->SetCurrentGame(position);
     if (deal == 0)
@@ -760,7 +763,8 @@ void MainCC::EndCurrentGame(signed char mode)
     m_gen->Init(1);
     if (mode > 0)
         UpdateGameButtons(true);
-    else if (mode < 0 && m_mwin && m_mwin->IsOn() && m_screens && m_screens->GetCurrentScreen() == 1)
+    else if (mode < 0 && m_mwin && m_mwin->IsOn() && m_screens &&
+             m_screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
         UpdateGameButtons(true);
     m_game.Get<MainMenuHost>()->ClearLastAddedScore();
 }

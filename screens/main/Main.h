@@ -11,8 +11,9 @@
 // games.
 
 #include "engine/graphics/EngPicture.h"
-#include "mwin/MWinCollectionController.h"
+#include "records/GameIds.h"
 #include "rules/GenServices.h"
+#include "screens/main/InGameLayout.h"
 
 class GenClass;
 class GameCC;
@@ -20,28 +21,19 @@ class MWinCollection;
 class MWinWindow;
 class MWinButton;
 
-class MainCollectionController : public MWinCollectionController
+class MainCollectionController : public KivDesktopScreenController
 {
 public:
     explicit MainCollectionController(MWinScreens *screens);
     virtual ~MainCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    // Adds the collection "Main" to the desktop (the toolkit's when null) and builds its
-    // window; the collection, or null.
-    MWinCollection *AddCollectionToDesktop(MWin *mwin, MWinDesktop *desktop);
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    MWinWindow *AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-    void SetScreensVar(MWinScreens *screens);
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
     MWinCollection *GetCollection() const { return m_collection; }
     MWinWindow *GetMainWin() const { return m_MainWin; }
 
 protected:
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    void ClearControlPointers() override;
 
 public:
     // The controls of the desktop layout, in the order they are added.
@@ -103,6 +95,9 @@ const int MAIN_NUM_TIPS = 14;
 class MainCC : public MainCollectionController, public GenMainCC
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_MAIN;
+    static constexpr const char *SCREEN_NAME = "MainCC";
+
     explicit MainCC(MWinScreens *screens);
     ~MainCC() override;
 

@@ -90,75 +90,19 @@ const MainControl kMainControls[] = {
 
 } // namespace
 
-MainCollectionController::MainCollectionController(MWinScreens *screens)
+MainCollectionController::MainCollectionController(MWinScreens *screens) : KivDesktopScreenController("Main")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void MainCollectionController::SetScreensVar(MWinScreens *screens)
+void MainCollectionController::ClearControlPointers()
 {
-    DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, ENG_FUNC, "%s", "");
-    if (!screens || !screens->GetMWin())
-        return;
-    SetScreens(screens);
-}
-
-void MainCollectionController::ClearButtonPointers()
-{
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const MainControl &c : kMainControls)
         this->*c.slot = nullptr;
-}
-
-bool MainCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop()) != nullptr;
-}
-
-MWinCollection *MainCollectionController::AddCollectionToDesktop(MWin *mwin, MWinDesktop *desktop)
-{
-    m_collection = nullptr;
-    if (!MWinCollectionController::AddCollectionToDesktop(mwin, desktop, "Main"))
-        return nullptr;
-    return m_collection;
-}
-
-bool MainCollectionController::BuildCollectionLayout(MWinCollection *collection, int layout)
-{
-    if (layout != 0)
-    {
-        // Only the desktop layout exists on this platform.
-        DebugError(ENG_FUNC, "No layout %d", layout);
-        return false;
-    }
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection) != nullptr;
-}
-
-MWinWindow *MainCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = nullptr;
-    if (!collection)
-        return nullptr;
-    collection->SetScreenLayout(0);
-    MWinWindow *window = KivAddFullScreenWindow(collection, this, ENG_FUNC);
-    if (!window)
-        return nullptr;
-    m_MainWin = window;
-    if (!AddMainWinWindowButtonsToWindowNormal(window))
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    window->SetController(this);
-    return window;
 }
 
 bool MainCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

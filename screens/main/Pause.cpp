@@ -26,23 +26,23 @@ const _KivControlStyle kPauseStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-PauseCollectionController::PauseCollectionController(MWinScreens *screens) : KivFullScreenController("Pause")
+PauseCollectionController::PauseCollectionController(MWinScreens *screens) : MWinFullScreenController("Pause")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void PauseCollectionController::ClearButtonPointers()
 {
-    KivFullScreenController::ClearButtonPointers();
+    MWinFullScreenController::ClearButtonPointers();
     m_Done = nullptr;
     m_Box = nullptr;
 }
 
-bool PauseCollectionController::AddControlsToMainWin(MWinWindow *window)
+bool PauseCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     return KivAddControls(this, window, kPauseControls, kPauseStyle, ENG_FUNC);
 }

@@ -3,11 +3,12 @@
 // game clock stands still while it is shown. Resume, a click on the box, Escape or the P key
 // go back to the game in play.
 
+#include "records/GameIds.h"
 #include "screens/main/InGameLayout.h"
 
 class MWinWindow;
 
-class PauseCollectionController : public KivFullScreenController
+class PauseCollectionController : public MWinFullScreenController
 {
 public:
     explicit PauseCollectionController(MWinScreens *screens);
@@ -19,13 +20,14 @@ public:
     MWinButton *m_Box = nullptr;
 
 protected:
-    bool AddControlsToMainWin(MWinWindow *window) override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 };
 
 class PauseCC : public PauseCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 7;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_PAUSE;
+    static constexpr const char *SCREEN_NAME = "PauseCC";
     // The virtual-key code of P.
     static constexpr int KEY_P = 'P';
 

@@ -33,23 +33,23 @@ const _KivControlStyle kPopupStyle = {"Main", {1, 1, 1, 0.7f}};
 
 // --- Layout ---
 
-PopupCollectionController::PopupCollectionController(MWinScreens *screens) : KivFullScreenController("Popup")
+PopupCollectionController::PopupCollectionController(MWinScreens *screens) : MWinFullScreenController("Popup")
 {
     m_screens = screens;
     m_mwin = nullptr;
     ClearButtonPointers();
     if (screens)
-        SetScreensVar(screens);
+        KivSetScreensVar(this, screens, ENG_FUNC);
 }
 
 void PopupCollectionController::ClearButtonPointers()
 {
-    KivFullScreenController::ClearButtonPointers();
+    MWinFullScreenController::ClearButtonPointers();
     for (const Def &d : kPopupControls)
         this->*d.slot = nullptr;
 }
 
-bool PopupCollectionController::AddControlsToMainWin(MWinWindow *window)
+bool PopupCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     const bool ok = KivAddControls(this, window, kPopupControls, kPopupStyle, ENG_FUNC);
     if (m_Text)

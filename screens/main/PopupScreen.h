@@ -4,11 +4,12 @@
 // the undo command when a step may not be undone at the player's undo level; the checkbox
 // switches that explanation off. The game clock runs on while it is shown.
 
+#include "records/GameIds.h"
 #include "screens/main/InGameLayout.h"
 
 class MWinWindow;
 
-class PopupCollectionController : public KivFullScreenController
+class PopupCollectionController : public MWinFullScreenController
 {
 public:
     explicit PopupCollectionController(MWinScreens *screens);
@@ -23,13 +24,14 @@ public:
     MWinButton *m_ShowAgain = nullptr;
 
 protected:
-    bool AddControlsToMainWin(MWinWindow *window) override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 };
 
 class PopupCC : public PopupCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 13;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_POPUP;
+    static constexpr const char *SCREEN_NAME = "PopupCC";
     // The messages the screen can show.
     enum Request : char
     {

@@ -5,6 +5,7 @@
 // the reset when the screens end) only touch controls that exist, so they do nothing here.
 
 #include "mwin/MWinCollectionController.h"
+#include "records/GameIds.h"
 
 class StatbarCollectionController : public MWinCollectionController
 {
@@ -29,7 +30,8 @@ protected:
 class StatbarCC : public StatbarCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 25;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_STATBAR;
+    static constexpr const char *SCREEN_NAME = "StatbarCC";
 
     explicit StatbarCC(MWinScreens *screens);
     ~StatbarCC() override = default;

@@ -12,6 +12,7 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinScrollbar.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/options/Lights.h"
@@ -49,7 +50,6 @@ const Def kCamerasControls[] = {
 const _OptionsControlStyle kCamerasStyle = {"Main", {1, 1, 1, 0.7f}, 0.9f, 0.95f};
 
 const int kMainMenu = 2;
-const unsigned kOptionsScreen = 6;
 const int kPresetFloats = 8;
 const int kPresetBytes = 32;
 
@@ -229,7 +229,7 @@ void CamerasCC::SetupControls()
 
 void CamerasCC::SetPreviewViewport()
 {
-    if (!m_screens || !m_screens->IsOn() || m_screens->GetCurrentScreen() != kOptionsScreen)
+    if (!m_screens || !m_screens->IsOn() || m_screens->GetCurrentScreen() != KIV_SCREEN_OPTIONS)
         return;
     _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
     auto *source = dynamic_cast<OptionsPageSource *>(m_screens);

@@ -6,6 +6,7 @@
 // of the Lights page.
 
 #include "engine/graphics/EngDevice.h"
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 class MWinHorzScrollbar;
@@ -46,7 +47,7 @@ protected:
 class CamerasCC : public CamerasCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mCAM';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_CAMERAS;
     static constexpr int NUM_PRESETS = 10;
 
     explicit CamerasCC(MWinScreens *screens);

@@ -3,6 +3,7 @@
 // button, the in-game time, score and clock with their transparency, and the battery gauge
 // (when it shows, where, when it flashes and how opaque it is).
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
@@ -45,7 +46,8 @@ extern bool display_battery_message_shown;
 class DisplayCC : public DisplayCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 10;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_DISPLAY;
+    static constexpr const char *SCREEN_NAME = "DisplayCC";
     // The battery mode that never shows the gauge.
     static constexpr int BATTERY_NEVER = 5;
 

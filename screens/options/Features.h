@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 class EngTexture;
@@ -36,7 +37,7 @@ protected:
 class FeaturesCC : public FeaturesCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mFET';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_FEATURES;
 
     explicit FeaturesCC(MWinScreens *screens);
     ~FeaturesCC() override;

@@ -12,6 +12,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/OptionsHost.h"
@@ -64,7 +65,6 @@ const Def kGeneralControls[] = {
 };
 const _OptionsControlStyle kGeneralStyle = {"Main", {1, 1, 1, 0.7f}, 1, 1.1f};
 
-const int kStateMainMenu = 2;
 const int kReturnReasonGameSpeed = 7;
 
 // Fills a choice from a list token and binds it to a byte of the player's options.
@@ -202,7 +202,7 @@ void GeneralCC::ChangeGameSpeed(bool confirmed)
     const EngUInt8 chosen = (EngUInt8)speed->ChoiceGetSel();
     if (m_game.Get<OptionsHost>()->IsCountedGameInProgress())
     {
-        if (m_game.Get<PlayersHost>()->GetGameState() != kStateMainMenu &&
+        if (m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_MAIN_MENU &&
             !m_game.Get<OptionsHost>()->MenuReturnToMainMenu(kReturnReasonGameSpeed))
             return;
         // The game in play counts as lost; the new speed applies from the next game.

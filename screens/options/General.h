@@ -4,6 +4,7 @@
 // format, world-score updates and the end-game options. The controls write the player's options
 // at every change; the game speed goes through a confirmation when a counted game is in play.
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
@@ -36,7 +37,8 @@ protected:
 class GeneralCC : public GeneralCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 9;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_GENERAL;
+    static constexpr const char *SCREEN_NAME = "GeneralCC";
 
     explicit GeneralCC(MWinScreens *screens);
     ~GeneralCC() override = default;

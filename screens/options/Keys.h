@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
@@ -38,7 +39,8 @@ protected:
 class KeysCC : public KeysCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 12;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_KEYS;
+    static constexpr const char *SCREEN_NAME = "KeysCC";
     // The virtual-key code of K.
     static constexpr int KEY_K = 0x4B;
 

@@ -4,6 +4,7 @@
 // the player's own) and the point light's place over the table and height. The preview is drawn
 // by the cameras page's controller.
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 struct _LightOptions;
@@ -32,7 +33,7 @@ protected:
 class LightsCC : public LightsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mLIG';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_LIGHTS;
 
     explicit LightsCC(MWinScreens *screens) : LightsCollectionController(screens) {}
 

@@ -52,7 +52,7 @@ void Message(MWin *mwin, const char *text)
 
 // --- Layout ---
 
-LogCollectionController::LogCollectionController(MWinScreens *screens)
+LogCollectionController::LogCollectionController(MWinScreens *screens) : MWinFullScreenController("Log")
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -60,39 +60,16 @@ LogCollectionController::LogCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void LogCollectionController::ClearButtonPointers()
+void LogCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     for (const Def &d : kLogControls)
         this->*d.slot = nullptr;
 }
 
-bool LogCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *LogCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Log");
-}
-
-bool LogCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool LogCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Log Entries", "Logs_Title"), ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
+    return OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Log Entries", "Logs_Title"),
+                            ENG_FUNC);
 }
 
 bool LogCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)

@@ -7,32 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinCollection;
 
-class LogCollectionController : public MWinCollectionController
+class LogCollectionController : public MWinFullScreenController
 {
 public:
     explicit LogCollectionController(MWinScreens *screens);
     virtual ~LogCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_CopySel = nullptr, *m_Log = nullptr, *m_CopyAll = nullptr, *m_Help = nullptr, *m_Clear = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class LogCC : public LogCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mLOG';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_LOG;
     // At most this many lines of the file are shown (the newest).
     static constexpr int MAX_LINES = 20000;
 

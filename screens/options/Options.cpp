@@ -11,6 +11,7 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/OptionsHost.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-const int kStateMainMenu = 2;
-const int kStatePlaying = 3;
 
 using Def = _OptionsControlDef<OptionsCollectionController>;
 using C = OptionsCollectionController;
@@ -58,6 +57,7 @@ const float kBottomLimit = 465;
 // --- Layout ---
 
 OptionsCollectionController::OptionsCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Options")
 {
     m_screens = screens;
     ClearButtonPointers();
@@ -65,50 +65,16 @@ OptionsCollectionController::OptionsCollectionController(MWinScreens *screens)
         OptionsSetScreensVar(this, screens, ENG_FUNC);
 }
 
-void OptionsCollectionController::ClearButtonPointers()
+void OptionsCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
     m_TypeBg = nullptr;
     m_Type = nullptr;
 }
 
-bool OptionsCollectionController::CreateCollection(MWin *mwin)
+MWinWindow *OptionsCollectionController::AddMainWin(MWinCollection *collection)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    if (!mwin->GetDesktop())
-    {
-        DebugError(ENG_FUNC, "Could not get default desktop");
-        return false;
-    }
-    if (!AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Options"))
-    {
-        DebugError(ENG_FUNC, "Could not create collection <Options>");
-        return false;
-    }
-    return true;
-}
-
-bool OptionsCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool OptionsCollectionController::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddWindow(collection, this, OptionsTitledScreenWindow("Options", "Options_OptionsTitle", 1.1f), ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
+    return OptionsAddWindow(collection, this,
+                            OptionsTitledScreenWindow("Options", "Options_OptionsTitle", 1.1f), ENG_FUNC);
 }
 
 bool OptionsCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
@@ -243,7 +209,7 @@ void OptionsCC::StartingCB(void *)
         type->ChoiceSetSel(options->lastOptionsPage, 0);
         TypeCB(nullptr);
     }
-    if (m_game.Get<PlayersHost>()->GetGameState() != kStateMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() != GAME_STATE_MAIN_MENU)
     {
         // Opened from a game: the choice sits in the title row, narrower.
         if (m_TypeBg)
@@ -311,7 +277,7 @@ void OptionsCC::BackCB(bool leave)
     m_game.Get<OptionsHost>()->SaveDisplaySettings();
     if (!leave)
         return;
-    if (m_game.Get<PlayersHost>()->GetGameState() == kStatePlaying)
+    if (m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_PLAYING)
         m_game.Get<PlayersHost>()->LeaveScreen();
     else if (m_screens)
         m_screens->GoBack();
@@ -348,7 +314,7 @@ void OptionsCC::RenderCB(_MWinRenderStage stage)
     const int type = CurrentType();
     if (type == OPTIONS_PAGE_DECKS || type == OPTIONS_PAGE_BOARDS ||
         ((type == OPTIONS_PAGE_CAMERAS || type == OPTIONS_PAGE_LIGHTS) && m_game &&
-         m_game.Get<PlayersHost>()->GetGameState() == kStateMainMenu))
+         m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU))
     {
         OptionsPageSource *source = Source();
         OptionsPage *page = source ? source->GetOptionsPage(type == OPTIONS_PAGE_LIGHTS ? OPTIONS_PAGE_CAMERAS : type)
@@ -395,7 +361,7 @@ void OptionsCC::MoveButtons(MWinButton *background)
     float tx, ty, tw, th, bx, by, bw, bh;
     m_Type->GetArea(&tx, &ty, &tw, &th);
     bg->GetArea(&bx, &by, &bw, &bh);
-    if (m_game.Get<PlayersHost>()->GetGameState() == kStateMainMenu)
+    if (m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU)
     {
         move_after(m_Type, (ty + th) - by + 10);
         if (m_TypeBg)

@@ -4,7 +4,8 @@
 // controller then receives the window's ticks, drawing and control uses. Back leaves the page
 // (and the screen), and every page change and Back write the display settings file.
 
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinWindow;
 class MWinButton;
@@ -57,29 +58,26 @@ protected:
     ~OptionsPageSource() = default;
 };
 
-class OptionsCollectionController : public MWinCollectionController
+class OptionsCollectionController : public MWinFullScreenController
 {
 public:
     explicit OptionsCollectionController(MWinScreens *screens);
     virtual ~OptionsCollectionController() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    void ClearButtonPointers() override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window);
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
     MWinButton *m_TypeBg = nullptr;
     MWinButton *m_Type = nullptr;
+
+protected:
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
+    void ClearControlPointers() override;
 };
 
 class OptionsCC : public OptionsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 6;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_OPTIONS;
+    static constexpr const char *SCREEN_NAME = "OptionsCC";
 
     explicit OptionsCC(MWinScreens *screens);
     ~OptionsCC() override = default;

@@ -116,55 +116,16 @@ void OptionsSetScreensVar(MWinCollectionController *controller, MWinScreens *scr
 
 // --- The shared layout part ---
 
-OptionsScreenLayout::OptionsScreenLayout(MWinScreens *screens, const char *collection_name, const char *caller)
-    : m_collection_name(collection_name)
+OptionsScreenLayout::OptionsScreenLayout(MWinScreens *screens, const char *collection_name,
+                                         const char *caller)
+    : MWinFullScreenController(collection_name)
 {
     m_screens = screens;
     if (screens)
         OptionsSetScreensVar(this, screens, caller);
 }
 
-void OptionsScreenLayout::ClearButtonPointers()
+MWinWindow *OptionsScreenLayout::AddMainWin(MWinCollection *collection)
 {
-    m_collection = nullptr;
-    m_MainWin = nullptr;
-    ClearControlPointers();
-}
-
-bool OptionsScreenLayout::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    if (!mwin->GetDesktop())
-    {
-        DebugError(ENG_FUNC, "Could not get default desktop");
-        return false;
-    }
-    if (!AddCollectionToDesktop(mwin, mwin->GetDesktop(), m_collection_name))
-    {
-        DebugError(ENG_FUNC, "Could not create collection <%s>", m_collection_name);
-        return false;
-    }
-    return true;
-}
-
-bool OptionsScreenLayout::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    // Only the desktop layout exists on this platform; every layout number builds it.
-    m_collection = collection;
-    return AddMainWinWindowToCollectionNormal(collection);
-}
-
-bool OptionsScreenLayout::AddMainWinWindowToCollectionNormal(MWinCollection *collection)
-{
-    m_MainWin = OptionsAddPageWindow(collection, this, ENG_FUNC);
-    if (!m_MainWin)
-        return false;
-    const bool ok = AddMainWinWindowButtonsToWindowNormal(m_MainWin);
-    if (!ok)
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-    return ok;
+    return OptionsAddPageWindow(collection, this, ENG_FUNC);
 }

@@ -6,6 +6,7 @@
 
 #include "mwin/MWin.h"
 #include "mwin/MWinButton.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinWindow.h"
 #include "screens/options/Options.h"
 
@@ -113,28 +114,16 @@ void OptionsSetScreensVar(MWinCollectionController *controller, MWinScreens *scr
 // the screen's own name, its full-screen window "MainWin" and the control builder that fills it.
 // The control builder is the one of the derived layout class; a page shown inside the options
 // menu runs only that builder, on the options window.
-class OptionsScreenLayout : public MWinCollectionController
+class OptionsScreenLayout : public MWinFullScreenController
 {
 public:
     // collection_name names the collection; caller is the name the fatal check reports under.
     OptionsScreenLayout(MWinScreens *screens, const char *collection_name, const char *caller);
     virtual ~OptionsScreenLayout() = default;
 
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    // Forgets the collection, the window and (ClearControlPointers) every control.
-    void ClearButtonPointers() override;
-    bool AddMainWinWindowToCollectionNormal(MWinCollection *collection);
-    virtual bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) = 0;
-
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_MainWin = nullptr;
-
 protected:
-    virtual void ClearControlPointers() = 0;
-
-private:
-    const char *m_collection_name;
+    // The pages' window (OptionsAddPageWindow).
+    MWinWindow *AddMainWin(MWinCollection *collection) override;
 };
 
 // The same for a screen that is also a page of the options menu: its builder and its controller

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 class GetFile;
@@ -45,7 +46,7 @@ protected:
 class SetsEditCC : public SetsEditCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mSED';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_SETS_EDIT;
 
     explicit SetsEditCC(MWinScreens *screens);
     ~SetsEditCC() override;

@@ -14,6 +14,7 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/options/CamerasScreen.h"
@@ -45,7 +46,6 @@ const Def kSetsControls[] = {
 const _OptionsControlStyle kSetsStyle = {"Main", {1, 1, 1, 0.7f}, 1.1f, 1.2f};
 
 const int kMainMenu = 2;
-const unsigned kOptionsScreen = 6;
 const int kBoardPreviewCamera = 10;
 const int kSwatchSize = 256;
 
@@ -112,7 +112,7 @@ Sets *SetsCC::GetSets()
 bool SetsCC::IsShownAsOptionsPage()
 {
     _UserOptions *o = m_game ? m_game.Get<PlayersHost>()->GetUserOptions() : nullptr;
-    return o && m_screens && m_screens->IsOn() && m_screens->GetCurrentScreen() == kOptionsScreen &&
+    return o && m_screens && m_screens->IsOn() && m_screens->GetCurrentScreen() == KIV_SCREEN_OPTIONS &&
            (signed char)o->lastOptionsPage == OPTIONS_PAGE_BOARDS;
 }
 

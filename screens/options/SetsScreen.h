@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/graphics/EngDevice.h"
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 class EngTexture;
@@ -30,7 +31,7 @@ protected:
 class SetsCC : public SetsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mSET';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_SETS;
 
     explicit SetsCC(MWinScreens *screens);
     ~SetsCC() override;

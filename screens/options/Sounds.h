@@ -3,6 +3,7 @@
 // or off with a volume slider. Moving the card-volume slider plays a deal sound at the new
 // volume, at most one every 0.1 s.
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
@@ -36,7 +37,8 @@ protected:
 class SoundsCC : public SoundsCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 33;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_SOUNDS;
+    static constexpr const char *SCREEN_NAME = "SoundsCC";
     // The first of the five deal sounds' slots.
     static constexpr int FIRST_DEAL_SOUND = 10;
 

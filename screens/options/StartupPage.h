@@ -3,6 +3,7 @@
 // program start (kept in the display settings, written at once) and whether the game always
 // starts with the current player.
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 #include "screens/options/Options.h"
 
@@ -26,7 +27,8 @@ protected:
 class StartupCC : public StartupCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 11;
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_STARTUP;
+    static constexpr const char *SCREEN_NAME = "StartupCC";
 
     explicit StartupCC(MWinScreens *screens);
     ~StartupCC() override = default;

@@ -4,6 +4,7 @@
 // resolution-change request to the main window, which re-creates the window and the graphics
 // device on its next frame, and closes the options.
 
+#include "records/GameIds.h"
 #include "screens/options/OptionsLayout.h"
 
 class EngResModes;
@@ -27,7 +28,7 @@ protected:
 class SystemCC : public SystemCollectionController
 {
 public:
-    static constexpr unsigned SCREEN_ID = 'mSYS';
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_SYSTEM;
 
     explicit SystemCC(MWinScreens *screens);
     ~SystemCC() override;

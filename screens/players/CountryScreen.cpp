@@ -54,6 +54,7 @@ void CountryRowRenderCB(MWinButton *, _Dimension *row, _MWinTextureState, int en
 // --- Layout ---
 
 CountryCollectionController::CountryCollectionController(MWinScreens *screens)
+    : MWinFullScreenController("Country")
 {
     ClearButtonPointers();
     if (screens)
@@ -66,23 +67,11 @@ void CountryCollectionController::SetScreensVar(MWinScreens *screens)
     SetScreens(screens);
 }
 
-bool CountryCollectionController::CreateCollection(MWin *mwin)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "Country");
-}
-
-bool CountryCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
+bool CountryCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     MWinButton *slots[NUM_CONTROLS] = {};
-    if (!UserScreensBuildMainWindow(collection, this, kCountryControls, NUM_CONTROLS, slots))
+    if (!UserScreensAddControls(window, kCountryControls, NUM_CONTROLS, slots))
         return false;
-    m_collection = collection;
-    m_window = collection->GetWindowFromID("MainWin", 0);
     m_title = slots[TITLE];
     m_continue = slots[CONTINUE];
     m_panel = slots[PANEL];
@@ -90,10 +79,8 @@ bool CountryCollectionController::BuildCollectionLayout(MWinCollection *collecti
     return true;
 }
 
-void CountryCollectionController::ClearButtonPointers()
+void CountryCollectionController::ClearControlPointers()
 {
-    m_collection = nullptr;
-    m_window = nullptr;
     m_title = m_continue = m_panel = m_note = nullptr;
 }
 

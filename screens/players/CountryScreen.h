@@ -7,15 +7,13 @@
 
 class MWinWindow;
 
-class CountryCollectionController : public MWinCollectionController
+class CountryCollectionController : public MWinFullScreenController
 {
 public:
     explicit CountryCollectionController(MWinScreens *screens);
     virtual ~CountryCollectionController() = default;
     void SetScreensVar(MWinScreens *screens);
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    void ClearButtonPointers() override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
     MWinButton *GetTitle() const { return m_title; }
     MWinButton *GetContinue() const { return m_continue; }
@@ -23,8 +21,8 @@ public:
     MWinButton *GetNote() const { return m_note; }
 
 protected:
-    MWinCollection *m_collection = nullptr;
-    MWinWindow *m_window = nullptr;
+    void ClearControlPointers() override;
+
     MWinButton *m_title = nullptr;
     MWinButton *m_continue = nullptr;
     MWinButton *m_panel = nullptr;

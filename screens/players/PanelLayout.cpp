@@ -4,11 +4,10 @@
 #include "engine/core/EngLanguages.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinGraph.h"
 #include "mwin/MWinTabPanel.h"
 #include "mwin/MWinWindow.h"
-
-#include <cstring>
 
 bool PanelCollectionController::CreateCollection(MWin *mwin)
 {
@@ -17,22 +16,9 @@ bool PanelCollectionController::CreateCollection(MWin *mwin)
 
 bool PanelCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
 {
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.w = 640;
-    info.h = 480;
-    MWinCopyID(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    MWinCopyID(info.font_id, MWIN_FONT_DEFAULT);
-    MWinWindow *window = collection ? collection->AddWindow("MainWin", &info) : nullptr;
+    MWinWindow *window = MWinAddFullScreenWindow(collection, ENG_FUNC);
     if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
         return false;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
     window->SetController(this);
     m_collection = collection;
     m_window = window;

@@ -2,6 +2,7 @@
 
 #include "screens/players/ScoresCC.h"
 
+#include "records/GameIds.h"
 #include "screens/players/OnlineServices.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@
 
 namespace
 {
-const int GAME_STATE_MAIN_MENU = 2;
-const int GAME_STATE_PLAYING = 3;
 const int MAIN_PANEL_SCORES = 3;
 const double TICK_PERIOD = 0.1;
 const double FAILED_SHOWN_SECONDS = 3.0;
@@ -704,7 +703,7 @@ void ScoresCC::TickCB()
         m_refresh_requested = false;
 
     // The scores shortcut leaves the screen as Done does.
-    if (EngKeyStates[KEY_S] && mwin && mwin->GetCurrentScreen() == SCORES_SCREEN_ID && !mwin->IsPopupOn())
+    if (EngKeyStates[KEY_S] && mwin && mwin->GetCurrentScreen() == KIV_SCREEN_SCORES && !mwin->IsPopupOn())
     {
         EngKeyStates[KEY_S] = 0;
         DoneCB();
@@ -939,7 +938,7 @@ bool ScoresCC::IsScoresListShown()
     if (!m_mwin || !m_mwin->IsOn() || !m_mwin->GetScreensIfSet())
         return false;
     const unsigned current = m_mwin->GetCurrentScreen();
-    if (current == SCORES_SCREEN_ID)
+    if (current == KIV_SCREEN_SCORES)
         return true;
     UserClass *user = m_game ? m_game.Get<PlayersHost>()->GetUserClass() : nullptr;
     return current == 1 && m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU &&

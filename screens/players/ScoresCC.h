@@ -12,6 +12,7 @@
 
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
+#include "records/GameIds.h"
 #include "screens/players/PanelLayout.h"
 #include "screens/players/ScoresTypes.h"
 
@@ -21,7 +22,6 @@ class MWinScreens;
 class MWinTabPanel;
 class Score;
 
-#define SCORES_SCREEN_ID 4
 #define SCORES_VISIBLE_ROWS 15
 #define SCORES_NAME_WIDTH 22
 #define SCORES_MAX_ROWS 100
@@ -65,6 +65,9 @@ bool ScoresCC_IsScoreEntryValid(int index, const _ScoresScore *entry);
 class ScoresCC final : public ScoresCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_SCORES;
+    static constexpr const char *SCREEN_NAME = "ScoresCC";
+
     explicit ScoresCC(MWinScreens *screens);
     ~ScoresCC();
 

@@ -11,6 +11,7 @@
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngMiscDate.h"
 #include "mwin/MWinButton.h"
+#include "records/GameIds.h"
 #include "screens/players/PanelLayout.h"
 
 class MWinCollection;
@@ -18,8 +19,6 @@ class MWinGraph;
 class MWinWindow;
 class MWinScreens;
 class Stats;
-
-#define STATS_SCREEN_ID 5
 
 class StatsCollectionController : public PanelCollectionController
 {
@@ -69,6 +68,9 @@ protected:
 class StatsCC final : public StatsCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_STATS;
+    static constexpr const char *SCREEN_NAME = "StatsCC";
+
     explicit StatsCC(MWinScreens *screens);
 
     void StartingCB(void *data) override;

@@ -12,6 +12,7 @@
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "screens/players/Country.h"
 #include "screens/players/PlayersHost.h"
 #include "screens/players/UserGame.h"
@@ -245,7 +246,7 @@ void UserLoadCC::AfterLoadFailedPopupCB(char result)
     }
     UserDoDeleteUserFile(name.c_str(), 1);
     StartingCB(nullptr);
-    m_screens->GotoScreen(USER_SCREEN_NEW, nullptr);
+    m_screens->GotoScreen(KIV_SCREEN_USER_NEW, nullptr);
     m_user_screens->GetUserNewCC()->ResetAndLoadUser(name.c_str());
 }
 

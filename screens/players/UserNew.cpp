@@ -9,6 +9,7 @@
 #include "engine/core/EngString.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "screens/players/Country.h"
 #include "screens/players/PlayersHost.h"
 #include "screens/players/UserGame.h"
@@ -204,7 +205,7 @@ void UserNewCC::CheckName()
 void UserNewCC::CountryCB()
 {
     CountrySetContinueCallback(nullptr, nullptr);
-    m_screens->GotoScreen(USER_SCREEN_COUNTRY, nullptr);
+    m_screens->GotoScreen(KIV_SCREEN_COUNTRY, nullptr);
 }
 
 void UserNewCC::CreateUser(char unloadSoundsOnly)

@@ -6,8 +6,10 @@
 #include "engine/graphics/EngTexture.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinCollection.h"
+#include "mwin/MWinFullScreen.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "screens/players/Country.h"
 #include "screens/players/CountryScreen.h"
 #include "screens/players/PlayersHost.h"
@@ -15,8 +17,6 @@
 #include "screens/players/UserNew.h"
 #include "screens/players/UserSelect.h"
 #include "screens/players/Users.h"
-
-#include <cstring>
 
 namespace
 {
@@ -67,12 +67,12 @@ bool UserScreens::RegisterScreens(char addCountry)
 {
     if (!m_screens)
         return false;
-    bool ok = m_screens->AddScreen(USER_SCREEN_SELECT, m_select);
-    ok = m_screens->AddScreen(USER_SCREEN_START, m_users) && ok;
-    ok = m_screens->AddScreen(USER_SCREEN_LOAD, m_load) && ok;
-    ok = m_screens->AddScreen(USER_SCREEN_NEW, m_new) && ok;
+    bool ok = m_screens->AddScreen(KIV_SCREEN_USER_SELECT, m_select);
+    ok = m_screens->AddScreen(KIV_SCREEN_USERS, m_users) && ok;
+    ok = m_screens->AddScreen(KIV_SCREEN_USER_LOAD, m_load) && ok;
+    ok = m_screens->AddScreen(KIV_SCREEN_USER_NEW, m_new) && ok;
     if (addCountry)
-        ok = m_screens->AddScreen(USER_SCREEN_COUNTRY, m_country) && ok;
+        ok = m_screens->AddScreen(KIV_SCREEN_COUNTRY, m_country) && ok;
     return ok;
 }
 
@@ -102,44 +102,16 @@ UserNewCC *UserScreens::GetUserNewCC()
 
 // --- The common layout ---
 
-bool UserScreensAddCollection(MWinCollectionController *controller, MWin *mwin, const char *name)
-{
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return controller->AddCollectionToDesktop(mwin, mwin->GetDesktop(), name);
-}
-
 void UserScreensCheckScreensVar(MWinScreens *screens, const char *name)
 {
     DebugExitIfFalse(screens != nullptr && screens->GetMWin() != nullptr, name, "%s", "");
 }
 
-bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                const _UserScreenControl *table, int count, MWinButton **slots)
+bool UserScreensAddControls(MWinWindow *window, const _UserScreenControl *table, int count,
+                            MWinButton **slots)
 {
-    if (!collection)
-        return false;
-    _MWinWindowCreateInfo info;
-    memset(&info, 0, sizeof(info));
-    info.type = 0;
-    info.w = MWIN_SCREEN_W;
-    info.h = MWIN_SCREEN_H;
-    strcpy(info.title_bar_texbut_id, MWIN_TEXBUT_NONE);
-    strcpy(info.background_texbut_id, MWIN_TEXBUT_NONE);
-    strcpy(info.font_id, MWIN_FONT_DEFAULT);
-    MWinWindow *window = collection->AddWindow("MainWin", &info);
     if (!window)
-    {
-        DebugError(ENG_FUNC, "Could not add window");
         return false;
-    }
-    window->SetTitleTextColour(1, 1, 1, 1);
-    window->SetTitleTextScale(1, 1);
-    window->SetTitleTextAlign(MWIN_ALIGN_LEFT);
-    window->SetVirtualSize(0, 0);
     for (int i = 0; i < count; i++)
     {
         const _UserScreenControl &c = table[i];
@@ -159,7 +131,6 @@ bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionContro
         if (slots)
             slots[i] = b;
     }
-    window->SetController(controller);
     return true;
 }
 

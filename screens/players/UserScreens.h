@@ -10,6 +10,8 @@
 #include "engine/core/EngGeometry.h"
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
+#include "records/GameIds.h"
 
 class MWinScreens;
 class MWinCollection;
@@ -21,12 +23,6 @@ class UserLoadCC;
 class UserNewCC;
 class CountryCC;
 class PlayersHost;
-
-#define USER_SCREEN_SELECT 'uSEL'
-#define USER_SCREEN_START 'uUSR'
-#define USER_SCREEN_LOAD 'uLOD'
-#define USER_SCREEN_NEW 'uNEW'
-#define USER_SCREEN_COUNTRY 'mCTY'
 
 class UserScreens
 {
@@ -41,7 +37,7 @@ public:
     // every registration succeeded.
     bool RegisterScreens(char addCountry);
     // The screen the program starts on: 'uUSR' on the desktop.
-    unsigned GetStartScreenId() const { return USER_SCREEN_START; }
+    unsigned GetStartScreenId() const { return KIV_SCREEN_USERS; }
     // Makes the start screen the registry's current screen.
     void SetStartScreen();
 
@@ -78,23 +74,19 @@ struct _UserScreenControl
     const char *token; // null for none
 };
 
-// Adds the one window "MainWin" of a player screen (640 x 480, fixed, no title bar) to the
-// collection, its controls from the table (control i goes into slots[i]) and makes controller
-// the window's controller. False (reported) when the window or a control cannot be made.
-bool UserScreensBuildMainWindow(MWinCollection *collection, MWinCollectionController *controller,
-                                const _UserScreenControl *table, int count, MWinButton **slots);
+// Adds the controls of a player screen's table to its full-screen window (control i goes into
+// slots[i]); false (reported) when a control cannot be made, and the rest are not added.
+bool UserScreensAddControls(MWinWindow *window, const _UserScreenControl *table, int count,
+                            MWinButton **slots);
 
 // The fatal checks of a player screen's controller set-up: the registry and its toolkit exist.
 void UserScreensCheckScreensVar(MWinScreens *screens, const char *name);
 
-// Adds the player screen's collection, named name, to mwin's desktop; false (reported) for no
-// mwin or a failed build.
-bool UserScreensAddCollection(MWinCollectionController *controller, MWin *mwin, const char *name);
-
 // The layout class base of the player screens with one window: Ids holds the screen's control
 // numbers (an enum ending in NUM_CONTROLS), the table lists the controls in that order and the
-// collection is named when the screen is made. Control i is kept in m_controls[i].
-template <typename Ids> class UserScreenLayout : public MWinCollectionController, public Ids
+// collection is named when the screen is made. Control i is kept in m_controls[i]; the
+// collection and the window are MWinFullScreenController's.
+template <typename Ids> class UserScreenLayout : public MWinFullScreenController, public Ids
 {
 public:
     virtual ~UserScreenLayout() = default;
@@ -104,15 +96,9 @@ public:
         UserScreensCheckScreensVar(screens, ENG_FUNC);
         SetScreens(screens);
     }
-    bool CreateCollection(MWin *mwin) override { return UserScreensAddCollection(this, mwin, m_collection_name); }
-    bool BuildCollectionLayout(MWinCollection *collection, int) override
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override
     {
-        return UserScreensBuildMainWindow(collection, this, m_table, Ids::NUM_CONTROLS, m_controls);
-    }
-    void ClearButtonPointers() override
-    {
-        for (MWinButton *&b : m_controls)
-            b = nullptr;
+        return UserScreensAddControls(window, m_table, Ids::NUM_CONTROLS, m_controls);
     }
 
     MWinButton *GetControl(int which) const
@@ -124,7 +110,7 @@ protected:
     // A null userScreens is fatal.
     UserScreenLayout(MWinScreens *screens, UserScreens *userScreens, const char *collection_name,
                      const _UserScreenControl *table)
-        : m_user_screens(userScreens), m_collection_name(collection_name), m_table(table)
+        : MWinFullScreenController(collection_name), m_user_screens(userScreens), m_table(table)
     {
         DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
         ClearButtonPointers();
@@ -132,11 +118,16 @@ protected:
             SetScreensVar(screens);
     }
 
+    void ClearControlPointers() override
+    {
+        for (MWinButton *&b : m_controls)
+            b = nullptr;
+    }
+
     UserScreens *m_user_screens = nullptr;
     MWinButton *m_controls[Ids::NUM_CONTROLS] = {};
 
 private:
-    const char *m_collection_name;
     const _UserScreenControl *m_table;
 };
 

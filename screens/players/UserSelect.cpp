@@ -12,7 +12,7 @@ const _UserScreenControl kUserSelectControls[] = {
 } // namespace
 
 UserSelectCollectionController::UserSelectCollectionController(MWinScreens *screens, UserScreens *userScreens)
-    : m_user_screens(userScreens)
+    : MWinFullScreenController("UserSelect"), m_user_screens(userScreens)
 {
     DebugExitIfFalse(userScreens != nullptr, ENG_FUNC, "No user screens");
     ClearButtonPointers();
@@ -26,22 +26,12 @@ void UserSelectCollectionController::SetScreensVar(MWinScreens *screens)
     SetScreens(screens);
 }
 
-bool UserSelectCollectionController::CreateCollection(MWin *mwin)
+bool UserSelectCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
-    if (!mwin)
-    {
-        DebugError(ENG_FUNC, "No mwinp");
-        return false;
-    }
-    return AddCollectionToDesktop(mwin, mwin->GetDesktop(), "UserSelect");
+    return UserScreensAddControls(window, kUserSelectControls, 1, &m_title);
 }
 
-bool UserSelectCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    return UserScreensBuildMainWindow(collection, this, kUserSelectControls, 1, &m_title);
-}
-
-void UserSelectCollectionController::ClearButtonPointers()
+void UserSelectCollectionController::ClearControlPointers()
 {
     m_title = nullptr;
 }

@@ -5,17 +5,17 @@
 
 #include "screens/players/UserScreens.h"
 
-class UserSelectCollectionController : public MWinCollectionController
+class UserSelectCollectionController : public MWinFullScreenController
 {
 public:
     UserSelectCollectionController(MWinScreens *screens, UserScreens *userScreens);
     virtual ~UserSelectCollectionController() = default;
     void SetScreensVar(MWinScreens *screens);
-    bool CreateCollection(MWin *mwin) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
-    void ClearButtonPointers() override;
+    bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
 
 protected:
+    void ClearControlPointers() override;
+
     UserScreens *m_user_screens = nullptr;
     MWinButton *m_title = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "mwin/MWinCollection.h"
 #include "mwin/MWinPanel.h"
 #include "mwin/MWinScreens.h"
+#include "records/GameIds.h"
 #include "screens/players/Country.h"
 #include "screens/players/PlayersHost.h"
 #include "screens/players/UserGame.h"
@@ -232,7 +233,7 @@ void UsersCC::StartingCB(void *)
 
 void UsersCC::TickCB()
 {
-    if (!m_screens || m_screens->GetCurrentScreen() != USER_SCREEN_START || !m_game)
+    if (!m_screens || m_screens->GetCurrentScreen() != KIV_SCREEN_USERS || !m_game)
         return;
     m_game.Get<PlayersHost>()->TickSplash();
     if (m_auto_continue_time != 0 && m_auto_continue_time <= EngMainUpdateCurrentTime())
@@ -245,7 +246,7 @@ void UsersCC::TickCB()
 void UsersCC::RenderCB(_MWinRenderStage stage)
 {
     if (stage == MWIN_RENDER_STAGE_AFTER_WINDOWS && m_screens &&
-        m_screens->GetCurrentScreen() == USER_SCREEN_START && m_game)
+        m_screens->GetCurrentScreen() == KIV_SCREEN_USERS && m_game)
         m_game.Get<PlayersHost>()->RenderSplash();
 }
 
@@ -260,7 +261,7 @@ bool UsersCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
     {
         if (m_game)
             m_game.Get<UserGame>()->EndSplash();
-        m_screens->GotoScreen(!strcmp(id, "New") ? USER_SCREEN_NEW : USER_SCREEN_LOAD, nullptr);
+        m_screens->GotoScreen(!strcmp(id, "New") ? KIV_SCREEN_USER_NEW : KIV_SCREEN_USER_LOAD, nullptr);
     }
     else if (!strcmp(id, "LangFlag"))
         UsersControlLangCB(m_mwin);

@@ -12,6 +12,7 @@
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTga.h"
 #include "game/Anim.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "rules/GenClass.h"
 #include "rules/KivCards.h"
@@ -197,7 +198,7 @@ public:
     GenCameras *GetCameras() override { return &parts; }
     GenBoards *GetSets() override { return &parts; }
     _UserInfo *GetUserInfo() override { return &e2e_user_info; }
-    int GetGameState() override { return 3; }
+    int GetGameState() override { return GAME_STATE_PLAYING; }
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
 

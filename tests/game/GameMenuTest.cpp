@@ -10,6 +10,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/pc/EngWindow.h"
 #include "game/GameMenu.h"
+#include "records/GameIds.h"
 #include "tests/game/PlayWorld.h"
 #include "tests/support/InstantAnim.h"
 #include "tests/support/LogCapture.h"
@@ -186,7 +187,7 @@ TEST_F(GameMenuTest, OnlyTheReasonsThatKeepAGameSaveIt)
 
         // The game's save is seen by its refusal of an engine without a current game.
         world.gen->currentGameNum = -1;
-        world.gameState = 3;
+        world.gameState = GAME_STATE_PLAYING;
         world.calls.clear();
         DebugClearLogs(0);
         GameMenu menu(&kiv, &world);
@@ -385,7 +386,7 @@ TEST_F(GameMenuTest, ANewGameEndsTheScreensAndStartsClockScoreAndDeal)
 {
     world.toolkitOn = 1;
     world.screenShown = 17;
-    world.gameState = 2;
+    world.gameState = GAME_STATE_MAIN_MENU;
     GameMenu menu(&kiv, &world);
     menu.NewGame();
     const std::vector<std::string> expected = {

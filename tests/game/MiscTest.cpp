@@ -10,6 +10,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 #include "game/Misc.h"
+#include "records/GameIds.h"
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 #include "tests/game/PlayWorld.h"
 #include "tests/support/TestFolders.h"
@@ -139,7 +140,7 @@ TEST_F(MiscTest, TheButtonFreezesUnderAScreenAndFadesOutOfPlay)
     EXPECT_FLOAT_EQ(hud.GetMenuAlpha(), 1.0f);
     EXPECT_FALSE(hud.Tick(1));
     EXPECT_FLOAT_EQ(hud.GetMenuAlpha(), 1.0f);
-    world.gameState = 2; // outside play it fades out in about 3 s
+    world.gameState = GAME_STATE_MAIN_MENU; // outside play it fades out in about 3 s
     Frames(90);
     EXPECT_NEAR(hud.GetMenuAlpha(), 1.0f - 0.333f * 1.5f, 0.01f);
     Frames(120);

@@ -5,6 +5,7 @@
 #include "engine/core/EngMain.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
+#include "records/GameIds.h"
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenClass.h"
 #include "tests/game/AnimWorld.h"
@@ -106,7 +107,7 @@ TEST_F(TutorialsTest, NoOfferOutsideTheInGameScreenUnderAPopupOrWithoutAScript)
     host.toolkitOn = true;
     host.screen = 1;
     EXPECT_FALSE(tut->CheckFirstGameOffer());
-    host.screen = TUTORIALS_IN_GAME_SCREEN;
+    host.screen = KIV_SCREEN_IN_GAME;
     host.popup = true;
     EXPECT_FALSE(tut->CheckFirstGameOffer());
     EXPECT_EQ(0u, host.options.timesPlayed);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngDebug.h"
+#include "records/GameIds.h"
 #include "tests/rules/FamilyBoard.h"
 #include "tests/support/LogCapture.h"
 
@@ -409,7 +410,7 @@ TEST_F(PointerTest, QueuedClicksAreDroppedOutsidePlay)
     TheAnim()->SetupPause(1);
     g->MouseButtonEvent(1, 1, 0, 0, 0, nullptr);
     world.FinishAnimation();
-    world.gameState = 2;
+    world.gameState = GAME_STATE_MAIN_MENU;
     EXPECT_TRUE(g->ProcessQueuedClicks());
     EXPECT_EQ(g->queuedClickCount, 0);
 }

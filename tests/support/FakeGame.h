@@ -5,6 +5,7 @@
 // card set-up glue it hands out are the real ones; which card-move animations run is the test's
 // choice (SetAnim).
 
+#include "records/GameIds.h"
 #include "records/UserInfo.h"
 #include "records/UserSingleGameOptions.h"
 #include "rules/GenServices.h"
@@ -72,7 +73,7 @@ public:
     GenAnim *anim = nullptr;
     _UserInfo userInfo;
     _UserSingleGameOptions gameOptions = {}; // the current game's options (autoplay level)
-    int gameState = 3;        // the game application's state (3 playing)
+    int gameState = GAME_STATE_PLAYING;      // the game application's state
     unsigned screenShown = 0; // the screen id the screens report
     char playingBack = 0;     // a recorded game is being played back
     char toolkitOn = 1;

@@ -20,6 +20,7 @@
 #include "engine/pc/EngOpenWith_PC.h"
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinScrollbar.h"
+#include "records/GameIds.h"
 #include "screens/decks/DeckGen.h"
 #include "screens/decks/DeckGenPages.h"
 #include "screens/decks/Decks.h"
@@ -235,7 +236,7 @@ TEST_F(DeckDesigner, TheDesignerRefusesAStandardDeck)
     DebugClearLogs(0);
     screens->GotoScreen(DeckGenCC::SCREEN_ID, nullptr);
     EXPECT_TRUE(LogHas("Invalid deck num 1"));
-    EXPECT_EQ(screens->GetCurrentScreen(), 1u);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_MAIN);
     EXPECT_EQ(game->state, 2);
 }
 

@@ -22,6 +22,7 @@
 #include "mwin/MWinFonts.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserInfo.h"
 #include "records/UserOptions.h"
@@ -75,7 +76,7 @@ public:
     MWin *mwin = nullptr;
     FakeCardsHost host;
     _UserInfo info;
-    int state = 2;
+    int state = GAME_STATE_MAIN_MENU;
     std::vector<std::string> log;
 };
 
@@ -106,7 +107,10 @@ public:
         return type == OPTIONS_PAGE_DECKS ? cards->GetDecksCC() : nullptr;
     }
     MWinCollectionController *GetOptionsController() override { return options; }
-    bool SetupAllScreensHook() override { return AddScreen(1, &home) && cards->RegisterScreens(); }
+    bool SetupAllScreensHook() override
+    {
+        return AddScreen(KIV_SCREEN_MAIN, &home) && cards->RegisterScreens();
+    }
     void PreChangeHook() override
     {
         cards->ClearButtonPointers();
@@ -133,7 +137,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = new DecksTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
-        ASSERT_TRUE(screens->SetCurrentScreen(1));
+        ASSERT_TRUE(screens->SetCurrentScreen(KIV_SCREEN_MAIN));
         screens->Start(1);
     }
     // The player's first deck, its loader's callbacks set, before the toolkit exists.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mwin/MWinScriptButton.h"
+#include "records/GameIds.h"
 #include "tests/screens/extras/ExtrasTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,8 +25,8 @@ TEST_F(AboutTest, OpenedFromTheMainMenuItPassesThroughItOnceAndShowsTheVersion)
 {
     StartOnMain();
     const int main_starts = screens->main->starts;
-    screens->GotoScreen(2, nullptr);
-    EXPECT_EQ(screens->GetCurrentScreen(), 2u);
+    screens->GotoScreen(KIV_SCREEN_ABOUT, nullptr);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_ABOUT);
     EXPECT_EQ(screens->main->starts, main_starts + 1);
     EXPECT_EQ(About()->GetFillCount(), 1);
     EXPECT_EQ(Text(About()->m_Version), "Version 6.72");
@@ -47,20 +48,20 @@ TEST_F(AboutTest, OpenedFromTheMainMenuItPassesThroughItOnceAndShowsTheVersion)
     EXPECT_EQ(credits.back(), '\n');
     EXPECT_EQ(credits.find("\n\n\n"), std::string::npos);
     // Again: the same sequence.
-    screens->GotoScreen(1, nullptr);
-    screens->GotoScreen(2, nullptr);
+    screens->GotoScreen(KIV_SCREEN_MAIN, nullptr);
+    screens->GotoScreen(KIV_SCREEN_ABOUT, nullptr);
     EXPECT_EQ(screens->main->starts, main_starts + 3);
     EXPECT_EQ(About()->GetFillCount(), 2);
     // Back goes to the main menu.
     About()->ButtonsCallback(About()->m_MainWin->GetHideButton(), nullptr);
-    EXPECT_EQ(screens->GetCurrentScreen(), 1u);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_MAIN);
     EXPECT_TRUE(game->log.empty());
 }
 
 TEST_F(AboutTest, DuringPlayItIsCentredAndBackResumesTheGame)
 {
-    game->state = 3;
-    ASSERT_TRUE(screens->SetCurrentScreen(2));
+    game->state = GAME_STATE_PLAYING;
+    ASSERT_TRUE(screens->SetCurrentScreen(KIV_SCREEN_ABOUT));
     screens->Start(1);
     EXPECT_EQ(screens->main->starts, 0);
     EXPECT_EQ(About()->GetFillCount(), 1);
@@ -78,7 +79,7 @@ TEST_F(AboutTest, DuringPlayItIsCentredAndBackResumesTheGame)
 TEST_F(AboutTest, WhatsNewListsTheSectionsAndFreesItsTextWhenClosed)
 {
     StartOnMain();
-    screens->GotoScreen(2, nullptr);
+    screens->GotoScreen(KIV_SCREEN_ABOUT, nullptr);
     ASSERT_TRUE(About()->ShowWhatsNew());
     ASSERT_NE(About()->GetWhatsNewText(), nullptr);
     const std::string text = About()->GetWhatsNewText();
@@ -127,7 +128,7 @@ TEST_F(AboutTest, TheFriendsScreensReportAndGoBack)
     {
         LogCapture log;
         screens->GotoScreen(id, nullptr);
-        EXPECT_EQ(screens->GetCurrentScreen(), 1u) << id;
+        EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_MAIN) << id;
         EXPECT_EQ(log.Count("Not implemented."), 1) << log.All();
         EXPECT_TRUE(log.Has(id == 14 ? "StartingCB@FriendsCC" : "StartingCB@FriendsListCC")) << log.All();
     }
@@ -137,7 +138,7 @@ TEST_F(AboutTest, TheFriendsScreensReportAndGoBack)
 TEST_F(AboutTest, TheDeveloperLayoutsShowTheirControlsAndDoNothingElse)
 {
     StartOnMain();
-    screens->GotoScreen(26, nullptr);
+    screens->GotoScreen(KIV_SCREEN_LAYOUTS, nullptr);
     LayoutsCC *layouts = screens->layouts;
     ASSERT_NE(layouts->m_MainWin, nullptr);
     int n = 0;
@@ -147,13 +148,13 @@ TEST_F(AboutTest, TheDeveloperLayoutsShowTheirControlsAndDoNothingElse)
     EXPECT_FLOAT_EQ(layouts->m_XP2->GetAreaP()->x, 210.11f);
     EXPECT_FLOAT_EQ(layouts->m_XNext->GetAreaP()->width, 39.71f);
     EXPECT_FALSE(layouts->ButtonsCallback(layouts->m_Save, nullptr));
-    EXPECT_EQ(screens->GetCurrentScreen(), 26u);
-    screens->GotoScreen(32, nullptr);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_LAYOUTS);
+    screens->GotoScreen(KIV_SCREEN_DESIGNER, nullptr);
     DesignerCC *designer = screens->designer;
     ASSERT_NE(designer->m_MainWin, nullptr);
     EXPECT_NE(designer->m_ScalePlus3, nullptr);
     EXPECT_NE(designer->m_RatioOne, nullptr);
     EXPECT_FALSE(designer->ButtonsCallback(designer->m_Done, nullptr));
-    EXPECT_EQ(screens->GetCurrentScreen(), 32u);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_DESIGNER);
     EXPECT_TRUE(game->log.empty());
 }

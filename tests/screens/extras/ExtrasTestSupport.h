@@ -13,6 +13,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/UserInfo.h"
 #include "records/UserOptions.h"
 #include "screens/extras/About.h"
@@ -44,7 +45,7 @@ public:
     MWin *mwin = nullptr;
     _UserOptions options;
     _UserInfo info;
-    int state = 2;
+    int state = GAME_STATE_MAIN_MENU;
     double now = 1;
     std::vector<std::string> log;
 };
@@ -94,8 +95,10 @@ public:
     }
     bool SetupAllScreensHook() override
     {
-        return AddScreen(1, main) && AddScreen(2, about) && AddScreen(14, friends) && AddScreen(15, friends_list) &&
-               AddScreen(26, layouts) && AddScreen(32, designer) && AddScreen(30, ads) && AddScreen(31, recommend);
+        return AddScreen(KIV_SCREEN_MAIN, main) && AddScreen(KIV_SCREEN_ABOUT, about) &&
+               AddScreen(KIV_SCREEN_FRIENDS, friends) && AddScreen(KIV_SCREEN_FRIENDS_LIST, friends_list) &&
+               AddScreen(KIV_SCREEN_LAYOUTS, layouts) && AddScreen(KIV_SCREEN_DESIGNER, designer) &&
+               AddScreen(KIV_SCREEN_GAME_ADS, ads) && AddScreen(KIV_SCREEN_RECOMMEND, recommend);
     }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
 
@@ -131,7 +134,7 @@ protected:
     // Starts the screens on the main menu of the tests.
     void StartOnMain()
     {
-        ASSERT_TRUE(screens->SetCurrentScreen(1));
+        ASSERT_TRUE(screens->SetCurrentScreen(KIV_SCREEN_MAIN));
         screens->Start(1);
         ASSERT_TRUE(screens->IsOn());
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/pc/EngWindow.h"
+#include "records/GameIds.h"
 #include "screens/extras/GameAds.h"
 #include "tests/screens/extras/ExtrasTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -36,8 +37,8 @@ protected:
         bound = record;
         GameAdsSetCurGameAdVariable(&bound);
         GameAdsSetTextCallback(GameAdsGetPicFilenameCB);
-        screens->GotoScreen(30, nullptr);
-        ASSERT_EQ(screens->GetCurrentScreen(), 30u);
+        screens->GotoScreen(KIV_SCREEN_GAME_ADS, nullptr);
+        ASSERT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_GAME_ADS);
     }
     std::string Text(MWinButton *b) { return b && b->GetTextP() ? b->GetTextP() : ""; }
     void TearDown() override
@@ -117,6 +118,6 @@ TEST_F(GameAdsScreenTest, BackReturnsToTheScreenBefore)
     GameAdsCC *ads = screens->ads;
     ads->ButtonsCallback(ads->m_MainWin->GetHideButton(), nullptr);
     ads->TickCB();
-    EXPECT_EQ(screens->GetCurrentScreen(), 1u);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_MAIN);
     EXPECT_FALSE(GameAdsGetFirstPicTexture()->IsOk());
 }

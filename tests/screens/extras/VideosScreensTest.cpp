@@ -20,6 +20,7 @@
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinTabPanel.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/extras/Videos.h"
@@ -128,7 +129,10 @@ public:
         delete player;
         delete videos;
     }
-    bool SetupAllScreensHook() override { return AddScreen(19, videos) && AddScreen(20, player); }
+    bool SetupAllScreensHook() override
+    {
+        return AddScreen(KIV_SCREEN_VIDEOS, videos) && AddScreen(KIV_SCREEN_PLAYER, player);
+    }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
     VideosCC *videos;
     PlayerCC *player;
@@ -175,7 +179,7 @@ protected:
         _MWinButtonCallbackInfo info{};
         strcpy(info.button_id, b->GetID());
         info.button = b;
-        MWinCollectionController *c = screens->GetCurrentScreen() == 20
+        MWinCollectionController *c = screens->GetCurrentScreen() == KIV_SCREEN_PLAYER
                                           ? static_cast<MWinCollectionController *>(screens->player)
                                           : static_cast<MWinCollectionController *>(screens->videos);
         c->ButtonsCallback(b, &info);
@@ -288,12 +292,12 @@ TEST_F(VideosSuite, WatchPlaysTheSelectedOrOnlyRecordingAndABadOneGivesAMessage)
     Press(v->m_View);
     ASSERT_EQ(1u, game->playback.watched.size());
     EXPECT_EQ("Klondike", game->playback.watched[0]);
-    EXPECT_EQ(20u, screens->GetCurrentScreen());
+    EXPECT_EQ(KIV_SCREEN_PLAYER, screens->GetCurrentScreen());
     EXPECT_EQ(0, game->videos.GetNumEntries());
 
     // Two entries and none selected: a message, nothing watched.
     WriteFile(Samples() + "/Yukon.rec", 10);
-    screens->GotoScreen(19, nullptr);
+    screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
     Press(v->m_View);
     EXPECT_EQ(1u, game->playback.watched.size());
     EXPECT_TRUE(LogHas("Popup shown: [Select a video first.]"));
@@ -305,7 +309,7 @@ TEST_F(VideosSuite, WatchPlaysTheSelectedOrOnlyRecordingAndABadOneGivesAMessage)
     Press(v->m_Videos);
     Press(v->m_View);
     EXPECT_EQ(2u, game->playback.watched.size());
-    EXPECT_EQ(19u, screens->GetCurrentScreen());
+    EXPECT_EQ(KIV_SCREEN_VIDEOS, screens->GetCurrentScreen());
     EXPECT_TRUE(mwin->IsPopupOn());
     EXPECT_TRUE(LogHas("Popup shown: [Could not load video]"));
 }

@@ -2,6 +2,7 @@
 // and their popups, the ways back to the table, the tutorial button, and the common way back
 // (HelpDoneCB) from a page opened in the main menu.
 
+#include "records/GameIds.h"
 #include "tests/screens/main/InGameTestGame.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ TEST_F(HelpTest, GlossaryRowsAndTheScriptShareTheTwoReservedRows)
 {
     // In the main menu the controls stay where they are built (no centring), so places compare
     // with the built ones: glossary row at 371, row height 21, script 253 high.
-    game.state = 2;
+    game.state = GAME_STATE_MAIN_MENU;
     const EngInt32 k = 14; // "Down by Different Suit": a long title
     struct Case
     {
@@ -172,7 +173,7 @@ TEST_F(HelpTest, GlossaryRowsAndTheScriptShareTheTwoReservedRows)
             Screenshot("help-glossary-rows");
         HelpDoneCB(game.Hosts());
         ASSERT_FALSE(screens->IsOn());
-        game.state = 2;
+        game.state = GAME_STATE_MAIN_MENU;
     }
 }
 
@@ -341,13 +342,13 @@ TEST_F(HelpTest, TheTutorialButtonPulses)
 TEST_F(HelpTest, LeavingAPageOpenedInTheMainMenuGoesBackOneScreen)
 {
     PageScreen page(screens.get());
-    const unsigned pages[] = {9, 6, 'mSET'};
+    const unsigned pages[] = {KIV_SCREEN_GENERAL, KIV_SCREEN_OPTIONS, KIV_SCREEN_SETS};
     for (unsigned id : pages)
         ASSERT_TRUE(screens->AddScreen(id, &page));
     for (unsigned id : pages)
     {
         SCOPED_TRACE(id);
-        game.state = 2;
+        game.state = GAME_STATE_MAIN_MENU;
         Open(HelpCC::SCREEN_ID);
         screens->GotoScreen(id, nullptr);
         ASSERT_EQ(screens->GetCurrentScreen(), id);

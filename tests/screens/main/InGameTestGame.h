@@ -5,6 +5,7 @@
 // and a real font on a device, drives them through the toolkit's input entry and keeps
 // screenshots in tests-out/screens_main.
 
+#include "records/GameIds.h"
 #include "tests/support/FakeHosts.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/graphics/EngFont.h"
@@ -157,7 +158,7 @@ public:
     UserClass user;
     MWin *mwin = nullptr;
     std::vector<std::string> calls;
-    int state = 3;
+    int state = GAME_STATE_PLAYING;
     bool clockRunning = true;
     bool animOn = false;
     bool tutorialAllowsInput = true;

@@ -8,6 +8,7 @@
 #include "mwin/MWinChoice.h"
 #include "mwin/MWinList.h"
 #include "mwin/MWinPanel.h"
+#include "records/GameIds.h"
 #include "records/UserOptions.h"
 #include "rules/GenClassSave.h"
 #include "tools/datagen/DgWriters.h"
@@ -98,7 +99,7 @@ TEST_F(MainMenuSuite, TheGamesListHoldsEveryGameSortedByNameAndAClickChoosesOne)
     EXPECT_EQ(game->GetUserOptions()->mainMenuGame, chosen);
     EXPECT_EQ(game->gen()->currentGameNum, chosen);
     EXPECT_STREQ(main->m_GameTitle->GetTextP(), game->gen()->GetGameDisplayName(chosen, 0));
-    EXPECT_EQ(game->GetGameState(), 2) << "choosing a game starts nothing";
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU) << "choosing a game starts nothing";
 
     // The menu comes back on the chosen game.
     screens->ReloadCurrentScreen();
@@ -109,12 +110,12 @@ TEST_F(MainMenuSuite, NewGameIsRunByTheNextTickAndDealsTheChosenGame)
 {
     Click(main->m_NewGame);
     EXPECT_EQ(main->GetPendingCommand(), MAIN_CMD_NEW_GAME);
-    EXPECT_EQ(game->GetGameState(), 2) << "the press only records the command";
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU) << "the press only records the command";
     EXPECT_TRUE(screens->IsOn());
 
     Tick();
     EXPECT_EQ(main->GetPendingCommand(), MAIN_CMD_NONE);
-    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_PLAYING);
     EXPECT_FALSE(screens->IsOn()) << "the screens end when a game starts";
     EXPECT_EQ(game->gen()->gen.inited, 1);
     EXPECT_EQ(game->gen()->gen.vars.numberedDeal, 0);
@@ -150,14 +151,14 @@ TEST_F(MainMenuSuite, ContinueAndEndFollowTheSavedGameAndEndCountsItAsAbandoned)
 
     Click(main->m_ContinueGame);
     Tick();
-    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_PLAYING);
     EXPECT_EQ(game->gen()->gen.vars.dealSeed, 777) << "the saved deal is resumed";
     EXPECT_EQ(game->gen()->gen.vars.moveCount, 4);
     EXPECT_TRUE(game->Logged("time resumed"));
     EXPECT_EQ(game->lostGames, 0);
 
     // Back in the menu, End records the saved game as lost and deletes it.
-    game->SetGameState(2);
+    game->SetGameState(GAME_STATE_MAIN_MENU);
     screens->Start(1);
     ASSERT_TRUE(main->m_QuitGame && main->m_QuitGame->IsEnabled());
     Click(main->m_QuitGame);
@@ -165,7 +166,7 @@ TEST_F(MainMenuSuite, ContinueAndEndFollowTheSavedGameAndEndCountsItAsAbandoned)
     EXPECT_FALSE(fs::exists(saved));
     EXPECT_FALSE(main->m_ContinueGame->IsEnabled());
     EXPECT_FALSE(main->m_QuitGame->IsEnabled());
-    EXPECT_EQ(game->GetGameState(), 2) << "End stays in the menu";
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU) << "End stays in the menu";
 }
 
 TEST_F(MainMenuSuite, NewGameOverAnUnfinishedSavedGameRecordsOneLossFirst)
@@ -175,7 +176,7 @@ TEST_F(MainMenuSuite, NewGameOverAnUnfinishedSavedGameRecordsOneLossFirst)
     Click(main->m_NewGame);
     Tick();
     EXPECT_EQ(game->lostGames, 1);
-    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_PLAYING);
     EXPECT_EQ(game->gen()->gen.vars.moveCount, 0) << "a fresh deal";
 }
 
@@ -189,17 +190,17 @@ TEST_F(MainMenuSuite, ATypedDealNumberIsDealtAndTheSameNumberDealsTheSameCards)
     ASSERT_TRUE(mwin->IsPopupOn()) << "the note about chosen deals";
     EXPECT_EQ(Text(mwin->GetPopupMessageButton()), EngLanguagesGetText("Game_GameNumberNote"));
     Click(mwin->GetPopupOkButton());
-    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_PLAYING);
     EXPECT_EQ((unsigned)game->gen()->gen.vars.dealSeed, 123456u) << "the typed number is the deal";
     EXPECT_EQ(game->gen()->gen.vars.numberedDeal, 1);
     const std::vector<int> first = Layout(game->gen());
 
     // The same number again from the menu gives the same cards; another number other cards.
-    game->SetGameState(2);
+    game->SetGameState(GAME_STATE_MAIN_MENU);
     screens->Start(1);
     main->StartGameWithDealNumber(123456);
     EXPECT_EQ(Layout(game->gen()), first);
-    game->SetGameState(2);
+    game->SetGameState(GAME_STATE_MAIN_MENU);
     screens->Start(1);
     main->StartGameWithDealNumber(123457);
     EXPECT_NE(Layout(game->gen()), first);
@@ -208,7 +209,7 @@ TEST_F(MainMenuSuite, ATypedDealNumberIsDealtAndTheSameNumberDealsTheSameCards)
     game->anim.FinishAllAnimations();
     game->gen()->gen.vars.undoPointCount = 1;
     ASSERT_TRUE(game->gen()->SaveCurrentGame());
-    game->SetGameState(2);
+    game->SetGameState(GAME_STATE_MAIN_MENU);
     screens->Start(1);
     EXPECT_EQ(Text(panel->m_GameNum), "123457");
     Click(panel->m_GameNum);
@@ -252,7 +253,7 @@ TEST_F(MainMenuSuite, ARefusedDealNumberStartsNothingAndShowsNoNote)
         Enter(text);
         EXPECT_FALSE(mwin->IsPopupOn()) << text << " [" << panel->GetDealBuffer() << "] "
                                         << (mwin->GetPopupMessageButton() ? mwin->GetPopupMessageButton()->GetTextP() : "");
-        EXPECT_EQ(game->GetGameState(), 2) << text;
+        EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU) << text;
     }
 }
 
@@ -336,7 +337,7 @@ TEST_F(MainMenuSuite, MakingAMissingDefaultLayoutLeavesThePlayersGameAlone)
     EXPECT_EQ(ReadBytes(saved), before) << "the player's saved game is untouched";
     EXPECT_FALSE(fs::exists(snapshot)) << "no snapshot of the player's game was written";
     EXPECT_EQ(game->lostGames, 0) << "nothing was recorded in the statistics";
-    EXPECT_EQ(game->GetGameState(), 2);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU);
     EXPECT_TRUE(main->m_ContinueGame->IsEnabled()) << "the saved game can still be continued";
     EXPECT_TRUE(panel->HasPreview());
 
@@ -453,22 +454,22 @@ TEST_F(MainMenuSuite, ANeverPlayedGameWithAVideoAsksOnceWhetherToLearnIt)
     Tick();
     ASSERT_TRUE(mwin->IsPopupOn());
     EXPECT_EQ(Text(mwin->GetPopupMessageButton()), EngLanguagesGetText("Main_LearnGamePrompt"));
-    EXPECT_EQ(game->GetGameState(), 2);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU);
     Click(mwin->GetPopupCancelButton()); // No: the game starts
     EXPECT_EQ(game->gameOptions.timesPlayed, 1) << "the prompt is offered once";
-    EXPECT_EQ(game->GetGameState(), 3);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_PLAYING);
     EXPECT_FALSE(game->Logged("tutorial video"));
 
     // Yes shows the video instead of dealing.
     game->gameOptions.timesPlayed = 0;
-    game->SetGameState(2);
+    game->SetGameState(GAME_STATE_MAIN_MENU);
     screens->Start(1);
     Click(main->m_NewGame);
     Tick();
     ASSERT_TRUE(mwin->IsPopupOn());
     Click(mwin->GetPopupOkButton());
     EXPECT_TRUE(game->Logged("tutorial video"));
-    EXPECT_EQ(game->GetGameState(), 2);
+    EXPECT_EQ(game->GetGameState(), GAME_STATE_MAIN_MENU);
     EXPECT_EQ(game->gameOptions.timesPlayed, 1);
 }
 
@@ -506,7 +507,7 @@ TEST_F(MainMenuSuite, TheOKeyOpensTheOptionsUnlessTheGamesListIsActive)
     EngKeyStates[0x4F] = 2;
     Tick();
     EXPECT_EQ(EngKeyStates[0x4F], 2);
-    EXPECT_EQ(screens->GetCurrentScreen(), 1u);
+    EXPECT_EQ(screens->GetCurrentScreen(), KIV_SCREEN_MAIN);
 
     // A plain button active: the key is taken (the options screen is not part of this registry).
     focus(main->m_NewGame);

@@ -5,6 +5,7 @@
 // folder, on the shared screen-test world (tests/support/ScreenSuite.h). The game records what
 // the menu asked of it in a log.
 
+#include "records/GameIds.h"
 #include "tests/support/FakeHosts.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
@@ -110,7 +111,7 @@ public:
     InstantAnim anim{&world};
     MWin *mwin = nullptr;
     _UserSingleGameOptions gameOptions;
-    int state = 2;
+    int state = GAME_STATE_MAIN_MENU;
     int tutorialVideo = 0;
     int lostGames = 0;
     int boardsDrawn = 0;
@@ -132,7 +133,10 @@ public:
         delete panel;
         delete main;
     }
-    bool SetupAllScreensHook() override { return AddScreen(1, main) && AddScreen(3, panel); }
+    bool SetupAllScreensHook() override
+    {
+        return AddScreen(KIV_SCREEN_MAIN, main) && AddScreen(KIV_SCREEN_GAME, panel);
+    }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
     MainCC *main;
     GameCC *panel;
@@ -153,7 +157,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ScreenSuite::SetUp());
         screens = new MainMenuTestScreens(mwin);
         ASSERT_TRUE(screens->SetupAllScreens());
-        ASSERT_TRUE(screens->SetCurrentScreen(1));
+        ASSERT_TRUE(screens->SetCurrentScreen(KIV_SCREEN_MAIN));
         screens->Start(1);
         ASSERT_TRUE(screens->IsOn());
         main = screens->main;

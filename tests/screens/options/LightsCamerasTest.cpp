@@ -7,6 +7,7 @@
 #include "engine/pc/EngWindow.h"
 #include "mwin/MWinColour.h"
 #include "mwin/MWinScrollbar.h"
+#include "records/GameIds.h"
 #include "screens/options/CamerasScreen.h"
 #include "screens/options/Lights.h"
 #include "tests/screens/options/OptionsTestSupport.h"
@@ -222,7 +223,7 @@ TEST_F(CamerasPageTest, CentreXZeroesTheLookAtAndDistanceStopsAboveZero)
 
 TEST_F(CamerasPageTest, DuringAGameThereIsNoPreviewControl)
 {
-    game->state = 3;
+    game->state = GAME_STATE_PLAYING;
     OpenCameras(0);
     EXPECT_FALSE(cameras->m_RenderBg->IsShown());
     cameras->RenderCB(MWIN_RENDER_STAGE_AFTER_WINDOWS);

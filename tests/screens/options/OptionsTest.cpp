@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "records/GameIds.h"
 #include "tests/screens/options/OptionsTestSupport.h"
 
 class OptionsTest : public OptionsSuite
@@ -63,7 +64,7 @@ TEST_F(OptionsTest, APageChangeLeavesThePageWritesTheSettingsAndBuildsTheNewPage
 
 TEST_F(OptionsTest, BackDuringAGameResumesPlay)
 {
-    game->state = 3;
+    game->state = GAME_STATE_PLAYING;
     Open();
     options->ButtonsCallback(window->GetHideButton(), nullptr);
     EXPECT_EQ(game->Count("save settings"), 1);
@@ -168,7 +169,7 @@ TEST_F(GeneralPageTest, GameSpeedChangesAtOnceWithoutACountedGameAndTellsOnce)
 TEST_F(GeneralPageTest, GameSpeedDuringACountedGameAsksAndCancelKeepsTheSpeed)
 {
     game->counted = true;
-    game->state = 3;
+    game->state = GAME_STATE_PLAYING;
     Open();
     GeneralCC *general = screens->general;
     MWinChoice *speed = MWinChoice::From(Control("GameSpeed"));
@@ -193,7 +194,7 @@ TEST_F(GeneralPageTest, GameSpeedDuringACountedGameAsksAndCancelKeepsTheSpeed)
 TEST_F(GeneralPageTest, AFailedReturnToTheMenuLeavesTheSpeed)
 {
     game->counted = true;
-    game->state = 3;
+    game->state = GAME_STATE_PLAYING;
     game->return_allowed = false;
     Open();
     MWinChoice::From(Control("GameSpeed"))->ChoiceSetSel(1, 0);

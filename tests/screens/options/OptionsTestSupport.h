@@ -17,6 +17,7 @@
 #include "mwin/MWinDesktop.h"
 #include "mwin/MWinScreens.h"
 #include "mwin/MWinWindow.h"
+#include "records/GameIds.h"
 #include "records/ResolutionSettings.h"
 #include "records/UserOptions.h"
 #include "screens/options/Display.h"
@@ -61,7 +62,7 @@ public:
     {
         log.push_back("to main menu " + std::to_string(reason));
         if (return_allowed)
-            state = 2;
+            state = GAME_STATE_MAIN_MENU;
         if (return_allowed && on_return)
             on_return();
         return return_allowed;
@@ -110,7 +111,7 @@ public:
     MWin *mwin = nullptr;
     _UserOptions options;
     _ResolutionSettings settings;
-    int state = 2;
+    int state = GAME_STATE_MAIN_MENU;
     bool counted = false;
     // Run by a return to the main menu that is allowed (the real one removes the screens).
     std::function<void()> on_return;
@@ -183,7 +184,8 @@ public:
     }
     bool SetupAllScreensHook() override
     {
-        return AddScreen(6, options) && AddScreen(9, general) && modules->RegisterScreens();
+        return AddScreen(KIV_SCREEN_OPTIONS, options) && AddScreen(KIV_SCREEN_GENERAL, general) &&
+               modules->RegisterScreens();
     }
     void PreChangeHook() override { GetMWin()->GetDesktop()->RemoveAllCollections(); }
     OptionsPage *GetOptionsPage(int type) override
@@ -246,7 +248,7 @@ protected:
 
     void Open()
     {
-        ASSERT_TRUE(screens->SetCurrentScreen(6));
+        ASSERT_TRUE(screens->SetCurrentScreen(KIV_SCREEN_OPTIONS));
         screens->Start(1);
         ASSERT_TRUE(screens->IsOn());
         options = screens->options;

@@ -2,6 +2,7 @@
 // the real toolkit (kept in tests-out/screens_players/<screen>.png), and what the pictures show:
 // the title on the start screen, the flags beside the country list.
 
+#include "records/GameIds.h"
 #include "screens/main/KivMWin.h"
 #include "tests/screens/players/PlayerScreensTestSupport.h"
 #include "tools/datagen/DgJobs.h"
@@ -92,22 +93,22 @@ TEST_F(PlayerScreensPictureTest, EachPlayerScreenIsDrawnWithItsTitleButtonsAndFl
     MakePlayer("Alice", "DE");
     MakePlayer("Bruno", "IT");
     game.lastPlayer = "Alice";
-    Start(USER_SCREEN_START);
+    Start(KIV_SCREEN_USERS);
     images_test::Frame start = Picture("start");
     ASSERT_EQ(start.width, 640);
     EXPECT_GT(Lit(start, 120, 0, 400, 90), 2000) << "the title";
     EXPECT_GT(Lit(start, 215, 430, 210, 35), 200) << "the Continue button";
 
-    registry->GotoScreen(USER_SCREEN_LOAD, nullptr);
+    registry->GotoScreen(KIV_SCREEN_USER_LOAD, nullptr);
     MWinPanel::From(Control("UserLoad", "Panel"))->PanelSetPos(1, 0, 0);
     images_test::Frame load = Picture("load-player");
     EXPECT_GT(Lit(load, 200, 145, 240, 230), 500) << "the list";
 
-    registry->GotoScreen(USER_SCREEN_NEW, nullptr);
+    registry->GotoScreen(KIV_SCREEN_USER_NEW, nullptr);
     mwin->ClosePopupIfOn();
     Picture("new-player");
 
-    registry->GotoScreen(USER_SCREEN_COUNTRY, nullptr);
+    registry->GotoScreen(KIV_SCREEN_COUNTRY, nullptr);
     MWinPanel *list = MWinPanel::From(Control("Country", "Country"));
     ASSERT_NE(list, nullptr);
     list->PanelSetPos(71, 0, 0);

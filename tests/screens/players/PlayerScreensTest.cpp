@@ -3,6 +3,7 @@
 // language popup, the load-player list with its load, delete and reset popups, the new-player
 // name rule and the country screen.
 
+#include "records/GameIds.h"
 #include "tests/screens/players/PlayerScreensTestSupport.h"
 
 #include <cstring>
@@ -66,15 +67,15 @@ protected:
 
 TEST_F(PlayerScreensTest, TheGroupRegistersItsScreensAndStartsOnTheStartScreen)
 {
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_START));
-    for (unsigned id :
-         {USER_SCREEN_SELECT, USER_SCREEN_START, USER_SCREEN_LOAD, USER_SCREEN_NEW, USER_SCREEN_COUNTRY})
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_USERS));
+    for (unsigned id : {KIV_SCREEN_USER_SELECT, KIV_SCREEN_USERS, KIV_SCREEN_USER_LOAD, KIV_SCREEN_USER_NEW,
+                        KIV_SCREEN_COUNTRY})
         EXPECT_TRUE(registry->SetCurrentScreen(id)) << EngMainFourCharsToString(id);
 
     // Without the country flag the country screen is not registered.
     Rebuild(0);
-    EXPECT_TRUE(registry->SetCurrentScreen(USER_SCREEN_NEW));
-    EXPECT_FALSE(registry->SetCurrentScreen(USER_SCREEN_COUNTRY));
+    EXPECT_TRUE(registry->SetCurrentScreen(KIV_SCREEN_USER_NEW));
+    EXPECT_FALSE(registry->SetCurrentScreen(KIV_SCREEN_COUNTRY));
     EXPECT_TRUE(LogHas("Screen [mCTY] not found."));
 }
 
@@ -84,10 +85,10 @@ TEST_F(PlayerScreensTest, EveryPlayerScreenShowsTheTitleAtTheTopCentre)
     {
         unsigned screen;
         const char *collection, *title;
-    } cases[] = {{USER_SCREEN_START, "Users", "TitlePic"},
-                 {USER_SCREEN_LOAD, "UserLoad", "KivTextPic"},
-                 {USER_SCREEN_NEW, "UserNew", "KivTextPic"}};
-    Start(USER_SCREEN_START);
+    } cases[] = {{KIV_SCREEN_USERS, "Users", "TitlePic"},
+                 {KIV_SCREEN_USER_LOAD, "UserLoad", "KivTextPic"},
+                 {KIV_SCREEN_USER_NEW, "UserNew", "KivTextPic"}};
+    Start(KIV_SCREEN_USERS);
     for (const auto &c : cases)
     {
         registry->GotoScreen(c.screen, nullptr);
@@ -107,7 +108,7 @@ TEST_F(PlayerScreensTest, EveryPlayerScreenShowsTheTitleAtTheTopCentre)
 TEST_F(PlayerScreensTest, TheStartScreenWithoutALastPlayerOffersOnlyNewAndLoad)
 {
     // First run: nobody at all.
-    Start(USER_SCREEN_START);
+    Start(KIV_SCREEN_USERS);
     EXPECT_FALSE(Shown(Control("Users", "Continue")));
     EXPECT_FALSE(Shown(Control("Users", "AlwaysLoad")));
     EXPECT_FALSE(Control("Users", "Manage")->IsEnabled()) << "no player file to load";
@@ -128,19 +129,19 @@ TEST_F(PlayerScreensTest, TheStartScreenWithoutALastPlayerOffersOnlyNewAndLoad)
 
     // New and Load lead to their screens and end the splash.
     ASSERT_TRUE(ClickOn("Users", "Manage"));
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_LOAD));
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_USER_LOAD));
     EXPECT_TRUE(game.Logged("splash ended"));
     ASSERT_TRUE(ClickOn("UserLoad", "Back"));
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_START));
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_USERS));
     ASSERT_TRUE(ClickOn("Users", "New"));
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_NEW));
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_USER_NEW));
 }
 
 TEST_F(PlayerScreensTest, ContinueLoadsTheLastPlayerAndTickingAlwaysLoadSetsTheOption)
 {
     MakePlayer("Alice", "DE");
     game.lastPlayer = "Alice";
-    Start(USER_SCREEN_START);
+    Start(KIV_SCREEN_USERS);
     MWinButton *cont = Control("Users", "Continue");
     ASSERT_TRUE(Shown(cont));
     EXPECT_EQ(TextOf(cont), "Continue Player: Alice");
@@ -166,7 +167,7 @@ TEST_F(PlayerScreensTest, AnAlwaysLoadedPlayerContinuesByItselfAndAFailedLoadBri
         game.lastPlayer = "Carol";
         game.log.clear();
         LoadTexts(true); // two languages: the flag would show
-        Start(USER_SCREEN_START);
+        Start(KIV_SCREEN_USERS);
         for (const char *id : {"Continue", "New", "Manage", "Exit", "Device", "AlwaysLoad", "LangFlag"})
             EXPECT_FALSE(Shown(Control("Users", id))) << id;
         EXPECT_TRUE(MWinCheckbox::From(Control("Users", "AlwaysLoad"))->CheckboxGet());
@@ -193,7 +194,7 @@ TEST_F(PlayerScreensTest, AnAlwaysLoadedPlayerContinuesByItselfAndAFailedLoadBri
 TEST_F(PlayerScreensTest, TheLanguagePopupSwitchesTheLanguageAndRebuildsTheScreen)
 {
     LoadTexts(true);
-    Start(USER_SCREEN_START);
+    Start(KIV_SCREEN_USERS);
     ASSERT_TRUE(Shown(Control("Users", "LangFlag")));
     EXPECT_EQ(UserScreensGetLangFlagNum(), 60) << "English is flagged GB";
 
@@ -218,7 +219,7 @@ TEST_F(PlayerScreensTest, TheLoadListLoadsAndDeletesALongNamedPlayer)
 {
     MakePlayer(kLongName, "IT");
     std::ofstream(home.Path() + "/stray.USR") << "x"; // other letter case: not a player
-    Start(USER_SCREEN_START);
+    Start(KIV_SCREEN_USERS);
     ASSERT_TRUE(ClickOn("Users", "Manage"));
     UserLoadCC *load = Users()->GetUserLoadCC();
     ASSERT_EQ(load->GetNumUsers(), 1);
@@ -254,7 +255,8 @@ TEST_F(PlayerScreensTest, AnUnreadablePlayerIsOfferedResetDeleteOrCancel)
         int answer;
         bool fileAfter;
         unsigned screenAfter;
-    } cases[] = {{0, true, USER_SCREEN_LOAD}, {2, false, USER_SCREEN_LOAD}, {1, true, USER_SCREEN_NEW}};
+    } cases[] = {
+        {0, true, KIV_SCREEN_USER_LOAD}, {2, false, KIV_SCREEN_USER_LOAD}, {1, true, KIV_SCREEN_USER_NEW}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.answer);
@@ -262,7 +264,7 @@ TEST_F(PlayerScreensTest, AnUnreadablePlayerIsOfferedResetDeleteOrCancel)
         std::ofstream(PathOf("Broken", USER_FILE_USR), std::ios::binary | std::ios::trunc) << "damaged";
         game.log.clear();
         game.records.log.clear();
-        Start(USER_SCREEN_LOAD);
+        Start(KIV_SCREEN_USER_LOAD);
         ASSERT_EQ(Users()->GetUserLoadCC()->GetNumUsers(), 1) << "listed although it cannot be read";
         EXPECT_STREQ(Users()->GetUserLoadCC()->GetUserCountryCode(0), "");
         ASSERT_TRUE(ClickOn("UserLoad", "Load"));
@@ -308,7 +310,7 @@ TEST_F(PlayerScreensTest, TheNewPlayerNameFollowsTheNameRule)
         {"a.b.c.d", ""},
         {"MyUnSelectedName", ""},
     };
-    Start(USER_SCREEN_NEW);
+    Start(KIV_SCREEN_USER_NEW);
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.typed);
@@ -336,7 +338,7 @@ TEST_F(PlayerScreensTest, TheNewPlayerNameFollowsTheNameRule)
 
 TEST_F(PlayerScreensTest, ContinueCreatesThePlayerOnlyWithAValidName)
 {
-    Start(USER_SCREEN_NEW);
+    Start(KIV_SCREEN_USER_NEW);
     mwin->ClosePopupIfOn();
     // Whatever the login name gave, an empty name is refused.
     EnterName("");
@@ -369,7 +371,7 @@ TEST_F(PlayerScreensTest, TheLoginNameIsTheFirstDefaultUnlessAPlayerHasIt)
             MakePlayer(login);
         UserNewResetFirstVisit();
         Rebuild(1);
-        Start(USER_SCREEN_NEW);
+        Start(KIV_SCREEN_USER_NEW);
         EXPECT_EQ(mwin->IsPopupOn(), taken) << "the name popup opens at once for an empty name";
         EXPECT_EQ(TextOf(Control("UserNew", "Name")), taken ? "" : login);
         registry->End(-1);
@@ -380,10 +382,10 @@ TEST_F(PlayerScreensTest, TheLoginNameIsTheFirstDefaultUnlessAPlayerHasIt)
 
 TEST_F(PlayerScreensTest, TheCountryScreenAcceptsEveryCountryTheFirstOneToo)
 {
-    Start(USER_SCREEN_NEW);
+    Start(KIV_SCREEN_USER_NEW);
     mwin->ClosePopupIfOn();
     ASSERT_TRUE(ClickOn("UserNew", "Country"));
-    ASSERT_EQ(Current(), unsigned(USER_SCREEN_COUNTRY));
+    ASSERT_EQ(Current(), unsigned(KIV_SCREEN_COUNTRY));
     MWinPanel *list = Panel("Country", "Country");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->PanelGetNumEntries(), COUNTRY_NUM_COUNTRIES);
@@ -395,7 +397,7 @@ TEST_F(PlayerScreensTest, TheCountryScreenAcceptsEveryCountryTheFirstOneToo)
     ASSERT_TRUE(ClickOn("Country", "Continue"));
     EXPECT_FALSE(mwin->IsPopupOn()) << "no refusal for the first entry";
     EXPECT_STREQ(CountryGetChosenCountryCode(), "AF");
-    ASSERT_EQ(Current(), unsigned(USER_SCREEN_NEW));
+    ASSERT_EQ(Current(), unsigned(KIV_SCREEN_USER_NEW));
     EXPECT_EQ(TextOf(Control("UserNew", "Country")), "Afghanistan");
 
     // A double click on a row confirms it like Continue.
@@ -412,14 +414,14 @@ TEST_F(PlayerScreensTest, TheCountryScreenAcceptsEveryCountryTheFirstOneToo)
     mwin->HandleInputEvent(ENG_INPUT_DOUBLE_CLICK, 0, 0);
     Ticks(1);
     EXPECT_STREQ(CountryGetChosenCountryCode(), "DZ") << "the third row, Algeria";
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_NEW));
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_USER_NEW));
 }
 
 TEST_F(PlayerScreensTest, TheCountryScreenRunsTheContinueCallbackWhenOneIsSet)
 {
     static int called = 0;
     called = 0;
-    Start(USER_SCREEN_COUNTRY);
+    Start(KIV_SCREEN_COUNTRY);
     CountrySetContinueCallback([](void *user) { called = *static_cast<int *>(user); }, new int(7));
     void *user = nullptr;
     CountryGetContinueCallback(&user);
@@ -427,7 +429,7 @@ TEST_F(PlayerScreensTest, TheCountryScreenRunsTheContinueCallbackWhenOneIsSet)
     ASSERT_TRUE(ClickOn("Country", "Continue"));
     EXPECT_EQ(called, 7);
     EXPECT_STREQ(CountryGetChosenCountryCode(), "US");
-    EXPECT_EQ(Current(), unsigned(USER_SCREEN_COUNTRY)) << "the callback decides where to go";
+    EXPECT_EQ(Current(), unsigned(KIV_SCREEN_COUNTRY)) << "the callback decides where to go";
     delete static_cast<int *>(user);
     CountrySetContinueCallback(nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 // range and speed, the choices, Find me, the reset questions, the world list and submission
 // against the loopback score service, the speed change, and a screenshot of each list.
 
+#include "records/GameIds.h"
 #include "tests/fixtures/scorestub/ScoreServiceStub.h"
 #include "tests/screens/players/ScreensTestSupport.h"
 #include "mwin/MWinTabPanel.h"
@@ -81,7 +82,7 @@ TEST_F(ScoresScreenTest, TheLocalListShowsTheChosenRangeAndSpeedInScoreOrder)
     for (const Case &c : cases)
     {
         m_user.GetUserOptions()->gameSpeed = (EngUInt8)c.speed;
-        Start(SCORES_SCREEN_ID);
+        Start(KIV_SCREEN_SCORES);
         Choose(Button("Range"), c.range_entry, 3);
         EXPECT_EQ(m_user.GetUserOptions()->scoresRange, c.range_entry + 1) << "the choice writes the option";
         EXPECT_EQ(Names(), c.names) << "speed " << c.speed << " range " << c.range_entry;
@@ -91,7 +92,7 @@ TEST_F(ScoresScreenTest, TheLocalListShowsTheChosenRangeAndSpeedInScoreOrder)
 
     // The cells of the first row, and the heading.
     m_user.GetUserOptions()->gameSpeed = 0;
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     EXPECT_STREQ(View()->GetCellText(0, 0), "1.");
     EXPECT_STREQ(View()->GetCellText(0, 3), "06/20/26") << "month first unless the player chose day first";
     EXPECT_STREQ(View()->GetCellText(0, 4), "1:00.0");
@@ -104,7 +105,7 @@ TEST_F(ScoresScreenTest, TheLocalListShowsTheChosenRangeAndSpeedInScoreOrder)
     EXPECT_FALSE(Button("FindMe")->IsEnabled()) << "Find me is for the world list";
     m_screens->End(1);
     m_user.GetUserOptions()->dateFormat = 1;
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     EXPECT_STREQ(View()->GetCellText(0, 3), "20/06/26");
 }
 
@@ -113,7 +114,7 @@ TEST_F(ScoresScreenTest, NamesAreShortenedAndBadEntriesKeptOut)
     _ScoresScore no_name = Entry(50, 100, "x", kToday, 1, 20);
     no_name.name[0] = 0;
     WriteTable({Entry(900, 100, "Abcdefghijklmnopqrstuvw", kToday, 1, 30), Entry(800, 100, "Abcdefghijklmnopqrstuv", kToday, 1, 31)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     EXPECT_STREQ(m_scores->GetCellText(0, 1), "Abcdefghijklmnopqrs...") << "23 characters: 19 and dots";
     EXPECT_STREQ(m_scores->GetCellText(1, 1), "Abcdefghijklmnopqrstuv") << "22 characters are shown whole";
     EXPECT_FALSE(Button("Submit")->IsEnabled()) << "no score of the player: nothing to submit";
@@ -132,7 +133,7 @@ TEST_F(ScoresScreenTest, NamesAreShortenedAndBadEntriesKeptOut)
 TEST_F(ScoresScreenTest, TheWhichChoiceSwitchesBetweenTheLocalAndTheWorldList)
 {
     WriteTable({Entry(800, 600, "Alice", kToday)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     EXPECT_EQ(m_scores->GetListCount(), 1);
     EXPECT_FALSE(Button("Update")->IsEnabled());
     EXPECT_TRUE(Button("Reset")->IsEnabled());
@@ -176,7 +177,7 @@ TEST_F(ScoresScreenTest, ResetRemovesThePlayersScoresOfThisGameOrOfAllGamesOnlyW
     for (const Case &c : cases)
     {
         WriteTable(table);
-        Start(SCORES_SCREEN_ID);
+        Start(KIV_SCREEN_SCORES);
         Click(Button("Reset"));
         AnswerResetQuestion("Do you want to remove your scores of this game or of all games?",
                             "Your scores of every game will be removed. Continue?", c.all_games, c.confirm);
@@ -191,8 +192,8 @@ TEST_F(ScoresScreenTest, TheWorldListComesFromTheServiceAndFindMeScrollsToThePla
     UseService(stub.BaseAddress());
     stub.SetEntries(WorldEntries(40, 30));
     m_user.GetUserOptions()->scoresWhich = 1;
-    m_game.state = 3;
-    Start(SCORES_SCREEN_ID);
+    m_game.state = GAME_STATE_PLAYING;
+    Start(KIV_SCREEN_SCORES);
     EXPECT_EQ(m_scores->GetListCount(), 0);
     EXPECT_TRUE(stub.Requests().empty()) << "nothing is downloaded until Update is pressed";
 
@@ -232,7 +233,7 @@ TEST_F(ScoresScreenTest, AServiceMessageGoesToTheInfoLineAndAFailureShowsFailedO
     ScoreServiceStub stub;
     UseService(stub.BaseAddress());
     m_user.GetUserOptions()->scoresWhich = 1;
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     MWinButton *info = Button("Info");
     MWinButton *update = Button("Update");
     EXPECT_FALSE(info->IsShown());
@@ -260,7 +261,7 @@ TEST_F(ScoresScreenTest, SubmitSendsThePlayersBestScoreOfTheRange)
     ScoreServiceStub stub;
     UseService(stub.BaseAddress());
     WriteTable({Entry(800, 600, "Alice", kToday), Entry(900, 600, "Bob", kToday, 1, 8)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     ASSERT_TRUE(Button("Submit")->IsEnabled());
     Click(Button("Submit"));
     EXPECT_TRUE(m_game.Logged("save state")) << "the profile is saved first";
@@ -280,7 +281,7 @@ TEST_F(ScoresScreenTest, WithoutTheServiceAddressSubmitAndUpdateSayOnlineService
 {
     UseService("");
     WriteTable({Entry(800, 600, "Alice", kToday), Entry(900, 600, "Bob", kToday, 1, 8)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     ASSERT_TRUE(Button("Submit")->IsEnabled());
     Click(Button("Submit"));
     EXPECT_TRUE(LogHas("Submit: online services are not set up (no ScoresAddress)."));
@@ -311,7 +312,7 @@ TEST_F(ScoresScreenTest, TheLocalListDrawnDuringASubmissionReadsNoFreedRows)
     ScoreServiceStub stub;
     UseService(stub.BaseAddress());
     WriteTable({Entry(800, 600, "Alice", kToday), Entry(900, 600, "Bob", kToday, 1, 8)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     ASSERT_EQ(m_scores->GetListCount(), 2);
     int drawn = 0;
     m_host.on_wait_message = [&] {
@@ -335,7 +336,7 @@ TEST_F(ScoresScreenTest, ASubmissionWhileTheWorldListIsShownLeavesTheTableNoFree
     stub.SetEntries(WorldEntries(40, 30));
     WriteTable({Entry(800, 600, "Alice", kToday)});
     m_user.GetUserOptions()->scoresWhich = 1;
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     Click(Button("Update"));
     ASSERT_TRUE(TickUntil([&] { return m_scores->GetListCount() == 40; })) << LogAll();
     ASSERT_TRUE(Button("Submit")->IsEnabled());
@@ -349,8 +350,8 @@ TEST_F(ScoresScreenTest, ASubmissionWhileTheWorldListIsShownLeavesTheTableNoFree
 
 TEST_F(ScoresScreenTest, ChangingTheSpeedDuringAGameEndsItAndDealsANewOneOnLeaving)
 {
-    m_game.state = 3;
-    Start(SCORES_SCREEN_ID);
+    m_game.state = GAME_STATE_PLAYING;
+    Start(KIV_SCREEN_SCORES);
     EXPECT_STREQ(Button("Speed")->GetTextP(), "Normal");
     Click(Button("Speed"));
     EXPECT_EQ(PopupText(), "Scores are kept apart for each game speed. Changing the speed ends the game in progress.");
@@ -372,9 +373,9 @@ TEST_F(ScoresScreenTest, ChangingTheSpeedDuringAGameEndsItAndDealsANewOneOnLeavi
     EXPECT_FALSE(m_scores->IsNewGameOnLeaving());
 
     // Outside the menu and play the speed is only explained.
-    m_game.state = 4;
+    m_game.state = GAME_STATE_DECK_CHOOSER;
     m_game.log.clear();
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     Click(Button("Speed"));
     Answer(m_mwin->GetPopupOkButton());
     EXPECT_FALSE(m_mwin->IsPopupOn());
@@ -383,17 +384,17 @@ TEST_F(ScoresScreenTest, ChangingTheSpeedDuringAGameEndsItAndDealsANewOneOnLeavi
 
 TEST_F(ScoresScreenTest, TheScoresKeyLeavesTheScreenAndTheMainMenuPanelHidesTheFrame)
 {
-    m_game.state = 3;
-    Start(SCORES_SCREEN_ID);
+    m_game.state = GAME_STATE_PLAYING;
+    Start(KIV_SCREEN_SCORES);
     EXPECT_TRUE(Button("Done")->IsShown());
     EXPECT_STREQ(m_mwin->GetWindowFromIDs("Scores", "MainWin", 0)->GetTitle(), "Klondike Scores");
     EngKeyStates['S'] = 2;
     ASSERT_TRUE(TickUntil([&] { return m_game.Logged("leave"); }));
     EXPECT_EQ(EngKeyStates['S'], 0) << "the key is taken";
 
-    m_game.state = 2;
+    m_game.state = GAME_STATE_MAIN_MENU;
     WriteTable({Entry(800, 600, "Alice", kToday), Entry(700, 600, "Alice", kToday)});
-    Start(SCORES_SCREEN_ID);
+    Start(KIV_SCREEN_SCORES);
     for (const char *id : {"Bg", "TitleBg", "Title", "Done"})
         EXPECT_FALSE(Button(id)->IsShown()) << id;
     Draw("scores-local.png");

@@ -5,6 +5,7 @@
 // statistics are the real components over the fake rules engine of ScoresTestSupport.h, and
 // helpers that press controls and answer popups through the toolkit's input.
 
+#include "records/GameIds.h"
 #include "tests/support/FakeHosts.h"
 #include <chrono>
 #include <cstdio>
@@ -135,7 +136,7 @@ public:
     MWin *mwin = nullptr;
     Score *score = nullptr;
     Stats *stats = nullptr;
-    int state = 2;
+    int state = GAME_STATE_MAIN_MENU;
     bool saved_game = false;
     bool internet = true;
     std::vector<std::string> log;
@@ -150,7 +151,7 @@ public:
     ~TestScreens() override { RemoveAllScreens(); }
     bool SetupAllScreensHook() override
     {
-        return AddScreen(SCORES_SCREEN_ID, scores) && AddScreen(STATS_SCREEN_ID, stats);
+        return AddScreen(KIV_SCREEN_SCORES, scores) && AddScreen(KIV_SCREEN_STATS, stats);
     }
     ScoresCC *scores = nullptr;
     StatsCC *stats = nullptr;

@@ -3,6 +3,7 @@
 // questions, and a screenshot.
 
 #include "engine/core/EngFile.h"
+#include "records/GameIds.h"
 #include "tests/screens/players/ScreensTestSupport.h"
 #include "mwin/MWinGraph.h"
 
@@ -58,7 +59,7 @@ TEST_F(StatsScreenTest, ThePieShowsCountsAndPercentagesRoundedEachOnItsOwn)
             Play(0, true);
         for (int i = 0; i < c.lost; i++)
             Play(0, false);
-        Start(STATS_SCREEN_ID);
+        Start(KIV_SCREEN_STATS);
         EXPECT_EQ(Text("WonNum"), std::to_string(c.won));
         EXPECT_EQ(Text("LostNum"), std::to_string(c.lost));
         EXPECT_EQ(Text("TotalNum"), std::to_string(c.won + c.lost));
@@ -99,7 +100,7 @@ TEST_F(StatsScreenTest, ThePieRangeChoiceCountsOnlyTheChosenDays)
     Play(3, false);
     Play(20, true);
     Play(100, false);
-    Start(STATS_SCREEN_ID);
+    Start(KIV_SCREEN_STATS);
     EXPECT_EQ(Text("TotalNum"), "4") << "all days";
     struct Case
     {
@@ -119,7 +120,7 @@ TEST_F(StatsScreenTest, TheGraphNeedsAHistoryAsLongAsItsRange)
 {
     // Today only: the pie is filled, the graph is empty and its range cannot be chosen.
     Play(0, true);
-    Start(STATS_SCREEN_ID);
+    Start(KIV_SCREEN_STATS);
     EXPECT_EQ(m_stats_cc->GetDayIndex(), 0);
     EXPECT_EQ(Text("TotalNum"), "1");
     EXPECT_FALSE(Button("Graph")->IsShown());
@@ -131,7 +132,7 @@ TEST_F(StatsScreenTest, TheGraphNeedsAHistoryAsLongAsItsRange)
     // the history.
     Play(5, false);
     Play(2, true);
-    Start(STATS_SCREEN_ID);
+    Start(KIV_SCREEN_STATS);
     EXPECT_EQ(m_stats_cc->GetDayIndex(), 5);
     EXPECT_TRUE(Button("GraphSet")->IsEnabled());
     EXPECT_TRUE(Button("Graph")->IsShown());
@@ -212,7 +213,7 @@ TEST_F(StatsScreenTest, ResetAsksWhatToResetAndKeepsEverythingWhenCancelled)
         Play(0, true);
         Play(1, false);
         Play(2, true);
-        Start(STATS_SCREEN_ID);
+        Start(KIV_SCREEN_STATS);
         EXPECT_EQ(Text("TotalNum"), "3");
         Click(Button("Reset"));
         AnswerResetQuestion("Do you want to reset the statistics of this game or of all games?",
