@@ -4,8 +4,6 @@
 # The title row's Back button of the options screen (and of the screens it opens).
 CONTROL[OPTIONS_BACK]="Options STD_HIDE"
 PAGES=(Main Display Sounds Decks Boards Startup Cameras Lights System Keys)
-# 1 while the options are opened from a game (the Type choice is then narrower, in the title row).
-in_game=0
 
 # page_point <index>: the Type choice's segment of a page (narrower, in the title row, while the
 # options are opened from a game).

@@ -84,7 +84,6 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
     sleep 0.5
 done
 shot game-played
-in_game=1
 then_screen 6 keys o
 visit_all game
 drawn_region game-0-Main 540x300+50+40 "the Main page over the game"
@@ -98,7 +97,6 @@ then_screen 1 keys Return
 # The note on the new speed (shown once a run) is closed.
 wait_for "Popup shown: \[The new game speed sets how fast the cards move"
 then_line "Popup answered" keys Return
-in_game=0
 open_options
 visit 0 menu speed-normal
 same_shots menu-0-Main speed-normal 240x24+285+88 20 && fail "the game speed did not change"
