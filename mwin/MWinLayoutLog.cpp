@@ -88,7 +88,7 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
     m_window = nullptr;
     m_control = nullptr;
     MWinDesktop *desktop = mwin ? mwin->GetDesktop() : nullptr;
-    if (!desktop || m_written >= LAYOUT_LOG_MAX_FILES)
+    if (!desktop)
         return;
     std::string body, signature, collections;
     char buffer[160];
@@ -132,8 +132,20 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
         signature += l + Masked(t.text) + buffer;
         body += l + t.text + buffer;
     }
-    if (body.empty() || !m_seen.insert(signature).second)
+    if (body.empty())
         return;
+    auto seen = m_seen.find(signature);
+    if (seen != m_seen.end())
+    {
+        NoteShown(seen->second);
+        return;
+    }
+    if (m_written >= LAYOUT_LOG_MAX_FILES)
+    {
+        NoteShown(0);
+        return;
+    }
+    m_seen.emplace(signature, m_written + 1);
     std::string screen = "-";
     if (MWinScreens *screens = mwin->GetScreensIfSet())
     {
@@ -148,5 +160,21 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
     {
         fprintf(f, "screen\t%s\t%s\n%s", screen.c_str(), collections.c_str(), body.c_str());
         fclose(f);
+    }
+    NoteShown(m_written);
+}
+
+void MWinLayoutLog::NoteShown(int number)
+{
+    if (number == m_shown)
+        return;
+    m_shown = number;
+    // Written aside and renamed, so that a reader never sees half a number.
+    const std::string path = m_folder + "/current", part = path + ".part";
+    if (FILE *f = fopen(part.c_str(), "w"))
+    {
+        fprintf(f, "%d\n", number);
+        fclose(f);
+        rename(part.c_str(), path.c_str());
     }
 }

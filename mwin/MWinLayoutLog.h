@@ -9,6 +9,9 @@
 // with the extent measured by the font that drew it, before any squeezing to fit. Texts are
 // compared with their digits masked, so a ticking clock writes no new layout. Without the
 // variable the log does not exist and the toolkit pays one test of a pointer per text drawn.
+// The file "current" in the folder holds the number of the layout on the screen now (0 once the
+// folder is full), rewritten whenever the drawn layout changes: the whole-program tests read
+// the points they click from it.
 //
 // Lines of a file (fields separated by tabs, areas as x y w h in virtual units):
 //   screen <id> <collection ids, comma separated>
@@ -18,7 +21,7 @@
 //        <multi-line 0/1> <all shown 0/1> <text> <alignment 0 left, 1 centre, 2 right>
 
 #include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,10 +69,14 @@ private:
         std::string text;
     };
     std::string Where() const;
+    // Records the number of the layout now drawn when it is not the one recorded.
+    void NoteShown(int number);
     std::string m_folder;
     MWinWindow *m_window = nullptr;
     MWinButton *m_control = nullptr;
     std::vector<TextRecord> m_texts;
-    std::set<std::string> m_seen;
+    // Each layout written, by its signature, with its file's number.
+    std::map<std::string, int> m_seen;
     int m_written = 0;
+    int m_shown = -1;
 };

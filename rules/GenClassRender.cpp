@@ -44,7 +44,8 @@ static void GenRenderStockCount(GenClass *g)
     font->SetScale(0.08f, 0.12f);
     font->SetColour(0, 0, 0, 0.8f);
     font->DrawString(0.15f, 0.15f, 1, 1, g->stockCountText, 0);
-    font->SetColour(1, 1, 1, 0.5f);
+    // Opaque: at half strength the digits sank into dark or busy backs at small window sizes.
+    font->SetColour(1, 1, 1, 1);
     font->DrawString(0, 0, 1, 1, g->stockCountText, 0);
     EngFontRestoreAfterDrawing();
     eng_current_device->TurnOnLighting();

@@ -181,7 +181,9 @@ bool DecksCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow
                                       15, 17, MWIN_ALIGN_CENTRE, kDecksStyle);
         ok = ok && m_Card[n];
     }
-    const _OptionsControlStyle edit_style = {"Main", {1, 1, 1, 0.75f}, 1.3f, 1.42f};
+    // The slot buttons are small squares in the corners of the backs: their one sign is drawn at
+    // a scale that fits the square's room, so that it is not squeezed out of shape.
+    const _OptionsControlStyle edit_style = {"Main", {1, 1, 1, 0.75f}, 0.85f, 0.93f};
     for (int k = 0; k < DECKS_NUM_BACKS - DECKS_FIRST_CUSTOM_BACK; k++)
     {
         snprintf(id, sizeof(id), "Card%dEdit", k + DECKS_FIRST_CUSTOM_BACK + 1);

@@ -12,13 +12,11 @@ source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
 fresh_home
 player=Boards
-MAIN_OPTIONS="37 460"
-MAIN_BACK="30 15"
 PAGES=(Main Display Sounds Decks Boards Startup Cameras Lights System Keys)
 page() {
     local name=${PAGES[$1]}
     if [[ "$(last_line "Options page \[")" != *"[$name]"* ]]; then
-        then_line "Options page \[$name\] shown" vclick $((10 + 62 * $1 + 31)) 53
+        then_line "Options page \[$name\] shown" vclick $(segment_of Options Type "$1" ${#PAGES[@]})
     fi
 }
 # The preview area of the boards, cameras and lights pages, and the page's own controls on the
@@ -96,7 +94,7 @@ convert -size 512x512 gradient:'#b03030-#3030b0' "$HOME/Desktop/cloth.png" || fa
 
 step start
 first_player "$player"
-then_screen 6 vclick $MAIN_OPTIONS
+then_screen 6 click MAIN_OPTIONS
 shot options
 
 # The cameras and the light first, while the table is a lit built-in board.
@@ -104,17 +102,17 @@ step cameras
 page 6
 changed_shot options cameras-page $PAGE_LEFT 50 "the cameras page did not show"
 preview_shot cameras-page "the camera preview"
-then_line "Camera preset 4 chosen on the cameras page" vclick 151 125
+then_line "Camera preset 4 chosen on the cameras page" vclick $(segment_of Options Current 4 10)
 changed_shot cameras-page cameras-preset $PREVIEW 3 "the camera preview did not change with the preset"
-then_line "Camera preset 4: \[FromX\] at " vdrag 120 170 140 170
+then_line "Camera preset 4: \[FromX\] at " vdrag $(point_of Options FromX 95 12) $(point_of Options FromX 115 12)
 changed_shot cameras-preset cameras-edited $PREVIEW 3 "the camera preview did not move with the slider"
 
 step lights
 page 7
 changed_shot cameras-edited lights-page $PAGE_LEFT 50 "the lights page did not show"
 # The colour set "2" (a cool white) and the point light moved to "I" (20, -20).
-press_until "Lights: \[ColourSet\] changed: system 1, colour set 2," vclick 140 195
-press_until "Lights: \[PosSet\] changed: system 1, colour set 2, position 8," vclick 274 288
+press_until "Lights: \[ColourSet\] changed: system 1, colour set 2," vclick $(segment_of Options ColourSet 2 5)
+press_until "Lights: \[PosSet\] changed: system 1, colour set 2, position 8," vclick $(segment_of Options PosSet 8 9)
 changed_shot lights-page lights-edited $PREVIEW 3 "the lights preview did not follow the light"
 
 step boards
@@ -123,7 +121,7 @@ changed_shot lights-edited boards-page $PAGE_LEFT 50 "the boards page did not sh
 preview_shot boards-page "the board preview"
 
 step create
-then_line "Popup shown: " vclick 100 350
+then_line "Popup shown: " click_on Options Create
 sleep 0.3
 xdotool type --delay 60 "Mine"
 then_line "Popup answered: 1" keys Return
@@ -135,14 +133,14 @@ changed_shot boards-page editor-table $PAGE_LEFT 50 "the editor did not replace 
 
 step picture
 # The table's type "Picture file" shows the file row with its Browse button.
-press_until "Board editor: \[BoardType\] set to 2" vclick 267 150
-then_line "File chooser shown: " vclick 272 190
+press_until "Board editor: \[BoardType\] set to 2" vclick $(segment_of Options BoardType 2 3)
+then_line "File chooser shown: " click_on Options Browse
 changed_shot editor-table chooser $TABLE 100 "the file chooser did not show"
 # The chooser opens on the desktop: "[ Up ]", then the picture; Ok takes it.
-then_line "File chooser: <cloth.png> selected" vclick 300 137
+then_line "File chooser: <cloth.png> selected" click_on GetFileWin Files 150 32
 changed_shot chooser chooser-picture 125x140+460+170 50 "the chooser did not preview the picture"
 saved=$(count "Board \[Mine\] saved")
-then_line "File chooser answered: 1 <.*/Desktop/cloth.png>" vclick 270 422
+then_line "File chooser answered: 1 <.*/Desktop/cloth.png>" click_on GetFileWin Ok
 wait_for "Board \[Mine\] saved" $((saved + 1))
 grep -q "TABLE_FILENAME: .*cloth.png" "$board" || fail "the chosen picture did not reach the board file"
 # The chooser gone, the editor's preview shows the picture as the table.
@@ -150,21 +148,21 @@ changed_shot chooser-picture editor-picture $TABLE 100 "the file chooser did not
 same_shots editor-table editor-picture $PREVIEW 5 && fail "the preview did not change with the picture"
 
 step gradient shape lighting
-press_until "Board editor: \[Gradient\] set to 3" vclick 187 230
-press_until "Board editor: \[Shape\] set to 5" vclick 191 170
-press_until "Board editor: \[Lit\] set to 0" vclick 150 210
+press_until "Board editor: \[Gradient\] set to 3" vclick $(segment_of Options Gradient 3 8)
+press_until "Board editor: \[Shape\] set to 5" vclick $(segment_of Options Shape 5 12)
+press_until "Board editor: \[Lit\] set to 0" vclick $(segment_of Options Lit 0 2)
 changed_shot editor-picture editor-edited $PREVIEW 3 "the preview did not follow the gradient, shape and lighting"
 saved=$(count "Board \[Mine\] saved")
-then_line "Options page \[Boards\] shown" vclick 297 88
+then_line "Options page \[Boards\] shown" click_on Options Close
 wait_for "Board \[Mine\] saved" $((saved + 1))
 grep -q "TABLE_GRADIENT_TYPE: 3" "$board" || fail "closing the editor did not write the gradient"
 grep -q "TABLE_SHAPE: 5" "$board" || fail "closing the editor did not write the shape"
 grep -q "TABLE_LIT: 0" "$board" || fail "closing the editor did not write the lighting"
 changed_shot editor-edited boards-after-edit $PAGE_LEFT 50 "closing the editor did not bring the boards page back"
-then_screen 1 vclick $MAIN_BACK
+then_screen 1 click_on Options STD_HIDE
 
 step game
-then_line "Game \[[A-Za-z ]+\] dealt" vclick $MAIN_NEW
+then_line "Game \[[A-Za-z ]+\] dealt" click MAIN_NEW
 still_table game-start
 # Ctrl is held until the game has taken the digit, as a hand does.
 ctrl_digit() {
@@ -186,10 +184,10 @@ then_screen 1 keys Escape
 step delete
 # The options open on the page they were left on, the boards page.
 n=$(count "Options page \[Boards\] shown")
-then_screen 6 vclick $MAIN_OPTIONS
+then_screen 6 click MAIN_OPTIONS
 wait_for "Options page \[Boards\] shown" $((n + 1))
 preview_shot boards-before-delete "the board preview"
-then_line "Popup shown: " vclick 270 350
+then_line "Popup shown: " click_on Options Delete
 then_line "Board \[Mine\] deleted" keys Return
 [ ! -f "$board" ] || fail "deleting left the board file"
 changed_shot boards-before-delete boards-deleted $PREVIEW 5 "the preview did not change after the delete"

@@ -21,10 +21,10 @@ shot main-menu
 # pick_game <name>: the games list's thumb dragged to its middle, then the rows clicked, the row
 # where Poker Square shows first, until the menu shows the game.
 pick_game() {
-    local y
-    vdrag 193 87 193 250
+    local row
+    vdrag $(list_thumb 27) $(list_thumb 190)
     sleep 0.5
-    for y in 340 70 91 112 132 153 174 195 215 236 257 278 298 319 360 381; do
+    for row in 13 0 1 2 3 4 5 6 7 8 9 10 11 12 14 15; do
         # A window that has gone answers no click: said at once, not after every row's wait.
         if ! xdotool getwindowname "$wid" >/dev/null 2>&1; then
             if kill -0 "$pid" 2>/dev/null; then
@@ -36,7 +36,7 @@ pick_game() {
             tail -15 "$log"
             return 1
         fi
-        then_line "Main menu game: " vclick 105 "$y"
+        then_line "Main menu game: " vclick $(row_point "$row" 95)
         [[ "$(last_line "Main menu game: ")" == *"[$1]"* ]] && return 0
     done
     fail "the games list did not show $1"
@@ -64,7 +64,7 @@ grid_shown() {
 }
 pick_game "Poker Square" || finish celebrate
 shot picked
-then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
+then_line "Game \[Poker Square\] dealt" click MAIN_NEW
 grid_shown dealt
 for y in 44 112 183 256 335; do
     for x in 246 293 341 389 437; do
@@ -93,7 +93,7 @@ shot prompt
 # has shown: when the screenshot has taken half of that (a loaded machine), a click could land
 # after the prompt and end the celebration beneath it, so the fade is waited for instead.
 if [ "$(count "submit prompt faded out")" -eq 0 ] && [ $(( (${EPOCHREALTIME//[.,]/} - ${shown_at//[.,]/}) / 1000 )) -lt 3000 ]; then
-    answer=$(either "Popup answered: 0" "submit prompt faded out" vclick 350 262)
+    answer=$(either "Popup answered: 0" "submit prompt faded out" click POPUP_CANCEL)
     [ "$answer" = none ] && fail "the prompt was neither answered nor faded out"
 else
     wait_tries=300 wait_for "submit prompt faded out"
@@ -134,12 +134,12 @@ sleep 1
 shot game-over
 drawn_region game-over 630x25+5+450 "the game-over bar"
 same_shots celebration-2 game-over 630x25+5+450 5 && fail "the bar did not show"
-vclick 45 462
+click_on GameOver Music
 sleep 0.5
 shot music-off
 
 step new game
-then_line "Game \[Poker Square\] dealt" vclick 486 462
+then_line "Game \[Poker Square\] dealt" click_on GameOver New
 wait_for "Celebration stopped"
 grid_shown new-game
 sleep 3
@@ -150,15 +150,15 @@ s=$(share new-game-later $GRID 80)
 step "the won game's score and its Submit without a service address"
 # Back to the main menu by the column's menu; the scores panel lists the won game's score, so its
 # Submit is open: with no scores address it tells the player that online services are not set up.
-then_screen 17 vclick 590 10
-then_screen 1 vclick 607 244
-then_line "Main menu panel 3 shown" vclick 574 80
+then_screen 17 vclick $COLUMN_CORNER
+then_screen 1 click COLUMN_MAIN
+then_line "Main menu panel 3 shown" click PANEL_SCORES
 sleep 1
 # The local list (the panel may open on the world list) holds the won game's row.
-vclick 250 127
+click SCORES_LOCAL
 sleep 1
 drawn_shot scores-local 380x16+228+164 "the won game's score in the local list"
-then_line "Popup shown: \[Online services are not set up" vclick 247 402 ||
+then_line "Popup shown: \[Online services are not set up" click SCORES_SUBMIT ||
     fail "the scores' Submit showed no popup saying online services are not set up"
 expect "Submit: online services are not set up" "the log does not say that the submit was not tried"
 sleep 0.5

@@ -22,20 +22,13 @@ done
 printf 'DeckServiceAddress=%s\n' "$address" >"$bin/Security.ini"
 cd "$bin" || exit 1
 
-# Virtual points. The options menu's page choice and the "Decks" page, whose controls stand 73
-# units lower than in the chooser's own layout under the page choice.
-MAIN_OPTIONS="37 460"; OPTIONS_DECKS="227 53"
-dy=73
-page() { echo "$1 $(( $2 + dy ))"; }
-DECK_THIRD=$(page 189 122); SET_BACKS=$(page 431 33); SET_DECKS=$(page 210 33); BACK_SIX=$(page 400 96)
-DECK_NEW=$(page 351 66); DECK_PRINT=$(page 324 171); DECK_UPLOAD=$(page 324 196)
-# The designer's own screen (its window starts 30 units down).
-EDIT_SET_RANKS="382 92"; EDIT_SET_BASE="188 92"; MAIN_PIPS_OFF="228 120"; RANKS_OFF="196 151"; BASE_OWN="420 120"
-# A screen's title-bar Back, the main menu's new game, the in-game column.
-SCREEN_BACK="30 15"; COLUMN_CORNER="590 10"; COLUMN_MAIN="607 244"
-# The print screen and the publishing screen.
-PRINT_CREATE="320 299"
-PUB_COPY_YES="344 165"; PUB_ALLOW_YES="344 225"; PUB_SEND="320 310"
+# The controls clicked besides player_lib's: the deck list's third row, the designer's page
+# choice and the choices of two of its pages, the print screen's button.
+CONTROL[DECK_THIRD]="Options Deck 90 67"
+CONTROL[EDIT_SET_RANKS]="DeckGen EditSet 4/9"
+CONTROL[MAIN_PIPS_OFF]="DeckGen MainPipsType 0/2"
+CONTROL[RANKS_OFF]="DeckGen RanksOn 0/3"
+CONTROL[PRINT_CREATE]="Print CreateFiles"
 wait_tries=300
 
 step start
@@ -43,24 +36,24 @@ first_player Decker
 shot main-menu
 
 step "the decks page of the options"
-then_screen 6 vclick $MAIN_OPTIONS
-then_line "Deck chooser: deck 1, back 0" vclick $OPTIONS_DECKS
+then_screen 6 click MAIN_OPTIONS
+then_line "Deck chooser: deck 1, back 0" click OPTIONS_DECKS
 shot decks-page
 
 step "another deck"
-then_line "Deck chooser: deck 2" vclick $DECK_THIRD
+then_line "Deck chooser: deck 2" click DECK_THIRD
 shot decks-other-deck
 
 step "another back"
-vclick $SET_BACKS
+click SET_BACKS
 shot decks-backs
-then_line "Deck chooser: deck 2, back 5" vclick $BACK_SIX
+then_line "Deck chooser: deck 2, back 5" click BACK_SIX
 shot decks-other-back
-vclick $SET_DECKS
+click SET_DECKS
 
 step "the table shows the chosen deck and back"
-then_screen 1 vclick $SCREEN_BACK
-then_line "Game \[.*\] dealt" vclick $MAIN_NEW
+then_screen 1 click_on Options STD_HIDE
+then_line "Game \[.*\] dealt" click MAIN_NEW
 # The table is drawn with the cards of the chosen deck and back once the deal has landed.
 wait_for "Undo point 0 of 1 taken"
 sleep 2
@@ -68,36 +61,36 @@ shot table-chosen-deck
 drawn_region table-chosen-deck 420x220+130+90 "the dealt table" 2
 expect "Deck chooser: deck 2, back 5" "the chooser's choice"
 then_screen 17 vclick $COLUMN_CORNER
-then_screen 1 vclick $COLUMN_MAIN
-then_screen 6 vclick $MAIN_OPTIONS
+then_screen 1 click COLUMN_MAIN
+then_screen 6 click MAIN_OPTIONS
 wait_for "Deck chooser: deck 2, back 5" 2
 
 step "a new deck"
-then_line "Popup shown: \[Enter a name for the new deck" vclick $DECK_NEW
+then_line "Popup shown: \[Enter a name for the new deck" click DECK_NEW
 sleep 0.3
 xdotool type --delay 60 "My Deck"
 then_screen cDGN keys Return
 shot designer-pips
 samples_pips="370x150+141+300"
-then_line "Deck designer: samples of page 0 made" vclick $MAIN_PIPS_OFF
+then_line "Deck designer: samples of page 0 made" click MAIN_PIPS_OFF
 shot designer-pips-changed
 same_shots designer-pips designer-pips-changed "$samples_pips" 20 && fail "the pip samples did not change"
 
 step "the ranks"
-then_line "Deck designer: samples of page 4 made" vclick $EDIT_SET_RANKS
+then_line "Deck designer: samples of page 4 made" click EDIT_SET_RANKS
 shot designer-ranks
 samples_ranks="370x180+141+295"
-then_line "Deck designer: samples of page 4 made" vclick $RANKS_OFF
+then_line "Deck designer: samples of page 4 made" click RANKS_OFF
 shot designer-ranks-changed
 same_shots designer-ranks designer-ranks-changed "$samples_ranks" 20 && fail "the rank samples did not change"
-then_line "Deck chooser: deck 4" vclick $SCREEN_BACK
+then_line "Deck chooser: deck 4" click_on DeckGen STD_HIDE
 shot decks-new-deck
 
 step print
-then_screen cPRT vclick $DECK_PRINT
+then_screen cPRT click DECK_PRINT
 shot print
 wait_tries=4000
-then_line "Print: 7 sheets written" vclick $PRINT_CREATE
+then_line "Print: 7 sheets written" click PRINT_CREATE
 wait_tries=300
 shot printed
 sheets="$HOME/Desktop/Free Corvella Printing"
@@ -113,14 +106,14 @@ done
 [ "$n" -eq 7 ] || fail "$n of 7 sheets readable"
 [ -d "$XDG_DATA_HOME/Quillfen" ] && find "$XDG_DATA_HOME" -path "*PrintDeckGen/PrintDeck" | grep -q . && fail "the print scratch folder stayed"
 keys Return
-then_line "Deck chooser: deck 4" vclick $SCREEN_BACK
+then_line "Deck chooser: deck 4" click_on Print STD_HIDE
 
 step publish
-then_screen cPUB vclick $DECK_UPLOAD
-vclick $PUB_COPY_YES
-vclick $PUB_ALLOW_YES
+then_screen cPUB click DECK_UPLOAD
+click PUB_COPY_YES
+click PUB_ALLOW_YES
 shot publish
-then_line "Publish: deck sent" vclick $PUB_SEND
+then_line "Publish: deck sent" click PUB_SEND
 shot published
 stub_saw "request GET /cgi-bin/common/decks/CheckOrSendEmail\.cgi\?game=FreeCorvella&v=430&p=W&un=.*&check=1" ||
     fail "no check request"

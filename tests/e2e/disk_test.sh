@@ -37,14 +37,13 @@ users=$prefs/Users
 wait_tries=600
 # The log holds the program's 8-bit texts: it is searched byte by byte.
 export LC_ALL=C
-TUTORIAL_CANCEL="385 274"
 
 # name_popup: the new-player screen's name popup (a first visit may open it at once).
 name_popup() {
     local n
     n=$(count "Popup shown: \[Enter name")
     sleep 0.5
-    [ "$(count "Popup shown: \[Enter name")" -eq "$n" ] && vclick $NEW_NAME
+    [ "$(count "Popup shown: \[Enter name")" -eq "$n" ] && click NEW_NAME
     wait_for "Popup shown: \[Enter name" $((n + 1))
     sleep 0.3
 }
@@ -89,10 +88,10 @@ sums before.sums
 # --- Run 2, 8 KiB free: saving the player fails and says why ---
 step run 2
 start_game "$(shown uUSR)"
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 leave_free 8
 n=$(count "$(popup "Could not save the player Alice\.")")
-vclick $MAIN_PLAYER
+click MAIN_PLAYER
 wait_for "$(popup "Could not save the player Alice\.")" $((n + 1)) || fail "8 KiB: no popup for the player's save"
 expect "Could not save the player Alice\. .*Alice\.usr: No space left on device" "8 KiB: the popup names the file and the reason"
 shot full-8k-player
@@ -106,10 +105,10 @@ then_line "Popup answered" keys Return
 # --- Still run 2, nothing free: a game left, a new player made, the player saved ---
 leave_free 0
 # The player's files stand as before the failed save: the start screen continues Alice.
-then_screen 1 vclick $START_CONTINUE || fail "0 KiB: Alice was not continued"
+then_screen 1 click START_CONTINUE || fail "0 KiB: Alice was not continued"
 expect "Player \[Alice\] loaded" "0 KiB: Alice is continued"
 choose_game Klondike
-vclick $MAIN_NEW
+click MAIN_NEW
 wait_for "Game \[Klondike\] dealt" || fail "0 KiB: Klondike was not dealt"
 wait_for "Undo point 0 of"
 # A first Klondike offers its tutorial: its Cancel button answers it.
@@ -117,7 +116,7 @@ for _ in $(seq 30); do
     [ "$(count "Tutorial message shown")" -gt 0 ] && break
     sleep 0.1
 done
-[ "$(count "Tutorial message shown")" -gt 0 ] && then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
+[ "$(count "Tutorial message shown")" -gt 0 ] && then_line "Tutorial button 1 pressed" tutorial_click 1
 vmove 300 300
 then_line "Undo point [0-9]+ of" keys Tab || fail "0 KiB: no move was made"
 sleep 1
@@ -137,17 +136,17 @@ then_screen 1 keys Escape || fail "0 KiB: leaving without saving did not go to t
 expect "Game left without saving\." "0 KiB: the game is left unsaved"
 # The player's save is told again.
 n=$(count "$(popup "Could not save the player Alice\.")")
-then_screen uUSR vclick $MAIN_PLAYER
+then_screen uUSR click MAIN_PLAYER
 wait_for "$(popup "Could not save the player Alice\.")" $((n + 1)) || fail "0 KiB: no popup for the player's save"
 then_line "Popup answered" keys Return
 # A new player cannot be written: it is told, and it is not created.
-then_screen uNEW vclick $START_NEW
+then_screen uNEW click START_NEW
 n=$(count "$(popup "Could not save the player Bob\.")")
 menus=$(count "$(shown 1)")
 name_popup
 xdotool type --delay 60 Bob
 then_line "Popup answered: 1" keys Return
-vclick $NEW_CONTINUE
+click NEW_CONTINUE
 wait_for "$(popup "Could not save the player Bob\.")" $((n + 1)) || fail "0 KiB: no popup for the new player"
 shot full-0k-new-player
 [ "$(count "Player \[Bob\] created")" -eq 0 ] || fail "0 KiB: the new player was shown as created"
@@ -165,10 +164,10 @@ close_game
 # --- Run 3: Alice continues as before; a player named with letters beyond ASCII ---
 step run 3
 start_game "$(shown uUSR)"
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 expect "Player \[Alice\] loaded" "Alice is continued after the full disk"
-then_screen uUSR vclick $MAIN_PLAYER
-then_screen uNEW vclick $START_NEW
+then_screen uUSR click MAIN_PLAYER
+then_screen uNEW click START_NEW
 name_popup
 LC_ALL=C.UTF-8 xdotool type --delay 120 "Zoë-名前"
 # The caret turns red for a moment at a refused letter.
@@ -181,13 +180,13 @@ import -window "$wid" "$out/name-typed.png" 2>/dev/null || fail "no screenshot n
 red=$(convert "$out/name-typed.png" -crop "$(region 120x30+260+212)" +repage -fx "r - max(g,b) > 0.3" -format "%[fx:int(100000*mean)]" info: 2>/dev/null)
 [ "${red:-1}" -eq 0 ] || fail "the caret stayed red"
 then_line "Popup answered: 1" keys Return
-then_screen mCTY vclick $NEW_COUNTRY
-vclick $COUNTRY_ROW
+then_screen mCTY click NEW_COUNTRY
+click COUNTRY_ROW
 keys n
-then_screen uNEW vclick $COUNTRY_CONTINUE
+then_screen uNEW click COUNTRY_CONTINUE
 expect "Letter U\+540D refused" "the first CJK letter is refused where it is typed"
 expect "Letter U\+524D refused" "the second CJK letter is refused where it is typed"
-then_screen 1 vclick $NEW_CONTINUE
+then_screen 1 click NEW_CONTINUE
 latin=$(printf 'Zo\xeb-')
 wait_for "Player \[$latin\] created" || fail "the player Zoë- was not created"
 shot zoe-main-menu
@@ -199,7 +198,7 @@ close_game
 # --- Run 4: the non-ASCII player loads again ---
 step run 4
 start_game "$(shown uUSR)"
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 expect "Player \[$latin\] loaded" "Zoë- is continued at the next start"
 shot zoe-continued
 close_game

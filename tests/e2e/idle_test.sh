@@ -47,7 +47,7 @@ until_differs() {
 step start
 first_player Idler
 pick_game "Poker Square"
-then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
+then_line "Game \[Poker Square\] dealt" click MAIN_NEW
 wait_for "Screen 0, game state 3"
 vmove 300 470
 sleep 2

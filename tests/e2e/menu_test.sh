@@ -58,14 +58,14 @@ for game in Klondike FreeCell Spider; do
     [ -n "$(find "$prefs" -name "${player}_*.cvd" -newer "$out/$game-dealt.png")" ] ||
         fail "$game: leaving wrote no saved game"
     # Continuing brings back the same position.
-    then_line "Game \[$game\] resumed: ${saved:-?}" vclick $MAIN_CONTINUE
+    then_line "Game \[$game\] resumed: ${saved:-?}" click MAIN_CONTINUE
     settled_table "$game-continued"
     same_shots "$game-moved" "$game-continued" 560x400+0+60 15 ||
         fail "$game: the continued table is not the one left"
     # Ended from the menu (it reads the saved game back to count it as abandoned, then deletes
     # it): no saved game is left to continue.
     then_screen 1 then_line "Game \[$game\] saved" keys Escape
-    then_line "Game \[$game\] resumed" vclick $MAIN_END
+    then_line "Game \[$game\] resumed" click MAIN_END
     for _ in $(seq 50); do
         [ -z "$(find "$prefs" -name "${player}_*.cvd")" ] && break
         sleep 0.1

@@ -14,9 +14,6 @@ online_stub=$5
 fresh_home
 mkdir -p "$HOME/Desktop"
 
-# The main menu's About button; the About screen's What's New button.
-MAIN_ABOUT="552 460"; ABOUT_WHATS_NEW="170 457"; MAIN_OTHER_GAMES="310 460"
-
 # The stand-in services: the address is their first line; they end when their input closes.
 start_stub "$online_stub" "service stub"
 
@@ -87,10 +84,10 @@ grep -q "Game frame drawn" "$log" && fail "the game window opened after the down
 
 step adverts
 start_game "$(shown uUSR)"
-then_screen uNEW vclick $START_NEW
+then_screen uNEW click START_NEW
 new_player Reader N
 shot main-menu
-press_until_shown 30 $MAIN_OTHER_GAMES
+press_until_shown 30 $(at MAIN_OTHER_GAMES)
 wait_for "Advert [0-9]+ shown"
 first_ad=$(last_line "Advert [0-9]+ shown" | grep -Eo "Advert [0-9]+")
 # The screen fades in: screenshots until it no longer looks as the main menu.
@@ -112,14 +109,14 @@ then_screen 1 keys Escape
 step about screen
 # The About screen passes through the main menu once.
 n_main=$(count "$(shown 1)")
-press_until_shown 2 $MAIN_ABOUT
+press_until_shown 2 $(at MAIN_ABOUT)
 wait_for "$(shown 2)"
 [ "$(count "$(shown 1)")" -eq $((n_main + 1)) ] || fail "About did not pass through the main menu once"
 shot about
 drawn_region about 280x280+180+105 "the credits box"
 
 step whats new
-then_line "What's New shown" vclick $ABOUT_WHATS_NEW
+then_line "What's New shown" click ABOUT_WHATS_NEW
 shot whats-new
 drawn_region whats-new 500x300+70+90 "the version history"
 then_line "Popup answered: 1" keys Return

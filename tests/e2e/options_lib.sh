@@ -1,27 +1,21 @@
 # options_lib.sh: helpers of the options tests, sourced after player_lib.sh. The options screen's
 # Type choice names its ten pages; a page is chosen by a click on its segment and is shown once
 # the log says so.
-MAIN_OPTIONS="37 460"
-OPTIONS_BACK="30 15"
+# The title row's Back button of the options screen (and of the screens it opens).
+CONTROL[OPTIONS_BACK]="Options STD_HIDE"
 PAGES=(Main Display Sounds Decks Boards Startup Cameras Lights System Keys)
-# 1 while the options are opened from a game (the Type choice is then narrower, in the title row).
-in_game=0
 
-# page_point <index>: the Type choice's segment of a page (from the main menu: 620 wide from x 10;
-# from a game: 520 wide from x 60, in the title row).
+# page_point <index>: the Type choice's segment of a page (narrower, in the title row, while the
+# options are opened from a game).
 page_point() {
-    if [ "$in_game" = 1 ]; then
-        echo "$((60 + 52 * $1 + 26)) 48"
-    else
-        echo "$((10 + 62 * $1 + 31)) 53"
-    fi
+    segment_of Options Type "$1" ${#PAGES[@]}
 }
 
 # open_options: the main menu's Options button; waits for the options screen and its page.
 open_options() {
     local n
     n=$(count "Options page \[")
-    then_screen 6 vclick $MAIN_OPTIONS
+    then_screen 6 click MAIN_OPTIONS
     wait_for "Options page \[" $((n + 1))
 }
 
@@ -80,5 +74,5 @@ visit_all() {
 restart() {
     start_game "$(shown uUSR)"
     sleep 0.5
-    then_screen 1 vclick $START_CONTINUE
+    then_screen 1 click START_CONTINUE
 }

@@ -17,13 +17,17 @@ source "$(dirname "$0")/options_lib.sh"
 wait_tries=600
 fresh_home
 
-# The System page's controls (from the main menu).
-SYSTEM_FULLSCREEN="338 105"; SYSTEM_WINDOWED="440 105"; SYSTEM_RES="390 142"; SYSTEM_CHANGE="320 267"
-SYSTEM_AA="370 214"
-# The main menu's About button, the About screen's Logs button; the log viewer's buttons and a
-# row of its list.
-MAIN_ABOUT="552 460"; ABOUT_LOGS="470 457"
-LOG_COPY_SELECTED="90 452"; LOG_COPY_ALL="225 452"; LOG_CLEAR="595 452"; LOG_ROW="300 300"
+# The System page's controls: the full-screen/windowed choice, the resolution and anti-alias
+# lists, the Change button; the log viewer's buttons and a row of its list.
+CONTROL[SYSTEM_FULLSCREEN]="Options Mode 0/2"
+CONTROL[SYSTEM_WINDOWED]="Options Mode 1/2"
+CONTROL[SYSTEM_RES]="Options Res"
+CONTROL[SYSTEM_AA]="Options Aa"
+CONTROL[SYSTEM_CHANGE]="Options Change"
+CONTROL[LOG_COPY_SELECTED]="Log CopySel"
+CONTROL[LOG_COPY_ALL]="Log CopyAll"
+CONTROL[LOG_CLEAR]="Log Clear"
+CONTROL[LOG_ROW]="Log Log 290 265"
 
 # byte <offset> / int16 <offset>: a field of the display settings file.
 byte() { od -An -tu1 -j"$1" -N1 "$settings" | tr -d ' '; }
@@ -53,7 +57,7 @@ display_change() {
     local made menus
     made=$(count "Game graphics created")
     menus=$(count "$(shown 1)")
-    then_line "Display change asked for: $1 " vclick $SYSTEM_CHANGE
+    then_line "Display change asked for: $1 " click SYSTEM_CHANGE
     wait_for "Game graphics created" $((made + 1))
     wait_for "$(shown 1)" $((menus + 1))
     asked=$(last_line "Display change asked for: " | sed -E 's/.*: [a-z]+ ([0-9]+) x ([0-9]+) x.*/\1x\2/')
@@ -87,12 +91,12 @@ window_size
 windowed=$size
 
 step log viewer
-press_until_shown 2 $MAIN_ABOUT
+press_until_shown 2 $(at MAIN_ABOUT)
 wait_for "$(shown 2)"
-then_screen mLOG vclick $ABOUT_LOGS
+then_screen mLOG click ABOUT_LOGS
 shot log-viewer
 drawn_region log-viewer 600x380+20+40 "the log lines"
-then_line "Popup shown: \[Copy successful" vclick $LOG_COPY_ALL
+then_line "Popup shown: \[Copy successful" click LOG_COPY_ALL
 copied=$(clipboard)
 printf '%s\n' "$copied" >"$out/clipboard-all.txt"
 head -1 <<<"$copied" | grep -Eq '^Log entries for Free Corvella version [0-9]+\.[0-9]{3} \[.+, [0-9]+/[0-9]{2}/[0-9]{4} [0-9]+:[0-9]{2}\]$' ||
@@ -101,8 +105,8 @@ head -1 <<<"$copied" | grep -Eq '^Log entries for Free Corvella version [0-9]+\.
 grep -Fq ">  :  Screen [2] shown." <<<"$copied" || fail "the copy lacks the log's lines"
 grep -Fq "|" <<<"$copied" && fail "a '|' of the log was copied"
 answer_popup "Copy successful"
-vclick $LOG_ROW
-then_line "Popup shown: \[Copy successful" vclick $LOG_COPY_SELECTED
+click LOG_ROW
+then_line "Popup shown: \[Copy successful" click LOG_COPY_SELECTED
 copied=$(clipboard)
 printf '%s\n' "$copied" >"$out/clipboard-selected.txt"
 head -1 <<<"$copied" | grep -Eq '^Selected log entries for Free Corvella version ' ||
@@ -110,7 +114,7 @@ head -1 <<<"$copied" | grep -Eq '^Selected log entries for Free Corvella version
 [ "$(grep -c . <<<"$copied")" = 2 ] || fail "one selected line gave $(($(grep -c . <<<"$copied") - 1)) lines"
 answer_popup "Copy successful"
 step clear
-vclick $LOG_CLEAR
+click LOG_CLEAR
 # The log starts again with the note (the click is taken at the program's next frame: until then
 # the old log stands).
 for _ in $(seq 150); do
@@ -119,14 +123,14 @@ for _ in $(seq 150); do
 done
 [[ "$(grep -m1 . "$log")" == *"Cleared logs."* ]] || fail "the log does not start with the note after Clear ($(grep -m1 . "$log"))"
 shot log-cleared
-then_screen 2 vclick $OPTIONS_BACK
+then_screen 2 click_on Log STD_HIDE
 then_screen 1 keys Escape
 
 step fullscreen
 open_options
 visit 8 menu system-windowed
 drawn_region system-windowed 350x220+145+80 "the System page"
-vclick $SYSTEM_FULLSCREEN
+click SYSTEM_FULLSCREEN
 shot system-fullscreen-chosen
 same_shots system-windowed system-fullscreen-chosen 200x24+290+93 20 && fail "the Mode choice did not change"
 display_change fullscreen
@@ -145,7 +149,7 @@ step windowed
 open_options
 wait_for "Options page \[System\] shown"
 shot system-fullscreen
-vclick $SYSTEM_WINDOWED
+click SYSTEM_WINDOWED
 display_change windowed
 [ "$size" = "$windowed" ] || fail "windowed: the window is $size, not $windowed as before"
 menu_shot windowed "the main menu back in a window"
@@ -153,18 +157,18 @@ menu_shot windowed "the main menu back in a window"
 step display mode
 open_options
 wait_for "Options page \[System\] shown"
-vclick $SYSTEM_FULLSCREEN
+click SYSTEM_FULLSCREEN
 # The wheel over the resolution list picks the mode after the one the screen has.
-vmove $SYSTEM_RES
+vmove $(at SYSTEM_RES)
 xdotool click 5
 sleep 0.5
 shot system-mode-chosen
 same_shots system-windowed system-mode-chosen 200x24+290+130 20 && fail "the resolution list did not change"
 # The anti-alias list starts at none; the wheel picks the driver's first level (Mesa's software
 # OpenGL offers 4 samples).
-vmove 360 214
+vmove $(point_of Options Aa 70 12)
 sleep 0.3
-vmove $SYSTEM_AA
+vmove $(at SYSTEM_AA)
 sleep 0.3
 xdotool click 5
 sleep 0.5

@@ -17,18 +17,16 @@ wait_tries=600
 fresh_home
 player=Options
 
-# Points of the pages' controls (from the main menu; the pages are laid out 10 units below the
-# Type choice).
-SOUNDS_CARD_OFF="316 103"
-SOUNDS_VOLUME_LOW="270 133"; SOUNDS_VOLUME_HIGH="500 133"
-DISPLAY_CLOCK_YES="450 250"
-# The Main page's game speed from a game: the page is centred under the Type choice.
-GAME_SPEED_NORMAL="346 93"
+# The pages' controls: the card sounds' choice and two points of their volume slider, the clock's
+# choice, the game speed's choice.
+CONTROL[SOUNDS_CARD_OFF]="Options CardSounds 0/2"
+CONTROL[SOUNDS_VOLUME_LOW]="Options CardSoundsVol 20 10"
+CONTROL[SOUNDS_VOLUME_HIGH]="Options CardSoundsVol 250 10"
+CONTROL[DISPLAY_CLOCK_YES]="Options ShowClock 1/2"
+CONTROL[GAME_SPEED_NORMAL]="Options GameSpeed 0/2"
 # Klondike's deal 1: the seven of hearts at the foot of the first column has nowhere to go, so a
-# quick move asked for it counts as a move each time; the first game's tutorial offer and its
-# Cancel button.
+# quick move asked for it counts as a move each time (the point of that card on the table).
 KLONDIKE_STUCK_CARD="178 140"
-TUTORIAL_OFFER_CANCEL="385 274"
 
 # silent: the first run's sound output so far holds only silence.
 audio=$out/run1-sound.raw
@@ -46,21 +44,21 @@ drawn_region menu-0-Main 540x300+50+80 "the Main page"
 step sound off
 visit 2 menu
 # The volume's first change arms the test sound, a later one plays a deal sound.
-vclick $SOUNDS_VOLUME_LOW
+click SOUNDS_VOLUME_LOW
 sleep 0.3
-vclick $SOUNDS_VOLUME_HIGH
-vclick $SOUNDS_CARD_OFF
+click SOUNDS_VOLUME_HIGH
+click SOUNDS_CARD_OFF
 changed_shot menu-2-Sounds sounds-off 270x20+248+93 20 || fail "switching the card sounds off changed nothing on the page"
 step clock on
 visit 1 menu
-vclick $DISPLAY_CLOCK_YES
+click DISPLAY_CLOCK_YES
 changed_shot menu-1-Display display-clock 480x300+80+75 3 || fail "the clock choice did not change"
 # A page change writes the display settings file, and so does Back, which leaves for the main menu.
 rm -f "$settings"
 visit 2 menu sounds-again
 [ -f "$settings" ] || fail "the page change did not write $(basename "$settings")"
 rm -f "$settings"
-then_screen 1 vclick $OPTIONS_BACK
+then_screen 1 click OPTIONS_BACK
 [ -f "$settings" ] || fail "Back did not write $(basename "$settings")"
 
 # --- A game that counts: the options from the game, the game speed changed ---
@@ -71,7 +69,7 @@ deal_number Klondike 1
 settled_table offer
 drawn_region offer 60x18+0+0 "the clock on the table"
 # The first game of Klondike offers its tutorial: Cancel, then the table is seen without it.
-vclick $TUTORIAL_OFFER_CANCEL
+tutorial_click 1
 for _ in $(seq 60); do
     shot dealt
     same_shots offer dealt 280x110+180+185 50 || break
@@ -86,12 +84,11 @@ for i in 1 2 3 4 5 6 7 8 9 10; do
     sleep 0.5
 done
 shot game-played
-in_game=1
 then_screen 6 keys o
 visit_all game
 drawn_region game-0-Main 540x300+50+40 "the Main page over the game"
 visit 0 game
-then_line "Popup shown: " vclick $GAME_SPEED_NORMAL
+then_line "Popup shown: " click GAME_SPEED_NORMAL
 shot speed-confirm
 [[ "$(last_line "Popup shown: ")" == *"[The game in progress will be ended. Continue?]"* ]] ||
     fail "the game speed did not ask before ending the game ($(last_line "Popup shown: "))"
@@ -100,7 +97,6 @@ then_screen 1 keys Return
 # The note on the new speed (shown once a run) is closed.
 wait_for "Popup shown: \[The new game speed sets how fast the cards move"
 then_line "Popup answered" keys Return
-in_game=0
 open_options
 visit 0 menu speed-normal
 same_shots menu-0-Main speed-normal 240x24+285+88 20 && fail "the game speed did not change"

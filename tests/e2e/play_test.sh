@@ -13,8 +13,6 @@ fresh_home
 # A loaded machine draws a frame of the menu or the table in seconds.
 wait_tries=600
 
-# The column's corner and buttons.
-COLUMN_CORNER="590 10"; COLUMN_UNDO="607 19"; COLUMN_REDO="607 47"; COLUMN_MAIN="607 244"
 # The deal played and its two moves (tests/rules/PointerTest's "TheDealOfThePlayRun" holds the
 # cards). After the deal the ace of spades goes up by itself, leaving the columns' top cards
 # 9H 4H 10S 8H 3D JC 2C. The points are the middles of the top cards as the first view draws the
@@ -23,8 +21,6 @@ DEAL=122
 column_top() { echo "$((177 + 48 * $1)) $((122 + 5 * $2))"; }
 DRAG_FROM=$(column_top 6 7); DRAG_TO=$(column_top 4 5) # the two of clubs onto the three of diamonds
 CLICK_CARD=$(column_top 6 6)                           # the eight of spades turned up, onto the nine of hearts
-# The first game of Klondike offers the tutorial in a message over the table; its Cancel button.
-OFFER_CANCEL="384 274"
 UNDO_TAKEN="Undo point [0-9]+ of [0-9]+ taken"
 
 # point <n>: the undo point number of the last undo line.
@@ -54,7 +50,7 @@ decline_tutorial() {
     done
     n=$(count "Tutorial button 1 pressed")
     for i in $(seq 10); do
-        vclick $OFFER_CANCEL
+        tutorial_click 1
         for _ in $(seq 30); do
             [ "$(count "Tutorial button 1 pressed")" -gt "$n" ] && return 0
             sleep 0.1
@@ -93,9 +89,9 @@ same_shots clicked redone 560x400+0+60 15 || fail "redo did not bring back the c
 step undo and redo by the column
 open_column
 drawn_shot column 56x250+579+6 "the column's buttons"
-then_line "Undone to undo point $((moved - 1)) " vclick $COLUMN_UNDO
+then_line "Undone to undo point $((moved - 1)) " click COLUMN_UNDO
 open_column
-then_line "Redone to undo point $moved " vclick $COLUMN_REDO
+then_line "Redone to undo point $moved " click COLUMN_REDO
 
 step pause and help
 # The clock (the HUD's time box) stands still while the pause screen is up, and runs on after.
@@ -149,8 +145,8 @@ shot column-closed
 
 step leave
 open_column
-then_screen 1 then_line "Game \[Klondike\] saved" vclick $COLUMN_MAIN
-then_line "Game \[Klondike\] resumed" vclick $MAIN_CONTINUE
+then_screen 1 then_line "Game \[Klondike\] saved" click COLUMN_MAIN
+then_line "Game \[Klondike\] resumed" click MAIN_CONTINUE
 settled_table continued
 then_screen 1 then_line "Game \[Klondike\] saved" keys Escape
 shot back-in-menu

@@ -19,6 +19,8 @@ fresh_home() {
     [ -f "$settings" ] || { echo "FAIL: no settings file at $settings"; exit 1; }
     prefs=$(dirname "$settings")
     log=$prefs/LogFile.txt
+    # The toolkit writes each layout it draws there; the points clicked are read from them.
+    export CORVELLA_LAYOUT_DUMP=$out/layouts
 }
 
 pid=
@@ -44,6 +46,7 @@ game_window() {
 start_game() {
     run=$((run + 1))
     [ -f "$log" ] && mv "$log" "$out/run$((run - 1)).log"
+    [ -d "${CORVELLA_LAYOUT_DUMP:-}" ] && mv "$CORVELLA_LAYOUT_DUMP" "$out/layouts.run$((run - 1))"
     "$program" >"$out/run$run.out" 2>&1 &
     pid=$!
     wait_for "Game frame drawn" || { cat "$out/run$run.out"; exit 1; }
@@ -65,6 +68,124 @@ start_game() {
 # px <vx> / py <vy>: the window pixel of a virtual coordinate.
 px() { echo $(( ($1 * win_w + 320) / 640 )); }
 py() { echo $(( ($1 * win_h + 240) / 480 )); }
+
+# --- Points of the controls, read from the layouts the toolkit writes ---
+# The program writes each layout it draws (its windows' and controls' areas in virtual units)
+# into $CORVELLA_LAYOUT_DUMP and the number of the one on the screen into its file "current"; a
+# control is named by its collection (its screen or popup: Main, Options, MWIN_POPUP, ...) and its
+# id there. The buttons of a window's title row (STD_HIDE, the Back button) have no control line
+# but the text drawn in them.
+
+# shown_layout: the file of the layout on the screen now.
+shown_layout() {
+    printf '%s/layout-%04d.txt\n' "$CORVELLA_LAYOUT_DUMP" "$(cat "$CORVELLA_LAYOUT_DUMP/current" 2>/dev/null || echo 0)"
+}
+
+# control_area <collection> <control>: "x y w h" of the control in the layout on the screen now,
+# waited for (wait_tries tenths of a second) until that layout shows it; false (and a note on the
+# error output) when it never does.
+control_area() {
+    local file area _
+    for _ in $(seq "${wait_tries:-150}"); do
+        file=$(shown_layout)
+        if [ -f "$file" ]; then
+            area=$(awk -F'\t' -v c="$1" -v id="$2" '
+                $1 == "control" && $2 == c && $4 == id { print $6; exit }
+                $1 == "text" && $2 == c && $4 == id && t == "" { t = $6 }
+                END { if (t != "") print t }' "$file" | head -1)
+            [ -n "$area" ] && { echo "$area"; return 0; }
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: no control $2 of $1 on the screen (the layout shown: ${file##*/})" >&2
+    return 1
+}
+
+# point_of <collection> <control> [<dx> <dy>]: the virtual point at the control's centre, or that
+# far from its top left corner.
+point_of() {
+    local area x y w h
+    area=$(control_area "$1" "$2") || return 1
+    read -r x y w h <<<"$area"
+    if [ $# -ge 4 ]; then
+        awk -v x="$x" -v y="$y" -v dx="$3" -v dy="$4" 'BEGIN { printf "%d %d\n", x + dx + 0.5, y + dy + 0.5 }'
+    else
+        awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" 'BEGIN { printf "%d %d\n", x + w / 2, y + h / 2 }'
+    fi
+}
+
+# segment_of <collection> <control> <index> <count>: the centre of a segment of a choice laid out
+# in a row of so many equal segments (a panel or page choice).
+segment_of() {
+    local area x y w h
+    area=$(control_area "$1" "$2") || return 1
+    read -r x y w h <<<"$area"
+    awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v i="$3" -v n="$4" \
+        'BEGIN { printf "%d %d\n", x + w * (2 * i + 1) / (2 * n), y + h / 2 }'
+}
+
+# CONTROL[<name>]: the controls the scripts click, by the names they use: "<collection>
+# <control>" for its centre, "<collection> <control> <dx> <dy>" for a point that far from its
+# corner (a row of a list), "<collection> <control> <index>/<count>" for a segment of a choice.
+declare -A CONTROL
+# at <name>: the virtual point of a named control, read from the layout on the screen.
+at() {
+    local spec=${CONTROL[$1]:-} c id rest
+    [ -n "$spec" ] || { echo "FAIL: no control is named $1" >&2; return 1; }
+    read -r c id rest <<<"$spec"
+    if [[ "$rest" == */* ]]; then
+        segment_of "$c" "$id" "${rest%/*}" "${rest#*/}"
+    else
+        # shellcheck disable=SC2086
+        point_of "$c" "$id" $rest
+    fi
+}
+
+# popup_gone: waits (as wait_for waits) until the layout on the screen holds no popup: a popup
+# answered fades out, and a click before it has gone is taken by it.
+popup_gone() {
+    local _
+    for _ in $(seq "${wait_tries:-150}"); do
+        head -1 "$(shown_layout)" 2>/dev/null | grep -q MWIN_POPUP || return 0
+        sleep 0.1
+    done
+    fail "a popup stayed on the screen"
+    return 1
+}
+
+# click_on <collection> <control> [<dx> <dy>]: a click at a control named by its ids, at its
+# centre (or that far from its corner).
+click_on() {
+    local p
+    p=$(point_of "$@") || { fail "could not click $2 of $1"; return 1; }
+    # shellcheck disable=SC2086
+    vclick $p
+}
+
+# tutorial_point <index>: the centre of a button of the tutorial message on the table, as the
+# program logs it when it lays the message out (the message is drawn over the table, not by the
+# toolkit).
+tutorial_point() {
+    last_line "Tutorial button $1 \[.*\] at [0-9]+,[0-9]+\." | sed -E 's/.* at ([0-9]+),([0-9]+)\.$/\1 \2/'
+}
+
+# tutorial_click <index>: a click on that button of the tutorial message, once the program has
+# laid it out (waited for as wait_for waits).
+tutorial_click() {
+    local p
+    wait_for "Tutorial button $1 \[.*\] at " || { fail "no tutorial message was laid out"; return 1; }
+    p=$(tutorial_point "$1")
+    # shellcheck disable=SC2086
+    vclick $p
+}
+
+# click <name>: a click at a named control; a control never shown is a failure of the script.
+click() {
+    local p
+    p=$(at "$1") || { fail "could not click $1 (${CONTROL[$1]:-})"; return 1; }
+    # shellcheck disable=SC2086
+    vclick $p
+}
 
 # vmove <vx> <vy>: the pointer to a virtual point.
 vmove() {
@@ -224,10 +345,16 @@ finish() {
     echo "$1 passed; screenshots in $out"
 }
 
-# Virtual points of the player screens' controls.
-START_NEW="75 447"; START_LOAD="75 402"; START_CONTINUE="320 447"; START_ALWAYS="320 417"
-NEW_NAME="320 217"; NEW_COUNTRY="320 292"; NEW_CONTINUE="320 447"
-COUNTRY_ROW="320 110"; COUNTRY_CONTINUE="320 442"
+# The player screens' controls.
+CONTROL[START_NEW]="Users New"
+CONTROL[START_LOAD]="Users Manage"
+CONTROL[START_CONTINUE]="Users Continue"
+CONTROL[START_ALWAYS]="Users AlwaysLoad"
+CONTROL[NEW_NAME]="UserNew Name"
+CONTROL[NEW_COUNTRY]="UserNew Country"
+CONTROL[NEW_CONTINUE]="UserNew Continue"
+CONTROL[COUNTRY_ROW]="Country Country 150 60" # the list's fourth row
+CONTROL[COUNTRY_CONTINUE]="Country Continue"
 
 # type_name <name>: the name popup of the new-player screen answered with a typed name.
 type_name() {
@@ -245,16 +372,16 @@ new_player() {
     # A first visit may ask for the name at once; otherwise the name button asks.
     sleep 0.5
     if [ "$(count "Popup shown: \[Enter name")" -eq "$n" ]; then
-        vclick $NEW_NAME
+        click NEW_NAME
     fi
     type_name "$1"
     if [ -n "${2:-}" ]; then
-        then_screen mCTY vclick $NEW_COUNTRY
-        vclick $COUNTRY_ROW
+        then_screen mCTY click NEW_COUNTRY
+        click COUNTRY_ROW
         keys "$2"
-        then_screen uNEW vclick $COUNTRY_CONTINUE
+        then_screen uNEW click COUNTRY_CONTINUE
     fi
-    then_screen 1 vclick $NEW_CONTINUE
+    then_screen 1 click NEW_CONTINUE
     wait_for "Player \[$1\] created"
 }
 
@@ -262,13 +389,59 @@ new_player() {
 # a country beginning with N).
 first_player() {
     start_game "$(shown uUSR)"
-    then_screen uNEW vclick $START_NEW
+    then_screen uNEW click START_NEW
     new_player "$1" N
 }
 
-# Virtual points of the main menu.
-MAIN_LIST="105 250"; MAIN_NEW="485 27"; MAIN_CONTINUE="552 27"; MAIN_END="612 27"; MAIN_PLAYER="462 460"
-GAME_DEAL_NUMBER="321 397"
+# The main menu's controls: the games list (a row in its lower half), the game's buttons, the
+# bottom row's buttons, the four panels of the panel choice, the game panel's deal number.
+CONTROL[MAIN_LIST]="Main Games 95 190"
+CONTROL[MAIN_NEW]="Main NewGame"
+CONTROL[MAIN_CONTINUE]="Main ContinueGame"
+CONTROL[MAIN_END]="Main QuitGame"
+CONTROL[MAIN_PLAYER]="Main PlayerChange"
+CONTROL[MAIN_OPTIONS]="Main Options"
+CONTROL[MAIN_VIDEOS]="Main Videos"
+CONTROL[MAIN_TIPS]="Main Tips"
+CONTROL[MAIN_OTHER_GAMES]="Main OtherGames"
+CONTROL[MAIN_ABOUT]="Main About"
+CONTROL[PANEL_GAME]="Main Type 0/4"
+CONTROL[PANEL_RULES]="Main Type 1/4"
+CONTROL[PANEL_STATS]="Main Type 2/4"
+CONTROL[PANEL_SCORES]="Main Type 3/4"
+CONTROL[GAME_DEAL_NUMBER]="Main GameNum"
+# The scores panel: its local/world choice, its Submit and Update buttons.
+CONTROL[SCORES_LOCAL]="Main Which 0/2"
+CONTROL[SCORES_WORLD]="Main Which 1/2"
+CONTROL[SCORES_SUBMIT]="Main Submit"
+CONTROL[SCORES_UPDATE]="Main Update"
+# A popup's buttons: the first (OK, Yes), the middle one of three, the last (Cancel, No).
+CONTROL[POPUP_OK]="MWIN_POPUP OK"
+CONTROL[POPUP_NO]="MWIN_POPUP NO"
+CONTROL[POPUP_CANCEL]="MWIN_POPUP CANCEL"
+# The options' "Decks" page: its decks/backs choice, the buttons under its list; the publishing
+# screen's two choices and its Send button.
+CONTROL[OPTIONS_DECKS]="Options Type 3/10"
+CONTROL[SET_DECKS]="Options Set 0/2"
+CONTROL[SET_BACKS]="Options Set 1/2"
+CONTROL[BACK_SIX]="Options Card6"  # back 5, with the backs shown
+CONTROL[BACK_NINE]="Options Card9" # back 8, the hedgehog
+CONTROL[DECK_NEW]="Options New"
+CONTROL[DECK_PRINT]="Options Print"
+CONTROL[DECK_UPLOAD]="Options Upload"
+CONTROL[PUB_COPY_YES]="Publish Copy 1/2"
+CONTROL[PUB_ALLOW_YES]="Publish Allow 1/2"
+CONTROL[PUB_SEND]="Publish Send"
+# The in-game column's buttons. The column is opened by a click in the HUD's menu corner over the
+# table (right of x 580, above y 20), which is the game's and no control of the toolkit.
+COLUMN_CORNER="590 10"
+CONTROL[COLUMN_UNDO]="InGame Undo"
+CONTROL[COLUMN_REDO]="InGame Redo"
+CONTROL[COLUMN_SCORES]="InGame Scores"
+CONTROL[COLUMN_MAIN]="InGame Main"
+# The about screen's buttons.
+CONTROL[ABOUT_WHATS_NEW]="About WhatsNew"
+CONTROL[ABOUT_LOGS]="About Log"
 
 # menu_settled: waits until the main menu has taken every key and click sent so far: no new
 # "Main menu game" line for a second (each choice logs it, then prepares the game's layout and
@@ -290,7 +463,7 @@ menu_settled() {
 choose_game() {
     local letter=${1:0:1} i n _
     n=$(count "Main menu game: ")
-    vclick $MAIN_LIST
+    click MAIN_LIST
     for _ in $(seq 100); do
         [ "$(count "Main menu game: ")" -gt "$n" ] && break
         sleep 0.1
@@ -370,7 +543,7 @@ same_shots() {
 
 # deal_number <game> <number>: the game panel's deal entry given the number; waits for that deal.
 deal_number() {
-    then_line "Popup shown: " vclick $GAME_DEAL_NUMBER
+    then_line "Popup shown: " click GAME_DEAL_NUMBER
     sleep 0.3
     keys End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     xdotool type --delay 60 "$2"
@@ -383,10 +556,14 @@ deal_number() {
 # pick_game <name>: the main menu's games list (sorted by name, 16 rows shown) searched by
 # clicking rows: a row before the game sends the search down, one after it up; the wheel scrolls
 # when the game lies beyond the rows shown.
-LIST_ROW_Y0=70; LIST_ROW_STEP=206 # tenths of a virtual unit
-row_y() { echo $((LIST_ROW_Y0 + $1 * LIST_ROW_STEP / 10)); }
+LIST_ROW_STEP=206 # tenths of a virtual unit
+# row_point <row> [<dx>]: the point of a row of the games list (88 units in unless given), its
+# first row 10 units below the list's top.
+row_point() { point_of Main Games "${2:-88}" $((10 + $1 * LIST_ROW_STEP / 10)); }
+# list_thumb <dy>: the point of the list's scroll bar that far below the list's top.
+list_thumb() { point_of Main Games 183 "$1"; }
 row_game() {
-    then_line "Main menu game: " vclick 98 "$(row_y "$1")" || return 1
+    then_line "Main menu game: " vclick $(row_point "$1") || return 1
     last_line "Main menu game: " | sed 's/.*Main menu game: \[\(.*\)\].*/\1/'
 }
 before() { [[ "$1" < "$2" ]]; }
@@ -396,12 +573,12 @@ pick_game() {
         name=$(row_game 0)
         [ "$name" = "$target" ] && return 0
         if before "$target" "$name"; then
-            vmove 98 "$(row_y 8)"; for _ in 1 2 3 4; do xdotool click 4; sleep 0.05; done; sleep 0.3; continue
+            vmove $(row_point 8); for _ in 1 2 3 4; do xdotool click 4; sleep 0.05; done; sleep 0.3; continue
         fi
         name=$(row_game 15)
         [ "$name" = "$target" ] && return 0
         if before "$name" "$target"; then
-            vmove 98 "$(row_y 8)"; for _ in 1 2 3 4; do xdotool click 5; sleep 0.05; done; sleep 0.3; continue
+            vmove $(row_point 8); for _ in 1 2 3 4; do xdotool click 5; sleep 0.05; done; sleep 0.3; continue
         fi
         lo=0 hi=15
         while [ $((hi - lo)) -gt 1 ]; do
@@ -421,8 +598,7 @@ pick_game() {
 # <game>-tutorial-offer).
 offer_shots=
 LEARN_PROMPT="Popup shown: \[You have not played this game before\."
-LEARN_NO="350 270"
-TUTORIAL_CANCEL="385 274"
+CONTROL[LEARN_NO]="MWIN_POPUP CANCEL"
 
 # start_chosen <game>: the menu's New button; the menu goes and the game is dealt. A game never
 # played that has a video but no tutorial first asks (a Yes/No popup) whether to watch the video;
@@ -432,12 +608,12 @@ start_chosen() {
     dealt=$(count "Game \[$1\] dealt")
     prompts=$(count "$LEARN_PROMPT")
     off=$(count "Screens off")
-    vclick $MAIN_NEW
+    click MAIN_NEW
     for _ in $(seq "$wait_tries"); do
         [ "$(count "Screens off")" -gt "$off" ] && break
         if [ "$(count "$LEARN_PROMPT")" -gt "$prompts" ]; then
             [ -n "$offer_shots" ] && shot "$1-learn-prompt"
-            then_line "Popup answered: 0" vclick $LEARN_NO
+            then_line "Popup answered: 0" click LEARN_NO
             prompts=$(count "$LEARN_PROMPT")
         fi
         sleep 0.1
@@ -458,7 +634,7 @@ decline_tutorial() {
     done
     [ "$(count "$offer")" -gt 0 ] || return 0
     [ -n "$offer_shots" ] && shot "$1-tutorial-offer"
-    then_line "Tutorial button 1 pressed" vclick $TUTORIAL_CANCEL
+    then_line "Tutorial button 1 pressed" tutorial_click 1
 }
 
 # new_from_menu <game>: the game chosen in the main menu's list, started, and its first-game offers

@@ -15,9 +15,12 @@ fresh_home
 users=$prefs/Users
 
 # Virtual points of the load screen and the main menu (the other screens' are in player_lib.sh).
-LOAD_ROW0="320 161"; LOAD_LOAD="505 162"; LOAD_DELETE="142 160"
+CONTROL[LOAD_ROW0]="UserLoad Panel 120 16" # the first row of the players' list
+CONTROL[LOAD_LOAD]="UserLoad Load"
+CONTROL[LOAD_DELETE]="UserLoad Delete"
 # The delete question's Yes and the damaged player's Reset.
-DELETE_YES="290 254"; RESET_RESET="260 279"
+CONTROL[DELETE_YES]="MWIN_POPUP OK"
+CONTROL[RESET_RESET]="MWIN_POPUP OK"
 
 # --- Run 1: a fresh home ---
 step run 1
@@ -25,7 +28,7 @@ start_game "$(shown uUSR)"
 # The start screen fades in: screenshots until the title picture shows.
 drawn_shot start-fresh 300x90+170+10 "the title picture" 12 20 0.5
 [ "$(count "$(shown 1)")" -eq 0 ] || fail "a fresh home went past the start screen"
-then_screen uNEW vclick $START_NEW
+then_screen uNEW click START_NEW
 new_player Alice N
 created=$(last_line "Player \[Alice\] created")
 [[ "$created" =~ country\ \[N ]] || fail "the country chosen by its letter is not the player's: $created"
@@ -41,8 +44,8 @@ start_game "$(shown uUSR)"
 sleep 0.5
 [ "$(count "$(shown 1)")" -eq 0 ] || fail "without always-load the game went past the start screen"
 shot start-continue
-vclick $START_ALWAYS
-then_screen 1 vclick $START_CONTINUE
+click START_ALWAYS
+then_screen 1 click START_CONTINUE
 expect "Player \[Alice\] loaded, country \[$country\]" "the continued player has the chosen country"
 close_game
 
@@ -50,35 +53,35 @@ close_game
 step run 3
 start_game "$(shown 1)"
 expect "Player \[Alice\] loaded" "always-load continued the player"
-then_screen uUSR vclick $MAIN_PLAYER
-then_screen uNEW vclick $START_NEW
+then_screen uUSR click MAIN_PLAYER
+then_screen uNEW click START_NEW
 new_player Bruno B
 [ -s "$users/Bruno.usr" ] || fail "no player file Bruno.usr"
-then_screen uUSR vclick $MAIN_PLAYER
-then_screen uLOD vclick $START_LOAD
+then_screen uUSR click MAIN_PLAYER
+then_screen uLOD click START_LOAD
 shot load-two
-vclick $LOAD_ROW0
-then_line "Popup shown: \[Are you sure you want to delete" vclick $LOAD_DELETE
+click LOAD_ROW0
+then_line "Popup shown: \[Are you sure you want to delete" click LOAD_DELETE
 shot load-delete-popup
-then_line "Popup answered: 1" vclick $DELETE_YES
+then_line "Popup answered: 1" click DELETE_YES
 left=$(cd "$users" && ls -1 ./*.usr 2>/dev/null | sed 's|^\./||; s|\.usr$||')
 [ "$(wc -w <<<"$left")" -eq 1 ] || fail "deleting one of two players left: [$left]"
 # The remaining player's file is damaged; loading it offers to reset it.
 printf 'not a player file' >"$users/$left.usr"
-vclick $LOAD_ROW0
-then_line "Popup shown: \[It is possible that this player file" vclick $LOAD_LOAD
+click LOAD_ROW0
+then_line "Popup shown: \[It is possible that this player file" click LOAD_LOAD
 shot load-reset-popup
 # The reset makes the player again and leaves the new-player screen with its name; Continue goes
 # on to the main menu.
-then_screen uNEW then_line "Player \[$left\] created" vclick $RESET_RESET
-then_screen 1 vclick $NEW_CONTINUE
+then_screen uNEW then_line "Player \[$left\] created" click RESET_RESET
+then_screen 1 click NEW_CONTINUE
 [ "$(stat -c %s "$users/$left.usr")" -gt 17 ] || fail "the reset player has no new record"
 close_game
 # The reset player is continued by the next start.
 step run 4
 start_game "$(shown uUSR)"
 sleep 0.5
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 expect "Player \[$left\] loaded" "the reset player is continued"
 close_game
 

@@ -21,10 +21,7 @@ fresh_home
 # The program appends a line for each frame it presents to this file.
 export CORVELLA_FRAME_TIMES=$out/frames.txt
 
-# The main menu's panel choice: game, help, statistics, scores.
-PANEL_GAME="266 80"; PANEL_STATS="471 80"; PANEL_SCORES="574 80"
-# The scores panel: the local/world choice (the world list is a new player's choice), submit.
-SCORES_LOCAL="253 127"; SCORES_WORLD="310 127"; SCORES_SUBMIT="247 402"; SCORES_UPDATE="312 402"
+# (The world list is a new player's choice on the scores panel.)
 # The popup saying the score was submitted (it closes itself after three seconds).
 SUBMITTED_POPUP=320x60+160+195
 # Poker Square's table: the stock and the squares' centres (columns and rows).
@@ -97,7 +94,7 @@ table_shows() {
 win_poker_square() {
     local sta_before x y
     sta_before=$(stat -c %s "$prefs/Users/Scorer.sta" 2>/dev/null || echo 0)
-    then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
+    then_line "Game \[Poker Square\] dealt" click MAIN_NEW
     wait_for "Screen 0, game state 3" "$(count "Screen 0, game state 3")"
     sleep 1
     for y in $POKER_Y; do
@@ -121,11 +118,11 @@ win_poker_square() {
 # middle, where the game shows in the rows, and the rows are clicked from there; the search of
 # the list by clicks is the fallback.
 pick_poker_square() {
-    local y
-    vdrag 193 87 193 250
+    local row
+    vdrag $(list_thumb 27) $(list_thumb 190)
     sleep 0.5
-    for y in 340 319 360 298 381; do
-        then_line "Main menu game: " vclick 105 "$y" || break
+    for row in 13 12 14 11 15; do
+        then_line "Main menu game: " vclick $(row_point "$row" 95) || break
         [[ "$(last_line "Main menu game: ")" == *"[Poker Square]"* ]] && return 0
     done
     pick_game "Poker Square"
@@ -134,7 +131,7 @@ pick_poker_square() {
 # returning_player: a start of the program that continues the player to the main menu.
 returning_player() {
     start_game "$(shown uUSR)"
-    then_screen 1 vclick $START_CONTINUE
+    then_screen 1 click START_CONTINUE
 }
 
 # a_day_back: the program is started with its calendar a day back (libfaketime; the program's
@@ -160,11 +157,11 @@ step "a game won"
 a_day_back
 first_player Scorer
 pick_poker_square
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
+then_line "Main menu panel 3 shown" click PANEL_SCORES
 # The local table, empty before the first game (the choice is kept in the player's options).
-table_shows local "0 rows" vclick $SCORES_LOCAL
+table_shows local "0 rows" click SCORES_LOCAL
 presented_shot scores-empty
-then_line "Main menu panel 0 shown" vclick $PANEL_GAME
+then_line "Main menu panel 0 shown" click PANEL_GAME
 win_poker_square won
 ls "$prefs"/Scores/PokerSquare.sco >/dev/null 2>&1 || fail "no local scores file was written"
 close_game
@@ -176,7 +173,7 @@ returning_player
 
 step "local table"
 # The panel opens on the local table, which holds the game won.
-table_shows local "1 rows" vclick $PANEL_SCORES
+table_shows local "1 rows" click PANEL_SCORES
 wait_for "Main menu panel 3 shown"
 presented_shot scores-local
 drawn_region scores-local 390x240+225+145 "the local scores table" 4
@@ -185,7 +182,7 @@ same_shots scores-empty scores-local 390x60+225+145 5 && fail "the local table s
 step "submit"
 posts=$(requests POST)
 closed=$(count "Popup closed by itself")
-then_line "Popup shown: \[Your score was submitted" vclick $SCORES_SUBMIT
+then_line "Popup shown: \[Your score was submitted" click SCORES_SUBMIT
 asked POST "$posts" 10 || fail "the score was not sent to the service"
 presented_shot submitted
 # The popup closes itself after three seconds. On a loaded machine the first screenshot can come
@@ -202,9 +199,9 @@ step "world list"
 # first the empty list, then the list read.
 gets=$(requests GET)
 read_lists=$(count "${TABLE}world list: [1-9]")
-table_shows world "" vclick $SCORES_WORLD
+table_shows world "" click SCORES_WORLD
 # (The player's option to update the lists reads it at once; without it, Update reads it.)
-asked GET "$gets" 10 || { vclick $SCORES_UPDATE; asked GET "$gets" 20; } || fail "the world list was not asked of the service"
+asked GET "$gets" 10 || { click SCORES_UPDATE; asked GET "$gets" 20; } || fail "the world list was not asked of the service"
 wait_for "${TABLE}world list: [1-9]" $((read_lists + 1))
 [[ "$(last_line "$TABLE")" == *"world list: 3 rows."* ]] ||
     fail "the table does not show the stand-in's three entries ($(last_line "$TABLE"))"
@@ -213,7 +210,7 @@ drawn_region scores-world 390x240+225+145 "the world list"
 same_shots scores-local scores-world 390x240+225+145 5 && fail "the world list looks as the local table"
 
 step statistics
-then_line "Main menu panel 2 shown" vclick $PANEL_STATS
+then_line "Main menu panel 2 shown" click PANEL_STATS
 presented_shot statistics
 drawn_region statistics 410x320+215+105 "the statistics panel"
 # The pie of a won game is all green; the graph of two days is drawn.

@@ -30,24 +30,12 @@ online_stub=$7
 fresh_home
 wait_tries=300
 
-# Virtual points of the main menu, its scores panel, the options' decks page and the table.
-PANEL_GAME="266 80"; PANEL_SCORES="574 80"; SCORES_WORLD="310 127"; SCORES_UPDATE="312 402"
-MAIN_OPTIONS="37 460"; OPTIONS_DECKS="227 53"
-dy=73
-page() { echo "$1 $(($2 + dy))"; }
-SET_BACKS=$(page 431 33); SET_DECKS=$(page 210 33); BACK_SIX=$(page 400 96); DECK_NEW=$(page 351 66)
-DECK_UPLOAD=$(page 324 196)
-PUB_COPY_YES="344 165"; PUB_ALLOW_YES="344 225"; PUB_SEND="320 310"
-SCREEN_BACK="30 15"; COLUMN_CORNER="590 10"; COLUMN_MAIN="607 244"
 # The scores screen's info line.
 SCORES_INFO=390x16+225+370
 # The Klondike deal of the play test: after the deal the columns' top cards are 9H 4H 10S 8H 3D JC
 # 2C; column c holding n cards has its top card at x 177 + 48 c, y 122 + 5 n.
 DEAL=122
 column_top() { echo "$((177 + 48 * $1)) $((122 + 5 * $2))"; }
-OFFER_CANCEL="384 274"
-# The internet-access popup's Ignore, the confirmation's Yes.
-POPUP_IGNORE="350 286"; POPUP_YES="290 278"
 NOT_SET_UP="Popup shown: \[Online services are not set up"
 
 # The program's own folder: the binaries folder's files and, later, the service addresses.
@@ -109,26 +97,26 @@ icon=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null | head -c 200)
 [[ "$icon" == *"Icon (64 x 64)"* || "$icon" == *"_NET_WM_ICON(CARDINAL) = 64, 64,"* ]] || fail "the window has no icon of its own (${icon:0:60})"
 
 step "1: another card back, a new deck, publishing"
-then_screen 6 vclick $MAIN_OPTIONS
-then_line "Deck chooser: deck 1, back 0" vclick $OPTIONS_DECKS
-vclick $SET_BACKS
-then_line "Deck chooser: deck 1, back 5" vclick $BACK_SIX
-vclick $SET_DECKS
-then_line "Popup shown: \[Enter a name for the new deck" vclick $DECK_NEW
+then_screen 6 click MAIN_OPTIONS
+then_line "Deck chooser: deck 1, back 0" click OPTIONS_DECKS
+click SET_BACKS
+then_line "Deck chooser: deck 1, back 5" click BACK_SIX
+click SET_DECKS
+then_line "Popup shown: \[Enter a name for the new deck" click DECK_NEW
 sleep 0.3
 xdotool type --delay 60 "Road Deck"
 then_screen cDGN keys Return
-then_line "Deck chooser: deck [0-9]" vclick $SCREEN_BACK
-then_screen cPUB vclick $DECK_UPLOAD
-vclick $PUB_COPY_YES
-vclick $PUB_ALLOW_YES
-not_set_up_popup "Publish" publish-not-set-up vclick $PUB_SEND
-then_line "Deck chooser: deck [0-9]" vclick $SCREEN_BACK
-then_screen 1 vclick $SCREEN_BACK
+then_line "Deck chooser: deck [0-9]" click_on DeckGen STD_HIDE
+then_screen cPUB click DECK_UPLOAD
+click PUB_COPY_YES
+click PUB_ALLOW_YES
+not_set_up_popup "Publish" publish-not-set-up click PUB_SEND
+then_line "Deck chooser: deck [0-9]" click_on Publish STD_HIDE
+then_screen 1 click_on Options STD_HIDE
 
 # deal_122: the play test's Klondike deal, dealt from the game panel, its cards landed.
 deal_122() {
-    vclick $PANEL_GAME
+    click PANEL_GAME
     sleep 1
     choose_game Klondike
     deal_number Klondike $DEAL
@@ -146,7 +134,7 @@ deal_122
 # The first Klondike game offers the tutorial: Cancel.
 n=$(count "Tutorial button 1 pressed")
 for _ in $(seq 10); do
-    vclick $OFFER_CANCEL
+    tutorial_click 1
     sleep 1
     [ "$(count "Tutorial button 1 pressed")" -gt "$n" ] && break
 done
@@ -177,16 +165,16 @@ sleep 2
 [ "$(count "Undo point [0-9]+ of [0-9]+ taken")" -eq "$undo_points" ] || fail "a refused drag took an undo point"
 # Back to the menu: the game is saved and waits to be continued.
 then_screen 17 vclick $COLUMN_CORNER
-then_screen 1 then_line "Game \[Klondike\] saved" vclick $COLUMN_MAIN
+then_screen 1 then_line "Game \[Klondike\] saved" click COLUMN_MAIN
 
 step "1: the world list"
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
-vclick $SCORES_WORLD
+then_line "Main menu panel 3 shown" click PANEL_SCORES
+click SCORES_WORLD
 sleep 1
-not_set_up_popup "World scores update" update-not-set-up vclick $SCORES_UPDATE
+not_set_up_popup "World scores update" update-not-set-up click SCORES_UPDATE
 
 step "1: the deal continued and left on the table at the close"
-then_line "Game \[Klondike\] resumed" vclick $MAIN_CONTINUE
+then_line "Game \[Klondike\] resumed" click MAIN_CONTINUE
 sleep 2
 close_game
 expect "Game \[Klondike\] saved: " "closing saved the game"
@@ -252,25 +240,25 @@ printf 'ScoresAddress=%s\nScoresKey=score-key!\nDeckServiceAddress=%s\n' "$score
 # The internet test has not passed yet.
 set_byte 284 255
 start_game "$(shown uUSR)"
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 # The menu comes back on the scores panel the player left it on.
-vclick $PANEL_SCORES
+click PANEL_SCORES
 sleep 1
-vclick $SCORES_WORLD
-then_line "Popup shown: \[Before you can access the internet" vclick $SCORES_UPDATE ||
+click SCORES_WORLD
+then_line "Popup shown: \[Before you can access the internet" click SCORES_UPDATE ||
     fail "Update showed no internet-access popup"
 sleep 0.5
 drawn_shot internet-access 300x120+170+170 "the internet-access popup"
 grep -q "^request GET /cgi-bin/common/scores" "$out/scores.out" && fail "the list was read before the gate opened"
 # Its second button, Ignore (the cancel slot), then Yes to the confirmation.
-then_line "Popup shown: \[Are you sure you wish to ignore this warning" vclick $POPUP_IGNORE ||
+then_line "Popup shown: \[Are you sure you wish to ignore this warning" click POPUP_CANCEL ||
     fail "Ignore asked for no confirmation"
 expect "Popup answered: 0" "Ignore did not answer the popup with its second button"
 sleep 0.5
 drawn_shot confirm-ignore 300x100+170+180 "the confirmation popup"
-then_line "Popup answered: 1" vclick $POPUP_YES || fail "Yes did not answer the confirmation"
+then_line "Popup answered: 1" click POPUP_OK || fail "Yes did not answer the confirmation"
 sleep 1
-then_line "Scores: Welcome to the world lists" vclick $SCORES_UPDATE ||
+then_line "Scores: Welcome to the world lists" click SCORES_UPDATE ||
     fail "the service's message did not reach the scores screen"
 grep -q "^request GET /cgi-bin/common/scores/Scores.fcgi" "$out/scores.out" || fail "the world list was not asked of the service"
 sleep 1

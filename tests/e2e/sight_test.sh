@@ -2,11 +2,13 @@
 # sight_test.sh <game program> <settings writer> <close helper> <output folder>
 # What a new player sees of the cards, kept as screenshots for a person to look at: the main
 # menu's previews of FreeCell, Fan and Gaps; fresh deals of Klondike, FreeCell, Pyramid and Spider
-# on the player's default camera; a Klondike card held by the pointer over another column, that
-# table full screen and back in a window, and the menu's preview of it left in progress.
+# on the player's default camera, with Spider's stock counter enlarged; a Klondike card held by
+# the pointer over another column, that table full screen and back in a window, and the menu's
+# preview of it left in progress.
 # Checks: every shot shows cards (the table settles with card faces on it, the preview frame is
-# drawn), the held card is seen where the pointer holds it, the fourth foundation's empty space
-# is still drawn after the graphics were made again, and the program lives to the end.
+# drawn), Spider's counter is drawn in white, the held card is seen where the pointer holds it,
+# the fourth foundation's empty space is still drawn after the graphics were made again, and the
+# program lives to the end.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -23,6 +25,8 @@ window_size() {
 
 # The game panel's preview frame (virtual units) and a sample of the table beside the piles.
 PREVIEW=332x212+254+159
+# The middle of Spider's stock, where its counter is drawn.
+SPIDER_COUNTER=24x18+82+38
 
 step start
 first_player Sights
@@ -37,6 +41,14 @@ for game in Klondike FreeCell Pyramid Spider; do
     step "$game"
     new_from_menu "$game" || continue
     settled_table "$game-dealt"
+    if [ "$game" = Spider ]; then
+        # The stock's counter ("50") on its back, enlarged for a person to read; its digits are
+        # drawn in white over a dark shadow, so a few of its pixels are near white (digits drawn
+        # at half strength left none).
+        convert "$out/$game-dealt.png" -crop "$(region $SPIDER_COUNTER)" +repage -scale 400% "$out/Spider-stock-counter.png"
+        [ "$(bright "$game-dealt" $SPIDER_COUNTER)" -ge 4 ] ||
+            fail "Spider: the stock's counter is not drawn in white ($(bright "$game-dealt" $SPIDER_COUNTER) per mille)"
+    fi
     if [ "$game" = Klondike ]; then
         # The top card of the seventh column (seven cards) picked up and held over the first
         # column's card: on the default camera column c's top card of n cards lies at
@@ -76,7 +88,7 @@ for game in Klondike FreeCell Pyramid Spider; do
         then_line "Undo point [0-9]+ of" keys Tab
         then_screen 1 then_line "Game \[$game\] saved" keys Escape
         drawn_shot preview-Klondike-in-progress "$PREVIEW" "the preview of the game in progress"
-        then_line "Game \[$game\] resumed" vclick $MAIN_END
+        then_line "Game \[$game\] resumed" click MAIN_END
         continue
     fi
     # Left to the menu; a game with a move is saved there and ended, so that the next game is a
@@ -85,7 +97,7 @@ for game in Klondike FreeCell Pyramid Spider; do
     then_screen 1 keys Escape
     sleep 1
     if [ "$(count "Game \[$game\] saved")" -gt "$saved" ]; then
-        then_line "Game \[$game\] resumed" vclick $MAIN_END
+        then_line "Game \[$game\] resumed" click MAIN_END
     fi
 done
 

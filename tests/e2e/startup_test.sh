@@ -31,6 +31,8 @@ mkdir -p "$out/home" "$out/data" "$out/config" "$out/cache" "$out/elsewhere"
 out=$(cd "$out" && pwd)
 export HOME=$out/home XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config XDG_CACHE_HOME=$out/cache
 export USER=tester LOGNAME=tester
+# The layouts drawn, where the points clicked are read from.
+export CORVELLA_LAYOUT_DUMP=$out/layouts
 log=
 settings=
 
@@ -65,6 +67,7 @@ int16() { od -An -td2 -j"$1" -N2 "$settings" | tr -d ' '; }
 run_launcher() {
     run=$((run + 1))
     [ -n "$log" ] && [ -f "$log" ] && mv "$log" "$out/run$((run - 1)).log"
+    [ -d "$CORVELLA_LAYOUT_DUMP" ] && mv "$CORVELLA_LAYOUT_DUMP" "$out/layouts.run$((run - 1))"
     (cd "$out/elsewhere" && exec "$launcher") >"$out/run$run.out" 2>&1
     launcher_code=$?
     [ "$launcher_code" -eq 1 ] || fail "run $run: the launcher ended with $launcher_code, not 1 (game started)"
@@ -233,15 +236,15 @@ xdotool windowfocus "$wid" 2>/dev/null
 
 # A player, then the options' start-up page: the start-up window turned off.
 wait_for "$(shown uUSR)"
-then_screen uNEW vclick $START_NEW
+then_screen uNEW click START_NEW
 new_player Ann N
-then_screen 6 vclick 37 460
+then_screen 6 click MAIN_OPTIONS
 shot options
-# The page list below the window's title bar: ten segments of 62 units from x 10; the start-up
-# page is the sixth; the page moves its controls up: "Startup Window" Off is at 397, 104.
-vclick 351 53
+# The page list below the window's title bar: the start-up page is the sixth of ten; its
+# "Startup Window" choice is Off, then On.
+vclick $(segment_of Options Type 5 10)
 shot options-startup
-then_line "Popup shown: \[The startup window will no longer be shown" vclick 397 104
+then_line "Popup shown: \[The startup window will no longer be shown" vclick $(segment_of Options ShowResWin 0 2)
 then_line "Popup answered: 1" keys Return
 "$close_window" "$wid" || fail "could not ask the window to close"
 game_ended

@@ -71,7 +71,7 @@ shown_box() {
 # --- Run 1: SIGTERM with a popup of the toolkit up ---
 step run 1
 first_player Ann
-then_line "Popup shown: " vclick $GAME_DEAL_NUMBER
+then_line "Popup shown: " click GAME_DEAL_NUMBER
 shot popup
 rm -f "$users/Ann.usr"
 stopped_within "$pid" TERM 2000 "Game components deleted"
@@ -86,7 +86,7 @@ cp "$log" "$out/run$run.log"
 # --- Run 2: the window destroyed under the program ---
 step run 2
 start_game "$(shown uUSR)"
-then_screen 1 vclick $START_CONTINUE
+then_screen 1 click START_CONTINUE
 shot continued
 rm -f "$users/Ann.usr"
 t0=$(now_ms)
@@ -121,13 +121,13 @@ else
     cp "$picture" "$out/as-whole.tga"
     head -c $((whole / 2)) "$out/as-whole.tga" >"$picture"
     start_game "$(shown uUSR)"
-    then_screen 1 vclick $START_CONTINUE
+    then_screen 1 click START_CONTINUE
     expect "generated again" "the damaged picture was noticed"
     [ "$(count "terminate prematurely")" -eq 0 ] || fail "the damaged picture stopped the program"
     [ "$(stat -c %s "$picture")" = "$whole" ] || fail "the picture was not made whole again ($(stat -c %s "$picture") bytes, not $whole)"
     cmp -s "$picture" "$out/as-whole.tga" || fail "the picture made again differs from the first one"
     # It plays: a game is dealt with the pictures on the table.
-    then_line "dealt: deal" vclick $MAIN_NEW
+    then_line "dealt: deal" click MAIN_NEW
     settled_table healed
     close_game
 fi
@@ -138,7 +138,7 @@ if [ -n "$picture" ]; then
     rm -f "$picture"
     mkdir "$picture"
     start_game "$(shown uUSR)"
-    vclick $START_CONTINUE
+    click START_CONTINUE
     box=$(shown_box "Damaged card picture")
     if [ -z "$box" ]; then
         fail "no message named the damaged picture"
@@ -160,7 +160,7 @@ if [ -n "$picture" ]; then
         then_line "Popup answered: " keys Return || fail "Return did not close the failed save's popup"
     fi
     # The game goes on with the other faces.
-    then_line "dealt: deal" vclick $MAIN_NEW
+    then_line "dealt: deal" click MAIN_NEW
     settled_table without-one
     close_game
     rmdir "$picture"

@@ -3,10 +3,11 @@
 #              <layout checker> <allowed layers file>
 # Every screen a player reaches, in one start of the program in a window of the given size: the
 # player screens, each tab of the main menu and its popups, the extras, every options page with
-# the screens they open (boards, board editor, log viewer, the deck chooser, the deck designer and
-# each of its element pages, the print and publish screens), a game with its tutorial offer,
-# help, pause, the Escape question and the in-game column, and a won game with its celebration
-# and game-over screen. One screenshot of each is kept in tour/ and all of them on one contact
+# the screens they open (boards, board editor, log viewer, the deck chooser with its card backs,
+# the deck designer and each of its element pages, the print and publish screens), the info
+# popup of a "?" button on each screen that has them, a game with its tutorial offer, the stock's
+# counter on the hedgehog back (enlarged), help, pause, the Escape question, the in-game column
+# and the scores it opens, and a won game with its celebration and game-over screen. One screenshot of each is kept in tour/ and all of them on one contact
 # sheet (contact-sheet.png) with the screen's name under each picture, for a person to look over.
 # The toolkit writes each layout it draws into layouts/ and the layout checker goes over them:
 # controls that overlap, texts too wide or too high for their boxes, controls off the screen.
@@ -32,84 +33,107 @@ snap() {
     snaps+=("$1|$out/tour/$file.png")
 }
 
-# Virtual points of the screens toured.
-MAIN_TIPS="214 460"; MAIN_OTHER="310 460"; MAIN_ABOUT="552 460"; MAIN_VIDEOS="110 460"
-ABOUT_WHATS_NEW="170 457"
-PANEL_GAME="266 80"; PANEL_RULES="368 80"; PANEL_STATS="471 80"; PANEL_SCORES="574 80"
-DESIGNER_PAGE_Y=92
-LOAD_BACK="580 447"
+# info_snap <collection> <control> <name>: the info popup of a "?" button shown, kept for the
+# sheet, and closed (with the popups that follow it: the autoplay info tells one per setting).
+info_snap() {
+    local n _
+    then_line "Popup shown: " click_on "$1" "$2"
+    sleep 0.3
+    snap "$3"
+    for _ in $(seq 8); do
+        n=$(count "Popup shown: ")
+        then_line "Popup answered" keys Return
+        sleep 0.3
+        [ "$(count "Popup shown: ")" -gt "$n" ] || break
+    done
+    popup_gone
+}
+
+# zoom_snap <shot> <region> <name>: a part of a screenshot (virtual units) enlarged for the sheet,
+# where a small drawing (the stock's counter) can be read.
+zoom_snap() {
+    local file
+    file=$(printf '%02d-%s' "${#snaps[@]}" "${3// /-}")
+    convert "$out/$1.png" -crop "$(region "$2")" +repage -resize 320x240 "$out/tour/$file.png" ||
+        fail "$3: no enlarged picture"
+    snaps+=("$3|$out/tour/$file.png")
+}
+
 DESIGNER_PAGES=(Pips Shape Base Suits Ranks Aces Kings Queens Jacks)
-
-
 
 step start
 start_game "$(shown uUSR)"
 sleep 1
 snap "Start"
-then_screen uNEW vclick $START_NEW
+then_screen uNEW click START_NEW
 sleep 0.5
-[ "$(count "Popup shown: \[Enter name")" -eq 0 ] && vclick $NEW_NAME
+[ "$(count "Popup shown: \[Enter name")" -eq 0 ] && click NEW_NAME
 wait_for "Popup shown: \[Enter name"
 snap "New player: name"
 xdotool type --delay 40 Tourist
 then_line "Popup answered: 1" keys Return
-then_screen mCTY vclick $NEW_COUNTRY
+then_screen mCTY click NEW_COUNTRY
 snap "Country"
-vclick $COUNTRY_ROW
+click COUNTRY_ROW
 keys n
-then_screen uNEW vclick $COUNTRY_CONTINUE
+then_screen uNEW click COUNTRY_CONTINUE
 snap "New player"
-then_screen 1 vclick $NEW_CONTINUE
+then_screen 1 click NEW_CONTINUE
 wait_for "Player \[Tourist\] created"
 menu_settled
 snap "Main menu: Game"
+info_snap Main AutoplayInfo "Main menu: Game, autoplay info"
 
 step main menu
-then_line "Main menu panel 1 shown" vclick $PANEL_RULES
+then_line "Main menu panel 1 shown" click PANEL_RULES
 snap "Main menu: Rules"
-then_line "Popup shown" vclick 250 402
+then_line "Popup shown" click_on Main Glos1
 snap "Glossary entry"
 then_line "Popup answered" keys Return
-then_line "Main menu panel 2 shown" vclick $PANEL_STATS
+then_line "Main menu panel 2 shown" click PANEL_STATS
 snap "Main menu: Statistics"
-then_line "Main menu panel 3 shown" vclick $PANEL_SCORES
+then_line "Main menu panel 3 shown" click PANEL_SCORES
 snap "Main menu: Scores"
-then_line "Main menu panel 0 shown" vclick $PANEL_GAME
-then_line "Popup shown" vclick $MAIN_TIPS
+then_line "Main menu panel 0 shown" click PANEL_GAME
+then_line "Popup shown" click MAIN_TIPS
 snap "Tips"
 then_line "Popup answered" keys Escape
-press_until_shown 30 $MAIN_OTHER
+press_until_shown 30 $(at MAIN_OTHER_GAMES)
 wait_for "Advert [0-9]+ shown"
 sleep 1
 snap "Other Games"
 then_screen 1 keys Escape
-press_until_shown 2 $MAIN_ABOUT
+press_until_shown 2 $(at MAIN_ABOUT)
 sleep 0.5
 snap "About"
-then_line "What's New shown" vclick $ABOUT_WHATS_NEW
+then_line "What's New shown" click ABOUT_WHATS_NEW
 snap "What's New"
 then_line "Popup answered: 1" keys Return
-then_screen mLOG vclick 470 457
+then_screen mLOG click ABOUT_LOGS
 snap "Log viewer"
-then_screen 2 vclick $OPTIONS_BACK
+info_snap Log Help "Log viewer: help"
+then_screen 2 click_on Log STD_HIDE
 then_screen 1 keys Escape
-then_screen 19 vclick $MAIN_VIDEOS
+then_screen 19 click MAIN_VIDEOS
 sleep 0.5
 snap "Videos"
-then_screen 1 vclick 33 18
-then_screen uUSR vclick $MAIN_PLAYER
+then_screen 1 click_on Videos STD_HIDE
+then_screen uUSR click MAIN_PLAYER
 snap "Start (returning player)"
-then_screen uLOD vclick $START_LOAD
+then_screen uLOD click START_LOAD
 snap "Load player"
-then_screen uUSR vclick $LOAD_BACK
-then_screen 1 vclick $START_CONTINUE
+then_screen uUSR click_on UserLoad Back
+then_screen 1 click START_CONTINUE
 
 step options
 open_options
-# page_snap <index>: the options page chosen and kept for the sheet.
+# page_snap <index>: the options page chosen and kept for the sheet, with the info popup of its
+# first "?" button where it has one.
+INFO_OF_PAGE=([0]=GameSpeedInfo [3]=TexQualInfo [4]=TexQualInfo [5]=AlwaysStartInfo [8]=AaInfo)
 page_snap() {
     visit "$1" menu "tour/options-$1"
     snaps+=("Options: ${PAGES[$1]}|$out/tour/options-$1.png")
+    [ -n "${INFO_OF_PAGE[$1]:-}" ] && info_snap Options "${INFO_OF_PAGE[$1]}" "Options: ${PAGES[$1]}, info"
 }
 for i in 0 1 2 3 4 5 6 7 8 9; do
     page_snap $i
@@ -118,52 +142,59 @@ done
 step boards
 # A new board: its name asked, the board editor, the file chooser of its table picture.
 visit 4 menu
-then_line "Popup shown: " vclick 100 350
+then_line "Popup shown: " click_on Options Create
 snap "Boards: new board's name"
 xdotool type --delay 40 "Tour"
 then_line "Popup answered: 1" keys Return
 wait_for "Board editor shown: \[Tour\]"
 sleep 0.5
 snap "Board editor"
-then_line "Board editor: \[BoardType\] set to 2" vclick 267 150
-then_line "File chooser shown: " vclick 272 190
+info_snap Options ExtraWidthInfo "Board editor: info"
+then_line "Board editor: \[BoardType\] set to 2" vclick $(segment_of Options BoardType 2 3)
+then_line "File chooser shown: " click_on Options Browse
 snap "File chooser"
 then_line "File chooser answered" keys Escape
-then_line "Options page \[Boards\] shown" vclick 297 88
+then_line "Options page \[Boards\] shown" click_on Options Close
 
 step decks
 visit 3 menu
-dy=73
-then_line "Popup shown: \[Enter a name for the new deck" vclick 351 $((66 + dy))
+then_line "Popup shown: \[Enter a name for the new deck" click_on Options New
 snap "Decks: new deck's name"
 xdotool type --delay 40 "Tour Deck"
 then_screen cDGN keys Return
 sleep 1
 snap "Deck designer: ${DESIGNER_PAGES[0]}"
 for i in 1 2 3 4 5 6 7 8; do
-    vclick $((132 + (501 * (2 * i + 1)) / 18)) $DESIGNER_PAGE_Y
+    vclick $(segment_of DeckGen EditSet $i ${#DESIGNER_PAGES[@]})
     sleep 0.8
     snap "Deck designer: ${DESIGNER_PAGES[$i]}"
 done
-then_line "Deck chooser: deck " vclick 30 15
-then_screen cPRT vclick 324 $((171 + dy))
+then_line "Deck chooser: deck " click_on DeckGen STD_HIDE
+then_screen cPRT click_on Options Print
 snap "Print"
-then_line "Deck chooser: deck " vclick 30 15
-then_screen cPUB vclick 324 $((196 + dy))
+info_snap Print CardShapeInfo "Print: info"
+then_line "Deck chooser: deck " click_on Print STD_HIDE
+then_screen cPUB click_on Options Upload
 snap "Publish"
-then_line "Deck chooser: deck " vclick 30 15
+then_line "Deck chooser: deck " click_on Publish STD_HIDE
 snap "Decks: the new deck"
-then_screen 1 vclick $OPTIONS_BACK
+# The hedgehog back, which the table's stock then shows with its counter.
+click SET_BACKS
+then_line "Deck chooser: deck [0-9]+, back 8" click BACK_NINE
+snap "Decks: the card backs"
+click SET_DECKS
+then_screen 1 click OPTIONS_BACK
 
 step a game
 choose_game Klondike || finish "tour"
-then_line "Game \[Klondike\] dealt" vclick $MAIN_NEW
+then_line "Game \[Klondike\] dealt" click MAIN_NEW
 wait_for "Tutorial message shown: "
 sleep 1
 snap "Tutorial offer"
-then_line "Tutorial button 1 pressed" vclick 385 274
+then_line "Tutorial button 1 pressed" tutorial_click 1
 settled_table table
 snaps+=("Klondike|$out/table.png")
+zoom_snap table 80x60+45+20 "Klondike: the stock's counter"
 then_screen 8 keys F1
 sleep 0.5
 snap "Rules (F1)"
@@ -171,18 +202,23 @@ then_line "Screens off" keys F1
 then_screen 7 keys p
 snap "Pause"
 then_line "Screens off" keys p
-then_screen 17 vclick 590 10
-vmove 607 100
+then_screen 17 vclick $COLUMN_CORNER
+vmove $(point_of InGame Autoplay)
 sleep 0.5
 snap "In-game column"
-then_screen 1 vclick 607 244
+then_screen 4 click COLUMN_SCORES
+sleep 0.5
+snap "In-game scores"
+then_line "Screens off" click_on Scores Done
+then_screen 17 vclick $COLUMN_CORNER
+then_screen 1 click COLUMN_MAIN
 then_line "Popup shown" keys Escape
 snap "Exit question"
 then_line "Popup answered" keys Escape
 
 step a won game
 choose_game "Poker Square" || finish "tour"
-then_line "Game \[Poker Square\] dealt" vclick $MAIN_NEW
+then_line "Game \[Poker Square\] dealt" click MAIN_NEW
 sleep 2
 for y in 44 112 183 256 335; do
     for x in 246 293 341 389 437; do

@@ -166,7 +166,7 @@ then_line "Popup answered" keys Return
 
 step no second offer
 offers=$(count "Tutorial message shown: \[This is your first game")
-then_line "Game \[Klondike\] dealt" vclick $MAIN_NEW
+then_line "Game \[Klondike\] dealt" click MAIN_NEW
 settled_table second-deal
 [ "$(count "Tutorial message shown: \[This is your first game")" -eq "$offers" ] || fail "the tutorial was offered twice"
 
