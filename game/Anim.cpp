@@ -64,9 +64,6 @@ void Anim::UpdateSpeedFromOptions()
 
 void Anim::Tick()
 {
-    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
-    if (player)
-        player->Tick(1);
     if (delaySteps > 0)
     {
         delaySteps--;
@@ -78,9 +75,6 @@ void Anim::Tick()
     delayUntil = 0;
     if (cards)
         cards->AnimTickAll();
-    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
-    if (celebration)
-        celebration->Tick();
 }
 
 void Anim::StartDelay()
@@ -90,9 +84,6 @@ void Anim::StartDelay()
 
 void Anim::Render()
 {
-    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
-    if (player)
-        player->Render();
     GenCameras *cameras = game ? game->GetCameras() : nullptr;
     if (celebrationView && cameras)
         cameras->SetView(ANIM_CELEBRATION_VIEW);

@@ -32,15 +32,16 @@ public:
     void UpdateSpeedFromOptions();
     // Advances the card animations by one frame (after the hold-back of StartDelay).
     void Tick() override;
-    // The animations of a new game wait three ticks and then 0.2 s.
+    // The animations of a new game wait three ticks and then 0.2 s; true while they wait.
     void StartDelay();
+    bool IsHeldBack() const { return delaySteps > 0 || delayUntil > 0; }
     void Render();
     // True while a card animation runs.
     char IsOn() override;
     // True while the deal animation runs.
     char IsNewDealAnimOn() override;
     // True while a card animation runs or a new game's animations are held back.
-    bool IsPending() { return IsOn() || delaySteps > 0 || delayUntil > 0; }
+    bool IsPending() { return IsOn() || IsHeldBack(); }
     void CancelAll();
     // Lands the running move at once (callbacks only without skipCallbacks), then checks the
     // live game and refreshes the score and the pickable cards.

@@ -80,7 +80,7 @@ public:
     // On, and the backdrop has fully faded in.
     char IsShowing();
     void Stop() override;
-    void Tick() override;
+    void Tick();
     void Render();
     char CreateGraphics();
     void DestroyGraphics();

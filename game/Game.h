@@ -170,6 +170,11 @@ public:
     void RenderWithScreen();
     void RenderPlayingOrBackground();
     void RenderScene(char board_only);
+
+    // --- The frame order and the landed move (GameFrame.cpp) ---
+    // One frame of the table: each moving part ticked once, in the order written there; the
+    // clock and the tutorials only while a game is played without a screen over it.
+    void TickTable(char playing);
     // --- The options module's screens (KivGame) ---
     void SetCameraView(int n) override;
     void ResetCameraToDefault(int n) override;

@@ -200,6 +200,14 @@ public:
     void SetupDeckAndShuffle();
     int GetRandomSeed();
     char AfterDealCB(int a, int b, char c);
+    // The engine's part of a frame, in two steps around the card flights, which the game ticks
+    // between them. TickWin runs a win declared since the last frame and answers true when it
+    // did: the rest of the table then waits for the next frame. TickAfterFlights moves the held
+    // cards and the fans towards their places, takes an undo point left waiting, tells the
+    // tutorials that a deal has been dealt and runs the clicks queued meanwhile.
+    char TickWin();
+    void TickAfterFlights();
+    // Both steps, for a table whose card flights are ticked elsewhere or not at all.
     void Tick();
     char SetGameOver();
     char IsGameOver();

@@ -56,9 +56,6 @@ public:
     // True while a recorded game is being played back (the drop rule then does not take its
     // target from the pointer).
     virtual char IsPlaying() = 0;
-    // One frame of the playback; its overlay.
-    virtual void Tick(char) = 0;
-    virtual void Render() = 0;
 };
 
 // The end-of-game celebration.
@@ -70,8 +67,6 @@ public:
     virtual char IsOn() = 0;
     // Ends it at once.
     virtual void Stop() = 0;
-    // One frame of the celebration.
-    virtual void Tick() = 0;
 };
 
 // The game clock.
