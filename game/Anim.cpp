@@ -145,6 +145,27 @@ void Anim::EndAnimation(char skipCallbacks)
     genClass->UpdatePickableCardsList();
 }
 
+void Anim::FinishFlights()
+{
+    if (!cards)
+        return;
+    delaySteps = 0;
+    delayUntil = 0;
+    // Every movement runs to its end within a tick; one that lands starts the next in its
+    // callbacks, and a pause counts down a frame a tick.
+    float instant = ANIM_INSTANT_SPEED_FACTOR;
+    cards->SetAnimSpeedPointer(&instant);
+    for (int i = 0; i < ANIM_INSTANT_MAX_TICKS && cards->AnimIsAnyOn(); i++)
+        cards->AnimTickAll();
+    cards->SetAnimSpeedPointer(nullptr);
+    UpdateSpeedFromOptions();
+    if (cards->AnimIsAnyOn())
+    {
+        DebugError(ENG_FUNC, "Anim was not stopped");
+        EndAnimation(1);
+    }
+}
+
 void Anim::SetSoundsToSkip(int n)
 {
     soundsToSkip = n;

@@ -46,6 +46,7 @@ public:
     // Lands the running move at once (callbacks only without skipCallbacks), then checks the
     // live game and refreshes the score and the pickable cards.
     void EndAnimation(char skipCallbacks) override;
+    void FinishFlights() override;
     void SetSoundsToSkip(int n) override;
     char IsSkippingSound(char consume) override;
     void SetSoundsOn(char on) { soundsOn = on; }

@@ -397,3 +397,10 @@ const char *GameServices::GetProgramName()
 {
     return MainGetProgramName();
 }
+
+void GameServices::SavedGameWritten()
+{
+    // The game panel writes the preview of the saved game from the live game.
+    if (GenGameCC *panel = GetGameCC())
+        panel->WriteSnapshotToSavedGame();
+}

@@ -30,6 +30,9 @@ public:
     // the live game and refreshes the score and the pickable cards.
     virtual void EndAnimation(char skipCallbacks) = 0;
     void StopNow(char skipCallbacks) { EndAnimation(skipCallbacks); }
+    // Lands every running movement at once, and the movements their callbacks start, with
+    // every callback run as at the movement's end; a new game's hold-back ends with it.
+    virtual void FinishFlights() = 0;
     // The next n move sounds are skipped; whether a skip is pending (consuming one when asked).
     virtual void SetSoundsToSkip(int n) = 0;
     virtual char IsSkippingSound(char consume) = 0;

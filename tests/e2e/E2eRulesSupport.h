@@ -208,6 +208,7 @@ public:
     int GetGameState() override { return 3; }
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
+    void SavedGameWritten() override {}
 
 private:
     E2eQuietParts parts;

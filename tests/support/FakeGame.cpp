@@ -131,7 +131,7 @@ struct FakeGameCC : GenGameCC
 {
     FakeGame &w;
     explicit FakeGameCC(FakeGame &world) : w(world) {}
-    void WriteSnapshotToSavedGame() override { w.log.snapshots++; }
+    void WriteSnapshotToSavedGame() override {}
 };
 struct FakeUserClass : GenUserClass
 {

@@ -23,6 +23,7 @@ public:
 
     void Reset() override;
     void Tick() override;
+    void FinishFlights() override { FinishAllAnimations(); }
     char IsOn() override;
     char IsNewDealAnimOn() override;
     void EndAnimation(char skipCallbacks) override;

@@ -228,6 +228,7 @@ public:
     int GetGameState() override { return 3; }
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
+    void SavedGameWritten() override {}
 
     std::unique_ptr<Cards> cards;
     std::unique_ptr<LoadCards> loadCards;
