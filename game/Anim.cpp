@@ -120,7 +120,8 @@ void Anim::EndAnimation(char skipCallbacks)
         return;
     genClass->CheckOk();
     _CardsAnimSlot *slot = cards->GetAnimSlot(0);
-    if (slot && slot->running)
+    const bool landing = slot && slot->running;
+    if (landing)
     {
         if (skipCallbacks)
         {
@@ -139,7 +140,8 @@ void Anim::EndAnimation(char skipCallbacks)
         if (cards->AnimIsOn(0))
             cards->AnimEnd(0, !skipCallbacks);
     }
-    GenScore *score = game->GetScore();
+    // A landing scores the move itself.
+    GenScore *score = landing ? nullptr : game->GetScore();
     if (score)
         score->CalculateCurrentScore();
     genClass->UpdatePickableCardsList();
@@ -228,17 +230,10 @@ void Anim::DoFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
-    GenScore *score = anim->game->GetScore();
-    if (score)
-        score->CalculateCurrentScore();
-    GenClass *gen = anim->genClass;
     const GenCB cb = anim->finishCB;
     // The callback may start the next move and register its own continuation.
     anim->finishCB = nullptr;
-    if (cb)
-        (gen->*cb)(0, 0, 0);
-    if (score)
-        score->CalculateCurrentScore();
+    anim->genClass->RunLandingCallback(cb);
 }
 
 void Anim::DoPostFinishCB(int, void *value)
@@ -246,25 +241,26 @@ void Anim::DoPostFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
-    GenClass *gen = anim->genClass;
     const GenCB cb = anim->postFinishCB;
     anim->postFinishCB = nullptr;
-    if (cb)
-        (gen->*cb)(0, 0, 0);
+    anim->genClass->RunLandingCallback(cb);
 }
 
 void Anim::OnAnimEnded(int, void *value)
 {
     Anim *anim = static_cast<Anim *>(value);
-    if (!anim || !anim->cards || anim->cards->AnimIsAnyOn())
+    if (!anim || !anim->cards || !anim->genClass)
         return;
+    if (anim->cards->AnimIsAnyOn())
+    {
+        anim->genClass->LandingPassedOn();
+        return;
+    }
     anim->finishCB = nullptr;
     anim->postFinishCB = nullptr;
+    // The move has landed: the engine's one step for it (autoplay, undo point, score).
     anim->genClass->AfterAnimationStep();
     anim->celebrationView = 0;
-    GenScore *score = anim->game->GetScore();
-    if (score)
-        score->CalculateCurrentScore();
     anim->genClass->UpdatePickableCardsList();
 }
 

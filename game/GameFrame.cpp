@@ -459,7 +459,8 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
         }
         if (m_gen)
             m_gen->MouseButtonEvent((char)button, pressed, 0, 0, 0, nullptr);
-        if (!pressed && m_score)
+        // A release that set cards flying is scored when they land.
+        if (!pressed && m_score && !(m_anim && m_anim->IsOn()))
             m_score->CalculateCurrentScore();
     }
     // While the celebration runs, the game-over screen takes a click on the table (Input).

@@ -628,6 +628,8 @@ public:
     // A point asked for while the moving cards' two landing calls were both taken; it is taken by
     // the tick once nothing moves.
     char undoPointPending = 0;
+    // The game's autoplay hook has run as a callback of the move landing now.
+    char autoplayStepTaken = 0;
 
     EngInt32 currentGameNum;
     _Gen gen;
@@ -741,8 +743,14 @@ public:
     int GetSavedGameDealSeed();
     void UpdateAllTextures(_Gen *g);
     void UpdateLiveTextures() { UpdateAllTextures(&gen); }
-    // The step after the last card animation has ended: the game's autoplay hook, highlights
-    // and the pickable list (called by the card animations).
+    // The landing of a move, as the card animations report it. Its finish and post-finish
+    // callbacks run through RunLandingCallback; when they have started another move the landing
+    // is passed on to that move (LandingPassedOn). Otherwise AfterAnimationStep is the one step
+    // for the landed move: the game's autoplay hook (unless a callback already was that step),
+    // the highlights and the pickable list; then, unless autoplay has started a move, the undo
+    // point the move waits for; and the score, once.
+    void RunLandingCallback(GenCB cb);
+    void LandingPassedOn();
     void AfterAnimationStep();
 
     // The undo points (GEN_UNDO_MAX_POINTS), allocated with the first point.
