@@ -22,7 +22,7 @@
 #include "game/Cameras.h"
 #include "game/FoundationEffects.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/AnimPlayer.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"

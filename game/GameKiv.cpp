@@ -20,7 +20,7 @@
 #include "game/FoundationEffects.h"
 #include "game/Game.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/GameServices.h"
 #include "game/AnimPlayer.h"
 #include "game/Sound.h"

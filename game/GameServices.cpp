@@ -9,7 +9,7 @@
 #include "game/Cameras.h"
 #include "game/FoundationEffects.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/TutPlay.h"

@@ -704,8 +704,8 @@ private:
 
     // --- Undo and saved games (GenClassUndo.cpp, GenClassSave.cpp) ---
 public:
-    // Takes an undo point when the board changed; the arguments are not used (it also serves
-    // as an animation finish callback); always false.
+    // Takes an undo point when the board changed; while cards move, once they have landed
+    // (AfterAnimationStep). The arguments are not used; always false.
     char UndoAddPoint(int, int, char);
     void UndoAddPointAndUpdateButtons();
     bool UndoCreateUndoDetailsFromGen(int index, char marked);

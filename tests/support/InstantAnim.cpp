@@ -204,10 +204,6 @@ char InstantAnim::IsNewDealAnimOn()
 {
     return pending.kind == MOVE_DEAL;
 }
-void InstantAnim::Tick()
-{
-    FinishAnimation();
-}
 void InstantAnim::SetFinishCB(GenCB cb)
 {
     pending.finish = cb;
