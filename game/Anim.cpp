@@ -112,6 +112,9 @@ void Anim::CancelAll()
         return;
     for (int i = 0; i < CARDS_ANIM_NUM_SLOTS; i++)
         cards->AnimCancel(i);
+    // A cancelled move has no landing.
+    if (genClass)
+        genClass->LandingPassedOn();
 }
 
 void Anim::EndAnimation(char skipCallbacks)
