@@ -4,7 +4,6 @@
 #include "game/celebration/AnimGameOver.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "cards/Cards.h"
 #include "cards/CardsAnim.h"

@@ -3,12 +3,9 @@
 #include "game/celebration/AnimGameOver.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "cards/Cards.h"
 #include "cards/CardsAnim.h"
-#include "engine/core/EngMain.h"
-#include "engine/core/EngMath.h"
 #include "engine/core/EngMiscValues.h"
 #include "game/celebration/CelebrationMath.h"
 #include "rules/GenClass.h"
