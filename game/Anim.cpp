@@ -64,9 +64,6 @@ void Anim::UpdateSpeedFromOptions()
 
 void Anim::Tick()
 {
-    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
-    if (player)
-        player->Tick(1);
     if (delaySteps > 0)
     {
         delaySteps--;
@@ -78,9 +75,6 @@ void Anim::Tick()
     delayUntil = 0;
     if (cards)
         cards->AnimTickAll();
-    GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
-    if (celebration)
-        celebration->Tick();
 }
 
 void Anim::StartDelay()
@@ -90,9 +84,6 @@ void Anim::StartDelay()
 
 void Anim::Render()
 {
-    GenAnimPlayer *player = game ? game->GetAnimPlayer() : nullptr;
-    if (player)
-        player->Render();
     GenCameras *cameras = game ? game->GetCameras() : nullptr;
     if (celebrationView && cameras)
         cameras->SetView(ANIM_CELEBRATION_VIEW);
@@ -121,6 +112,9 @@ void Anim::CancelAll()
         return;
     for (int i = 0; i < CARDS_ANIM_NUM_SLOTS; i++)
         cards->AnimCancel(i);
+    // A cancelled move has no landing.
+    if (genClass)
+        genClass->LandingPassedOn();
 }
 
 void Anim::EndAnimation(char skipCallbacks)
@@ -129,7 +123,8 @@ void Anim::EndAnimation(char skipCallbacks)
         return;
     genClass->CheckOk();
     _CardsAnimSlot *slot = cards->GetAnimSlot(0);
-    if (slot && slot->running)
+    const bool landing = slot && slot->running;
+    if (landing)
     {
         if (skipCallbacks)
         {
@@ -148,10 +143,32 @@ void Anim::EndAnimation(char skipCallbacks)
         if (cards->AnimIsOn(0))
             cards->AnimEnd(0, !skipCallbacks);
     }
-    GenScore *score = game->GetScore();
+    // A landing scores the move itself.
+    GenScore *score = landing ? nullptr : game->GetScore();
     if (score)
         score->CalculateCurrentScore();
     genClass->UpdatePickableCardsList();
+}
+
+void Anim::FinishFlights()
+{
+    if (!cards)
+        return;
+    delaySteps = 0;
+    delayUntil = 0;
+    // Every movement runs to its end within a tick; one that lands starts the next in its
+    // callbacks, and a pause counts down a frame a tick.
+    float instant = ANIM_INSTANT_SPEED_FACTOR;
+    cards->SetAnimSpeedPointer(&instant);
+    for (int i = 0; i < ANIM_INSTANT_MAX_TICKS && cards->AnimIsAnyOn(); i++)
+        cards->AnimTickAll();
+    cards->SetAnimSpeedPointer(nullptr);
+    UpdateSpeedFromOptions();
+    if (cards->AnimIsAnyOn())
+    {
+        DebugError(ENG_FUNC, "Anim was not stopped");
+        EndAnimation(1);
+    }
 }
 
 void Anim::SetSoundsToSkip(int n)
@@ -216,17 +233,10 @@ void Anim::DoFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
-    GenScore *score = anim->game->GetScore();
-    if (score)
-        score->CalculateCurrentScore();
-    GenClass *gen = anim->genClass;
     const GenCB cb = anim->finishCB;
     // The callback may start the next move and register its own continuation.
     anim->finishCB = nullptr;
-    if (cb)
-        (gen->*cb)(0, 0, 0);
-    if (score)
-        score->CalculateCurrentScore();
+    anim->genClass->RunLandingCallback(cb);
 }
 
 void Anim::DoPostFinishCB(int, void *value)
@@ -234,25 +244,26 @@ void Anim::DoPostFinishCB(int, void *value)
     Anim *anim = static_cast<Anim *>(value);
     if (!anim || !anim->genClass)
         return;
-    GenClass *gen = anim->genClass;
     const GenCB cb = anim->postFinishCB;
     anim->postFinishCB = nullptr;
-    if (cb)
-        (gen->*cb)(0, 0, 0);
+    anim->genClass->RunLandingCallback(cb);
 }
 
 void Anim::OnAnimEnded(int, void *value)
 {
     Anim *anim = static_cast<Anim *>(value);
-    if (!anim || !anim->cards || anim->cards->AnimIsAnyOn())
+    if (!anim || !anim->cards || !anim->genClass)
         return;
+    if (anim->cards->AnimIsAnyOn())
+    {
+        anim->genClass->LandingPassedOn();
+        return;
+    }
     anim->finishCB = nullptr;
     anim->postFinishCB = nullptr;
+    // The move has landed: the engine's one step for it (autoplay, undo point, score).
     anim->genClass->AfterAnimationStep();
     anim->celebrationView = 0;
-    GenScore *score = anim->game->GetScore();
-    if (score)
-        score->CalculateCurrentScore();
     anim->genClass->UpdatePickableCardsList();
 }
 

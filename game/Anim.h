@@ -8,7 +8,7 @@
 // the member function that continues the game. Every set-up starts a fresh animation record,
 // which clears the slot's callbacks, so the callbacks are always set after the set-up. When
 // slot 0 ends the finish callback runs, then the post-finish callback, then OnAnimEnded, which
-// runs the engine's after-animation step once no slot is active any more.
+// runs the engine's step for the landed move once no slot is active any more.
 
 #include "cards/CardsAnim.h"
 #include "rules/GenAnim.h"
@@ -31,20 +31,23 @@ public:
     void Reset() override;
     void UpdateSpeedFromOptions();
     // Advances the card animations by one frame (after the hold-back of StartDelay).
-    void Tick() override;
-    // The animations of a new game wait three ticks and then 0.2 s.
+    void Tick();
+    // The animations of a new game wait three ticks and then 0.2 s; true while they wait.
     void StartDelay();
+    bool IsHeldBack() const { return delaySteps > 0 || delayUntil > 0; }
     void Render();
     // True while a card animation runs.
     char IsOn() override;
     // True while the deal animation runs.
     char IsNewDealAnimOn() override;
     // True while a card animation runs or a new game's animations are held back.
-    bool IsPending() { return IsOn() || delaySteps > 0 || delayUntil > 0; }
+    bool IsPending() { return IsOn() || IsHeldBack(); }
     void CancelAll();
-    // Lands the running move at once (callbacks only without skipCallbacks), then checks the
-    // live game and refreshes the score and the pickable cards.
+    // Lands the running move at once (callbacks only without skipCallbacks; its landing step
+    // scores it), then checks the live game and refreshes the pickable cards (and the score
+    // when no move was running).
     void EndAnimation(char skipCallbacks) override;
+    void FinishFlights() override;
     void SetSoundsToSkip(int n) override;
     char IsSkippingSound(char consume) override;
     void SetSoundsOn(char on) { soundsOn = on; }

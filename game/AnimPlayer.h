@@ -86,7 +86,7 @@ public:
     void RestartPlayback() override;
     // 0 nothing to do or paused, 1 running, 2 just finished.
     int TickPlayback(char timed);
-    void Tick(char timed) override { TickPlayback(timed); }
+    void Tick(char timed) { TickPlayback(timed); }
     char IsPlaying() override { return m_state != 0; }
     bool IsFinished() const { return m_state == 2; }
     bool IsRestarting() const { return m_restarting != 0; }
@@ -119,7 +119,7 @@ public:
     const _Dimension &GetViewport() const { return m_viewport; }
     void RenderCaption();
     void RenderPointer();
-    void Render() override { RenderPointer(); }
+    void Render() { RenderPointer(); }
     void ShowTutorialTitle();
     // The player's own pointer events while a playback exists: swallowed.
     void PointerEvent() {}

@@ -32,7 +32,7 @@
 #include "game/GameTime.h"
 #include "game/Misc.h"
 #include "game/Battery.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/AnimPlayer.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"

@@ -169,6 +169,12 @@ public:
     void RenderWithScreen();
     void RenderPlayingOrBackground();
     void RenderScene(char board_only);
+
+    // --- The frame order (GameFrame.cpp) ---
+    // One frame of the table: each moving part ticked once, in the order written there; the
+    // clock and the tutorials only while a game is played without a screen over it.
+    void TickTable(char playing);
+
     void RenderMenuBackground();
     void RenderBoardBackground(char keep);
     void MouseMoved(float x, float y, char flag);

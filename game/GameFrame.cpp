@@ -22,7 +22,7 @@
 #include "game/Cameras.h"
 #include "game/Effects.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/AnimPlayer.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
@@ -117,12 +117,7 @@ char Game::TickPlaying()
     {
         if (m_game_menu)
             m_game_menu->TickKeys();
-        if (m_gen)
-            m_gen->Tick();
-        if (m_game_time)
-            m_game_time->Tick();
-        if (m_tutorials)
-            m_tutorials->Tick();
+        TickTable(1);
     }
     return true;
 }
@@ -142,8 +137,8 @@ char Game::TickWithScreen()
     }
     if (!m_screens->Tick())
         return false;
-    if (m_anim_game_over && m_anim_game_over->IsOn() && m_gen)
-        m_gen->Tick();
+    if (m_anim_game_over && m_anim_game_over->IsOn())
+        TickTable(0);
     if (m_misc)
         m_misc->Tick(1);
     if (m_state == GAME_STATE_MAIN_MENU && m_game_menu)
@@ -151,6 +146,40 @@ char Game::TickWithScreen()
     else if (m_state == GAME_STATE_PLAYING && m_anim_player && m_anim_player->IsPlaying())
         TickPlaying();
     return true;
+}
+
+// --- The frame order ---
+
+// The table's frame. Every moving part of a game is ticked here and nowhere else, once a frame,
+// in this order:
+//   1. a win declared since the last frame; the frame of the table ends with it, and the card
+//      flights go on in the next one;
+//   2. the recorded game's playback, which presses and moves the cards as they were played;
+//   3. the card flights, which run the rules engine's continuations as they land;
+//   4. the celebration; it waits, as the flights do, while a new game's flights are held back;
+//   5. the engine's step after the flights: held cards and fans, a waiting undo point, the deal
+//      told to the tutorials, queued clicks;
+//   6. while playing: the clock, then the tutorials.
+// Before it come the foundation effects, the HUD and the in-game keys (TickPlaying), or the
+// toolkit's screens (TickWithScreen).
+void Game::TickTable(char playing)
+{
+    if (m_gen && !m_gen->TickWin())
+    {
+        if (m_anim_player)
+            m_anim_player->Tick(1);
+        if (m_anim)
+            m_anim->Tick();
+        if (m_anim_game_over && !(m_anim && m_anim->IsHeldBack()))
+            m_anim_game_over->Tick();
+        m_gen->TickAfterFlights();
+    }
+    if (!playing)
+        return;
+    if (m_game_time)
+        m_game_time->Tick();
+    if (m_tutorials)
+        m_tutorials->Tick();
 }
 
 // --- Rest ---
@@ -288,6 +317,8 @@ void Game::RenderScene(char board_only)
         m_cards->EnableCardBlending();
     if (m_gen)
         m_gen->RenderCardGroups();
+    if (m_anim_player)
+        m_anim_player->Render();
     if (m_anim)
         m_anim->Render();
     if (m_cards)
@@ -428,7 +459,8 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
         }
         if (m_gen)
             m_gen->MouseButtonEvent((char)button, pressed, 0, 0, 0, nullptr);
-        if (!pressed && m_score)
+        // A release that set cards flying is scored when they land.
+        if (!pressed && m_score && !(m_anim && m_anim->IsOn()))
             m_score->CalculateCurrentScore();
     }
     // While the celebration runs, the game-over screen takes a click on the table (Input).

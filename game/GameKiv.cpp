@@ -22,7 +22,7 @@
 #include "game/Game.h"
 #include "game/GameHosts.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/GameServices.h"
 #include "game/AnimPlayer.h"
 #include "game/Sound.h"

@@ -9,7 +9,7 @@
 #include "game/Cameras.h"
 #include "game/Effects.h"
 #include "game/GameMenu.h"
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 #include "game/AnimPlayer.h"
 #include "game/GamePending.h"
 #include "game/TutPlay.h"
@@ -396,4 +396,11 @@ EngFont *GameServices::GetFont()
 const char *GameServices::GetProgramName()
 {
     return MainGetProgramName();
+}
+
+void GameServices::SavedGameWritten()
+{
+    // The game panel writes the preview of the saved game from the live game.
+    if (GenGameCC *panel = GetGameCC())
+        panel->WriteSnapshotToSavedGame();
 }

@@ -81,6 +81,7 @@ public:
     int GetGameState() override;
     EngFont *GetFont() override;
     const char *GetProgramName() override;
+    void SavedGameWritten() override;
 
 private:
     struct Adapters;

@@ -5,8 +5,9 @@
 // Protocol: the engine calls one set-up, then SetFinishCB (and perhaps SetPostFinishCB) with
 // the member function that continues the game. Every set-up starts a fresh animation, which
 // clears the callbacks, so the callbacks are always set after the set-up. When the movement
-// ends the finish callback runs, then the post-finish callback, then the engine's
-// after-animation step once no card moves any more. Pile numbers are indexes into the live
+// ends the finish callback runs, then the post-finish callback (both through
+// GenClass::RunLandingCallback), then, once no card moves any more, the engine's one step for
+// the landed move (GenClass::AfterAnimationStep). Pile numbers are indexes into the live
 // game's piles; a bad one is reported and starts nothing.
 
 #include "rules/GenTypes.h"
@@ -18,18 +19,20 @@ class GenAnim
 public:
     virtual ~GenAnim() = default;
 
-    // --- State and per-frame work ---
+    // --- State ---
     // Animation speed from the options, callbacks cleared.
     virtual void Reset() = 0;
-    // Advances the card animations by one frame.
-    virtual void Tick() = 0;
     // True while a card animation runs; true while the deal animation runs.
     virtual char IsOn() = 0;
     virtual char IsNewDealAnimOn() = 0;
-    // Lands the running move at once (its callbacks only without skipCallbacks), then checks
-    // the live game and refreshes the score and the pickable cards.
+    // Lands the running move at once (its callbacks only without skipCallbacks; its landing
+    // step scores it), then checks the live game and refreshes the pickable cards (and the
+    // score when no move was running).
     virtual void EndAnimation(char skipCallbacks) = 0;
     void StopNow(char skipCallbacks) { EndAnimation(skipCallbacks); }
+    // Lands every running movement at once, and the movements their callbacks start, with
+    // every callback run as at the movement's end; a new game's hold-back ends with it.
+    virtual void FinishFlights() = 0;
     // The next n move sounds are skipped; whether a skip is pending (consuming one when asked).
     virtual void SetSoundsToSkip(int n) = 0;
     virtual char IsSkippingSound(char consume) = 0;

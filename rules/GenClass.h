@@ -208,6 +208,14 @@ public:
     void SetupDeckAndShuffle();
     int GetRandomSeed();
     char AfterDealCB(int a, int b, char c);
+    // The engine's part of a frame, in two steps around the card flights, which the game ticks
+    // between them. TickWin runs a win declared since the last frame and answers true when it
+    // did: the rest of the table then waits for the next frame. TickAfterFlights moves the held
+    // cards and the fans towards their places, takes an undo point left waiting, tells the
+    // tutorials that a deal has been dealt and runs the clicks queued meanwhile.
+    char TickWin();
+    void TickAfterFlights();
+    // Both steps, for a table whose card flights are ticked elsewhere or not at all.
     void Tick();
     char SetGameOver();
     char IsGameOver();
@@ -628,6 +636,8 @@ public:
     // A point asked for while the moving cards' two landing calls were both taken; it is taken by
     // the tick once nothing moves.
     char undoPointPending = 0;
+    // The game's autoplay hook has run as a callback of the move landing now.
+    char autoplayStepTaken = 0;
 
     EngInt32 currentGameNum;
     _Gen gen;
@@ -702,8 +712,8 @@ private:
 
     // --- Undo and saved games (GenClassUndo.cpp, GenClassSave.cpp) ---
 public:
-    // Takes an undo point when the board changed; the arguments are not used (it also serves
-    // as an animation finish callback); always false.
+    // Takes an undo point when the board changed; while cards move, once they have landed
+    // (AfterAnimationStep). The arguments are not used; always false.
     char UndoAddPoint(int, int, char);
     void UndoAddPointAndUpdateButtons();
     bool UndoCreateUndoDetailsFromGen(int index, char marked);
@@ -741,8 +751,14 @@ public:
     int GetSavedGameDealSeed();
     void UpdateAllTextures(_Gen *g);
     void UpdateLiveTextures() { UpdateAllTextures(&gen); }
-    // The step after the last card animation has ended: the game's autoplay hook, highlights
-    // and the pickable list (called by the card animations).
+    // The landing of a move, as the card animations report it. Its finish and post-finish
+    // callbacks run through RunLandingCallback; when they have started another move the landing
+    // is passed on to that move (LandingPassedOn). Otherwise AfterAnimationStep is the one step
+    // for the landed move: the game's autoplay hook (unless a callback already was that step),
+    // the highlights and the pickable list; then, unless autoplay has started a move, the undo
+    // point the move waits for; and the score, once.
+    void RunLandingCallback(GenCB cb);
+    void LandingPassedOn();
     void AfterAnimationStep();
 
     // The undo points (GEN_UNDO_MAX_POINTS), allocated with the first point.

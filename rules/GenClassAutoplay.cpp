@@ -396,11 +396,38 @@ char GenClass::StdAutoplay(int, int, char)
 
 // --- The step after the last card animation of a move has ended ---
 
+void GenClass::RunLandingCallback(GenCB cb)
+{
+    if (!cb)
+        return;
+    if (cb == autoplayCB)
+        autoplayStepTaken = 1;
+    (this->*cb)(0, 0, 0);
+}
+
+void GenClass::LandingPassedOn()
+{
+    autoplayStepTaken = 0;
+}
+
 void GenClass::AfterAnimationStep()
 {
-    // The game's automatic moves come first; when one starts, this step runs again after it.
-    if (autoplayCB)
+    // The game's automatic moves come first, unless the move's own callbacks took the step;
+    // when one starts, its landing runs this step again, and the undo point of the move waits
+    // for the last of them.
+    const char taken = autoplayStepTaken;
+    autoplayStepTaken = 0;
+    if (autoplayCB && !taken)
         (this->*autoplayCB)(0, 0, 0);
     ClearAllCardHighlights();
     UpdatePickableCardsList();
+    GenAnim *anim = game ? game->GetAnim() : nullptr;
+    if (undoPointPending && !(anim && anim->IsOn()) && gen.selection.group.num_cards == 0)
+    {
+        undoPointPending = 0;
+        UndoAddPointAndUpdateButtons();
+    }
+    GenScore *score = game ? game->GetScore() : nullptr;
+    if (score)
+        score->CalculateCurrentScore();
 }

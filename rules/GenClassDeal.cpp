@@ -241,17 +241,18 @@ char GenClass::AfterDealCB(int a, int b, char c)
 
 // --- Tick and the win ---
 
-void GenClass::Tick()
+char GenClass::TickWin()
 {
-    if (gameOverPending)
-    {
-        gameOverPending = 0;
-        DoGameOver();
-        return;
-    }
+    if (!gameOverPending)
+        return false;
+    gameOverPending = 0;
+    DoGameOver();
+    return true;
+}
+
+void GenClass::TickAfterFlights()
+{
     GenAnim *anim = game ? game->GetAnim() : nullptr;
-    if (anim)
-        anim->Tick();
     gen.selection.group.TickPositions();
     for (int i = 0; i < gen.vars.numFans && i < GEN_MAX_FANS; i++)
         gen.fans[i].TickPositions();
@@ -267,6 +268,12 @@ void GenClass::Tick()
         dealFinished = 0;
     }
     ProcessQueuedClicks();
+}
+
+void GenClass::Tick()
+{
+    if (!TickWin())
+        TickAfterFlights();
 }
 
 static char GenIsPlayingBack(GenServices *game)

@@ -13,7 +13,6 @@
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngFile.h"
 #include "engine/core/EngFunctionName.h"
-#include "engine/core/EngMain.h"
 #include "engine/core/EngMemory.h"
 #include "engine/core/EngMiscValues.h"
 #include "engine/core/EngPrefFolder.h"
@@ -23,7 +22,6 @@
 #include "rules/GenClassKivCards.h"
 #include "records/UserInfo.h"
 
-#define GEN_SAVE_ANIM_WAIT_SECONDS 10.0
 
 namespace
 {
@@ -663,21 +661,16 @@ bool GenClass::SaveCurrentGame()
     GenAnim *anim = game ? game->GetAnim() : nullptr;
     GenAnimGameOver *celebration = game ? game->GetAnimGameOver() : nullptr;
     savingInProgress = 1;
-    if (anim)
-    {
-        const double start = EngMainUpdateCurrentTime();
-        // The clock is read afresh every round: no frame passes while the save waits.
-        while (anim->IsOn() && !(celebration && celebration->IsOn()) &&
-               EngMainUpdateCurrentTime() - start < GEN_SAVE_ANIM_WAIT_SECONDS)
-            anim->Tick();
-    }
+    // Cards in flight are saved where they land. Under the celebration they only stop: the
+    // game is over and is not kept.
     if (celebration && celebration->IsOn())
-        celebration->Stop();
-    if (anim && anim->IsOn())
     {
-        DebugError(ENG_FUNC, "Anim was not stopped");
-        anim->StopNow(1);
+        celebration->Stop();
+        if (anim && anim->IsOn())
+            anim->StopNow(1);
     }
+    else if (anim)
+        anim->FinishFlights();
     savingInProgress = 0;
 
     GenTutorials *tutorials = game ? game->GetTutorials() : nullptr;
@@ -692,9 +685,8 @@ bool GenClass::SaveCurrentGame()
         DebugError(ENG_FUNC, "Could not save game");
         return false;
     }
-    GenGameCC *screen = game ? game->GetGameCC() : nullptr;
-    if (screen)
-        screen->WriteSnapshotToSavedGame();
+    if (game)
+        game->SavedGameWritten();
     DebugNote("Game [%s] saved: %d moves.", GetGameName(currentGameNum), gen.vars.moveCount);
     return true;
 }

@@ -154,13 +154,9 @@ char GenClass::UndoAddPoint(int, int, char)
     GenAnim *anim = game ? game->GetAnim() : nullptr;
     if (anim && anim->IsOn())
     {
-        // The point is taken when the cards have landed.
-        if (!anim->IsFinishCBSet())
-            anim->SetFinishCB(static_cast<GenCB>(&GenClass::UndoAddPoint));
-        else if (!anim->IsPostFinishCBSet())
-            anim->SetPostFinishCB(static_cast<GenCB>(&GenClass::UndoAddPoint));
-        else
-            undoPointPending = 1;
+        // The point is taken when the cards have landed (AfterAnimationStep), or on the first
+        // frame after it where no cards are held.
+        undoPointPending = 1;
         return false;
     }
     if (!undoList)

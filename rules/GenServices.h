@@ -56,9 +56,6 @@ public:
     // True while a recorded game is being played back (the drop rule then does not take its
     // target from the pointer).
     virtual char IsPlaying() = 0;
-    // One frame of the playback; its overlay.
-    virtual void Tick(char) = 0;
-    virtual void Render() = 0;
 };
 
 // The end-of-game celebration.
@@ -70,8 +67,6 @@ public:
     virtual char IsOn() = 0;
     // Ends it at once.
     virtual void Stop() = 0;
-    // One frame of the celebration.
-    virtual void Tick() = 0;
 };
 
 // The game clock.
@@ -151,7 +146,7 @@ class GenGameCC
 public:
     virtual ~GenGameCC() = default;
     // Copies the live game into the screen's preview game and writes it as the preview file of
-    // the game in progress. Called after every successful save.
+    // the game in progress. The game calls it when the engine has written the saved game.
     virtual void WriteSnapshotToSavedGame() = 0;
     // True while the screen replays a layout into its preview (card sounds are then silent).
     virtual char IsPreparingSnapshot() { return false; }
@@ -261,4 +256,7 @@ public:
     virtual EngFont *GetFont() = 0;
     // The product's display name, first in the window title.
     virtual const char *GetProgramName() = 0;
+    // The engine has written the game in progress to its saved-game file: what the game keeps
+    // beside it (the preview of the saved game) is written now.
+    virtual void SavedGameWritten() = 0;
 };

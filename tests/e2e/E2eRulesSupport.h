@@ -103,6 +103,17 @@ inline _UserSingleGameOptions e2e_game_options = {};
 inline _ResolutionSettings e2e_resolution;
 inline DecksLoadedState e2e_deck_state;
 inline _UserInfo e2e_user_info;
+
+// One frame of the table in the game's order: a win declared since the last frame, else the
+// card flights and then the engine's step after them.
+inline void E2eTickTable()
+{
+    if (!e2e_gen || e2e_gen->TickWin())
+        return;
+    if (e2e_anim)
+        e2e_anim->Tick();
+    e2e_gen->TickAfterFlights();
+}
 inline int e2e_game_over_screens = 0; // how often the game-over screen was asked for
 
 struct E2eQuietParts : GenSound, GenStats, GenScore, GenAnimPlayer, GenAnimGameOver, GenGameTime, GenGameMenu,
@@ -115,12 +126,9 @@ struct E2eQuietParts : GenSound, GenStats, GenScore, GenAnimPlayer, GenAnimGameO
     void AddCurrentGame(char, char, char) override {}
     void CalculateCurrentScore() override {}
     char IsPlaying() override { return false; }
-    void Tick(char) override {}
-    void Render() override {}
     void Start(float) override {}
     char IsOn() override { return false; } // the celebration and the toolkit
     void Stop() override {}
-    void Tick() override {}
     void GameOver() override {}
     void StartAfterDeal() override {}
     void ReturnToMainMenu(int) override {}
@@ -201,6 +209,7 @@ public:
     int GetGameState() override { return GAME_STATE_PLAYING; }
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
+    void SavedGameWritten() override {}
 
 private:
     E2eQuietParts parts;

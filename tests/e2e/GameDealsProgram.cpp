@@ -48,7 +48,7 @@ public:
             StartGame(current = deal_first);
             return true;
         }
-        e2e_gen->Tick();
+        E2eTickTable();
         if (e2e_anim->IsOn())
             return true;
         if (dealing)

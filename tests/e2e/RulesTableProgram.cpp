@@ -178,7 +178,7 @@ public:
         if (!e2e_gen || shotRequested)
             return true;
         SetCamera();
-        e2e_gen->Tick();
+        E2eTickTable();
         if (e2e_anim->IsOn())
             return true;
         switch (phase)

@@ -259,7 +259,7 @@ private:
     {
         for (int ticks = 0; ticks < 100000; ticks++)
         {
-            e2e_gen->Tick();
+            E2eTickTable();
             if (!e2e_anim->IsOn())
                 return;
             e2e_anim->EndAnimation(0);
@@ -337,7 +337,7 @@ private:
             const Card *under = to->GetTopCard();
             PointerTo(to->position.x + under->position.x + 0.5f,
                       to->position.y + under->position.y - 0.5f * hh);
-            e2e_gen->Tick();
+            E2eTickTable();
             if (e2e_gen->gen.selection.group.num_cards > 0)
             {
                 E2eLog("%s: %s %d's top card held over %s %d", FullGameList[current].code, from->name,

@@ -42,6 +42,22 @@ public:
     void SetMainMenuStateAfterPlayback() override { menuState = true; }
     char IsScreenShownForPlayback() override { return screenShown != 0; }
 
+    // The playback and then the card flights, as the game's frame ticks them.
+    void PlaybackAndFlights()
+    {
+        player->Tick(1);
+        anim->Tick();
+    }
+    // A whole frame of the table in the game's order: a win declared since the last frame, else
+    // the playback, the card flights and the engine's step after them.
+    void Frame()
+    {
+        if (gen->TickWin())
+            return;
+        PlaybackAndFlights();
+        gen->TickAfterFlights();
+    }
+
     // Deals the recorded game as the start of a video playback does and starts playing.
     bool Start(const std::vector<uint8_t> &bytes, unsigned seed)
     {
@@ -58,7 +74,7 @@ public:
         while (player->IsPlaying() && !player->IsFinished() && frames < limit)
         {
             eng_main_current_time += eng_main_frame_period;
-            anim->Tick(); // ticks the player first, as in the program
+            PlaybackAndFlights();
             frames++;
         }
         return frames;
@@ -278,7 +294,7 @@ TEST_F(AnimPlayerTest, ADelayOf500AboveIndexTenWaitsOnePointFourSecondsAtSpeedOn
         for (int guard = 0; player.GetLastStateIndex() < 10 && guard < 10000; guard++)
         {
             eng_main_current_time += eng_main_frame_period;
-            world.anim->Tick();
+            world.PlaybackAndFlights();
         }
         const double from = eng_main_current_time;
         if (speed == 1)
@@ -331,20 +347,20 @@ TEST_F(AnimPlayerTest, CaptionsShowTheirTextAndFadeAfterFiveBaseTimes)
     for (int guard = 0; player.GetLastStateIndex() < 1 && guard < 10000; guard++)
     {
         eng_main_current_time += eng_main_frame_period;
-        world.anim->Tick();
+        world.PlaybackAndFlights();
     }
     EXPECT_TRUE(LogHas("Rec> [Tutorials_NoSuchToken]"));
     EXPECT_NE('\0', player.GetCaption()[0]);
     for (int f = 0; f < 60; f++)
     {
         eng_main_current_time += eng_main_frame_period;
-        world.anim->Tick();
+        world.PlaybackAndFlights();
     }
     EXPECT_FLOAT_EQ(1.0f, player.GetCaptionOpacity());
     for (int f = 0; f < 6 * 60; f++)
     {
         eng_main_current_time += eng_main_frame_period;
-        world.anim->Tick();
+        world.PlaybackAndFlights();
     }
     EXPECT_EQ('\0', player.GetCaption()[0]);
 }
@@ -458,7 +474,7 @@ TEST_F(AnimPlayerTest, PauseHoldsThePlaybackAndSpeedStaysInRange)
     for (int f = 0; f < 100; f++)
     {
         eng_main_current_time += eng_main_frame_period;
-        world.anim->Tick();
+        world.PlaybackAndFlights();
     }
     EXPECT_EQ(-1, player.GetLastStateIndex());
     player.TogglePause();
@@ -529,7 +545,7 @@ TEST(ShippedRecordings, EveryRecordingPlaysItsGameToAWinWithNoMoveTakenBack)
         {
             const int before = player.GetLastStateIndex();
             eng_main_current_time += eng_main_frame_period;
-            g->Tick();
+            world.Frame();
             for (int n = before + 1; n <= player.GetLastStateIndex(); n++)
             {
                 if (states[(size_t)n].type != REC_TYPE_BUTTON)

@@ -105,6 +105,72 @@ TEST_F(AnimSaveTest, CardsInFlightLandBeforeTheGameIsSaved)
     EXPECT_EQ(CardsOnTable(g->gen), 52);
 }
 
+// A save in the middle of a move lands it at once, with everything its landing sets off (here
+// autoplay sending cards home, one after the other): the table is the one that playing on
+// would have shown, and the move counts once.
+TEST_F(AnimSaveTest, ASaveLandsTheMoveAndWhatItsLandingSetsOffAsPlayingOnWould)
+{
+    struct Table
+    {
+        int deck, waste, home, points;
+    };
+    auto table = [](GenClass *e)
+    {
+        Table t{e->gen.deck.num_cards, e->gen.waste.num_cards, 0, e->gen.vars.undoPointCount};
+        for (int f = 0; f < e->gen.vars.numFoundations; f++)
+            t.home += e->gen.foundations[f].num_cards;
+        return t;
+    };
+    // A card dealt from the stock, followed by what the pointer runs after a move.
+    auto deal = [](AnimWorld &w, GenClass *e)
+    {
+        w.anim->SetupMoveNCardsFromDeckToWaste(1, 0.5f);
+        e->RunAutoplayNow();
+    };
+
+    // Played on: the first deal whose landing sends cards home.
+    AnimWorld played;
+    GenClass *reference = played.MakeDealtGame("KLON", 2468);
+    reference->SetPostDealCB(nullptr);
+    played.gameOptions.autoplayLevel = 3;
+    int deals = 0;
+    bool sendsHome = false;
+    while (!sendsHome && deals < 20)
+    {
+        const int before = table(reference).home;
+        deal(played, reference);
+        played.TickUntilDone();
+        deals++;
+        sendsHome = table(reference).home > before;
+    }
+    ASSERT_TRUE(sendsHome);
+    const Table expected = table(reference);
+
+    // Saved while that deal is in flight.
+    g->SetAutoplayCB(&GenClass::StdAutoplay);
+    world.gameOptions.autoplayLevel = 3;
+    for (int i = 1; i < deals; i++)
+    {
+        deal(world, g);
+        world.TickUntilDone();
+    }
+    deal(world, g);
+    ASSERT_TRUE(world.anim->IsOn());
+    ASSERT_TRUE(g->SaveCurrentGame());
+    EXPECT_FALSE(world.anim->IsOn());
+    const Table saved = table(g);
+    EXPECT_EQ(saved.deck, expected.deck);
+    EXPECT_EQ(saved.waste, expected.waste);
+    EXPECT_EQ(saved.home, expected.home);
+    EXPECT_EQ(saved.points, expected.points);
+
+    world.MakeDealtGame("KLON", 1);
+    g = world.gen.get();
+    ASSERT_TRUE(g->ResumeSavedGameIfAny(0));
+    EXPECT_EQ(table(g).home, expected.home);
+    EXPECT_EQ(CardsOnTable(g->gen), 52);
+}
+
 TEST_F(AnimSaveTest, SavingAndResumingDoNotCountAsMoves)
 {
     PlayAMove();

@@ -2,6 +2,7 @@
 // their refusals, turn-overs, the callback protocol with the rules engine, the hold-back of a
 // new game, card sounds and foundation effects, and the end-of-game collection.
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -271,6 +272,49 @@ TEST_F(AnimTest, FinishThenPostFinishThenTheAfterAnimationStep)
     EXPECT_FALSE(anim->IsFinishCBSet());
     EXPECT_FALSE(anim->IsPostFinishCBSet());
     EXPECT_GT(world.log.scores, 0);
+}
+
+// A move of the player that flies and lands is one event for the engine: whatever the autoplay
+// level, and however the move's callbacks are chained, the landing scores the table once, takes
+// the autoplay step once and the move's undo point once.
+TEST_F(AnimTest, ALandedMoveIsScoredAutoplayedAndRecordedOnce)
+{
+    for (int level : {0, 1, 2})
+    {
+        SCOPED_TRACE(level);
+        g = world.MakeDealtGame("KLON", 4321);
+        anim = world.anim.get();
+        world.gameOptions.autoplayLevel = (EngUInt8)level;
+        g->UndoReset();
+        g->UndoAddPoint(0, 0, 0);
+        const int points = g->undoCount;
+        int home = 0;
+        for (int f = 0; f < Live().vars.numFoundations; f++)
+            home += Live().foundations[f].num_cards;
+
+        // A card dealt from the stock, followed by what the pointer runs after a move.
+        anim->SetupMoveNCardsFromDeckToWaste(1, 0.5f);
+        g->RunAutoplayNow();
+        ASSERT_TRUE(anim->IsOn());
+        world.log = FakeGameLog();
+        world.TickUntilDone();
+        ASSERT_FALSE(anim->IsOn());
+
+        int homeAfter = 0;
+        for (int f = 0; f < Live().vars.numFoundations; f++)
+            homeAfter += Live().foundations[f].num_cards;
+        ASSERT_EQ(homeAfter, home) << "the deal's card is not one autoplay moves on";
+        EXPECT_EQ(world.log.scores, 1);
+        EXPECT_EQ(g->undoCount, points + 1);
+        EXPECT_EQ(g->undoIndex, points);
+        // One autoplay step on this table asks the player's options a number of times of its own
+        // (the level, then the limit for each candidate): the landing asked that many.
+        const auto asked = std::count(world.log.steps.begin(), world.log.steps.end(), "autoplay");
+        world.log.steps.clear();
+        g->StdAutoplay(0, 0, 0);
+        ASSERT_FALSE(anim->IsOn());
+        EXPECT_EQ(asked, std::count(world.log.steps.begin(), world.log.steps.end(), "autoplay"));
+    }
 }
 
 TEST_F(AnimTest, ASecondCallbackOverwritesTheFirstWithAWarning)

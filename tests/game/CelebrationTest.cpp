@@ -3,7 +3,7 @@
 // lighting and the wide planes, and ending with the lights, planes and camera as they were; the
 // random choice reaching every effect; the two text scripts; the backdrop drawn.
 
-#include "game/Celebration.h"
+#include "game/celebration/AnimGameOver.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -97,7 +97,6 @@ public:
         void Start(float) override {}
         char IsOn() override { return w.celebrationOn; }
         void Stop() override { w.calls.push_back("celebration stop"); }
-        void Tick() override {}
     };
     struct Tutorials : GenTutorials
     {

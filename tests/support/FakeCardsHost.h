@@ -29,7 +29,7 @@ struct FakeGameLog
     int popups = 0;
     int gameOverScreens = 0; // the game-over screen started or gone to
     int returnsToMenu = 0;
-    int snapshots = 0; // GenGameCC::WriteSnapshotToSavedGame
+    int snapshots = 0; // GenServices::SavedGameWritten (the saved game's preview written)
     // Steps of the game in order: "after deal" (the clock told the deal is dealt), "autoplay"
     // (the player's autoplay level asked), "arrows" (the tutorial arrows refreshed after the
     // pickable cards changed).

@@ -41,15 +41,12 @@ struct FakeAnimPlayer : GenAnimPlayer
     FakeGame &w;
     explicit FakeAnimPlayer(FakeGame &world) : w(world) {}
     char IsPlaying() override { return w.playingBack; }
-    void Tick(char) override {}
-    void Render() override {}
 };
 struct FakeAnimGameOver : GenAnimGameOver
 {
     void Start(float) override {}
     char IsOn() override { return false; }
     void Stop() override {}
-    void Tick() override {}
 };
 struct FakeGameTime : GenGameTime
 {
@@ -134,7 +131,7 @@ struct FakeGameCC : GenGameCC
 {
     FakeGame &w;
     explicit FakeGameCC(FakeGame &world) : w(world) {}
-    void WriteSnapshotToSavedGame() override { w.log.snapshots++; }
+    void WriteSnapshotToSavedGame() override {}
 };
 struct FakeUserClass : GenUserClass
 {

@@ -67,6 +67,7 @@ public:
     // No font: the stock count and score labels of the table are not drawn.
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
+    void SavedGameWritten() override { log.snapshots++; }
 
     std::unique_ptr<GenClass> gen;
     std::unique_ptr<KivCards> kivCards;

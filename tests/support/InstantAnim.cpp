@@ -165,10 +165,18 @@ bool InstantAnim::FinishAnimation(bool runCallbacks)
     const PendingMove done = pending;
     pending = PendingMove();
     GenClass *g = Engine();
-    if (runCallbacks && done.finish && g)
-        (g->*done.finish)(0, 0, 0);
-    if (runCallbacks && done.postFinish && g)
-        (g->*done.postFinish)(0, 0, 0);
+    if (!g)
+        return true;
+    if (runCallbacks)
+    {
+        g->RunLandingCallback(done.finish);
+        g->RunLandingCallback(done.postFinish);
+    }
+    // The move has landed once no other has started: the engine's step for it.
+    if (pending.kind == MOVE_NONE)
+        g->AfterAnimationStep();
+    else
+        g->LandingPassedOn();
     return true;
 }
 
@@ -195,10 +203,6 @@ char InstantAnim::IsOn()
 char InstantAnim::IsNewDealAnimOn()
 {
     return pending.kind == MOVE_DEAL;
-}
-void InstantAnim::Tick()
-{
-    FinishAnimation();
 }
 void InstantAnim::SetFinishCB(GenCB cb)
 {

@@ -22,7 +22,7 @@ public:
     void FinishAllAnimations(int limit = 1000);
 
     void Reset() override;
-    void Tick() override;
+    void FinishFlights() override { FinishAllAnimations(); }
     char IsOn() override;
     char IsNewDealAnimOn() override;
     void EndAnimation(char skipCallbacks) override;

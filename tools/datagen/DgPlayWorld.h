@@ -39,15 +39,12 @@ struct DgScore : GenScore
 struct DgPlayer : GenAnimPlayer
 {
     char IsPlaying() override { return true; }
-    void Tick(char) override {}
-    void Render() override {}
 };
 struct DgCelebration : GenAnimGameOver
 {
     void Start(float) override {}
     char IsOn() override { return false; }
     void Stop() override {}
-    void Tick() override {}
 };
 struct DgClock : GenGameTime
 {
@@ -162,6 +159,15 @@ public:
         Settle();
         return gen->IsCurrentGameCode(code);
     }
+    // One frame of the table in the game's order: a win declared since the last frame, else the
+    // card flights and then the engine's step after them.
+    void TickTable()
+    {
+        if (gen->TickWin())
+            return;
+        anim->Tick();
+        gen->TickAfterFlights();
+    }
     // Runs the card animations to their end on a 1/60 s clock, as they run while a recording
     // plays back.
     void Settle()
@@ -169,7 +175,7 @@ public:
         for (int i = 0; anim->IsPending() && i < 200000; i++)
         {
             eng_main_current_time += eng_main_frame_period;
-            gen->Tick();
+            TickTable();
         }
         gen->ProcessQueuedClicks();
     }
@@ -184,7 +190,7 @@ public:
             else
             {
                 eng_main_current_time += eng_main_frame_period;
-                gen->Tick();
+                TickTable();
             }
         }
         gen->ProcessQueuedClicks();
@@ -222,6 +228,7 @@ public:
     int GetGameState() override { return 3; }
     EngFont *GetFont() override { return nullptr; }
     const char *GetProgramName() override { return "Corvella"; }
+    void SavedGameWritten() override {}
 
     std::unique_ptr<Cards> cards;
     std::unique_ptr<LoadCards> loadCards;

@@ -6,9 +6,10 @@
 // return to the main menu or a saved game stops it; stopping puts the board lighting, the near
 // and far planes, the camera and the cursor back as they were.
 //
-// Effects: 0 two turning rings, 1 cards in slow 3D figures, 2 a stream through depth, 3 a
-// breathing spiral, 4 bouncing cards, 5 a field with waves of flips, 6 two aces pushing the
-// deck around, 7 a snake following its leader.
+// The effects, by their number (StartEffect, GetEffectNumber): 0 two turning rings, 1 cards in
+// slow 3D figures, 2 a stream through depth, 3 a breathing spiral, 4 bouncing cards, 5 a field
+// with waves of flips, 6 two aces pushing the deck around, 7 a snake following its leader. Each
+// lives in its own file of game/celebration/, named after what it shows.
 //
 // Main thread only.
 
@@ -80,7 +81,7 @@ public:
     // On, and the backdrop has fully faded in.
     char IsShowing();
     void Stop() override;
-    void Tick() override;
+    void Tick();
     void Render();
     char CreateGraphics();
     void DestroyGraphics();
@@ -115,17 +116,28 @@ private:
 
     static void InitCardCB(int index, _CardsAnimCard *card, void *value);
     static void StopCB(int slot, void *value);
-    static void Ago1TickCardCB(int index, _CardsAnimCard *card, void *value);
-    static void TickAllCB(int slot, void *value);
-    void Ago2TickAll();
-    void Ago3TickAll();
-    void Ago4TickAll();
-    void Ago5TickAll();
-    void Ago6TickAll();
-    void Ago7TickAll();
-    void Ago8TickAll();
-    void Ago1TickCard(int index, _CardsAnimCard *c);
     void DealDeck(char by_rank);
+    // One frame of an effect that moves all its cards at once, then the cards drawn from it.
+    void TickAllCards(void (AnimGameOver::*effect)());
+
+    // --- The effects, by their number; each in its own file of this folder ---
+    // The card set calls effect 0 for each card, the others once a frame for all the cards.
+    static void Ago1TickCardCB(int index, _CardsAnimCard *card, void *value); // 0 TwoRings.cpp
+    static void Ago2TickAllCB(int slot, void *value);                           // 1 SlowFigures.cpp
+    static void Ago3TickAllCB(int slot, void *value);                           // 2 DepthStream.cpp
+    static void Ago4TickAllCB(int slot, void *value);                           // 3 BreathingSpiral.cpp
+    static void Ago5TickAllCB(int slot, void *value);                           // 4 BouncingCards.cpp
+    static void Ago6TickAllCB(int slot, void *value);                           // 5 FlipWaves.cpp
+    static void Ago7TickAllCB(int slot, void *value);                           // 6 PushingAces.cpp
+    static void Ago8TickAllCB(int slot, void *value);                           // 7 Snake.cpp
+    void TickTwoRingsCard(int index, _CardsAnimCard *c);
+    void TickSlowFigures();
+    void TickDepthStream();
+    void TickBreathingSpiral();
+    void TickBouncingCards();
+    void TickFlipWaves();
+    void TickPushingAces();
+    void TickSnake();
 
     std::unique_ptr<CelebrationHost> m_own_host;
     CelebrationHost *m_host = nullptr;
