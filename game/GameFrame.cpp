@@ -5,10 +5,12 @@
 #include "game/Game.h"
 #include "game/GameSaveFailures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cards/Cards.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
@@ -37,6 +39,7 @@
 #include "screens/main/GameOver.h"
 #include "screens/main/InGame.h"
 #include "screens/main/KivScreens.h"
+#include "screens/main/Main.h"
 #include "screens/main/Pause.h"
 #include "screens/options/Sets.h"
 #include "screens/players/Score.h"
@@ -81,6 +84,7 @@ void Game::NoteScreenAndState()
         return;
     m_noted_screen = screen;
     m_noted_state = m_state;
+    EngFrameChangesMark();
     char id[16];
     if (screen > 0xFFFFFF)
         snprintf(id, sizeof(id), "%c%c%c%c", (char)(screen >> 24), (char)(screen >> 16), (char)(screen >> 8),
@@ -105,6 +109,11 @@ void Game::Tick()
         TickWithScreen();
     else
         TickPlaying();
+    // A tick changes the picture without an event when a screen or popup is up (the toolkit's
+    // own timers, the screens' polls of the network) or something runs on by itself: such a frame
+    // is drawn even on a wake from a rest.
+    if (IsScreenShown() || IdleRestTime() <= 0)
+        EngFrameChangesMark();
 }
 
 char Game::TickPlaying()
@@ -198,15 +207,22 @@ double Game::IdleRestTime()
         (m_tutorials && m_tutorials->IsOn()) || (m_gen && m_gen->IsSelectionActive()))
         return 0;
     const bool screen = IsScreenShown();
-    if (screen && m_menu_bg_picture && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER)
+    const bool menu = screen && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER;
+    if (menu && m_menu_bg_picture && !m_menu_bg_picture->IsStill())
         return 0;
     const double now = eng_main_current_time;
     double due = now + GAME_IDLE_REST_MAX;
+    if (menu && m_screens && m_screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
+        if (MainCC *main = dynamic_cast<MainCC *>(m_screens->GetController(KIV_SCREEN_MAIN)))
+            due = std::min(due, now + main->TitleRestTime());
     if (m_misc && !m_misc->CanRest(&due))
         return 0;
     if (m_state == GAME_STATE_PLAYING && m_game_time && m_game_time->IsRunning() && !m_game_time->IsPaused() &&
         !m_game_time->IsOver() && m_game_time->GetNextTickTime() < due)
         due = m_game_time->GetNextTickTime();
+    // Sooner than the longest rest is a timer that shows something: the wake then draws.
+    if (due < now + GAME_IDLE_REST_MAX)
+        EngFrameChangesMarkAt(due);
     return due > now ? due - now : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/EngProgram.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
@@ -467,9 +468,16 @@ char EngProgram::DoConstantFrameRateTick()
     double start = UpdateTime();
     double deadline = start + 1.0 / m_cfr_target;
 
+    // A frame after a rest that ran its whole time (no event ended it) is drawn only when the
+    // program marked a change; otherwise it is only a tick, and the loop rests again.
+    const bool woke = m_last_frame_rested && m_unchanged_frames > 0;
     if (PumpMessages() == 2)
+    {
         m_last_message_time = start;
+        EngFrameChangesMark();
+    }
     m_frame_presented = false;
+    bool skipped = false;
     if (!m_quit)
     {
         const unsigned swaps = m_swap_count;
@@ -479,7 +487,13 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
-        Render();
+        if (EngFrameChangesTake(start) || !woke)
+            Render();
+        else
+        {
+            skipped = true;
+            m_skipped_frames++;
+        }
         if (eng_main_program != this)
         {
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
@@ -493,7 +507,7 @@ char EngProgram::DoConstantFrameRateTick()
     // last) lets the loop rest past the frame's end until input or a window event arrives, or
     // until the time the program names (its next clock tick or timer). Anything else ends the
     // run of unchanged frames, and a frame after a rest starts the count again.
-    if (!m_quit && FrameUnchangedCB())
+    if (!m_quit && (skipped || FrameUnchangedCB()))
         m_unchanged_frames++;
     else
         m_unchanged_frames = 0;

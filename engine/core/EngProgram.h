@@ -188,6 +188,8 @@ public:
     // How many frames ended in a rest, and whether the last one did.
     unsigned GetRestCount() const { return m_rest_count; }
     char DidLastFrameRest() const { return m_last_frame_rested; }
+    // How many frames woke from a rest with nothing marked changed and were not drawn.
+    unsigned GetSkippedFrameCount() const { return m_skipped_frames; }
 
     // The clock the loops read and the sleep they wait with. Null for either restores the real one
     // (tests drive the loops by a fake clock).
@@ -236,6 +238,7 @@ protected:
     char m_frame_presented = false;
     unsigned m_rest_count = 0;
     char m_last_frame_rested = false;
+    unsigned m_skipped_frames = 0;
 
     int m_loop_sleep_ms = 0;
 

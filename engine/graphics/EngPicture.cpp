@@ -545,6 +545,20 @@ _EngPictureStage *EngPicture::TexCoordStage(_EngPictureSet *set, int stage)
                                                                               : &set->stages[stage];
 }
 
+bool EngPicture::IsStill() const
+{
+    for (const _EngPictureSet &set : m_sets)
+    {
+        if (set.stages.size() >= 2)
+            return false;
+        for (const _EngPictureStage &stage : set.stages)
+            if (stage.pos.trans_type > 0 || (stage.rotation.on && stage.rotation.mode > 0) || stage.alpha.throb_on ||
+                stage.tc.move)
+                return false;
+    }
+    return true;
+}
+
 void EngPicture::Tick(float frames)
 {
     const float step = frames * eng_main_frame_period;

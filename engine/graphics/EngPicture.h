@@ -136,6 +136,9 @@ public:
     bool AreGraphicsCreated() const { return m_graphics_created != 0; }
     // Advances every set by frames x the main loop's frame period.
     void Tick(float frames);
+    // True when no set changes with time (no stages taking turns, no moving, turning, throbbing
+    // or scrolling stage): the picture draws the same at every tick.
+    bool IsStill() const;
     void DrawSet(int set, float alpha);
     void DrawAllSets();
     void DrawAllSetsWithAlpha(float alpha);

@@ -159,6 +159,9 @@ bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *ski
 // Of the frames drawn, those drawn in part (only the boxes that changed since the frame before,
 // the rest kept from it). False for a device of another kind.
 bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
+// Of the frames drawn in part, those whose boxes started from the still picture (what the
+// frame's first calls draw, kept while they stay the same) and sent only the calls after them.
+bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still);
 
 // The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
 // to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and

@@ -713,6 +713,7 @@ public:
         *skipped = m_frames_skipped;
     }
     unsigned PartialFrames() const { return m_frames_partial; }
+    unsigned StillFrames() const { return m_frames_from_still; }
     void ForgetBoundTexture(GLuint name)
     {
         for (GLuint &b : m_bound_name)
@@ -878,7 +879,8 @@ private:
     RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
     bool FullTarget(DWORD count, const D3DRECT *rects) const;
     // The damaged boxes of the new frame against the last one; false when the whole frame is drawn.
-    bool FindDamage(std::vector<RECT> *damage) const;
+    // common: how many calls the two frames begin with alike.
+    bool FindDamage(std::vector<RECT> *damage, size_t *common) const;
     void SaveSentState(SentState *s) const;
     void RestoreSentState(const SentState &s);
     // Sends the frame (from after its starting state) once more, into the check canvas, in full,
@@ -920,14 +922,30 @@ private:
     uint64_t m_state_a = 0, m_state_b = 0;
     bool m_state_hashed = false;
     // A frame stands on its own when it clears the whole picture: its picture is then the same
-    // whatever the canvas held before (depth is cleared as each frame starts).
+    // whatever the canvas held before (depth is cleared as each frame starts). The mark of the
+    // first such clear.
     bool m_cleared_colour = false;
+    size_t m_cleared_mark = 0;
+    // The still picture: what the first calls of a frame draw (colour and depth), kept in a canvas
+    // of its own while those calls stay the same, as under a dragged card. A frame drawn in part
+    // whose first calls are those starts each damaged box from it and sends only the calls after
+    // them. It is made when two frames drawn in part in a row began with the same calls as the
+    // frame before them, that many and at least STILL_MIN_CALLS.
+    static constexpr size_t STILL_MIN_CALLS = 8;
+    Canvas m_still;
+    std::vector<Mark> m_still_marks; // the calls it holds; empty: none
+    size_t m_still_wanted = 0;       // the calls the last frame drawn in part shared with the one before
+    size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
+    size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
+    bool StillHolds() const;
+    void MakeStill(size_t calls);
+    void DropStill();
     // The damaged boxes while a frame is sent in part (empty: in full) and the one in force.
     std::vector<RECT> m_damage;
     bool m_sending_in_part = false;
     bool m_damage_on = false;
     RECT m_damage_box{};
-    unsigned m_frames_partial = 0, m_frames_checked = 0, m_frames_differing = 0;
+    unsigned m_frames_partial = 0, m_frames_checked = 0, m_frames_differing = 0, m_frames_from_still = 0;
     // CORVELLA_CHECK_PARTIAL_REDRAW=1: each frame drawn in part is drawn once more in full into a
     // second canvas and the two are compared; a difference is reported on the error output.
     bool m_check_partial = false;
@@ -1524,6 +1542,20 @@ void GLDevice::SendRecordedCalls()
                 ScissorTo(d.left, d.top, d.right, d.bottom);
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
+        if (in_part && m_still_from > 0)
+        {
+            // The boxes start from the still picture, its depth with it.
+            glDisable(GL_SCISSOR_TEST);
+            m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_still.fbo);
+            m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_canvas.fbo);
+            const GLint h = static_cast<GLint>(m_bb_height);
+            for (const RECT &d : m_damage)
+                m_fb.BlitFramebuffer(d.left, h - d.bottom, d.right, h - d.top, d.left, h - d.bottom, d.right,
+                                     h - d.top, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                                     GL_NEAREST);
+            BindCanvas(m_canvas);
+            glEnable(GL_SCISSOR_TEST);
+        }
         else
         {
             ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
@@ -1537,7 +1569,10 @@ void GLDevice::SendRecordedCalls()
         const RECT box = m_mark_at < m_marks.size()
                              ? m_marks[m_mark_at].box
                              : RECT{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
-        m_mark_at++;
+        const size_t index = m_mark_at++;
+        // What the still picture holds is not drawn again over it; making it, nothing after.
+        if ((in_part && index < m_still_from) || index >= m_still_until)
+            return;
         if (!in_part)
         {
             send();
@@ -1674,9 +1709,10 @@ GLDevice::~GLDevice()
             "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
             " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
             " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
-            "multisampled.\n",
+            "multisampled. Drawn in part from the still picture: %u.\n",
             m_frames_drawn, m_frames_partial, m_frames_skipped, m_frames_checked, m_frames_differing,
-            m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5]);
+            m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5],
+            m_frames_from_still);
     FreeCanvases();
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
@@ -1802,8 +1838,9 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         // A multisample canvas is drawn whole: Mesa's software rasteriser lets a triangle cut by
         // the scissor reach half the samples of the row below the scissor's box, where the depth
         // buffer was not cleared, so a frame drawn in part there is not the frame drawn whole.
+        size_t common = 0;
         if (!whole && m_canvas.fbo && m_canvas_holds_last && stands_alone && !m_samples)
-            in_part = FindDamage(&m_damage);
+            in_part = FindDamage(&m_damage, &common);
         // Why frames are drawn whole, for the check's summary.
         if (in_part)
             ;
@@ -1825,9 +1862,27 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             MakeCurrent();
             SaveSentState(&start);
         }
+        m_still_from = 0;
+        if (in_part && !m_damage.empty())
+        {
+            if (StillHolds())
+                m_still_from = m_still_marks.size();
+            else if (common >= STILL_MIN_CALLS && common == m_still_wanted && m_cleared_mark < common)
+            {
+                MakeStill(common);
+                if (!m_still_marks.empty())
+                    m_still_from = common;
+            }
+            m_still_wanted = common;
+        }
+        else if (!in_part)
+            m_still_wanted = 0;
+        if (m_still_from > 0)
+            m_frames_from_still++;
         m_sending_in_part = in_part;
         SendRecordedCalls();
         m_sending_in_part = false;
+        m_still_from = 0;
         if (in_part && m_check_partial)
             CheckPartialFrame(start, m_damage);
         if (!m_lost)
@@ -1941,8 +1996,8 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
             box = {std::min(box.left, rects[i].x1), std::min(box.top, rects[i].y1),
                    std::max(box.right, rects[i].x2), std::max(box.bottom, rects[i].y2)};
     }
-    if ((flags & D3DCLEAR_TARGET) && FullTarget(count, rects))
-        m_cleared_colour = true;
+    if ((flags & D3DCLEAR_TARGET) && FullTarget(count, rects) && !m_cleared_colour)
+        m_cleared_colour = true, m_cleared_mark = m_marks.size();
     PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true), false);
     return D3D_OK;
 }
@@ -2182,8 +2237,8 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
         const size_t at = m_frame.size();
         Record(OP_FILL, r, colour);
         if (r.left <= 0 && r.top <= 0 && r.right >= static_cast<LONG>(m_bb_width) &&
-            r.bottom >= static_cast<LONG>(m_bb_height))
-            m_cleared_colour = true;
+            r.bottom >= static_cast<LONG>(m_bb_height) && !m_cleared_colour)
+            m_cleared_colour = true, m_cleared_mark = m_marks.size();
         PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(r, false), false);
         return D3D_OK;
     }
@@ -2840,7 +2895,7 @@ RECT GLDevice::DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT strid
     return ClipToTarget(box, true);
 }
 
-bool GLDevice::FindDamage(std::vector<RECT> *damage) const
+bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
 {
     damage->clear();
     const std::vector<Mark> &A = m_last_marks, &B = m_marks;
@@ -2850,6 +2905,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage) const
     int pre = 0;
     while (pre < N && pre < M && same(A[pre], B[pre]))
         keep_a[pre] = keep_b[pre] = 1, pre++;
+    *common = static_cast<size_t>(pre);
     int suf = 0;
     while (suf < N - pre && suf < M - pre && same(A[N - 1 - suf], B[M - 1 - suf]))
         keep_a[N - 1 - suf] = keep_b[M - 1 - suf] = 1, suf++;
@@ -3056,6 +3112,8 @@ void GLDevice::FreeCanvases()
     FreeCanvas(&m_canvas);
     FreeCanvas(&m_check_canvas);
     FreeCanvas(&m_resolved);
+    FreeCanvas(&m_still);
+    DropStill();
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     m_canvas_holds_last = false;
@@ -3191,6 +3249,49 @@ void GLDevice::RestoreSentState(const SentState &s)
     RestoreScissor();
 }
 
+bool GLDevice::StillHolds() const
+{
+    const size_t n = m_still_marks.size();
+    if (n == 0 || n > m_marks.size())
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (m_marks[i].a != m_still_marks[i].a || m_marks[i].b != m_still_marks[i].b)
+            return false;
+    return true;
+}
+
+void GLDevice::MakeStill(size_t calls)
+{
+    DropStill();
+    if (!m_still.fbo && !MakeCanvas(&m_still, 0))
+        return;
+    // The frame's first calls, in full, into the still canvas; then the frame is sent as usual,
+    // from the state it started with.
+    SentState start;
+    SaveSentState(&start);
+    BindCanvas(m_still);
+    m_sent = m_ops_start;
+    m_mark_at = 0;
+    m_still_until = calls;
+    const bool in_part = m_sending_in_part;
+    m_sending_in_part = false;
+    SendRecordedCalls();
+    m_sending_in_part = in_part;
+    m_still_until = SIZE_MAX;
+    RestoreSentState(start);
+    BindCanvas(m_canvas);
+    m_sent = m_ops_start;
+    m_mark_at = 0;
+    m_frame_sent = false;
+    m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
+}
+
+void GLDevice::DropStill()
+{
+    m_still_marks.clear();
+    m_still_wanted = 0;
+}
+
 void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage)
 {
     RestoreSentState(start);
@@ -3268,6 +3369,15 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial)
     if (!d || !partial)
         return false;
     *partial = d->PartialFrames();
+    return true;
+}
+
+bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !from_still)
+        return false;
+    *from_still = d->StillFrames();
     return true;
 }
 

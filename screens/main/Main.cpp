@@ -458,12 +458,43 @@ void MainCC::IdleTick()
     }
 }
 
+namespace
+{
+// The title's fade steps at most this often: smooth to the eye, and the menu is drawn no faster
+// for it than that. Each step covers the time since the last.
+const double MAIN_TITLE_STEP = 1.0 / 20;
+// The fade phase's radians a second (the throb moves its phase by twice its step, the step being
+// 2 / 15 of the seconds passed), and the phase from which 15 x (1 - cos) / 2 falls below 1 (the
+// title no longer shows fully) up to 2 pi.
+const double MAIN_TITLE_PHASE_RATE = 4.0 / 15.0;
+const double MAIN_TITLE_FULL_FROM = 0.52231; // acos(13 / 15)
+const double MAIN_TITLE_TWO_PI = 6.283185307179586;
+} // namespace
+
+double MainCC::TitleRestTime() const
+{
+    if (!m_KivTextPic)
+        return 1e9;
+    double phase = std::fmod((double)m_fade_phase, MAIN_TITLE_TWO_PI);
+    if (phase < 0)
+        phase += MAIN_TITLE_TWO_PI;
+    double wait = MAIN_TITLE_STEP;
+    if (phase >= MAIN_TITLE_FULL_FROM && phase < MAIN_TITLE_TWO_PI - MAIN_TITLE_FULL_FROM)
+        wait = std::max(wait, (MAIN_TITLE_TWO_PI - MAIN_TITLE_FULL_FROM - phase) / MAIN_TITLE_PHASE_RATE);
+    const double since = m_last_fade_time > 0 ? NowSeconds() - m_last_fade_time : 0;
+    return std::max(0.0, wait - since);
+}
+
 void MainCC::TitleFadeTick()
 {
     const double now = NowSeconds();
+    if (m_last_fade_time > 0 && now - m_last_fade_time < MAIN_TITLE_STEP)
+        return;
     float seconds = m_last_fade_time > 0 ? (float)(now - m_last_fade_time) : 0.0f;
     m_last_fade_time = now;
-    seconds = std::clamp(seconds, 0.0f, 0.25f);
+    // A long stall (a load) does not jump the fade; a rest of the still menu between steps does
+    // not stop it.
+    seconds = std::clamp(seconds, 0.0f, 0.5f);
     const float v = EngMiscThrobTick(&m_fade_phase, 2.0f * seconds / 15.0f, nullptr);
     if (m_fade_before > m_fade_last && m_fade_last < v)
         m_wanted_face = m_wanted_face ? 0 : 1;

@@ -154,6 +154,9 @@ public:
     GenClass *GetGenClass() const { return m_gen; }
     // The game panel of the registry (screen 3), null when it is not registered.
     GameCC *GetGameCC();
+    // Seconds until the title's fade next changes what is drawn: long while the title shows
+    // fully, a fade step's length while it fades.
+    double TitleRestTime() const;
 
 private:
     void DoStartingCB(bool first);

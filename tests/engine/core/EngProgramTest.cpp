@@ -3,6 +3,7 @@
 #include "engine/core/EngProgram.h"
 
 #include "EngLogCapture.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
 #include "platform/nativeui/NativeUIMessageBox.h"
@@ -346,6 +347,72 @@ TEST_F(EngProgramRest, InputDuringTheFrameWaitStopsTheRest)
     ASSERT_TRUE(program.DoConstantFrameRateTick());
     EXPECT_FALSE(program.DidLastFrameRest());
     EXPECT_TRUE(waits.empty());
+}
+
+namespace
+{
+// A still program that marks a change in the tick the test names.
+class MarkingProgram : public RestingProgram
+{
+public:
+    int mark_on_tick = -1;
+    char TickCB() override
+    {
+        RestingProgram::TickCB();
+        if (ticks == mark_on_tick)
+            EngFrameChangesMark();
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
+{
+    // The frame after a rest of its whole time: skipped (not drawn, and the loop rests again at
+    // once) unless a change was marked for it; a rest ended by an event is drawn as any frame.
+    struct Case
+    {
+        const char *name;
+        double time_named; // seconds from the start a change shows by itself, < 0 none
+        bool tick_marks;
+        bool event;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing marked", -1, false, false, false},
+        {"the wake's tick marks", -1, true, false, true},
+        {"a time named within the rest", 0.1, false, false, true},
+        {"a time named beyond the rest", 10, false, false, false},
+        {"an event ends the rest", -1, false, true, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        waits.clear();
+        event_in_wait = false;
+        EngFrameChangesReset();
+        MarkingProgram program;
+        for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST_QUIET - 1; i++)
+            ASSERT_TRUE(program.DoConstantFrameRateTick());
+        if (c.time_named >= 0)
+            EngFrameChangesMarkAt(fake_now + c.time_named);
+        event_in_wait = c.event;
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        ASSERT_TRUE(program.DidLastFrameRest());
+        event_in_wait = false;
+        if (c.tick_marks)
+            program.mark_on_tick = program.ticks + 1;
+        const size_t rests = waits.size();
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_EQ(program.GetSkippedFrameCount(), c.drawn ? 0u : 1u);
+        if (!c.drawn)
+        {
+            // Not drawn, the picture still stands: the same frame goes on into the next rest.
+            EXPECT_TRUE(program.DidLastFrameRest());
+            EXPECT_EQ(waits.size(), rests + 1);
+        }
+    }
+    EngFrameChangesReset();
 }
 
 TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)

@@ -309,6 +309,63 @@ TEST_F(PartialRedrawAt4SamplesTest, EachChangedFrameIsDrawnWholeAndReadsBackReso
     EXPECT_GT(between, 10) << "the slanted edges are blended";
 }
 
+TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAndIsTheFrameDrawnWhole)
+{
+    // A pile of overlapping cards (the still part), a card dragged behind the pile's cards by depth
+    // and blended, then a corner label over everything: after two moves the boxes start from the
+    // kept picture of the pile, with its depth, and only the dragged card and the label are drawn.
+    std::vector<Quad> pile = {BOARD};
+    for (int i = 0; i < 9; i++)
+        pile.push_back(At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 8.0f + 11 * i, 18.0f + 2 * i));
+    Quad dragged = Coloured(CARD_B, 0xC0D02020);
+    dragged.z = 0.7f;
+    dragged.blend = true;
+    const Quad label = At(Coloured(CARD_A, 0xFF101010), 130, 2);
+    auto frame_at = [&](int step)
+    {
+        std::vector<Quad> quads = pile;
+        quads.push_back(At(dragged, 14.0f + 9 * step, 24.0f + 3 * step));
+        quads.push_back(label);
+        return quads;
+    };
+    const int steps = 7;
+    std::vector<std::vector<D3DCOLOR>> drawn;
+    Frame(frame_at(0));
+    Frame(frame_at(0));
+    unsigned still_before = 0, partial_before = Partial();
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_before));
+    for (int step = 1; step <= steps; step++)
+    {
+        Frame(frame_at(step));
+        drawn.push_back(Picture());
+    }
+    unsigned still_after = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
+    EXPECT_EQ(Partial() - partial_before, static_cast<unsigned>(steps)) << "each move drawn in part";
+    EXPECT_EQ(still_after - still_before, static_cast<unsigned>(steps - 1)) << "from the second move on";
+    for (int step = 1; step <= steps; step++)
+    {
+        SCOPED_TRACE(step);
+        Expose();
+        Frame(frame_at(step));
+        const std::vector<D3DCOLOR> whole = Picture();
+        const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); i++)
+            if (part[i] != whole[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
+                                 << std::hex << part[first] << ", whole 0x" << whole[first];
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    // The pile changed (a card of it moved): the kept picture no longer serves.
+    pile[3] = At(pile[3], 90, 80);
+    unsigned still_then = 0;
+    Frame(frame_at(steps));
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_then));
+    EXPECT_EQ(still_then, still_after);
+}
+
 TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresentsNothing)
 {
     Frame({BOARD, CARD_A});

@@ -1,0 +1,37 @@
+// The marks of picture changes the frame loop reads on a wake from a rest (main thread only).
+
+#include "engine/core/EngFrameChanges.h"
+
+namespace
+{
+bool frame_changes_marked = false;
+double frame_changes_time = -1;
+} // namespace
+
+void EngFrameChangesMark()
+{
+    frame_changes_marked = true;
+}
+
+void EngFrameChangesMarkAt(double time)
+{
+    if (frame_changes_time < 0 || time < frame_changes_time)
+        frame_changes_time = time < 0 ? 0 : time;
+}
+
+bool EngFrameChangesTake(double now)
+{
+    const bool due = frame_changes_time >= 0 && now >= frame_changes_time;
+    if (!frame_changes_marked && !due)
+        return false;
+    frame_changes_marked = false;
+    if (due)
+        frame_changes_time = -1;
+    return true;
+}
+
+void EngFrameChangesReset()
+{
+    frame_changes_marked = false;
+    frame_changes_time = -1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What the program has told of changes to its picture since the last frame drawn. A frame that
+// wakes from a rest (the picture stood still and no event came) is drawn only when something was
+// marked: the frame loop neither builds nor records nor compares it otherwise. Events of the
+// desktop (input, the window exposed, the device made again) end a rest before its time and are
+// drawn as any frame; what changes the picture by itself marks here: a timer that shows something
+// reaching its time, a screen or popup going up or down, an animation set going by a tick.
+
+// Something shown changed (or may have): the next frame is drawn.
+void EngFrameChangesMark();
+// What is shown changes by itself at that time of the engine's clock (the clock's next second,
+// a fade's next step): the first frame at or after it is drawn. The earliest time named is kept.
+void EngFrameChangesMarkAt(double time);
+// Whether the frame at that time must be drawn; a true answer takes the marks it answered for.
+bool EngFrameChangesTake(double now);
+// Forgets every mark (a fresh start of the loop, the tests').
+void EngFrameChangesReset();
