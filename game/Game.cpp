@@ -125,53 +125,57 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_host_set = std::make_unique<GameHostSet>(*this);
 
     // The binding order: later constructors reach earlier components through the getters.
-    m_font = new (std::nothrow) EngFont();
-    m_mwin = new (std::nothrow) MWin(&m_host_set->screens);
-    m_user = new (std::nothrow) UserClass(&m_host_set->user_game);
-    m_cards = new (std::nothrow) Cards(services);
-    m_decks_in_use = new (std::nothrow) DecksLoadedState();
-    m_gen = new (std::nothrow) GenClass(services);
-    m_kiv_cards = new (std::nothrow) KivCards(services);
-    m_load_cards = new (std::nothrow) LoadCards(services);
-    m_cameras = new (std::nothrow) Cameras(services);
-    m_sets = new (std::nothrow) Sets(&m_host_set->sets);
-    if (m_mwin)
-        m_screens = new (std::nothrow) KivScreens(m_host_set->screens, m_mwin);
-    m_game_menu = new (std::nothrow) GameMenu(&m_host_set->playing, services);
-    m_game_time = new (std::nothrow) GameTime(services);
+    m_parts.font = new (std::nothrow) EngFont();
+    m_parts.mwin = new (std::nothrow) MWin(&m_host_set->screens);
+    m_parts.user = new (std::nothrow) UserClass(&m_host_set->user_game);
+    m_parts.cards = new (std::nothrow) Cards(services);
+    m_parts.decks_in_use = new (std::nothrow) DecksLoadedState();
+    m_parts.gen = new (std::nothrow) GenClass(services);
+    m_parts.kiv_cards = new (std::nothrow) KivCards(services);
+    m_parts.load_cards = new (std::nothrow) LoadCards(services);
+    m_parts.cameras = new (std::nothrow) Cameras(services);
+    m_parts.sets = new (std::nothrow) Sets(&m_host_set->sets);
+    if (m_parts.mwin)
+        m_parts.screens = new (std::nothrow) KivScreens(m_host_set->screens, m_parts.mwin);
+    m_parts.game_menu = new (std::nothrow) GameMenu(&m_host_set->playing, services);
+    m_parts.game_time = new (std::nothrow) GameTime(services);
     // Tutorials: the scripts and arrows, and the tutorial mode that runs them.
-    if (m_gen)
+    if (m_parts.gen)
     {
-        m_tut_play = new (std::nothrow) TutPlay(m_gen, [this] { return m_tutorials && m_tutorials->IsOn(); });
-        m_tutorials_host.reset(new (std::nothrow) TutorialsGameHost(this));
-        if (m_tutorials_host)
-            m_tutorials = new (std::nothrow) Tutorials(m_tutorials_host.get(), m_gen, m_tut_play);
+        m_parts.tut_play = new (std::nothrow)
+            TutPlay(m_parts.gen, [this] { return m_parts.tutorials && m_parts.tutorials->IsOn(); });
+        m_parts.tutorials_host.reset(new (std::nothrow) TutorialsGameHost(this));
+        if (m_parts.tutorials_host)
+            m_parts.tutorials =
+                new (std::nothrow) Tutorials(m_parts.tutorials_host.get(), m_parts.gen, m_parts.tut_play);
     }
-    m_score_rules.reset(new (std::nothrow) ScoreRulesGen(m_gen, [this] {
-        return m_cards && m_cards->AnimIsAnyOn();
-    }));
+    m_score_rules.reset(new (std::nothrow) ScoreRulesGen(
+        m_parts.gen, [this] { return m_parts.cards && m_parts.cards->AnimIsAnyOn(); }));
     if (m_score_rules)
-        m_score = new (std::nothrow) Score(m_score_rules.get(), &m_host_set->scores);
-    if (m_score_rules && m_score)
-        m_stats = new (std::nothrow) Stats(m_score_rules.get(), &m_host_set->scores, m_score);
-    m_misc = new (std::nothrow) Misc(&m_host_set->playing, services);
-    m_effects = new (std::nothrow) Effects(services);
-    m_anim = new (std::nothrow) Anim(services);
-    m_anim_game_over = new (std::nothrow) AnimGameOver(this);
-    m_anim_player = new (std::nothrow) AnimPlayer(this);
-    m_viewport = new (std::nothrow) Viewport(this);
-    m_videos = new (std::nothrow) Videos(m_host_set->screens);
-    m_sound = new (std::nothrow) Sound(services);
+        m_parts.score = new (std::nothrow) Score(m_score_rules.get(), &m_host_set->scores);
+    if (m_score_rules && m_parts.score)
+        m_parts.stats = new (std::nothrow) Stats(m_score_rules.get(), &m_host_set->scores, m_parts.score);
+    m_parts.misc = new (std::nothrow) Misc(&m_host_set->playing, services);
+    m_parts.effects = new (std::nothrow) Effects(services);
+    m_parts.anim = new (std::nothrow) Anim(services);
+    m_parts.anim_game_over = new (std::nothrow) AnimGameOver(this);
+    m_parts.anim_player = new (std::nothrow) AnimPlayer(this);
+    m_parts.viewport = new (std::nothrow) Viewport(this);
+    m_parts.videos = new (std::nothrow) Videos(m_host_set->screens);
+    m_parts.sound = new (std::nothrow) Sound(services);
 
     m_score_bg = new (std::nothrow) EngTexture();
     m_strips[0] = new (std::nothrow) EngTexture();
     m_strips[1] = new (std::nothrow) EngTexture();
 
-    const void *made[GAME_NUM_COMPONENTS] = {m_font,      m_mwin,      m_user,       m_cards,     m_decks_in_use,
-                                             m_gen,       m_kiv_cards, m_load_cards, m_cameras,   m_sets,
-                                             m_screens,   m_game_menu, m_game_time,  m_tutorials, m_tut_play,
-                                             m_score,     m_stats,     m_misc,       m_effects,   m_anim,
-                                             m_anim_game_over, m_anim_player, m_viewport, m_videos, m_sound};
+    const void *made[GAME_NUM_COMPONENTS] = {
+        m_parts.font,           m_parts.mwin,        m_parts.user,      m_parts.cards,
+        m_parts.decks_in_use,   m_parts.gen,         m_parts.kiv_cards, m_parts.load_cards,
+        m_parts.cameras,        m_parts.sets,        m_parts.screens,   m_parts.game_menu,
+        m_parts.game_time,      m_parts.tutorials,   m_parts.tut_play,  m_parts.score,
+        m_parts.stats,          m_parts.misc,        m_parts.effects,   m_parts.anim,
+        m_parts.anim_game_over, m_parts.anim_player, m_parts.viewport,  m_parts.videos,
+        m_parts.sound};
     std::string line;
     for (int i = 0; i < GAME_NUM_COMPONENTS; i++)
     {
@@ -179,7 +183,7 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
         line += component_names[i];
     }
     DebugNote("Game components created:%s", line.c_str());
-    GameSaveFailuresInstall(m_mwin);
+    GameSaveFailuresInstall(m_parts.mwin);
 }
 
 Game::~Game()
@@ -202,31 +206,31 @@ void Game::DeleteComponents()
         line += " ";
         line += component_names[i];
     };
-    GameDelete(m_sound), noted(24);
-    GameDelete(m_videos), noted(23);
-    GameDelete(m_viewport), noted(22);
-    GameDelete(m_anim_player), noted(21);
-    GameDelete(m_anim_game_over), noted(20);
-    GameDelete(m_anim), noted(19);
-    GameDelete(m_effects), noted(18);
-    GameDelete(m_misc), noted(17);
-    GameDelete(m_stats), noted(16);
-    GameDelete(m_score), noted(15);
-    GameDelete(m_tut_play), noted(14);
-    GameDelete(m_tutorials), noted(13);
-    GameDelete(m_game_time), noted(12);
-    GameDelete(m_game_menu), noted(11);
-    GameDelete(m_screens), noted(10);
-    GameDelete(m_sets), noted(9);
-    GameDelete(m_cameras), noted(8);
-    GameDelete(m_load_cards), noted(7);
-    GameDelete(m_kiv_cards), noted(6);
-    GameDelete(m_gen), noted(5);
-    GameDelete(m_decks_in_use), noted(4);
-    GameDelete(m_cards), noted(3);
-    GameDelete(m_user), noted(2);
-    GameDelete(m_mwin), noted(1);
-    GameDelete(m_font), noted(0);
+    GameDelete(m_parts.sound), noted(24);
+    GameDelete(m_parts.videos), noted(23);
+    GameDelete(m_parts.viewport), noted(22);
+    GameDelete(m_parts.anim_player), noted(21);
+    GameDelete(m_parts.anim_game_over), noted(20);
+    GameDelete(m_parts.anim), noted(19);
+    GameDelete(m_parts.effects), noted(18);
+    GameDelete(m_parts.misc), noted(17);
+    GameDelete(m_parts.stats), noted(16);
+    GameDelete(m_parts.score), noted(15);
+    GameDelete(m_parts.tut_play), noted(14);
+    GameDelete(m_parts.tutorials), noted(13);
+    GameDelete(m_parts.game_time), noted(12);
+    GameDelete(m_parts.game_menu), noted(11);
+    GameDelete(m_parts.screens), noted(10);
+    GameDelete(m_parts.sets), noted(9);
+    GameDelete(m_parts.cameras), noted(8);
+    GameDelete(m_parts.load_cards), noted(7);
+    GameDelete(m_parts.kiv_cards), noted(6);
+    GameDelete(m_parts.gen), noted(5);
+    GameDelete(m_parts.decks_in_use), noted(4);
+    GameDelete(m_parts.cards), noted(3);
+    GameDelete(m_parts.user), noted(2);
+    GameDelete(m_parts.mwin), noted(1);
+    GameDelete(m_parts.font), noted(0);
     m_score_rules.reset();
     DebugNote("Game components deleted:%s", line.c_str());
 }
@@ -240,14 +244,14 @@ Game *ProgramCreateGame(Program *program)
 
 _UserOptions *Game::GetUserOptions()
 {
-    DebugExitIfFalse(m_user != nullptr, ENG_FUNC, "No user");
-    return m_user ? m_user->GetUserOptions() : nullptr;
+    DebugExitIfFalse(m_parts.user != nullptr, ENG_FUNC, "No user");
+    return m_parts.user ? m_parts.user->GetUserOptions() : nullptr;
 }
 
 _UserInfo *Game::GetUserInfo()
 {
-    DebugExitIfFalse(m_user != nullptr, ENG_FUNC, "No user");
-    return m_user ? m_user->GetUserInfo() : nullptr;
+    DebugExitIfFalse(m_parts.user != nullptr, ENG_FUNC, "No user");
+    return m_parts.user ? m_parts.user->GetUserInfo() : nullptr;
 }
 
 _ResolutionSettings *Game::GetResolutionSettings()
@@ -257,7 +261,7 @@ _ResolutionSettings *Game::GetResolutionSettings()
 
 bool Game::IsUserLoaded()
 {
-    return m_user && m_user->IsLoaded();
+    return m_parts.user && m_parts.user->IsLoaded();
 }
 
 void Game::GetPointer(float *x, float *y) const
@@ -276,49 +280,49 @@ void Game::GetVirtualPointer(float *x, float *y) const
 
 char Game::Init()
 {
-    if (m_gen)
-        m_gen->InitOnStartup();
-    if (m_effects)
-        m_effects->Reset();
-    if (m_mwin)
+    if (m_parts.gen)
+        m_parts.gen->InitOnStartup();
+    if (m_parts.effects)
+        m_parts.effects->Reset();
+    if (m_parts.mwin)
     {
-        KivMWinSetupTexturesAndTexButs(m_mwin);
-        if (m_mwin->GetFonts() && m_font)
-            m_mwin->GetFonts()->AddUserFontPointer("Main", m_font);
+        KivMWinSetupTexturesAndTexButs(m_parts.mwin);
+        if (m_parts.mwin->GetFonts() && m_parts.font)
+            m_parts.mwin->GetFonts()->AddUserFontPointer("Main", m_parts.font);
         // The toolkit's look.
-        KivMWinSetupControlMetrics(m_mwin);
+        KivMWinSetupControlMetrics(m_parts.mwin);
         _MWinSettings settings;
-        m_mwin->GetSettings(&settings);
+        m_parts.mwin->GetSettings(&settings);
         settings.m_activate_collection_under_pointer = 1;
         settings.m_activate_window_under_pointer = 1;
         settings.m_panel_rows_follow_highlight = 0;
         settings.m_disabled_text_alpha = 0.3f;
-        m_mwin->SetSettings(&settings);
-        m_mwin->PopupSetStyle(MWIN_TEXBUT_DEFAULT, MWIN_TEXBUT_DEFAULT, "Main", MWIN_TEXBUT_DEFAULT, "Main", 1, 1, 1,
-                              0.7f, 1.2f, 1.2f, 1, 1, 1, 0.7f, 1.2f, 1.4f, 1);
+        m_parts.mwin->SetSettings(&settings);
+        m_parts.mwin->PopupSetStyle(MWIN_TEXBUT_DEFAULT, MWIN_TEXBUT_DEFAULT, "Main", MWIN_TEXBUT_DEFAULT,
+                                    "Main", 1, 1, 1, 0.7f, 1.2f, 1.2f, 1, 1, 1, 0.7f, 1.2f, 1.4f, 1);
     }
-    if (m_misc)
-        m_misc->Init();
-    if (m_tutorials)
-        m_tutorials->Reset();
+    if (m_parts.misc)
+        m_parts.misc->Init();
+    if (m_parts.tutorials)
+        m_parts.tutorials->Reset();
     m_state = GAME_STATE_CHOOSING_PLAYER;
-    if (m_screens)
+    if (m_parts.screens)
     {
-        m_screens->SetupAllScreens();
-        m_screens->SetStartScreen();
+        m_parts.screens->SetupAllScreens();
+        m_parts.screens->SetStartScreen();
     }
     return true;
 }
 
 char Game::Post3dInit()
 {
-    if (!m_screens || !m_user)
+    if (!m_parts.screens || !m_parts.user)
     {
         DebugErrorCode(ENG_FUNC, 'NSTP');
         return false;
     }
-    if (m_screens->GetCurrentScreen() != 0)
-        m_screens->Start(1);
+    if (m_parts.screens->GetCurrentScreen() != 0)
+        m_parts.screens->Start(1);
     if (!game_resolution_logged)
     {
         game_resolution_logged = true;
@@ -344,7 +348,7 @@ void Game::LogResolution()
 
 char Game::CreateGraphics()
 {
-    if (!m_mwin || !m_mwin->CreateGraphicsObjects())
+    if (!m_parts.mwin || !m_parts.mwin->CreateGraphicsObjects())
         return false;
     CreateMenuGraphics();
     if (!CreateFontA())
@@ -352,19 +356,19 @@ char Game::CreateGraphics()
         DebugError(ENG_FUNC, "Could not create font");
         return false;
     }
-    if (m_effects)
-        m_effects->CreateGraphics();
-    if (m_tutorials)
-        m_tutorials->CreateGraphics();
+    if (m_parts.effects)
+        m_parts.effects->CreateGraphics();
+    if (m_parts.tutorials)
+        m_parts.tutorials->CreateGraphics();
     if (!m_score_bg || !m_score_bg->LoadFromFile(GAME_SCORE_BG_FILE, 0, 2, 0))
     {
         DebugError(ENG_FUNC, "Could not load score bg texture");
         return false;
     }
-    if (m_anim_game_over)
-        m_anim_game_over->CreateGraphics();
-    if (m_screens)
-        m_screens->RecreateGraphics();
+    if (m_parts.anim_game_over)
+        m_parts.anim_game_over->CreateGraphics();
+    if (m_parts.screens)
+        m_parts.screens->RecreateGraphics();
     if (!CreateUserGraphics())
         return false;
     DebugNote("Game graphics created.");
@@ -376,42 +380,42 @@ void Game::DestroyGraphics()
 {
     // A device loss, a mode change, a full-screen toggle or closing never loses a game in play.
     // The game is its player's: closing has saved it already when it unloaded the player.
-    if (m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && IsUserLoaded() &&
-        !m_gen->SaveCurrentGame())
+    if (m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() && IsUserLoaded() &&
+        !m_parts.gen->SaveCurrentGame())
         EngFileReportFailedSave("the game in progress");
-    if (m_screens)
-        m_screens->ReleaseGraphics();
+    if (m_parts.screens)
+        m_parts.screens->ReleaseGraphics();
     // The player screen's splash picture, made with the player screens' graphics, goes with them:
     // a close or a device change while it shows leaves none of its picture on the device.
     SplashDestroyGraphics();
-    if (m_tutorials)
-        m_tutorials->ReleaseGraphics();
+    if (m_parts.tutorials)
+        m_parts.tutorials->ReleaseGraphics();
     for (EngTexture *t : {m_score_bg, m_strips[0], m_strips[1]})
     {
         if (t)
             t->Unload();
     }
     DestroyFont();
-    if (m_mwin)
-        m_mwin->DestroyGraphicsObjects();
+    if (m_parts.mwin)
+        m_parts.mwin->DestroyGraphicsObjects();
     DestroyMenuGraphics();
     ReleaseUserGraphics();
-    if (m_anim_game_over)
-        m_anim_game_over->ReleaseGraphics();
-    if (m_effects)
-        m_effects->ReleaseGraphics();
+    if (m_parts.anim_game_over)
+        m_parts.anim_game_over->ReleaseGraphics();
+    if (m_parts.effects)
+        m_parts.effects->ReleaseGraphics();
     DebugNote("Game graphics released.");
 }
 
 void Game::PreDestroy()
 {
     EngLanguagesFreeAll();
-    if (m_mwin)
-        m_mwin->DeleteObjects();
-    if (m_font)
-        m_font->Destroy();
-    if (m_sound)
-        m_sound->UnloadSounds();
+    if (m_parts.mwin)
+        m_parts.mwin->DeleteObjects();
+    if (m_parts.font)
+        m_parts.font->Destroy();
+    if (m_parts.sound)
+        m_parts.sound->UnloadSounds();
 }
 
 char Game::CreateMenuGraphics()
@@ -458,12 +462,12 @@ void Game::DestroyMenuGraphics()
 
 char Game::CreateFontA()
 {
-    if (!m_font)
+    if (!m_parts.font)
         return false;
-    if (m_font->IsCreated())
+    if (m_parts.font->IsCreated())
         return true;
     EngFontSetWarnAboutMissingChars(0);
-    if (!KivMWinCreateFontApartTemp(0, GAME_FONT_FILE, m_font))
+    if (!KivMWinCreateFontApartTemp(0, GAME_FONT_FILE, m_parts.font))
     {
         DebugError(ENG_FUNC, "KivMWinCreateFontApartTemp() failed");
         return false;
@@ -473,8 +477,8 @@ char Game::CreateFontA()
 
 void Game::DestroyFont()
 {
-    if (m_font)
-        m_font->Destroy();
+    if (m_parts.font)
+        m_parts.font->Destroy();
 }
 
 // --- Projection, lights and clear colour ---
@@ -490,17 +494,17 @@ void Game::SetNearFarPlanes(signed char flag)
     else
         eng_current_device->SetPerspectiveNearAndFarPlanes(0.001f, 1000, true);
     game_near_far_flag = flag;
-    if (IsUserLoaded() && m_cameras)
-        m_cameras->SetView(-1);
+    if (IsUserLoaded() && m_parts.cameras)
+        m_parts.cameras->SetView(-1);
 }
 
 void Game::SetupClearColour(char flag)
 {
     if (!eng_current_device)
         return;
-    if (m_state == GAME_STATE_PLAYING && !flag && m_sets && !m_sets->GetBackgroundTexture())
+    if (m_state == GAME_STATE_PLAYING && !flag && m_parts.sets && !m_parts.sets->GetBackgroundTexture())
     {
-        const _SetsBoard *board = m_sets->GetCurrentBoard();
+        const _SetsBoard *board = m_parts.sets->GetCurrentBoard();
         eng_current_device->SetClearColour(board->bgColour1[0], board->bgColour1[1], board->bgColour1[2]);
     }
     else
@@ -509,44 +513,44 @@ void Game::SetupClearColour(char flag)
 
 void Game::UpdateLightsAndBoard()
 {
-    if (m_state == GAME_STATE_PLAYING && m_gen)
-        m_gen->SetupLights();
-    if (m_sets)
-        m_sets->BoardUpdateTablePosition();
+    if (m_state == GAME_STATE_PLAYING && m_parts.gen)
+        m_parts.gen->SetupLights();
+    if (m_parts.sets)
+        m_parts.sets->BoardUpdateTablePosition();
     SetupClearColour(0);
 }
 
 void Game::UpdateCameraLightsAndBoard()
 {
-    if (m_cameras)
-        m_cameras->ApplyView();
+    if (m_parts.cameras)
+        m_parts.cameras->ApplyView();
     UpdateLightsAndBoard();
 }
 
 void Game::ResetAfterDeviceChange()
 {
     CamerasSetTableDeviceStates();
-    if (m_kiv_cards && m_anim_player)
-        m_kiv_cards->SetupDimensions(1, 1, m_anim_player->IsPlaying(), -1);
-    if (m_sets)
-        m_sets->BoardUpdateTablePosition();
-    if (m_misc)
-        m_misc->SetupLayout();
+    if (m_parts.kiv_cards && m_parts.anim_player)
+        m_parts.kiv_cards->SetupDimensions(1, 1, m_parts.anim_player->IsPlaying(), -1);
+    if (m_parts.sets)
+        m_parts.sets->BoardUpdateTablePosition();
+    if (m_parts.misc)
+        m_parts.misc->SetupLayout();
     SetNearFarPlanes(0);
     UpdateCameraLightsAndBoard();
-    if (m_mwin && m_mwin->IsOn() && m_screens && m_screens->IsOn())
+    if (m_parts.mwin && m_parts.mwin->IsOn() && m_parts.screens && m_parts.screens->IsOn())
     {
-        m_mwin->ClosePopupIfOn();
-        m_screens->ReloadCurrentScreen();
+        m_parts.mwin->ClosePopupIfOn();
+        m_parts.screens->ReloadCurrentScreen();
     }
     if (m_state == GAME_STATE_MAIN_MENU)
     {
-        if (m_cameras)
-            m_cameras->SetView(10);
+        if (m_parts.cameras)
+            m_parts.cameras->SetView(10);
         UpdateCameraLightsAndBoard();
     }
-    else if (m_state == GAME_STATE_PLAYING && m_gen)
-        m_gen->Relayout(0);
+    else if (m_state == GAME_STATE_PLAYING && m_parts.gen)
+        m_parts.gen->Relayout(0);
     ResolutionUpdateSettingsFromCurrent();
     ResolutionApplyWindowPlacement();
 }
@@ -565,7 +569,7 @@ char Game::IsHideMenuOn()
 {
     if (!IsUserLoaded())
         return false;
-    EngUInt8 hide = m_user->GetUserOptions()->hideMenu;
+    EngUInt8 hide = m_parts.user->GetUserOptions()->hideMenu;
     if (hide == 1)
         return !EngMainIsPortrait();
     return hide == 2;

@@ -19,40 +19,15 @@
 #include <memory>
 
 #include "engine/core/EngProgram.h"
+#include "game/GameParts.h"
 #include "records/GameIds.h"
 
 class Program;
-class Cards;
-class LoadCards;
-class KivCards;
-class GenClass;
-class Sets;
 struct _UserOptions;
 struct _ResolutionSettings;
-struct DecksLoadedState;
-class Anim;
-class AnimPlayer;
-class AnimGameOver;
-class GameTime;
-class GameMenu;
-class Sound;
-class Effects;
-class Tutorials;
-class TutPlay;
-class TutorialsGameHost;
-class Misc;
-class Viewport;
-class Videos;
-class Stats;
-class MWin;
-class Score;
-class UserClass;
 struct _UserInfo;
-class Cameras;
-class EngFont;
 class EngTexture;
 class EngPicture;
-class KivScreens;
 class GameServices;
 class ScoreRulesGen;
 class MWinGame;
@@ -72,37 +47,37 @@ public:
     Game &operator=(const Game &) = delete;
 
     // --- Components ---
-    Cards *GetCards() { return m_cards; }
-    LoadCards *GetLoadCards() { return m_load_cards; }
-    KivCards *GetKivCards() { return m_kiv_cards; }
-    GenClass *GetGenClass() { return m_gen; }
-    Sets *GetSets() { return m_sets; }
+    Cards *GetCards() { return m_parts.cards; }
+    LoadCards *GetLoadCards() { return m_parts.load_cards; }
+    KivCards *GetKivCards() { return m_parts.kiv_cards; }
+    GenClass *GetGenClass() { return m_parts.gen; }
+    Sets *GetSets() { return m_parts.sets; }
     // The current player's options; fatal when there is no player record.
     _UserOptions *GetUserOptions();
     // The start-up settings record.
     _ResolutionSettings *GetResolutionSettings();
-    DecksLoadedState *GetDecksLoadedState() { return m_decks_in_use; }
-    DecksLoadedState *GetDecksInUse() { return m_decks_in_use; }
-    Anim *GetAnim() { return m_anim; }
-    AnimPlayer *GetAnimPlayer() { return m_anim_player; }
-    AnimGameOver *GetAnimGameOver() { return m_anim_game_over; }
-    GameTime *GetGameTime() { return m_game_time; }
-    GameMenu *GetGameMenu() { return m_game_menu; }
-    Stats *GetStats() { return m_stats; }
-    Sound *GetSound() { return m_sound; }
-    Effects *GetEffects() { return m_effects; }
-    Tutorials *GetTutorials() { return m_tutorials; }
-    TutPlay *GetTutPlay() { return m_tut_play; }
-    Misc *GetMisc() { return m_misc; }
-    Viewport *GetViewport() { return m_viewport; }
-    Videos *GetVideos() { return m_videos; }
-    MWin *GetMWin() { return m_mwin; }
-    KivScreens *GetScreens() { return m_screens; }
-    Score *GetScore() { return m_score; }
-    UserClass *GetUserClass() { return m_user; }
+    DecksLoadedState *GetDecksLoadedState() { return m_parts.decks_in_use; }
+    DecksLoadedState *GetDecksInUse() { return m_parts.decks_in_use; }
+    Anim *GetAnim() { return m_parts.anim; }
+    AnimPlayer *GetAnimPlayer() { return m_parts.anim_player; }
+    AnimGameOver *GetAnimGameOver() { return m_parts.anim_game_over; }
+    GameTime *GetGameTime() { return m_parts.game_time; }
+    GameMenu *GetGameMenu() { return m_parts.game_menu; }
+    Stats *GetStats() { return m_parts.stats; }
+    Sound *GetSound() { return m_parts.sound; }
+    Effects *GetEffects() { return m_parts.effects; }
+    Tutorials *GetTutorials() { return m_parts.tutorials; }
+    TutPlay *GetTutPlay() { return m_parts.tut_play; }
+    Misc *GetMisc() { return m_parts.misc; }
+    Viewport *GetViewport() { return m_parts.viewport; }
+    Videos *GetVideos() { return m_parts.videos; }
+    MWin *GetMWin() { return m_parts.mwin; }
+    KivScreens *GetScreens() { return m_parts.screens; }
+    Score *GetScore() { return m_parts.score; }
+    UserClass *GetUserClass() { return m_parts.user; }
     // The player's record; fatal when there is no player record.
     _UserInfo *GetUserInfo();
-    Cameras *GetCameras() { return m_cameras; }
+    Cameras *GetCameras() { return m_parts.cameras; }
     // The rules engine's, the card code's and the animations' view of the game.
     GameServices *GetServices() { return m_services.get(); }
     Program *GetProgram() { return m_program; }
@@ -111,7 +86,7 @@ public:
     int GetGameState() { return m_state; }
     void SetGameState(int state) { m_state = (EngUInt8)state; }
     // The game's main font; may be null.
-    EngFont *GetFont() { return m_font; }
+    EngFont *GetFont() { return m_parts.font; }
     // The pointer in window pixels and in the 640 x 480 virtual screen.
     void GetPointer(float *x, float *y) const;
     void GetVirtualPointer(float *x, float *y) const;
@@ -219,33 +194,8 @@ private:
     Program *m_program = nullptr;
     char m_name[16] = {};
     char m_flag = 0;
-    // 4-28
-    UserClass *m_user = nullptr;
-    EngFont *m_font = nullptr;
-    MWin *m_mwin = nullptr;
-    KivScreens *m_screens = nullptr;
-    Cards *m_cards = nullptr;
-    LoadCards *m_load_cards = nullptr;
-    Cameras *m_cameras = nullptr;
-    Sets *m_sets = nullptr;
-    DecksLoadedState *m_decks_in_use = nullptr;
-    GenClass *m_gen = nullptr;
-    KivCards *m_kiv_cards = nullptr;
-    GameMenu *m_game_menu = nullptr;
-    GameTime *m_game_time = nullptr;
-    Tutorials *m_tutorials = nullptr;
-    TutPlay *m_tut_play = nullptr;
-    std::unique_ptr<TutorialsGameHost> m_tutorials_host;
-    Score *m_score = nullptr;
-    Stats *m_stats = nullptr;
-    Misc *m_misc = nullptr;
-    Effects *m_effects = nullptr;
-    Anim *m_anim = nullptr;
-    AnimGameOver *m_anim_game_over = nullptr;
-    AnimPlayer *m_anim_player = nullptr;
-    Viewport *m_viewport = nullptr;
-    Videos *m_videos = nullptr;
-    Sound *m_sound = nullptr;
+    // 4-28: the components.
+    GameParts m_parts;
     // 29-36
     EngUInt8 m_state = GAME_STATE_CONSTRUCTED;
     float m_touch_values[2] = {};

@@ -71,7 +71,7 @@ void GameExitCB(MWin *, char result, void *)
 
 bool Game::IsScreenShown()
 {
-    return m_mwin && m_mwin->IsOn();
+    return m_parts.mwin && m_parts.mwin->IsOn();
 }
 
 // --- Tick ---
@@ -79,7 +79,7 @@ bool Game::IsScreenShown()
 void Game::NoteScreenAndState()
 {
     // The log tells each change of the screen shown and of the game state.
-    const unsigned screen = IsScreenShown() ? m_screens->GetCurrentScreen() : 0;
+    const unsigned screen = IsScreenShown() ? m_parts.screens->GetCurrentScreen() : 0;
     if (screen == m_noted_screen && m_state == m_noted_state)
         return;
     m_noted_screen = screen;
@@ -118,14 +118,14 @@ void Game::Tick()
 
 char Game::TickPlaying()
 {
-    if (m_effects)
-        m_effects->Tick(1.0f);
-    if (m_misc)
-        m_misc->Tick(0);
+    if (m_parts.effects)
+        m_parts.effects->Tick(1.0f);
+    if (m_parts.misc)
+        m_parts.misc->Tick(0);
     if (m_state == GAME_STATE_PLAYING)
     {
-        if (m_game_menu)
-            m_game_menu->TickKeys();
+        if (m_parts.game_menu)
+            m_parts.game_menu->TickKeys();
         TickTable(1);
     }
     return true;
@@ -135,24 +135,24 @@ char Game::TickWithScreen()
 {
     if (m_menu_bg_picture)
         m_menu_bg_picture->Tick(1.0f);
-    if (!m_screens)
+    if (!m_parts.screens)
         return false;
     // A popup over the table, with no screen on: the toolkit ticks alone, so that the popup's
     // answer is handled.
-    if (!m_screens->IsOn() && m_mwin && m_mwin->IsPopupOn())
+    if (!m_parts.screens->IsOn() && m_parts.mwin && m_parts.mwin->IsPopupOn())
     {
-        m_mwin->Tick();
+        m_parts.mwin->Tick();
         return true;
     }
-    if (!m_screens->Tick())
+    if (!m_parts.screens->Tick())
         return false;
-    if (m_anim_game_over && m_anim_game_over->IsOn())
+    if (m_parts.anim_game_over && m_parts.anim_game_over->IsOn())
         TickTable(0);
-    if (m_misc)
-        m_misc->Tick(1);
-    if (m_state == GAME_STATE_MAIN_MENU && m_game_menu)
-        m_game_menu->TickKeys();
-    else if (m_state == GAME_STATE_PLAYING && m_anim_player && m_anim_player->IsPlaying())
+    if (m_parts.misc)
+        m_parts.misc->Tick(1);
+    if (m_state == GAME_STATE_MAIN_MENU && m_parts.game_menu)
+        m_parts.game_menu->TickKeys();
+    else if (m_state == GAME_STATE_PLAYING && m_parts.anim_player && m_parts.anim_player->IsPlaying())
         TickPlaying();
     return true;
 }
@@ -173,22 +173,22 @@ char Game::TickWithScreen()
 // toolkit's screens (TickWithScreen).
 void Game::TickTable(char playing)
 {
-    if (m_gen && !m_gen->TickWin())
+    if (m_parts.gen && !m_parts.gen->TickWin())
     {
-        if (m_anim_player)
-            m_anim_player->Tick(1);
-        if (m_anim)
-            m_anim->Tick();
-        if (m_anim_game_over && !(m_anim && m_anim->IsHeldBack()))
-            m_anim_game_over->Tick();
-        m_gen->TickAfterFlights();
+        if (m_parts.anim_player)
+            m_parts.anim_player->Tick(1);
+        if (m_parts.anim)
+            m_parts.anim->Tick();
+        if (m_parts.anim_game_over && !(m_parts.anim && m_parts.anim->IsHeldBack()))
+            m_parts.anim_game_over->Tick();
+        m_parts.gen->TickAfterFlights();
     }
     if (!playing)
         return;
-    if (m_game_time)
-        m_game_time->Tick();
-    if (m_tutorials)
-        m_tutorials->Tick();
+    if (m_parts.game_time)
+        m_parts.game_time->Tick();
+    if (m_parts.tutorials)
+        m_parts.tutorials->Tick();
 }
 
 // --- Rest ---
@@ -202,9 +202,10 @@ const double GAME_IDLE_REST_MAX = 0.25;
 
 double Game::IdleRestTime()
 {
-    if ((m_anim && m_anim->IsPending()) || (m_effects && m_effects->AnyRunning()) ||
-        (m_anim_game_over && m_anim_game_over->IsOn()) || (m_anim_player && m_anim_player->IsPlaying()) ||
-        (m_tutorials && m_tutorials->IsOn()) || (m_gen && m_gen->IsSelectionActive()))
+    if ((m_parts.anim && m_parts.anim->IsPending()) || (m_parts.effects && m_parts.effects->AnyRunning()) ||
+        (m_parts.anim_game_over && m_parts.anim_game_over->IsOn()) ||
+        (m_parts.anim_player && m_parts.anim_player->IsPlaying()) ||
+        (m_parts.tutorials && m_parts.tutorials->IsOn()) || (m_parts.gen && m_parts.gen->IsSelectionActive()))
         return 0;
     const bool screen = IsScreenShown();
     const bool menu = screen && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER;
@@ -212,14 +213,15 @@ double Game::IdleRestTime()
         return 0;
     const double now = eng_main_current_time;
     double due = now + GAME_IDLE_REST_MAX;
-    if (menu && m_screens && m_screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
-        if (MainCC *main = dynamic_cast<MainCC *>(m_screens->GetController(KIV_SCREEN_MAIN)))
+    if (menu && m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
+        if (MainCC *main = dynamic_cast<MainCC *>(m_parts.screens->GetController(KIV_SCREEN_MAIN)))
             due = std::min(due, now + main->TitleRestTime());
-    if (m_misc && !m_misc->CanRest(&due))
+    if (m_parts.misc && !m_parts.misc->CanRest(&due))
         return 0;
-    if (m_state == GAME_STATE_PLAYING && m_game_time && m_game_time->IsRunning() && !m_game_time->IsPaused() &&
-        !m_game_time->IsOver() && m_game_time->GetNextTickTime() < due)
-        due = m_game_time->GetNextTickTime();
+    if (m_state == GAME_STATE_PLAYING && m_parts.game_time && m_parts.game_time->IsRunning() &&
+        !m_parts.game_time->IsPaused() && !m_parts.game_time->IsOver() &&
+        m_parts.game_time->GetNextTickTime() < due)
+        due = m_parts.game_time->GetNextTickTime();
     // Sooner than the longest rest is a timer that shows something: the wake then draws.
     if (due < now + GAME_IDLE_REST_MAX)
         EngFrameChangesMarkAt(due);
@@ -235,10 +237,10 @@ void Game::Render()
     if (IsScreenShown())
     {
         RenderWithScreen();
-        m_mwin->RenderMain();
-        if (!m_mwin->IsPopupOn() && m_screens)
-            m_screens->Render((_MWinRenderStage)1);
-        m_mwin->RenderPopups();
+        m_parts.mwin->RenderMain();
+        if (!m_parts.mwin->IsPopupOn() && m_parts.screens)
+            m_parts.screens->Render((_MWinRenderStage)1);
+        m_parts.mwin->RenderPopups();
     }
     else if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
         RenderPlayingOrBackground();
@@ -257,17 +259,17 @@ void Game::Render()
 
 void Game::RenderWithScreen()
 {
-    if (m_anim_game_over && m_anim_game_over->IsOn())
+    if (m_parts.anim_game_over && m_parts.anim_game_over->IsOn())
     {
-        m_anim_game_over->Render();
+        m_parts.anim_game_over->Render();
         return;
     }
     if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
         RenderPlayingOrBackground();
     else
         RenderMenuBackground();
-    if (m_screens)
-        m_screens->Render((_MWinRenderStage)0);
+    if (m_parts.screens)
+        m_parts.screens->Render((_MWinRenderStage)0);
 }
 
 void Game::RenderPlayingOrBackground()
@@ -280,7 +282,7 @@ void Game::RenderMenuBackground()
 {
     if (!eng_current_device)
         return;
-    unsigned screen = m_screens && m_screens->IsOn() ? m_screens->GetCurrentScreen() : 0;
+    unsigned screen = m_parts.screens && m_parts.screens->IsOn() ? m_parts.screens->GetCurrentScreen() : 0;
     if (m_menu_bg_picture && screen != KIV_SCREEN_GAME_ADS)
     {
         eng_current_device->ClearScreen();
@@ -306,54 +308,56 @@ void Game::RenderScene(char board_only)
         if (!lighting)
             eng_current_device->TurnOnLighting();
         RenderBoardBackground(1);
-        if (m_misc)
-            m_misc->RenderBoard();
+        if (m_parts.misc)
+            m_parts.misc->RenderBoard();
         if (!lighting)
             eng_current_device->TurnOffLighting();
         return;
     }
-    const bool playback = m_anim_player && m_anim_player->IsPlaying();
+    const bool playback = m_parts.anim_player && m_parts.anim_player->IsPlaying();
     if (playback)
-        m_anim_player->ApplyViewport();
-    else if (m_gen && m_gen->IsGameOver() &&
-             (m_gen->GetFullListGameNumFromGameCode("POSH") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum()) ||
-              m_gen->GetFullListGameNumFromGameCode("POSQ") == m_gen->GetFullListGameNumFromGameNum(GetCurrentGameNum())))
+        m_parts.anim_player->ApplyViewport();
+    else if (m_parts.gen && m_parts.gen->IsGameOver() &&
+             (m_parts.gen->GetFullListGameNumFromGameCode("POSH") ==
+                  m_parts.gen->GetFullListGameNumFromGameNum(GetCurrentGameNum()) ||
+              m_parts.gen->GetFullListGameNumFromGameCode("POSQ") ==
+                  m_parts.gen->GetFullListGameNumFromGameNum(GetCurrentGameNum())))
         eng_current_device->SetViewportFullScreen();
     // The scene is drawn back to front with depth testing off; it starts on an empty depth buffer
     // all the same, so that a drawing that tests depth for itself meets nothing of earlier frames.
     eng_current_device->ClearZBuffer();
     RenderBoardBackground(0);
-    if (m_misc)
-        m_misc->RenderBoard();
-    if (m_effects)
-        m_effects->Render();
-    if (m_tutorials)
-        m_tutorials->RenderHighlight();
-    if (m_cards)
-        m_cards->EnableCardBlending();
-    if (m_gen)
-        m_gen->RenderCardGroups();
-    if (m_anim_player)
-        m_anim_player->Render();
-    if (m_anim)
-        m_anim->Render();
-    if (m_cards)
-        m_cards->DisableCardBlending();
+    if (m_parts.misc)
+        m_parts.misc->RenderBoard();
+    if (m_parts.effects)
+        m_parts.effects->Render();
+    if (m_parts.tutorials)
+        m_parts.tutorials->RenderHighlight();
+    if (m_parts.cards)
+        m_parts.cards->EnableCardBlending();
+    if (m_parts.gen)
+        m_parts.gen->RenderCardGroups();
+    if (m_parts.anim_player)
+        m_parts.anim_player->Render();
+    if (m_parts.anim)
+        m_parts.anim->Render();
+    if (m_parts.cards)
+        m_parts.cards->DisableCardBlending();
     if (playback)
-        m_anim_player->RestoreFullScreenViewport();
-    if (m_misc)
-        m_misc->Render();
-    if (m_tutorials)
-        m_tutorials->Render();
-    if (m_anim_player)
-        m_anim_player->RenderCaption();
+        m_parts.anim_player->RestoreFullScreenViewport();
+    if (m_parts.misc)
+        m_parts.misc->Render();
+    if (m_parts.tutorials)
+        m_parts.tutorials->Render();
+    if (m_parts.anim_player)
+        m_parts.anim_player->RenderCaption();
 }
 
 void Game::RenderBoardBackground(char keep)
 {
     if (!eng_current_device)
         return;
-    EngTexture *background = m_sets ? m_sets->GetBackgroundTexture() : nullptr;
+    EngTexture *background = m_parts.sets ? m_parts.sets->GetBackgroundTexture() : nullptr;
     if (background)
     {
         eng_current_device->PrepareFor2D(true);
@@ -372,14 +376,15 @@ void Game::RenderBoardBackground(char keep)
 char Game::Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2)
 {
     // The game-over screen follows the pointer, and takes a click on the table above its bar.
-    if (IsScreenShown() && m_screens->GetCurrentScreen() == KIV_SCREEN_GAME_OVER)
+    if (IsScreenShown() && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_GAME_OVER)
     {
-        if (GameOverCC *over = dynamic_cast<GameOverCC *>(m_screens->GetController(KIV_SCREEN_GAME_OVER)))
+        if (GameOverCC *over =
+                dynamic_cast<GameOverCC *>(m_parts.screens->GetController(KIV_SCREEN_GAME_OVER)))
         {
             if (type == ENG_INPUT_MOUSE_MOVE)
             {
                 // The toolkit takes the pointer's place first; the screen compares with it.
-                const bool handled = m_mwin->HandleInputEvent(type, parm1.i, parm2.i);
+                const bool handled = m_parts.mwin->HandleInputEvent(type, parm1.i, parm2.i);
                 over->PointerMoved();
                 if (handled)
                     return true;
@@ -396,7 +401,7 @@ char Game::Input(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 p
         if (!parm2.i)
             return true;
     }
-    if (IsScreenShown() && m_mwin->HandleInputEvent(type, parm1.i, parm2.i))
+    if (IsScreenShown() && m_parts.mwin->HandleInputEvent(type, parm1.i, parm2.i))
         return true;
     switch (type)
     {
@@ -424,26 +429,27 @@ void Game::MouseMoved(float x, float y, char flag)
     {
         // The in-game column closes when the pointer leaves it to the left. (The game-over and
         // player screens' pointer handlers are called here once those screens are registered.)
-        if (m_screens->GetCurrentScreen() == KIV_SCREEN_IN_GAME)
-            if (InGameCC *column = dynamic_cast<InGameCC *>(m_screens->GetController(KIV_SCREEN_IN_GAME)))
+        if (m_parts.screens->GetCurrentScreen() == KIV_SCREEN_IN_GAME)
+            if (InGameCC *column =
+                    dynamic_cast<InGameCC *>(m_parts.screens->GetController(KIV_SCREEN_IN_GAME)))
                 column->PointerMoved(vx);
         return;
     }
     if (m_state != GAME_STATE_PLAYING)
         return;
-    if (m_anim_player && m_anim_player->IsPlaying())
+    if (m_parts.anim_player && m_parts.anim_player->IsPlaying())
     {
-        m_anim_player->PointerEvent();
+        m_parts.anim_player->PointerEvent();
         return;
     }
-    if (!(m_tutorials && m_tutorials->TakesPointer()) && m_gen)
-        m_gen->MouseMove(x, y);
-    if (m_misc)
+    if (!(m_parts.tutorials && m_parts.tutorials->TakesPointer()) && m_parts.gen)
+        m_parts.gen->MouseMove(x, y);
+    if (m_parts.misc)
     {
         if (vx > GAME_MENU_CORNER_HOVER_X && vy < GAME_MENU_CORNER_HOVER_Y)
-            m_misc->ShowMenuButton(0);
+            m_parts.misc->ShowMenuButton(0);
         else
-            m_misc->HideMenuButton();
+            m_parts.misc->HideMenuButton();
     }
 }
 
@@ -451,33 +457,34 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
 {
     if (!IsScreenShown() && m_state == GAME_STATE_PLAYING)
     {
-        if (m_anim_player && m_anim_player->IsPlaying())
+        if (m_parts.anim_player && m_parts.anim_player->IsPlaying())
         {
-            m_anim_player->PointerEvent();
+            m_parts.anim_player->PointerEvent();
             return true;
         }
-        if (m_tutorials && m_tutorials->HitTestButtons(button, pressed, (float)m_pointer[0], (float)m_pointer[1]))
+        if (m_parts.tutorials &&
+            m_parts.tutorials->HitTestButtons(button, pressed, (float)m_pointer[0], (float)m_pointer[1]))
             return true;
-        if (IsUserLoaded() && m_user->GetUserOptions()->swapMouseButtons && button <= 1)
+        if (IsUserLoaded() && m_parts.user->GetUserOptions()->swapMouseButtons && button <= 1)
             button = 1 - button;
         if (button == 0 && pressed && m_pointer[0] > GAME_MENU_CORNER_PRESS_X && m_pointer[1] < GAME_MENU_CORNER_PRESS_Y)
         {
-            if (m_game_menu)
-                m_game_menu->ShowInGameMenu();
+            if (m_parts.game_menu)
+                m_parts.game_menu->ShowInGameMenu();
             m_swallow_release = true;
             return false;
         }
-        if (m_gen && m_gen->IsGameOver())
+        if (m_parts.gen && m_parts.gen->IsGameOver())
         {
-            if (m_game_menu)
-                m_game_menu->ReturnToMainMenu(2);
+            if (m_parts.game_menu)
+                m_parts.game_menu->ReturnToMainMenu(2);
             return true;
         }
-        if (m_gen)
-            m_gen->MouseButtonEvent((char)button, pressed, 0, 0, 0, nullptr);
+        if (m_parts.gen)
+            m_parts.gen->MouseButtonEvent((char)button, pressed, 0, 0, 0, nullptr);
         // A release that set cards flying is scored when they land.
-        if (!pressed && m_score && !(m_anim && m_anim->IsOn()))
-            m_score->CalculateCurrentScore();
+        if (!pressed && m_parts.score && !(m_parts.anim && m_parts.anim->IsOn()))
+            m_parts.score->CalculateCurrentScore();
     }
     // While the celebration runs, the game-over screen takes a click on the table (Input).
     return false;
@@ -485,19 +492,21 @@ char Game::MouseButtonPressed(int button, char pressed, char flag)
 
 char Game::KeyPressed(int key)
 {
-    if (key != GAME_KEY_ESCAPE || !m_screens || !m_screens->IsOn() || !m_mwin)
+    if (key != GAME_KEY_ESCAPE || !m_parts.screens || !m_parts.screens->IsOn() || !m_parts.mwin)
         return false;
-    if (m_screens->GetCurrentScreen() != KIV_SCREEN_MAIN || m_mwin->IsPopupOn())
+    if (m_parts.screens->GetCurrentScreen() != KIV_SCREEN_MAIN || m_parts.mwin->IsPopupOn())
         return false;
     if (!eng_main_windowed)
     {
-        m_mwin->PopupSetYesNoCancelTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0),
-                                         EngLanguagesGetString("Main_ExitOrWindowedButtons", 1), nullptr);
-        m_mwin->PopupYesNoCancel(nullptr, EngLanguagesGetText("Main_ExitOrWindowedMsg"), GameExitOrWindowedCB, this);
+        m_parts.mwin->PopupSetYesNoCancelTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0),
+                                               EngLanguagesGetString("Main_ExitOrWindowedButtons", 1),
+                                               nullptr);
+        m_parts.mwin->PopupYesNoCancel(nullptr, EngLanguagesGetText("Main_ExitOrWindowedMsg"),
+                                       GameExitOrWindowedCB, this);
         return true;
     }
-    m_mwin->PopupSetYesNoTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0), nullptr);
-    m_mwin->PopupOkCancel(nullptr, EngLanguagesGetText("Main_ExitMsg"), GameExitCB, this);
+    m_parts.mwin->PopupSetYesNoTexts(EngLanguagesGetString("Main_ExitOrWindowedButtons", 0), nullptr);
+    m_parts.mwin->PopupOkCancel(nullptr, EngLanguagesGetText("Main_ExitMsg"), GameExitCB, this);
     return false;
 }
 
@@ -508,15 +517,15 @@ void Game::WindowActivated(char active)
     DebugNote("Window %s the focus (state %d).", active ? "gained" : "lost", (int)m_state);
     if (!active)
         RestoreCursorSpeed();
-    if (m_anim_game_over && m_anim_game_over->IsOn())
+    if (m_parts.anim_game_over && m_parts.anim_game_over->IsOn())
         return;
     if (IsScreenShown())
     {
         if (!active)
             return;
         // The focus back over the pause screen ends the pause: the clock runs on, play resumes.
-        if (m_screens->GetCurrentScreen() == KIV_SCREEN_PAUSE)
-            if (PauseCC *pause = dynamic_cast<PauseCC *>(m_screens->GetController(KIV_SCREEN_PAUSE)))
+        if (m_parts.screens->GetCurrentScreen() == KIV_SCREEN_PAUSE)
+            if (PauseCC *pause = dynamic_cast<PauseCC *>(m_parts.screens->GetController(KIV_SCREEN_PAUSE)))
             {
                 DebugNote("Game resumed: the window has the focus again.");
                 pause->Resume();
@@ -529,8 +538,8 @@ void Game::WindowActivated(char active)
     if (!active)
     {
         DebugNote("Game paused: the window lost the focus.");
-        if (m_game_menu)
-            m_game_menu->ShowPause();
+        if (m_parts.game_menu)
+            m_parts.game_menu->ShowPause();
     }
     else
         SetCursorSpeedIfNeeded();
@@ -538,7 +547,7 @@ void Game::WindowActivated(char active)
 
 void Game::SetCursorSpeedIfNeeded()
 {
-    EngUInt8 *option = IsUserLoaded() ? &m_user->GetUserOptions()->cursorSpeed : nullptr;
+    EngUInt8 *option = IsUserLoaded() ? &m_parts.user->GetUserOptions()->cursorSpeed : nullptr;
     if (option && *option > 6)
         *option = 0;
     if (option && *option > 0 && m_state == GAME_STATE_PLAYING)
@@ -578,10 +587,10 @@ void Game::WindowModeChanged()
 
 void Game::WindowClosing()
 {
-    if (m_anim_player && m_anim_player->IsPlaying() && m_game_menu)
-        m_game_menu->ReturnToMainMenu(6);
+    if (m_parts.anim_player && m_parts.anim_player->IsPlaying() && m_parts.game_menu)
+        m_parts.game_menu->ReturnToMainMenu(6);
     // A game under a tutorial message is not kept: it ends unsaved.
-    if (!m_tutorials || m_tutorials->AllowsGameInput())
+    if (!m_parts.tutorials || m_parts.tutorials->AllowsGameInput())
         SaveState(1, 1);
     else
     {
@@ -589,16 +598,16 @@ void Game::WindowClosing()
             GetServices()->GetMainCC()->EndGame();
         SaveState(0, 1);
     }
-    if (m_score)
-        m_score->WorldStopUpdatingAndFreeSubset();
-    if (m_anim_player)
-        m_anim_player->StopPlayback();
-    if (m_stats)
-        m_stats->FreeDayStats();
-    if (m_videos)
-        m_videos->FreeList();
-    if (m_tut_play)
-        m_tut_play->ClearScripts();
+    if (m_parts.score)
+        m_parts.score->WorldStopUpdatingAndFreeSubset();
+    if (m_parts.anim_player)
+        m_parts.anim_player->StopPlayback();
+    if (m_parts.stats)
+        m_parts.stats->FreeDayStats();
+    if (m_parts.videos)
+        m_parts.videos->FreeList();
+    if (m_parts.tut_play)
+        m_parts.tut_play->ClearScripts();
     // What could not be saved is not told by a box here (the program may be ending on a signal
     // that must not wait for a player); the log says it.
     if (GameSaveFailuresPending())
@@ -609,7 +618,8 @@ void Game::WindowClosing()
 
 void Game::SaveState(char save_game, char unload_user)
 {
-    if (save_game && m_state == GAME_STATE_PLAYING && m_gen && !m_gen->IsGameOver() && !m_gen->SaveCurrentGame())
+    if (save_game && m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() &&
+        !m_parts.gen->SaveCurrentGame())
         EngFileReportFailedSave("the game in progress");
     if (unload_user)
     {
@@ -619,7 +629,7 @@ void Game::SaveState(char save_game, char unload_user)
     else if (IsUserLoaded())
     {
         SetUserEndState();
-        m_user->Save();
+        m_parts.user->Save();
     }
     ResolutionUpdateSettingsFromCurrent();
     ResolutionSaveToFile();

@@ -73,7 +73,7 @@ int GameUserGame::GetFullListGameNumFromGameCode(const char *code)
 
 int Game::GetCurrentGameNum()
 {
-    return m_gen ? m_gen->currentGameNum : 0;
+    return m_parts.gen ? m_parts.gen->currentGameNum : 0;
 }
 
 int GameUserGame::GetNumCurrentGames()

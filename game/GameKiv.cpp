@@ -122,7 +122,7 @@ bool GamePlayersHost::IsInternetUseAllowed(char ask)
 
 _UserSingleGameOptions *Game::GetGameOptionsForCurrentGame()
 {
-    return m_user && m_user->IsLoaded() ? m_user->GetGameOptionsForCurrentGame() : nullptr;
+    return m_parts.user && m_parts.user->IsLoaded() ? m_parts.user->GetGameOptionsForCurrentGame() : nullptr;
 }
 
 void GameMainMenuHost::SaveAndUnloadCurrentUser()
@@ -185,7 +185,7 @@ bool GamePlayersHost::HasSavedGame()
 
 void Game::EndCurrentGame()
 {
-    if (MainCC *main = GameMainCC(m_screens))
+    if (MainCC *main = GameMainCC(m_parts.screens))
         main->EndCurrentGame(1);
 }
 
@@ -263,8 +263,8 @@ void GameInGameHost::MenuChangeAutoplay()
 
 void Game::MenuNewGame()
 {
-    if (m_game_menu)
-        m_game_menu->NewGame();
+    if (m_parts.game_menu)
+        m_parts.game_menu->NewGame();
 }
 
 void GameInGameHost::MenuShowOptions()
@@ -287,7 +287,7 @@ void GameInGameHost::MenuShowScores()
 
 bool Game::MenuReturnToMainMenu(int reason)
 {
-    return m_game_menu && m_game_menu->ReturnToMainMenu(static_cast<_GameMenuRmmType>(reason));
+    return m_parts.game_menu && m_parts.game_menu->ReturnToMainMenu(static_cast<_GameMenuRmmType>(reason));
 }
 
 char GamePlayingHost::MoveToNextAutoplayLevel(char *message, int size)
@@ -322,8 +322,8 @@ char GamePlayingHost::MoveToNextAutoplayLevel(char *message, int size)
 
 void Game::ShowInGameMenu()
 {
-    if (m_game_menu)
-        m_game_menu->ShowInGameMenu();
+    if (m_parts.game_menu)
+        m_parts.game_menu->ShowInGameMenu();
 }
 
 void GameInGameHost::ShowMenuButton(char show)

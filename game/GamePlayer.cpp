@@ -127,8 +127,8 @@ void Game::GameSelectCountryAgainCB_Static(MWin *, char, void *game)
         DebugErrorCode(ENG_FUNC, 'IERR');
         return;
     }
-    if (g->m_screens)
-        g->m_screens->GotoScreen(KIV_SCREEN_COUNTRY, nullptr);
+    if (g->m_parts.screens)
+        g->m_parts.screens->GotoScreen(KIV_SCREEN_COUNTRY, nullptr);
 }
 
 void Game::GameAfterCountrySelectedAgainCB_Static(void *game)
@@ -140,10 +140,10 @@ void Game::GameAfterCountrySelectedAgainCB_Static(void *game)
         return;
     }
     if (g->IsUserLoaded())
-        EngSafeStrcpy(g->m_user->GetUserInfo()->country,
+        EngSafeStrcpy(g->m_parts.user->GetUserInfo()->country,
                       CountryGetCountryNameFromCode(CountryGetChosenCountryCode()), USER_COUNTRY_FIELD_SIZE);
-    if (g->m_screens)
-        g->m_screens->GoBack();
+    if (g->m_parts.screens)
+        g->m_parts.screens->GoBack();
 }
 
 char Game::CreateUserGraphics()
@@ -160,7 +160,7 @@ char Game::CreateUserGraphics()
             char percent[8];
             GameProgressPercent(step, percent, sizeof(percent));
             game_last_progress_time = eng_main_current_time;
-            DebugNote("%s %s%%", m_user->GetUserInfo()->name, percent);
+            DebugNote("%s %s%%", m_parts.user->GetUserInfo()->name, percent);
         }
         step++;
     } while (r > 0);
@@ -184,7 +184,7 @@ signed char Game::CreateUserGraphicsPart(int step, char flag)
     }
     if (step == 1)
     {
-        signed char r = m_load_cards ? m_load_cards->GenerateDeckIfNeeded(1, 0, 1) : 0;
+        signed char r = m_parts.load_cards ? m_parts.load_cards->GenerateDeckIfNeeded(1, 0, 1) : 0;
         m_deck_generation_pending = r < 0 ? 1 : (EngUInt8)r;
         return 1;
     }
@@ -192,7 +192,7 @@ signed char Game::CreateUserGraphicsPart(int step, char flag)
     {
         if (m_deck_generation_pending)
         {
-            if (!m_load_cards || m_load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
+            if (!m_parts.load_cards || m_parts.load_cards->GenerateDeckIfNeeded(0, 0, 1) < 0)
             {
                 DebugError(ENG_FUNC, "Could not generate deck");
                 return -1;
@@ -203,7 +203,7 @@ signed char Game::CreateUserGraphicsPart(int step, char flag)
     }
     if (step >= 3 && step < 3 + GAME_CARD_PICTURES)
     {
-        if (!m_kiv_cards || !m_kiv_cards->CreateGraphics(step - 3))
+        if (!m_parts.kiv_cards || !m_parts.kiv_cards->CreateGraphics(step - 3))
         {
             DebugError(ENG_FUNC, "Could not load cards [%d]", step - 3);
             return -1;
@@ -221,19 +221,19 @@ signed char Game::CreateUserGraphicsPart(int step, char flag)
 
 void Game::ReleaseUserGraphics()
 {
-    if (m_sets)
-        m_sets->ReleaseGraphics();
-    if (m_load_cards)
-        m_load_cards->DestroyGraphics();
-    if (m_kiv_cards)
-        m_kiv_cards->DestroyGraphics();
+    if (m_parts.sets)
+        m_parts.sets->ReleaseGraphics();
+    if (m_parts.load_cards)
+        m_parts.load_cards->DestroyGraphics();
+    if (m_parts.kiv_cards)
+        m_parts.kiv_cards->DestroyGraphics();
 }
 
 void Game::AfterUserGraphics()
 {
     SetNearFarPlanes(-1);
-    if (m_cameras)
-        m_cameras->SetView(-1);
+    if (m_parts.cameras)
+        m_parts.cameras->SetView(-1);
     UpdateCameraLightsAndBoard();
     ResetAfterDeviceChange();
 }
@@ -242,29 +242,30 @@ void Game::SetUserEndState()
 {
     if (!IsUserLoaded())
         return;
-    if (m_anim_player && m_anim_player->IsPlaying())
+    if (m_parts.anim_player && m_parts.anim_player->IsPlaying())
     {
-        int from = m_anim_player->GetStartedFrom();
-        if (m_game_menu)
-            m_game_menu->ReturnToMainMenu(6);
-        if (from == 1 && m_screens)
-            m_screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
+        int from = m_parts.anim_player->GetStartedFrom();
+        if (m_parts.game_menu)
+            m_parts.game_menu->ReturnToMainMenu(6);
+        if (from == 1 && m_parts.screens)
+            m_parts.screens->GotoScreen(KIV_SCREEN_VIDEOS, nullptr);
         else if (from < 1 || from > 4)
             DebugError(ENG_FUNC, "Unknown from where %d", from);
     }
-    _UserInfo *info = m_user->GetUserInfo();
+    _UserInfo *info = m_parts.user->GetUserInfo();
     info->endStateMode = m_state;
-    info->endStateScreen = IsScreenShown() && m_screens ? (EngInt32)m_screens->GetCurrentScreen() : -1;
+    info->endStateScreen =
+        IsScreenShown() && m_parts.screens ? (EngInt32)m_parts.screens->GetCurrentScreen() : -1;
 }
 
 void Game::RestoreUserEndState()
 {
-    if (!IsUserLoaded() || !m_screens)
+    if (!IsUserLoaded() || !m_parts.screens)
         return;
-    if (!IsScreenShown() || m_screens->GetCurrentScreen() == 0)
-        m_screens->StartScreen(KIV_SCREEN_MAIN, -1);
-    _UserOptions *o = m_user->GetUserOptions();
-    const float v = m_user->GetSavedProgramVersion(nullptr);
+    if (!IsScreenShown() || m_parts.screens->GetCurrentScreen() == 0)
+        m_parts.screens->StartScreen(KIV_SCREEN_MAIN, -1);
+    _UserOptions *o = m_parts.user->GetUserOptions();
+    const float v = m_parts.user->GetSavedProgramVersion(nullptr);
     if (v < 6.71f)
     {
         for (int i = 0; i < 2; i++)
@@ -279,7 +280,7 @@ void Game::RestoreUserEndState()
         DecksSetDefaultOptions(reinterpret_cast<_DeckOptionsOld *>(o->deckOptions), 0);
     }
     if (v < 6.0f)
-        m_user->ResetOptionsAddedInVersion6();
+        m_parts.user->ResetOptionsAddedInVersion6();
     if (v < 6.36f)
     {
         // The camera presets get their built-in values with the cameras component.
@@ -290,11 +291,11 @@ void Game::RestoreUserEndState()
         // The version history is shown instead of resuming.
         return;
     }
-    const _UserInfo *info = m_user->GetUserInfo();
+    const _UserInfo *info = m_parts.user->GetUserInfo();
     if (info->endStateMode == GAME_STATE_PLAYING)
     {
         // The main menu resumes a valid saved game of the current game.
-        if (m_gen && m_gen->CheckForSavedGame())
+        if (m_parts.gen && m_parts.gen->CheckForSavedGame())
             DebugNote("A saved game is waiting to be continued.");
         return;
     }
@@ -310,12 +311,12 @@ void Game::RestoreUserEndState()
             return;
         case 15:
         case 31:
-            m_screens->GotoScreen(KIV_SCREEN_FRIENDS, nullptr);
+            m_parts.screens->GotoScreen(KIV_SCREEN_FRIENDS, nullptr);
             return;
         case 30:
             return;
         default:
-            m_screens->GotoScreen((unsigned)screen, nullptr);
+            m_parts.screens->GotoScreen((unsigned)screen, nullptr);
             return;
     }
 }
@@ -324,11 +325,11 @@ void Game::UnloadCurrentUser()
 {
     RestoreCursorSpeed();
     SetUserEndState();
-    if (m_user)
-        m_user->Save();
+    if (m_parts.user)
+        m_parts.user->Save();
     ReleaseUserGraphics();
-    if (m_user)
-        m_user->SetUnloaded();
-    if (m_sound)
-        m_sound->UnloadSounds();
+    if (m_parts.user)
+        m_parts.user->SetUnloaded();
+    if (m_parts.sound)
+        m_parts.sound->UnloadSounds();
 }
