@@ -46,6 +46,8 @@ protected:
     void SetUp() override
     {
         DeviceSuite::SetUp();
+        // A splash another test of this program left set up would start without one of its own.
+        SplashEndWithoutCallback();
         splash_art = std::string(CORVELLA_FIXTURES_DIR) + "/images/seed.png";
         ModulesEngSetup(nullptr, SplashItemFile);
         // One still picture over the whole area, its texture named as the settings module names

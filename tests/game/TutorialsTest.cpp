@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
 #include "game/TutPlay.h"
 #include "game/Tutorials.h"
@@ -54,6 +55,8 @@ class TutorialsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The messages are checked by their tokens: no language texts of an earlier test.
+        EngLanguagesFreeAll();
         gen = world.MakeDealtGame("KLON", 1234);
         play = std::make_unique<TutPlay>(gen, [this] { return tut && tut->IsOn(); });
         tut = std::make_unique<Tutorials>(&host, gen, play.get());
