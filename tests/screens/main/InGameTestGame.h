@@ -139,19 +139,10 @@ public:
     void MainNewGameCommand(int kind) override { calls.push_back("new game command " + std::to_string(kind)); }
 
     // --- UserGame (the player's record reaches nothing of the game here) ---
-    int GetNumFullListGames() override { return 0; }
-    const _FullGameListEntry *GetFullListGame(int) override { return nullptr; }
     int GetFullListGameNumFromGameCode(const char *) override { return -1; }
     int GetCurrentGameNum() override { return world.gen ? world.gen->currentGameNum : -1; }
     int GetNumCurrentGames() override { return world.gen ? world.gen->numCurrentGames : 0; }
     int GetFullListGameNumFromGameNum(int) override { return -1; }
-    void DeleteAllSavedGames() override {}
-    void DeleteUsersScoresForAllGames() override {}
-    void DeleteStatsFile() override {}
-    void SaveSettingsWithLastPlayer(const char *) override {}
-    void SaveSettingsMarkedUnfinished() override {}
-    void EndSplash() override {}
-    void SetOptionSubRecordDefaults(_UserOptions *) override {}
 
     FakeGame world;
     InstantAnim anim{&world};

@@ -19,17 +19,6 @@ public:
     char CreateMenuGraphics() override { return true; }
     void DestroyMenuGraphics() override {}
     void SetupClearColour(char) override {}
-    int GetNumFullListGames() override { return 0; }
-    const _FullGameListEntry *GetFullListGame(int) override { return nullptr; }
     int GetFullListGameNumFromGameCode(const char *) override { return -1; }
-    int GetCurrentGameNum() override { return 0; }
-    int GetNumCurrentGames() override { return 0; }
     int GetFullListGameNumFromGameNum(int) override { return -1; }
-    void DeleteAllSavedGames() override {}
-    void DeleteUsersScoresForAllGames() override {}
-    void DeleteStatsFile() override {}
-    void SaveSettingsWithLastPlayer(const char *) override {}
-    void SaveSettingsMarkedUnfinished() override {}
-    void EndSplash() override {}
-    void SetOptionSubRecordDefaults(_UserOptions *) override {}
 };

@@ -79,19 +79,10 @@ class ScreensGame : public FakeScreenHosts
 {
 public:
     // --- UserGame: a table without games; nothing to delete or save ---
-    int GetNumFullListGames() override { return 0; }
-    const _FullGameListEntry *GetFullListGame(int) override { return nullptr; }
     int GetFullListGameNumFromGameCode(const char *) override { return -1; }
     int GetCurrentGameNum() override { return rules ? rules->current : 0; }
     int GetNumCurrentGames() override { return rules ? rules->NumGames() : 0; }
     int GetFullListGameNumFromGameNum(int) override { return -1; }
-    void DeleteAllSavedGames() override {}
-    void DeleteUsersScoresForAllGames() override {}
-    void DeleteStatsFile() override {}
-    void SaveSettingsWithLastPlayer(const char *) override {}
-    void SaveSettingsMarkedUnfinished() override {}
-    void EndSplash() override {}
-    void SetOptionSubRecordDefaults(_UserOptions *) override {}
 
     // --- The screens' hosts ---
     GenClass *GetGenClass() override { return nullptr; }
