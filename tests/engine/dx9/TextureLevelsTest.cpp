@@ -185,9 +185,15 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
     const size_t bytes = (size_t)SIDE * SIDE * 4;
     IDirect3DTexture9 *t = Make(0);
     ASSERT_NE(t, nullptr);
-    // A new texture holds nothing until it is written; written, it holds its pixels until drawn.
+    // A new texture holds nothing until it is written; written whole, OpenGL has its pixels at
+    // once and the copy goes, before it is ever drawn.
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
     Fill(t, nullptr, 0xFF0000FF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "written whole, the pixels must be OpenGL's alone";
+    // Written in part before it was drawn, it holds its pixels (the rest read back) until drawn,
+    // and then lets go of them: a picture made in parts is not one that changes.
+    const RECT corner = {0, 0, SIDE / 4, SIDE / 4};
+    Fill(t, &corner, 0xFF0000FF);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
     BeginFrame();
     Draw(t, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
@@ -220,10 +226,12 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
     m_device->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
 
-    // A dynamic texture keeps its copy after it is drawn; releasing a texture frees its copy.
+    // A dynamic texture keeps its copy, written whole and after it is drawn; releasing a texture
+    // frees its copy.
     IDirect3DTexture9 *dynamic = Make(D3DUSAGE_DYNAMIC);
     ASSERT_NE(dynamic, nullptr);
     Fill(dynamic, nullptr, 0xFFFFFFFF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + 2 * bytes);
     BeginFrame();
     Draw(dynamic, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
     EndFrame();
