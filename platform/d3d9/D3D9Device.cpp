@@ -292,13 +292,13 @@ public:
     // The smaller levels are made from the first whenever it changes.
     bool m_autogen_mips;
     // The processor's copy of the pixels: held from the first write until OpenGL has been given
-    // them (at once for a picture written whole, else at its first drawing), and while a lock is
-    // held. A dynamic texture, and one written again after it was drawn, keeps its copy, as it is
+    // them (at its first drawing, or at once for a large picture written whole), and while a lock
+    // is held. A dynamic texture, and one written again after it was drawn, keeps its copy, as it is
     // likely to be written again.
     std::vector<uint8_t> m_pixels;
     bool m_keep_pixels;
-    // OpenGL's storage for the texture is made with its first contents: as they are written
-    // whole, or else as the texture is first drawn.
+    // OpenGL's storage for the texture is made with its first contents: as the texture is first
+    // drawn, or for a large picture as it is written whole.
     bool m_storage_made = false;
     // Drawn with at least once: a texture written again after that is one that changes.
     bool m_drawn = false;
@@ -1064,6 +1064,8 @@ HRESULT Surface::UnlockRect()
 // --- Texture ---
 // The bytes of the processor's copies of texture pixels, of all textures.
 size_t g_texture_pixel_bytes = 0;
+// A texture of at least this many bytes written whole is given to OpenGL as it is unlocked.
+constexpr size_t UPLOADED_AT_ONCE_BYTES = 1u << 20;
 
 void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 {
@@ -1112,8 +1114,9 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
     static uint64_t next_serial = 0;
     m_serial = ++next_serial;
     // Only the name: the pixels are made at the first lock, and OpenGL's storage with the
-    // contents as soon as they are written whole (or, for a picture written in parts, when the
-    // texture is first drawn with), so that a loading does not hold each picture twice.
+    // contents when the texture is first drawn with, by then nearly always written whole, or
+    // for a large picture as soon as it is written whole, so that a loading does not hold each
+    // large picture twice.
     glGenTextures(1, &m_name);
     m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
 }
@@ -1231,12 +1234,15 @@ HRESULT Texture::UnlockRect(UINT level)
     if (!(m_lock_flags & D3DLOCK_READONLY))
     {
         Upload(m_lock_rect);
-        // A picture written whole goes to OpenGL now, and the processor's copy with it, instead of
-        // waiting beside the rest of a loading's pictures for its first drawing.
+        // A large picture written whole goes to OpenGL now, and the processor's copy with it,
+        // instead of waiting beside the rest of a loading's pictures for its first drawing. Small
+        // ones wait: they are often written again in part (a letter on a card space) or replaced
+        // before they are ever drawn, and giving each to OpenGL at once costs more time than the
+        // little memory it saves.
         const bool whole = m_lock_rect.left == 0 && m_lock_rect.top == 0 &&
                            m_lock_rect.right == static_cast<LONG>(m_width) &&
                            m_lock_rect.bottom == static_cast<LONG>(m_height);
-        if (whole && !m_keep_pixels)
+        if (whole && !m_keep_pixels && m_pixels.size() >= UPLOADED_AT_ONCE_BYTES)
         {
             m_device->MakeCurrent();
             UploadPending();
