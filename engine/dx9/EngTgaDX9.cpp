@@ -43,7 +43,14 @@ bool EngTga::FillTexture(EngTexture *texture)
 {
     if (eng_main_device_type != ENG_DEVICE_TYPE_DX9)
         return false;
-    return FillTexture_DX9(texture);
+    return FillTexture_DX9(texture, false);
+}
+
+bool EngTga::FillTextureAndDestroy(EngTexture *texture)
+{
+    if (eng_main_device_type != ENG_DEVICE_TYPE_DX9)
+        return false;
+    return FillTexture_DX9(texture, true);
 }
 
 bool EngTga::FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture, int tx, int ty, int tw,
@@ -164,7 +171,7 @@ bool EngTga::FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture
     return true;
 }
 
-bool EngTga::FillTexture_DX9(EngTexture *texture)
+bool EngTga::FillTexture_DX9(EngTexture *texture, bool destroy)
 {
     if (!eng_dx9_device)
         return false;
@@ -228,6 +235,8 @@ bool EngTga::FillTexture_DX9(EngTexture *texture)
                                                src[col * 4 + 3], desc.Format,
                                                (_EngTextureBit16 *)(line + (size_t)col * 2));
     }
+    if (destroy)
+        Destroy();
     tex->UnlockRect(0);
     return true;
 }

@@ -82,6 +82,9 @@ public:
     bool FillFromTexture(int x, int y, int w, int h, EngTexture *texture, int tx, int ty, int tw, int th,
                          char flip_x, char flip_y, _EngTgaAlphaType type, float alpha_factor);
     bool FillTexture(EngTexture *texture);
+    // The same, and the image's pixels are let go of once they are in the texture, before the
+    // texture hands them on: a large picture is then never held three times at once.
+    bool FillTextureAndDestroy(EngTexture *texture);
 
     unsigned char *GetData() { return m_data; }
     const unsigned char *GetData() const { return m_data; }
@@ -96,7 +99,7 @@ public:
 private:
     bool FillFromTexture_DX9(int x, int y, int w, int h, EngTexture *texture, int tx, int ty, int tw, int th,
                              char flip_x, char flip_y, _EngTgaAlphaType type, float alpha_factor);
-    bool FillTexture_DX9(EngTexture *texture);
+    bool FillTexture_DX9(EngTexture *texture, bool destroy);
 
     unsigned char *m_data;
     int m_width;

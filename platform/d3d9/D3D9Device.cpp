@@ -8,6 +8,7 @@
 // Multisampling: a device made with a multisample type draws into a framebuffer of that many
 // samples a pixel, resolved into the window's back buffer as the frame is presented or read.
 
+#include "platform/d3d9/D3D9Combination.h"
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
@@ -291,12 +292,16 @@ public:
     // The smaller levels are made from the first whenever it changes.
     bool m_autogen_mips;
     // The processor's copy of the pixels: held from the first write until OpenGL has been given
-    // them, and while a lock is held. A dynamic texture, and one written again after OpenGL had
-    // it, keeps its copy, as it is likely to be written again.
+    // them (at its first drawing, or at once for a large picture written whole), and while a lock
+    // is held. A dynamic texture, and one written again after it was drawn, keeps its copy, as it is
+    // likely to be written again.
     std::vector<uint8_t> m_pixels;
     bool m_keep_pixels;
-    // OpenGL's storage for the texture is made with its first contents, as it is first drawn.
+    // OpenGL's storage for the texture is made with its first contents: as the texture is first
+    // drawn, or for a large picture as it is written whole.
     bool m_storage_made = false;
+    // Drawn with at least once: a texture written again after that is one that changes.
+    bool m_drawn = false;
     // The smaller levels are made here, not by OpenGL.
     bool m_own_levels = false;
     bool m_locked = false;
@@ -772,7 +777,8 @@ private:
     void ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value);
     void ApplyViewport();
     void ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride);
-    void ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited);
+    void ApplyLights(const bool *reach);
+    void LightsReaching(const uint8_t *vertices, int count, UINT stride, bool *reach) const;
     void ApplyStages(const VertexLayout &layout);
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_t *converted, UINT stride,
                  DWORD fvf);
@@ -1076,13 +1082,17 @@ HRESULT Surface::UnlockRect()
 // --- Texture ---
 // The bytes of the processor's copies of texture pixels, of all textures.
 size_t g_texture_pixel_bytes = 0;
+// A texture of at least this many bytes written whole is given to OpenGL as it is unlocked.
+constexpr size_t UPLOADED_AT_ONCE_BYTES = 1u << 20;
 
 void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 {
     switch (f)
     {
         case D3DFMT_X8R8G8B8:
-            *internal = GL_RGB8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
+            // Its unused byte is always written opaque: kept as a picture with alpha, it samples
+            // the same and draws with the same programs as the pictures with alpha.
+            *internal = GL_RGBA8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
             break;
         case D3DFMT_R5G6B5:
             *internal = GL_RGB5, *format = GL_RGB, *type = GL_UNSIGNED_SHORT_5_6_5;
@@ -1122,8 +1132,9 @@ Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage
     static uint64_t next_serial = 0;
     m_serial = ++next_serial;
     // Only the name: the pixels are made at the first lock, and OpenGL's storage with the
-    // contents when the texture is first drawn with, by then nearly always written whole. A
-    // picture replaced or released before it is ever drawn never reaches OpenGL.
+    // contents when the texture is first drawn with, by then nearly always written whole, or
+    // for a large picture as soon as it is written whole, so that a loading does not hold each
+    // large picture twice.
     glGenTextures(1, &m_name);
     m_pending = {0, 0, static_cast<LONG>(w), static_cast<LONG>(h)};
 }
@@ -1218,8 +1229,8 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     if (!(flags & D3DLOCK_READONLY))
     {
         m_device->SendRecordedCalls();
-        // Written again after OpenGL had it: a picture that changes keeps its copy from now on.
-        if (m_storage_made)
+        // Written again after it was drawn: a picture that changes keeps its copy from now on.
+        if (m_drawn)
             m_keep_pixels = true;
     }
     const bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<LONG>(m_width) &&
@@ -1239,7 +1250,22 @@ HRESULT Texture::UnlockRect(UINT level)
         return D3DERR_INVALIDCALL;
     m_locked = false;
     if (!(m_lock_flags & D3DLOCK_READONLY))
+    {
         Upload(m_lock_rect);
+        // A large picture written whole goes to OpenGL now, and the processor's copy with it,
+        // instead of waiting beside the rest of a loading's pictures for its first drawing. Small
+        // ones wait: they are often written again in part (a letter on a card space) or replaced
+        // before they are ever drawn, and giving each to OpenGL at once costs more time than the
+        // little memory it saves.
+        const bool whole = m_lock_rect.left == 0 && m_lock_rect.top == 0 &&
+                           m_lock_rect.right == static_cast<LONG>(m_width) &&
+                           m_lock_rect.bottom == static_cast<LONG>(m_height);
+        if (whole && !m_keep_pixels && m_pixels.size() >= UPLOADED_AT_ONCE_BYTES)
+        {
+            m_device->MakeCurrent();
+            UploadPending();
+        }
+    }
     else
         DropPixelsIfHeld();
     return D3D_OK;
@@ -2264,7 +2290,30 @@ void GLDevice::DoFill(const RECT &r, D3DCOLOR colour)
     RestoreScissor();
 }
 
-void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool range_limited)
+// The lights on that reach a draw: beyond its range a light adds nothing; OpenGL has no range, so
+// a light that reaches none of the vertices of the draw is left out of it.
+void GLDevice::LightsReaching(const uint8_t *vertices, int count, UINT stride, bool *reach) const
+{
+    for (int i = 0; i < MAX_LIGHTS; i++)
+    {
+        const D3DLIGHT9 &l = m_lights[i];
+        reach[i] = m_light_on[i];
+        if (!reach[i] || l.Type == D3DLIGHT_DIRECTIONAL || l.Range >= 1e18f)
+            continue;
+        bool reaches = false;
+        for (int v = 0; v < count && !reaches; v++)
+        {
+            const float *p = reinterpret_cast<const float *>(vertices + v * stride);
+            D3DXVECTOR3 local(p[0], p[1], p[2]), world;
+            D3DXVec3TransformCoord(&world, &local, static_cast<const D3DXMATRIX *>(&m_world));
+            float dx = world.x - l.Position.x, dy = world.y - l.Position.y, dz = world.z - l.Position.z;
+            reaches = dx * dx + dy * dy + dz * dz <= l.Range * l.Range;
+        }
+        reach[i] = reaches;
+    }
+}
+
+void GLDevice::ApplyLights(const bool *reach)
 {
     // Lights are given in world space: OpenGL places them with the modelview in force, so they are
     // sent under the view matrix alone.
@@ -2274,22 +2323,7 @@ void GLDevice::ApplyLights(const uint8_t *vertices, int count, UINT stride, bool
     {
         GLenum id = GL_LIGHT0 + i;
         const D3DLIGHT9 &l = m_lights[i];
-        bool on = m_light_on[i];
-        if (on && range_limited && l.Type != D3DLIGHT_DIRECTIONAL && l.Range < 1e18f)
-        {
-            // Beyond its range a light adds nothing; OpenGL has no range, so a light that reaches
-            // none of the vertices of this draw is left out of it.
-            bool reaches = false;
-            for (int v = 0; v < count && !reaches; v++)
-            {
-                const float *p = reinterpret_cast<const float *>(vertices + v * stride);
-                D3DXVECTOR3 local(p[0], p[1], p[2]), world;
-                D3DXVec3TransformCoord(&world, &local, static_cast<const D3DXMATRIX *>(&m_world));
-                float dx = world.x - l.Position.x, dy = world.y - l.Position.y, dz = world.z - l.Position.z;
-                reaches = dx * dx + dy * dy + dz * dz <= l.Range * l.Range;
-            }
-            on = reaches;
-        }
+        const bool on = reach[i];
         if (!on)
         {
             glDisable(id);
@@ -2444,6 +2478,7 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         if (!on)
             continue;
         t->UploadPending();
+        t->m_drawn = true;
         if (m_bound_name[s] != t->m_name)
         {
             ActiveUnit(s);
@@ -2483,6 +2518,30 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
 
 void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride)
 {
+    int cm = 0;
+    if (layout.diffuse && m_rs[D3DRS_COLORVERTEX])
+    {
+        bool d = m_rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+        bool a = m_rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+        cm = d && a ? 3 : (d ? 1 : (a ? 2 : 0));
+    }
+    // Pre-transformed vertices are never lit.
+    const bool lit = !layout.rhw && m_rs[D3DRS_LIGHTING] != 0;
+    bool reach[MAX_LIGHTS] = {};
+    if (lit)
+        LightsReaching(vertices, count, stride, reach);
+    D3D9LitDraw draw{};
+    draw.lighting = lit;
+    draw.normals = layout.normal;
+    draw.vertex_colours = layout.diffuse;
+    draw.colour_material = cm;
+    draw.normalise = m_rs[D3DRS_NORMALIZENORMALS] != 0;
+    draw.lights = m_lights;
+    draw.on = reach;
+    draw.light_count = MAX_LIGHTS;
+    draw.material = m_material;
+    draw.ambient = m_rs[D3DRS_AMBIENT];
+    const D3D9GLLighting chosen = D3D9ChooseLighting(draw);
     if (layout.rhw)
     {
         // Pre-transformed vertices are render-target pixels with depth 0..1; pixel centres sit on
@@ -2510,7 +2569,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
     }
     else
     {
-        bool lighting = m_rs[D3DRS_LIGHTING] != 0;
+        const bool lighting = chosen.lighting;
         bool range_limited = false;
         if (lighting)
             for (int i = 0; i < MAX_LIGHTS; i++)
@@ -2536,7 +2595,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             }
             if (lighting && (m_lights_dirty || range_limited || m_gl_is_2d))
             {
-                ApplyLights(vertices, count, stride, range_limited);
+                ApplyLights(reach);
                 m_lights_dirty = range_limited;
             }
             D3DXMATRIX mv;
@@ -2557,13 +2616,6 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         {
             // The vertex colour stands in for the material's diffuse (and ambient) colour when the
             // vertices carry one.
-            int cm = 0;
-            if (layout.diffuse && m_rs[D3DRS_COLORVERTEX])
-            {
-                bool d = m_rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
-                bool a = m_rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
-                cm = d && a ? 3 : (d ? 1 : (a ? 2 : 0));
-            }
             if (m_material_dirty || cm != m_gl_colour_material)
             {
                 glDisable(GL_COLOR_MATERIAL);
@@ -2598,16 +2650,18 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
     };
     client_state(GL_VERTEX_ARRAY, true, m_vertex_array_on);
     glVertexPointer(3, GL_FLOAT, stride, vertices + layout.pos_offset);
-    client_state(GL_NORMAL_ARRAY, layout.normal, m_normal_array_on);
-    if (layout.normal)
+    // Only the arrays the chosen lighting reads: an array sent but not read would still make
+    // OpenGL build a program of its own for the draw.
+    client_state(GL_NORMAL_ARRAY, chosen.normal_array, m_normal_array_on);
+    if (chosen.normal_array)
         glNormalPointer(GL_FLOAT, stride, vertices + layout.normal_offset);
     else
         glNormal3f(0.0f, 0.0f, 0.0f);
-    client_state(GL_COLOR_ARRAY, layout.diffuse, m_colour_array_on);
-    if (layout.diffuse)
+    client_state(GL_COLOR_ARRAY, chosen.colour_array, m_colour_array_on);
+    if (chosen.colour_array)
         glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices + layout.diffuse_offset);
     else
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glColor4fv(chosen.colour);
     ApplyStages(layout);
     // Coordinates only for the units that sample.
     for (int s = 0; s < MAX_STAGES; s++)

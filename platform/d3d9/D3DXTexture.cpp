@@ -352,7 +352,9 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
 // time, and its decoded picture is taken again only when the bytes have the length and the
 // 64-bit hash of the ones decoded, so a file written anew is decoded anew (the bytes themselves
 // are not kept: they would hold a picture twice more). Entries not asked for within a few
-// seconds are let go, so the memory is held only while pictures are being loaded.
+// seconds are let go, so the memory is held only while pictures are being loaded. Only small
+// pictures are kept: the large ones (boards, menu pictures, sheets) are each read once, and
+// holding them would only add to the memory the loading peaks at.
 struct DecodedPicture
 {
     std::string path;
@@ -369,8 +371,8 @@ size_t HashBytes(const std::vector<unsigned char> &bytes)
         std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
-const size_t DECODED_PICTURES_MAX_BYTES = 32u << 20;
-const size_t DECODED_PICTURE_MAX_BYTES = 4u << 20;
+const size_t DECODED_PICTURES_MAX_BYTES = 4u << 20;
+const size_t DECODED_PICTURE_MAX_BYTES = 256u << 10;
 const auto DECODED_PICTURE_KEPT = std::chrono::seconds(3);
 
 std::mutex decoded_mutex;

@@ -336,7 +336,7 @@ char Sets::BoardLoadTable()
         image.FillFromOtherTga(0, 0, -1, -1, &mask, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_MULTIPLY, 0, 1.0f, 0);
         mask.Destroy();
     }
-    if (!image.FillTexture(m_table_texture.get()))
+    if (!image.FillTextureAndDestroy(m_table_texture.get()))
     {
         DebugError(ENG_FUNC, "Could not fill full texture with data");
         m_table_texture->Unload();
@@ -440,7 +440,7 @@ char Sets::BoardLoadBackgroundTexture()
         DebugError(ENG_FUNC, "Could not create empty texture");
         return false;
     }
-    if (!image.FillTexture(m_background_texture.get()))
+    if (!image.FillTextureAndDestroy(m_background_texture.get()))
     {
         DebugError(ENG_FUNC, "Could not fill bg texture with data");
         m_background_texture->Unload();

@@ -185,11 +185,41 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
     const size_t bytes = (size_t)SIDE * SIDE * 4;
     IDirect3DTexture9 *t = Make(0);
     ASSERT_NE(t, nullptr);
-    // A new texture holds nothing until it is written; written, it holds its pixels until drawn.
+    // A new texture holds nothing until it is written; written, a small one holds its pixels
+    // until drawn, also when written again in part before that.
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
     Fill(t, nullptr, 0xFF0000FF);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    const RECT corner = {0, 0, SIDE / 4, SIDE / 4};
+    Fill(t, &corner, 0xFF0000FF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    // A large picture written whole is OpenGL's alone at once, before it is ever drawn; written
+    // in part after that, it holds its pixels (the rest read back from OpenGL) until drawn.
+    const int large_side = 512;
+    IDirect3DTexture9 *large = Make(0, large_side);
+    ASSERT_NE(large, nullptr);
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(large->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < large_side; y++)
+            for (int x = 0; x < large_side; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    0xFF00FF00;
+        ASSERT_EQ(large->UnlockRect(0), D3D_OK);
+    }
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes)
+        << "written whole, a large picture must be OpenGL's alone";
+    Fill(large, &corner, 0xFF0000FF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes + (size_t)large_side * large_side * 4);
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(large->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], 0xFF0000FFu);
+        EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[SIDE], 0xFF00FF00u) << "the rest as OpenGL had it";
+        ASSERT_EQ(large->UnlockRect(0), D3D_OK);
+    }
     BeginFrame();
+    Draw(large, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
     Draw(t, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
     EndFrame();
     m_device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -220,10 +250,12 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
     m_device->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
 
-    // A dynamic texture keeps its copy after it is drawn; releasing a texture frees its copy.
+    // A dynamic texture keeps its copy, written whole and after it is drawn; releasing a texture
+    // frees its copy.
     IDirect3DTexture9 *dynamic = Make(D3DUSAGE_DYNAMIC);
     ASSERT_NE(dynamic, nullptr);
     Fill(dynamic, nullptr, 0xFFFFFFFF);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + 2 * bytes);
     BeginFrame();
     Draw(dynamic, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
     EndFrame();
