@@ -4,7 +4,8 @@
 // is declared by exactly one descriptor, and each registered screen but the touch layouts' status
 // bar opens (its collection is added to the desktop and made active), lays out its window on the
 // 640 x 480 screen with every control its descriptor names, and closes again, leaving the desktop
-// empty and the screen holding no pointer to what was removed.
+// empty and the screen holding no pointer to what was removed. The screens the main menu hosts in
+// its right-hand panel lay out the same controls in the menu's window.
 
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "screens/decks/CardsScreens.h"
 #include "screens/main/KivScreens.h"
 #include "screens/options/ModulesScreens.h"
+#include "screens/players/KivMenuPanel.h"
 #include "screens/players/UserScreens.h"
 #include "tests/screens/main/InGameTestGame.h"
 
@@ -220,4 +222,40 @@ TEST_F(AllScreensTest, EveryScreenOpensLaysOutItsWindowAndCloses)
             EXPECT_EQ(full_screen->m_MainWin, nullptr);
         }
     }
+}
+
+TEST_F(AllScreensTest, EveryMenuPanelScreenLaysOutItsControlsInTheMenusWindow)
+{
+    // As the main menu hosts its right-hand panel: the screen forgets its pointers, adds its
+    // controls to the menu's window and starts there, owning no collection of its own.
+    MWinDesktop *desktop = mwin->GetDesktop();
+    ASSERT_NE(desktop, nullptr);
+    int hosted = 0;
+    for (const DeclaredScreen &s : AllDeclaredScreens(screens.get()))
+    {
+        auto *panel = dynamic_cast<KivMenuPanel *>(s.made);
+        if (!panel)
+            continue;
+        SCOPED_TRACE(s.descriptor->name);
+        hosted++;
+        // The screen has been shown on its own before.
+        ASSERT_TRUE(s.made->CreateCollection(mwin));
+        s.made->ClearButtonPointers();
+        desktop->RemoveAllCollections();
+
+        MWinCollection *menu = desktop->AddCollection("Menu");
+        ASSERT_NE(menu, nullptr);
+        MWinWindow *window = MWinAddFullScreenWindow(menu, "test");
+        ASSERT_NE(window, nullptr);
+        s.made->ClearButtonPointers();
+        EXPECT_TRUE(panel->AddMainWinWindowButtonsToWindowNormal(window));
+        s.made->StartingCB(nullptr);
+        for (int i = 0; const char *id = s.descriptor->control(i); i++)
+            EXPECT_NE(window->GetButtonFromID(id, 0), nullptr) << "control " << id;
+        if (auto *full_screen = dynamic_cast<MWinFullScreenController *>(s.made))
+            EXPECT_EQ(full_screen->m_collection, nullptr);
+        s.made->ClearButtonPointers();
+        desktop->RemoveAllCollections();
+    }
+    EXPECT_GE(hosted, 4); // the game panel, help, statistics and scores
 }
