@@ -21,7 +21,8 @@ struct _MWinScreenDescriptor
     // others). Null when out of memory.
     MWinCollectionController *(*create)(MWinScreens *screens, void *owner);
     void (*destroy)(MWinCollectionController *controller);
-    // The id of the i-th control the screen's window lays out, null past the last.
+    // The id of the i-th control the screen's window lays out when it opens (its layout table;
+    // rows, pages and pictures it adds as it runs are not named), null past the last.
     const char *(*control)(int i);
 };
 
