@@ -12,56 +12,66 @@
 #include "screens/decks/Print.h"
 #include "screens/decks/Publish.h"
 
+namespace
+{
+// The deck screens, made, registered and deleted in this order.
+const _MWinScreenDescriptor kCardsScreensEntries[] = {
+    MWinScreenDescriptorOf<DecksCC>(),
+    MWinScreenDescriptorOf<DeckGenCC>(),
+    MWinScreenDescriptorOf<PrintCC>(),
+    MWinScreenDescriptorOf<PublishCC>(),
+};
+} // namespace
+
+const _MWinScreenDescriptor *CardsScreens::GetDescriptors(int *count)
+{
+    static_assert(sizeof(kCardsScreensEntries) / sizeof(kCardsScreensEntries[0]) == NUM_ENTRIES);
+    if (count)
+        *count = NUM_ENTRIES;
+    return kCardsScreensEntries;
+}
+
 CardsScreens::CardsScreens(MWinScreens *screens)
 {
     DebugExitIfFalse(screens != nullptr, ENG_FUNC, "No screens");
     m_screens = screens;
-    m_decks = new (std::nothrow) DecksCC(screens);
-    DebugExitIfFalse(m_decks != nullptr, ENG_FUNC, "No memory (DecksCC)");
-    m_deck_gen = new (std::nothrow) DeckGenCC(screens);
-    DebugExitIfFalse(m_deck_gen != nullptr, ENG_FUNC, "No memory (DeckGenCC)");
-    m_print = new (std::nothrow) PrintCC(screens);
-    DebugExitIfFalse(m_print != nullptr, ENG_FUNC, "No memory (PrintCC)");
-    m_publish = new (std::nothrow) PublishCC(screens);
-    DebugExitIfFalse(m_publish != nullptr, ENG_FUNC, "No memory (PublishCC)");
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        m_controllers[i] = kCardsScreensEntries[i].create(screens, nullptr);
+        DebugExitIfFalse(m_controllers[i] != nullptr, ENG_FUNC, "No memory (%s)",
+                         kCardsScreensEntries[i].name);
+    }
 }
 
 CardsScreens::~CardsScreens()
 {
-    delete m_decks;
-    m_decks = nullptr;
-    delete m_deck_gen;
-    m_deck_gen = nullptr;
-    delete m_print;
-    m_print = nullptr;
-    delete m_publish;
-    m_publish = nullptr;
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (m_controllers[i])
+            kCardsScreensEntries[i].destroy(m_controllers[i]);
+        m_controllers[i] = nullptr;
+    }
 }
 
 bool CardsScreens::RegisterScreens()
 {
     bool ok = true;
-    if (!m_screens || !m_decks || !m_screens->AddScreen(DecksCC::SCREEN_ID, m_decks))
-        ok = false;
-    if (!m_screens || !m_deck_gen || !m_screens->AddScreen(DeckGenCC::SCREEN_ID, m_deck_gen))
-        ok = false;
-    if (!m_screens || !m_print || !m_screens->AddScreen(PrintCC::SCREEN_ID, m_print))
-        ok = false;
-    if (!m_screens || !m_publish || !m_screens->AddScreen(PublishCC::SCREEN_ID, m_publish))
-        ok = false;
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (!m_screens || !m_controllers[i] ||
+            !m_screens->AddScreen(kCardsScreensEntries[i].id, m_controllers[i]))
+            ok = false;
+    }
     return ok;
 }
 
 void CardsScreens::ClearButtonPointers()
 {
-    if (m_decks)
-        m_decks->ClearButtonPointers();
-    if (m_deck_gen)
-        m_deck_gen->ClearButtonPointers();
-    if (m_print)
-        m_print->ClearButtonPointers();
-    if (m_publish)
-        m_publish->ClearButtonPointers();
+    for (MWinCollectionController *c : m_controllers)
+    {
+        if (c)
+            c->ClearButtonPointers();
+    }
 }
 
 bool CardsScreens::CreateGraphics()
@@ -76,20 +86,42 @@ bool CardsScreens::CreateGraphics()
 
 void CardsScreens::ReleaseGraphics()
 {
-    if (m_decks)
-        m_decks->FreeTextures();
-    if (m_deck_gen)
-        m_deck_gen->ReleaseCardGraphics();
+    if (DecksCC *decks = static_cast<DecksCC *>(GetController(DecksCC::SCREEN_ID)))
+        decks->FreeTextures();
+    if (DeckGenCC *deck_gen = static_cast<DeckGenCC *>(GetController(DeckGenCC::SCREEN_ID)))
+        deck_gen->ReleaseCardGraphics();
+}
+
+MWinCollectionController *CardsScreens::GetController(unsigned id) const
+{
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (kCardsScreensEntries[i].id == id)
+            return m_controllers[i];
+    }
+    return nullptr;
 }
 
 DecksCC *CardsScreens::GetDecksCC()
 {
-    DebugExitIfFalse(m_decks != nullptr, ENG_FUNC, "%s", "");
-    return m_decks;
+    DecksCC *decks = static_cast<DecksCC *>(GetController(DecksCC::SCREEN_ID));
+    DebugExitIfFalse(decks != nullptr, ENG_FUNC, "%s", "");
+    return decks;
 }
 
 DeckGenCC *CardsScreens::GetDeckGenCC()
 {
-    DebugExitIfFalse(m_deck_gen != nullptr, ENG_FUNC, "%s", "");
-    return m_deck_gen;
+    DeckGenCC *deck_gen = static_cast<DeckGenCC *>(GetController(DeckGenCC::SCREEN_ID));
+    DebugExitIfFalse(deck_gen != nullptr, ENG_FUNC, "%s", "");
+    return deck_gen;
+}
+
+PrintCC *CardsScreens::GetPrintCC() const
+{
+    return static_cast<PrintCC *>(GetController(PrintCC::SCREEN_ID));
+}
+
+PublishCC *CardsScreens::GetPublishCC() const
+{
+    return static_cast<PublishCC *>(GetController(PublishCC::SCREEN_ID));
 }

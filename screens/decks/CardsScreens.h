@@ -4,6 +4,8 @@
 // screen 'cPUB'. It creates and registers them, forwards the registry's passes (control
 // pointers, graphics re-creation and release) and deletes them at the end.
 
+#include "mwin/MWinScreenDescriptor.h"
+
 class MWinScreens;
 class DecksCC;
 class DeckGenCC;
@@ -27,16 +29,18 @@ public:
     // Both the chooser's and the designer's pictures, whatever screen is current.
     void ReleaseGraphics();
 
+    // The screens in their creation and registration order.
+    static const _MWinScreenDescriptor *GetDescriptors(int *count);
+    // The controller of a screen id, null for an id that is not a deck screen's.
+    MWinCollectionController *GetController(unsigned id) const;
     // Fatal when not set.
     DecksCC *GetDecksCC();
     DeckGenCC *GetDeckGenCC();
-    PrintCC *GetPrintCC() const { return m_print; }
-    PublishCC *GetPublishCC() const { return m_publish; }
+    PrintCC *GetPrintCC() const;
+    PublishCC *GetPublishCC() const;
 
 private:
+    static constexpr int NUM_ENTRIES = 4;
     MWinScreens *m_screens = nullptr;
-    DecksCC *m_decks = nullptr;
-    DeckGenCC *m_deck_gen = nullptr;
-    PrintCC *m_print = nullptr;
-    PublishCC *m_publish = nullptr;
+    MWinCollectionController *m_controllers[NUM_ENTRIES] = {};
 };

@@ -2,6 +2,7 @@
 // picture editor, the page handlers and the regeneration on leaving.
 
 #include "screens/decks/DeckGen.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -1047,4 +1048,9 @@ void DeckGenCC::Done()
         m_game.Get<PlayersHost>()->LeaveScreen();
     else if (m_screens)
         m_screens->GoBack();
+}
+
+const char *DeckGenCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kFrameControls, i);
 }

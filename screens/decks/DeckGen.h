@@ -54,6 +54,8 @@ class DeckGenCC : public DeckGenCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_DECK_GEN;
+    static constexpr const char *SCREEN_NAME = "DeckGenCC";
+    static const char *ScreenControlId(int i);
 
     explicit DeckGenCC(MWinScreens *screens);
     ~DeckGenCC() override;

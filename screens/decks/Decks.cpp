@@ -2,6 +2,7 @@
 // own card backs, and the ways into the designer, the print sheets and publishing.
 
 #include "screens/decks/Decks.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -914,4 +915,9 @@ bool DecksCC::RestoreGameState()
     }
     DebugError(ENG_FUNC, "Not set.");
     return false;
+}
+
+const char *DecksCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kDecksControls, i);
 }

@@ -69,6 +69,8 @@ class DecksCC : public DecksCollectionController, public OptionsPage
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_DECKS;
+    static constexpr const char *SCREEN_NAME = "DecksCC";
+    static const char *ScreenControlId(int i);
 
     explicit DecksCC(MWinScreens *screens);
     ~DecksCC() override;

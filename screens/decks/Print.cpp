@@ -1,6 +1,7 @@
 // The print screen: its layout, the print-size deck in a scratch folder and the seven sheets.
 
 #include "screens/decks/Print.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -385,4 +386,9 @@ void PrintCC::RestoreNormalDeck()
     loader->SetGenerateTextureSize(0);
     cards->GenerateForceRegeneration();
     loader->GenerateDeckIfNeeded(0, 0, 1);
+}
+
+const char *PrintCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kPrintControls, i);
 }

@@ -52,6 +52,8 @@ class PrintCC : public PrintCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_PRINT;
+    static constexpr const char *SCREEN_NAME = "PrintCC";
+    static const char *ScreenControlId(int i);
 
     explicit PrintCC(MWinScreens *screens);
     ~PrintCC() override = default;

@@ -2,6 +2,7 @@
 // completion requests to the deck service, and the upload test.
 
 #include "screens/decks/Publish.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "screens/players/OnlineServices.h"
 
@@ -666,4 +667,9 @@ bool PublishCC::SendEmail(const std::string &base)
         return true;
     Error("Common_Error", message);
     return false;
+}
+
+const char *PublishCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kPublishControls, i);
 }

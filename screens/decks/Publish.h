@@ -93,6 +93,8 @@ class PublishCC : public PublishCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_PUBLISH;
+    static constexpr const char *SCREEN_NAME = "PublishCC";
+    static const char *ScreenControlId(int i);
 
     explicit PublishCC(MWinScreens *screens);
     ~PublishCC() override = default;

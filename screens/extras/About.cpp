@@ -1,6 +1,7 @@
 // The About screen and the What's New popup (see About.h).
 
 #include "screens/extras/About.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -298,4 +299,9 @@ bool AboutCC::ShowWhatsNew()
         script->SetStyle(4, 1, 1, 1, 0.64f, 0.72f);
     }
     return true;
+}
+
+const char *AboutCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kAboutControls, i);
 }

@@ -39,6 +39,7 @@ class AboutCC : public AboutCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_ABOUT;
     static constexpr const char *SCREEN_NAME = "AboutCC";
+    static const char *ScreenControlId(int i);
 
     explicit AboutCC(MWinScreens *screens);
     ~AboutCC() override;

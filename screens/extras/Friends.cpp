@@ -1,6 +1,7 @@
 // The friends screens (see Friends.h).
 
 #include "screens/extras/Friends.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -120,4 +121,14 @@ void FriendsListCC::StartingCB(void *)
     DebugErrorCode(ENG_FUNC, 'NIMP');
     if (GetMWin() && GetMWin()->GetScreens())
         GetMWin()->GetScreens()->GoBack();
+}
+
+const char *FriendsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kFriendsControls, i);
+}
+
+const char *FriendsListCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kFriendsListControls, i);
 }

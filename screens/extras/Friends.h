@@ -32,6 +32,7 @@ class FriendsCC : public FriendsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_FRIENDS;
     static constexpr const char *SCREEN_NAME = "FriendsCC";
+    static const char *ScreenControlId(int i);
     explicit FriendsCC(MWinScreens *screens) : FriendsCollectionController(screens) {}
     void StartingCB(void *data) override;
 };
@@ -56,6 +57,7 @@ class FriendsListCC : public FriendsListCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_FRIENDS_LIST;
     static constexpr const char *SCREEN_NAME = "FriendsListCC";
+    static const char *ScreenControlId(int i);
     explicit FriendsListCC(MWinScreens *screens) : FriendsListCollectionController(screens) {}
     void StartingCB(void *data) override;
 };

@@ -1,6 +1,7 @@
 // The adverts screen (see GameAdsCC.h).
 
 #include "screens/extras/GameAdsCC.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "records/GameIds.h"
 #include "screens/players/OnlineServices.h"
@@ -318,4 +319,9 @@ void GameAdsScreenShowSearchAppStorePopupCB(MWin *mwin)
     }
     if (mwin)
         mwin->PopupMessage(text);
+}
+
+const char *GameAdsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kAdsControls, i);
 }

@@ -32,6 +32,7 @@ class GameAdsCC : public GameAdsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME_ADS;
     static constexpr const char *SCREEN_NAME = "GameAdsCC";
+    static const char *ScreenControlId(int i);
 
     explicit GameAdsCC(MWinScreens *screens);
     ~GameAdsCC() override;

@@ -1,6 +1,7 @@
 // The developer layout screens' layouts (see Layouts.h).
 
 #include "screens/extras/Layouts.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -150,4 +151,14 @@ MWinWindow *DesignerCollectionController::AddMainWin(MWinCollection *collection)
 bool DesignerCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
     return ExtrasAddControls(this, window, kDesignerControls, "Main", kText, ENG_FUNC);
+}
+
+const char *LayoutsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kLayoutsControls, i);
+}
+
+const char *DesignerCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kDesignerControls, i);
 }

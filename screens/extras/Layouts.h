@@ -33,6 +33,7 @@ class LayoutsCC : public LayoutsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_LAYOUTS;
     static constexpr const char *SCREEN_NAME = "LayoutsCC";
+    static const char *ScreenControlId(int i);
     explicit LayoutsCC(MWinScreens *screens) : LayoutsCollectionController(screens) {}
 };
 
@@ -65,5 +66,6 @@ class DesignerCC : public DesignerCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_DESIGNER;
     static constexpr const char *SCREEN_NAME = "DesignerCC";
+    static const char *ScreenControlId(int i);
     explicit DesignerCC(MWinScreens *screens) : DesignerCollectionController(screens) {}
 };

@@ -1,6 +1,7 @@
 // The Recommend screen and the mails it sends (see Recommend.h).
 
 #include "screens/extras/Recommend.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "screens/players/OnlineServices.h"
 
@@ -318,4 +319,9 @@ bool RecommendSend(const char *sender, const char *email, const char *first_name
         }
     }
     return ok;
+}
+
+const char *RecommendCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kRecommendControls, i);
 }

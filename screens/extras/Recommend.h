@@ -42,6 +42,7 @@ class RecommendCC : public RecommendCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_RECOMMEND;
     static constexpr const char *SCREEN_NAME = "RecommendCC";
+    static const char *ScreenControlId(int i);
 
     explicit RecommendCC(MWinScreens *screens);
     ~RecommendCC() override;

@@ -1,6 +1,7 @@
 // The recordings screen (see Videos.h).
 
 #include "screens/extras/Videos.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstring>
 
@@ -271,4 +272,9 @@ bool VideosCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return true;
     }
     return false;
+}
+
+const char *VideosCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kVideosControls, i);
 }

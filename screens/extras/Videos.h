@@ -31,6 +31,7 @@ class VideosCC : public VideosCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_VIDEOS;
     static constexpr const char *SCREEN_NAME = "VideosCC";
+    static const char *ScreenControlId(int i);
     static constexpr unsigned PLAYER_SCREEN_ID = KIV_SCREEN_PLAYER;
     static constexpr unsigned MAIN_SCREEN_ID = KIV_SCREEN_MAIN;
 

@@ -1,6 +1,7 @@
 // The video player screen (see VideosPlayer.h).
 
 #include "screens/extras/VideosPlayer.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -292,4 +293,9 @@ bool PlayerCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     else
         return false;
     return true;
+}
+
+const char *PlayerCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kPlayerControls, i);
 }

@@ -35,6 +35,7 @@ class PlayerCC : public PlayerCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_PLAYER;
     static constexpr const char *SCREEN_NAME = "PlayerCC";
+    static const char *ScreenControlId(int i);
     // The reason "end of a playback" of the return to the main menu.
     static constexpr int RETURN_PLAYBACK_END = 6;
     static constexpr float SHOWN_ALPHA = 0.75f;

@@ -1,4 +1,5 @@
 #include "screens/main/GameOver.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -443,4 +444,9 @@ bool GameOverCC::ClickOnTable()
         case 2: Press(m_Scores); return true;
         default: return false;
     }
+}
+
+const char *GameOverCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kGameOverControls, i);
 }

@@ -38,6 +38,7 @@ class GameOverCC : public GameOverCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME_OVER;
     static constexpr const char *SCREEN_NAME = "GameOverCC";
+    static const char *ScreenControlId(int i);
     // The submit prompt's states.
     enum : EngUInt8
     {

@@ -2,6 +2,7 @@
 // number entry, the layout preview and its snapshot files.
 
 #include "screens/main/GamePanel.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
@@ -636,4 +637,9 @@ void GameCC::UpdateLayoutIfNeeded()
     if (DealDefaultLayout(path))
         ReadSnapshotFromSavedGame();
     m_preparing = 0;
+}
+
+const char *GameCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kGameControls, i);
 }

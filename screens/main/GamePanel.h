@@ -68,6 +68,7 @@ class GameCC : public GameCollectionController, public GenGameCC
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_GAME;
     static constexpr const char *SCREEN_NAME = "GameCC";
+    static const char *ScreenControlId(int i);
 
     explicit GameCC(MWinScreens *screens);
     ~GameCC() override;

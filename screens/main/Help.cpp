@@ -1,4 +1,5 @@
 #include "screens/main/Help.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
@@ -424,4 +425,9 @@ void HelpCC::TutorialsCB()
     if (m_gen)
         m_gen->gen.vars.notCounted = 1;
     game.Get<InGameHost>()->SetTutorialStartRequest(2);
+}
+
+const char *HelpCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kHelpControls, i);
 }

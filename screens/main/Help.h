@@ -66,6 +66,7 @@ class HelpCC : public HelpCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_HELP;
     static constexpr const char *SCREEN_NAME = "HelpCC";
+    static const char *ScreenControlId(int i);
     // The virtual-key code of F1.
     static constexpr int KEY_F1 = 0x70;
     // The number of glossary terms (0 to 18).

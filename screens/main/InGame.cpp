@@ -1,4 +1,5 @@
 #include "screens/main/InGame.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMisc.h"
@@ -261,4 +262,9 @@ void InGameCC::ExitCB()
 {
     Close();
     EngMiscQuitProgram();
+}
+
+const char *InGameCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kInGameControls, i);
 }

@@ -49,6 +49,7 @@ public:
     static constexpr float CLOSE_X = 575.0f;
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_IN_GAME;
     static constexpr const char *SCREEN_NAME = "InGameCC";
+    static const char *ScreenControlId(int i);
 
     explicit InGameCC(MWinScreens *screens);
     ~InGameCC() override = default;

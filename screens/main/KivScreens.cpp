@@ -83,7 +83,7 @@ KivScreens::KivScreens(const MWinGame &game, MWin *mwin) : MWinScreens(mwin, 0)
     for (const _MWinScreenDescriptor &entry : kiv_screens_entries)
     {
         if (entry.create && entry.id < KIV_SCREENS_TABLE_SIZE)
-            m_table[entry.id] = entry.create(this);
+            m_table[entry.id] = entry.create(this, nullptr);
     }
     // The sub-registries in their order: the module screens, the player screens, the deck screens.
     m_modules_screens = new (std::nothrow) ModulesScreens(this);

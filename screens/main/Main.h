@@ -97,6 +97,7 @@ class MainCC : public MainCollectionController, public GenMainCC
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_MAIN;
     static constexpr const char *SCREEN_NAME = "MainCC";
+    static const char *ScreenControlId(int i);
 
     explicit MainCC(MWinScreens *screens);
     ~MainCC() override;

@@ -2,6 +2,7 @@
 // desktop layout, built from the table below in its order.
 
 #include "screens/main/Main.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "mwin/MWin.h"
@@ -126,4 +127,9 @@ bool MainCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow 
     if (!ok)
         DebugError(ENG_FUNC, "Could not add button(s) to window");
     return ok;
+}
+
+const char *MainCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kMainControls, i);
 }

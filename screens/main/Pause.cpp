@@ -1,4 +1,5 @@
 #include "screens/main/Pause.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/pc/EngWindow.h"
@@ -79,4 +80,9 @@ void PauseCC::TickCB()
         EngKeyStates[KEY_P] = 0;
         Resume();
     }
+}
+
+const char *PauseCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kPauseControls, i);
 }

@@ -28,6 +28,7 @@ class PauseCC : public PauseCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_PAUSE;
     static constexpr const char *SCREEN_NAME = "PauseCC";
+    static const char *ScreenControlId(int i);
     // The virtual-key code of P.
     static constexpr int KEY_P = 'P';
 

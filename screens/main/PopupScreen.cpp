@@ -1,4 +1,5 @@
 #include "screens/main/PopupScreen.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
@@ -106,4 +107,9 @@ bool PopupCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return false;
     OkCB();
     return true;
+}
+
+const char *PopupCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kPopupControls, i);
 }

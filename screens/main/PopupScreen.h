@@ -32,6 +32,7 @@ class PopupCC : public PopupCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_POPUP;
     static constexpr const char *SCREEN_NAME = "PopupCC";
+    static const char *ScreenControlId(int i);
     // The messages the screen can show.
     enum Request : char
     {

@@ -52,3 +52,9 @@ void StatbarCC::Reset()
     m_shown_minute = 0;
     m_shown_battery = 0;
 }
+
+const char *StatbarCC::ScreenControlId(int)
+{
+    // No layout on this platform: the screen lays out no control.
+    return nullptr;
+}

@@ -32,6 +32,7 @@ class StatbarCC : public StatbarCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_STATBAR;
     static constexpr const char *SCREEN_NAME = "StatbarCC";
+    static const char *ScreenControlId(int i);
 
     explicit StatbarCC(MWinScreens *screens);
     ~StatbarCC() override = default;

@@ -2,6 +2,7 @@
 // preview.
 
 #include "screens/options/CamerasScreen.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 
@@ -322,4 +323,9 @@ bool CamerasCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
     else
         return false;
     return true;
+}
+
+const char *CamerasCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kCamerasControls, i);
 }

@@ -48,6 +48,8 @@ class CamerasCC : public CamerasCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_CAMERAS;
+    static constexpr const char *SCREEN_NAME = "CamerasCC";
+    static const char *ScreenControlId(int i);
     static constexpr int NUM_PRESETS = 10;
 
     explicit CamerasCC(MWinScreens *screens);

@@ -1,6 +1,7 @@
 // The display options page: its layout table and what its controls do.
 
 #include "screens/options/Display.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -242,4 +243,9 @@ void DisplayCC::UpdateBatteryIndicator(_MWinButtonCallbackInfo *info, bool force
         display_battery_message_shown = true;
     }
     m_game.Get<OptionsHost>()->PollBatteryNow();
+}
+
+const char *DisplayCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kDisplayControls, i);
 }

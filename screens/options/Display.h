@@ -48,6 +48,7 @@ class DisplayCC : public DisplayCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_DISPLAY;
     static constexpr const char *SCREEN_NAME = "DisplayCC";
+    static const char *ScreenControlId(int i);
     // The battery mode that never shows the gauge.
     static constexpr int BATTERY_NEVER = 5;
 

@@ -1,6 +1,7 @@
 // The features screen: its layout table and the carousel.
 
 #include "screens/options/Features.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -227,4 +228,9 @@ bool FeaturesCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return true;
     }
     return false;
+}
+
+const char *FeaturesCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kFeaturesControls, i);
 }

@@ -38,6 +38,8 @@ class FeaturesCC : public FeaturesCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_FEATURES;
+    static constexpr const char *SCREEN_NAME = "FeaturesCC";
+    static const char *ScreenControlId(int i);
 
     explicit FeaturesCC(MWinScreens *screens);
     ~FeaturesCC() override;

@@ -1,6 +1,7 @@
 // The general options page: its layout table and what its controls do.
 
 #include "screens/options/General.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstring>
 
@@ -239,4 +240,9 @@ void GeneralCC::DoneCB(bool leave)
     }
     if (leave)
         m_game.Get<PlayersHost>()->LeaveScreen();
+}
+
+const char *GeneralCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kGeneralControls, i);
 }

@@ -39,6 +39,7 @@ class GeneralCC : public GeneralCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_GENERAL;
     static constexpr const char *SCREEN_NAME = "GeneralCC";
+    static const char *ScreenControlId(int i);
 
     explicit GeneralCC(MWinScreens *screens);
     ~GeneralCC() override = default;

@@ -1,6 +1,7 @@
 // The keys page: its layout table, the key names in the current language and the K key.
 
 #include "screens/options/Keys.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 
@@ -210,4 +211,9 @@ void KeysCC::DoneCB()
     }
     if (m_game)
         m_game.Get<PlayersHost>()->LeaveScreen();
+}
+
+const char *KeysCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kKeysControls, i);
 }

@@ -41,6 +41,7 @@ class KeysCC : public KeysCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_KEYS;
     static constexpr const char *SCREEN_NAME = "KeysCC";
+    static const char *ScreenControlId(int i);
     // The virtual-key code of K.
     static constexpr int KEY_K = 0x4B;
 

@@ -1,6 +1,7 @@
 // The lights: the player's defaults, the preset colours and the Lights page.
 
 #include "screens/options/Lights.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 
@@ -224,4 +225,9 @@ bool LightsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
                   button->GetID(), (int)l->lightSystem, (int)l->colourSet, (int)l->position, l->height,
                   l->ambientLevel);
     return true;
+}
+
+const char *LightsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kLightsControls, i);
 }

@@ -34,6 +34,8 @@ class LightsCC : public LightsCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_LIGHTS;
+    static constexpr const char *SCREEN_NAME = "LightsCC";
+    static const char *ScreenControlId(int i);
 
     explicit LightsCC(MWinScreens *screens) : LightsCollectionController(screens) {}
 

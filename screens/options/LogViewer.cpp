@@ -1,6 +1,7 @@
 // The log viewer: reading the log, the panel and the copy to the clipboard.
 
 #include "screens/options/LogViewer.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cctype>
 #include <cstdio>
@@ -311,4 +312,9 @@ void LogCC::ClearLogs()
     DebugClearLogs(1);
     DebugNote("Cleared logs.");
     StartingCB(nullptr);
+}
+
+const char *LogCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kLogControls, i);
 }

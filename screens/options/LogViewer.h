@@ -31,6 +31,8 @@ class LogCC : public LogCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_LOG;
+    static constexpr const char *SCREEN_NAME = "LogCC";
+    static const char *ScreenControlId(int i);
     // At most this many lines of the file are shown (the newest).
     static constexpr int MAX_LINES = 20000;
 

@@ -17,70 +17,64 @@
 
 namespace
 {
-template <class T> T *ModulesCreate(MWinScreens *screens, const char *what)
-{
-    T *controller = new (std::nothrow) T(screens);
-    DebugExitIfFalse(controller != nullptr, "ModulesScreens::ModulesScreens", "No memory (%s)", what);
-    return controller;
-}
+// The module screens, made, registered and deleted in this order.
+const _MWinScreenDescriptor kModulesScreensEntries[] = {
+    MWinScreenDescriptorOf<CamerasCC>(),  MWinScreenDescriptorOf<SetsEditCC>(),
+    MWinScreenDescriptorOf<SystemCC>(),   MWinScreenDescriptorOf<LightsCC>(),
+    MWinScreenDescriptorOf<SetsCC>(),     MWinScreenDescriptorOf<LogCC>(),
+    MWinScreenDescriptorOf<FeaturesCC>(),
+};
 } // namespace
+
+const _MWinScreenDescriptor *ModulesScreens::GetDescriptors(int *count)
+{
+    static_assert(sizeof(kModulesScreensEntries) / sizeof(kModulesScreensEntries[0]) == NUM_ENTRIES);
+    if (count)
+        *count = NUM_ENTRIES;
+    return kModulesScreensEntries;
+}
 
 ModulesScreens::ModulesScreens(MWinScreens *screens)
 {
     DebugExitIfFalse(screens != nullptr, ENG_FUNC, "No screens");
     m_screens = screens;
-    m_cameras = ModulesCreate<CamerasCC>(screens, "CamerasCC");
-    m_sets_edit = ModulesCreate<SetsEditCC>(screens, "SetsEditCC");
-    m_system = ModulesCreate<SystemCC>(screens, "System");
-    m_lights = ModulesCreate<LightsCC>(screens, "LightsCC");
-    m_sets = ModulesCreate<SetsCC>(screens, "SetsCC");
-    m_log = ModulesCreate<LogCC>(screens, "LogCC");
-    m_features = ModulesCreate<FeaturesCC>(screens, "FeaturesCC");
-    // The boards page and its editor share the preview and hand the page over to each other.
-    if (m_sets && m_sets_edit)
+    for (int i = 0; i < NUM_ENTRIES; i++)
     {
-        m_sets->SetEditor(m_sets_edit);
-        m_sets_edit->SetBoardsPage(m_sets);
+        m_controllers[i] = kModulesScreensEntries[i].create(screens, nullptr);
+        DebugExitIfFalse(m_controllers[i] != nullptr, ENG_FUNC, "No memory (%s)",
+                         kModulesScreensEntries[i].name);
+    }
+    // The boards page and its editor share the preview and hand the page over to each other.
+    SetsCC *sets = static_cast<SetsCC *>(GetController(SetsCC::SCREEN_ID));
+    SetsEditCC *sets_edit = static_cast<SetsEditCC *>(GetController(SetsEditCC::SCREEN_ID));
+    if (sets && sets_edit)
+    {
+        sets->SetEditor(sets_edit);
+        sets_edit->SetBoardsPage(sets);
     }
 }
 
 ModulesScreens::~ModulesScreens()
 {
-    delete m_cameras;
-    m_cameras = nullptr;
-    delete m_sets_edit;
-    m_sets_edit = nullptr;
-    delete m_system;
-    m_system = nullptr;
-    delete m_lights;
-    m_lights = nullptr;
-    delete m_sets;
-    m_sets = nullptr;
-    if (m_log)
-        m_log->RemoveAllEntries();
-    delete m_log;
-    m_log = nullptr;
-    delete m_features;
-    m_features = nullptr;
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (!m_controllers[i])
+            continue;
+        if (kModulesScreensEntries[i].id == LogCC::SCREEN_ID)
+            static_cast<LogCC *>(m_controllers[i])->RemoveAllEntries();
+        kModulesScreensEntries[i].destroy(m_controllers[i]);
+        m_controllers[i] = nullptr;
+    }
 }
 
 bool ModulesScreens::RegisterScreens()
 {
     if (!m_screens)
         return false;
-    const struct
-    {
-        unsigned id;
-        MWinCollectionController *controller;
-    } screens[] = {
-        {CamerasCC::SCREEN_ID, m_cameras}, {SetsEditCC::SCREEN_ID, m_sets_edit}, {SystemCC::SCREEN_ID, m_system},
-        {LightsCC::SCREEN_ID, m_lights},   {SetsCC::SCREEN_ID, m_sets},          {LogCC::SCREEN_ID, m_log},
-        {FeaturesCC::SCREEN_ID, m_features},
-    };
     bool ok = true;
-    for (const auto &s : screens)
+    for (int i = 0; i < NUM_ENTRIES; i++)
     {
-        if (!s.controller || !m_screens->AddScreen(s.id, s.controller))
+        if (!m_controllers[i] || !m_screens->AddScreen(kModulesScreensEntries[i].id, m_controllers[i]))
             ok = false;
     }
     return ok;
@@ -88,9 +82,7 @@ bool ModulesScreens::RegisterScreens()
 
 void ModulesScreens::ClearButtonPointers()
 {
-    MWinCollectionController *controllers[] = {m_cameras, m_sets_edit, m_system, m_lights,
-                                               m_sets,    m_log,       m_features};
-    for (MWinCollectionController *c : controllers)
+    for (MWinCollectionController *c : m_controllers)
     {
         if (c)
             c->ClearButtonPointers();
@@ -99,39 +91,69 @@ void ModulesScreens::ClearButtonPointers()
 
 bool ModulesScreens::CreateGraphics()
 {
-    if (m_features && m_screens && m_screens->GetCurrentScreen() == FeaturesCC::SCREEN_ID)
-        return m_features->CreateGraphics();
+    FeaturesCC *features = GetFeatures();
+    if (features && m_screens && m_screens->GetCurrentScreen() == FeaturesCC::SCREEN_ID)
+        return features->CreateGraphics();
     return true;
 }
 
 void ModulesScreens::ReleaseGraphics()
 {
-    if (m_features)
-        m_features->ReleaseGraphics();
-    if (m_sets)
-        m_sets->ReleasePreviewTexture();
+    if (FeaturesCC *features = GetFeatures())
+        features->ReleaseGraphics();
+    if (SetsCC *sets = static_cast<SetsCC *>(GetController(SetsCC::SCREEN_ID)))
+        sets->ReleasePreviewTexture();
+}
+
+MWinCollectionController *ModulesScreens::GetController(unsigned id) const
+{
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (kModulesScreensEntries[i].id == id)
+            return m_controllers[i];
+    }
+    return nullptr;
 }
 
 CamerasCC *ModulesScreens::GetCamerasCC()
 {
-    DebugExitIfFalse(m_cameras != nullptr, ENG_FUNC, "%s", "");
-    return m_cameras;
+    CamerasCC *cameras = static_cast<CamerasCC *>(GetController(CamerasCC::SCREEN_ID));
+    DebugExitIfFalse(cameras != nullptr, ENG_FUNC, "%s", "");
+    return cameras;
 }
 
 SetsEditCC *ModulesScreens::GetSetsEditCC()
 {
-    DebugExitIfFalse(m_sets_edit != nullptr, ENG_FUNC, "%s", "");
-    return m_sets_edit;
+    SetsEditCC *sets_edit = static_cast<SetsEditCC *>(GetController(SetsEditCC::SCREEN_ID));
+    DebugExitIfFalse(sets_edit != nullptr, ENG_FUNC, "%s", "");
+    return sets_edit;
 }
 
 LightsCC *ModulesScreens::GetLightsCC()
 {
-    DebugExitIfFalse(m_lights != nullptr, ENG_FUNC, "%s", "");
-    return m_lights;
+    LightsCC *lights = static_cast<LightsCC *>(GetController(LightsCC::SCREEN_ID));
+    DebugExitIfFalse(lights != nullptr, ENG_FUNC, "%s", "");
+    return lights;
 }
 
 SetsCC *ModulesScreens::GetSetsCC()
 {
-    DebugExitIfFalse(m_sets != nullptr, ENG_FUNC, "%s", "");
-    return m_sets;
+    SetsCC *sets = static_cast<SetsCC *>(GetController(SetsCC::SCREEN_ID));
+    DebugExitIfFalse(sets != nullptr, ENG_FUNC, "%s", "");
+    return sets;
+}
+
+SystemCC *ModulesScreens::GetSystem() const
+{
+    return static_cast<SystemCC *>(GetController(SystemCC::SCREEN_ID));
+}
+
+LogCC *ModulesScreens::GetLog() const
+{
+    return static_cast<LogCC *>(GetController(LogCC::SCREEN_ID));
+}
+
+FeaturesCC *ModulesScreens::GetFeatures() const
+{
+    return static_cast<FeaturesCC *>(GetController(FeaturesCC::SCREEN_ID));
 }

@@ -5,6 +5,8 @@
 // controllers, registers them under their four-character ids, clears their control pointers
 // before screen changes, forwards the features screen's graphics and deletes them.
 
+#include "mwin/MWinScreenDescriptor.h"
+
 class MWinScreens;
 class CamerasCC;
 class SetsEditCC;
@@ -31,22 +33,21 @@ public:
     bool CreateGraphics();
     void ReleaseGraphics();
 
+    // The screens in their creation and registration order.
+    static const _MWinScreenDescriptor *GetDescriptors(int *count);
+    // The controller of a screen id, null for an id that is not one of the seven.
+    MWinCollectionController *GetController(unsigned id) const;
     // Each is fatal when the controller does not exist.
     CamerasCC *GetCamerasCC();
     SetsEditCC *GetSetsEditCC();
     LightsCC *GetLightsCC();
     SetsCC *GetSetsCC();
-    SystemCC *GetSystem() const { return m_system; }
-    LogCC *GetLog() const { return m_log; }
-    FeaturesCC *GetFeatures() const { return m_features; }
+    SystemCC *GetSystem() const;
+    LogCC *GetLog() const;
+    FeaturesCC *GetFeatures() const;
 
 private:
+    static constexpr int NUM_ENTRIES = 7;
     MWinScreens *m_screens = nullptr;
-    CamerasCC *m_cameras = nullptr;
-    SetsEditCC *m_sets_edit = nullptr;
-    SystemCC *m_system = nullptr;
-    LightsCC *m_lights = nullptr;
-    SetsCC *m_sets = nullptr;
-    LogCC *m_log = nullptr;
-    FeaturesCC *m_features = nullptr;
+    MWinCollectionController *m_controllers[NUM_ENTRIES] = {};
 };

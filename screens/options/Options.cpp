@@ -1,6 +1,7 @@
 // The options menu: its layout (the window and the Type choice) and the page switching.
 
 #include "screens/options/Options.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstring>
 
@@ -416,4 +417,9 @@ void OptionsControlMoveButtons(MWinScreens *screens, MWinButton *background)
     DebugExitIfFalse(options != nullptr, ENG_FUNC, "No cc");
     if (options)
         options->MoveButtons(background);
+}
+
+const char *OptionsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kOptionsControls, i);
 }

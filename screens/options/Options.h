@@ -78,6 +78,7 @@ class OptionsCC : public OptionsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_OPTIONS;
     static constexpr const char *SCREEN_NAME = "OptionsCC";
+    static const char *ScreenControlId(int i);
 
     explicit OptionsCC(MWinScreens *screens);
     ~OptionsCC() override = default;

@@ -2,6 +2,7 @@
 // chooser and closing.
 
 #include "screens/options/SetsEdit.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -643,4 +644,9 @@ void SetsEditCC::CloseEditor(bool leave)
     }
     else
         m_game.Get<PlayersHost>()->LeaveScreen();
+}
+
+const char *SetsEditCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kSetsEditControls, i);
 }

@@ -47,6 +47,8 @@ class SetsEditCC : public SetsEditCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_SETS_EDIT;
+    static constexpr const char *SCREEN_NAME = "SetsEditCC";
+    static const char *ScreenControlId(int i);
 
     explicit SetsEditCC(MWinScreens *screens);
     ~SetsEditCC() override;

@@ -2,6 +2,7 @@
 // board-changed sequence.
 
 #include "screens/options/SetsScreen.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstring>
 
@@ -485,4 +486,9 @@ void SetsCC::EditCB()
     ClearControlPointers();
     m_editor->AddMainWinWindowButtonsToWindowNormal(window);
     m_editor->StartingCB(nullptr);
+}
+
+const char *SetsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kSetsControls, i);
 }

@@ -32,6 +32,8 @@ class SetsCC : public SetsCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_SETS;
+    static constexpr const char *SCREEN_NAME = "SetsCC";
+    static const char *ScreenControlId(int i);
 
     explicit SetsCC(MWinScreens *screens);
     ~SetsCC() override;

@@ -1,6 +1,7 @@
 // The sounds options page: its layout table and what its controls do.
 
 #include "screens/options/Sounds.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -176,4 +177,9 @@ void SoundsCC::DoneCB(bool leave)
     m_game.Get<OptionsHost>()->SetSoundVolumes();
     if (leave)
         m_game.Get<PlayersHost>()->LeaveScreen();
+}
+
+const char *SoundsCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kSoundsControls, i);
 }

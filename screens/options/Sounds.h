@@ -39,6 +39,7 @@ class SoundsCC : public SoundsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_SOUNDS;
     static constexpr const char *SCREEN_NAME = "SoundsCC";
+    static const char *ScreenControlId(int i);
     // The first of the five deal sounds' slots.
     static constexpr int FIRST_DEAL_SOUND = 10;
 

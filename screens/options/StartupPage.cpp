@@ -1,6 +1,7 @@
 // The start-up options page: its layout table and what its controls do.
 
 #include "screens/options/StartupPage.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -106,4 +107,9 @@ void StartupCC::StartupWindowCB()
             mwin->PopupMessage(EngLanguagesGetText("Startup_StartupWindowPC"));
     }
     m_game.Get<OptionsHost>()->WriteDisplaySettingsFile();
+}
+
+const char *StartupCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kStartupControls, i);
 }

@@ -29,6 +29,7 @@ class StartupCC : public StartupCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_STARTUP;
     static constexpr const char *SCREEN_NAME = "StartupCC";
+    static const char *ScreenControlId(int i);
 
     explicit StartupCC(MWinScreens *screens);
     ~StartupCC() override = default;

@@ -1,6 +1,7 @@
 // The System page: its layout table, the display-mode lists and the resolution-change request.
 
 #include "screens/options/System.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include <cstring>
 
@@ -329,4 +330,9 @@ void SystemCC::ResChangeDone()
 {
     if (m_screens && m_screens->IsOn() && m_Mode)
         StartingCB(nullptr);
+}
+
+const char *SystemCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kSystemControls, i);
 }

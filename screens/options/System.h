@@ -29,6 +29,8 @@ class SystemCC : public SystemCollectionController
 {
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_SYSTEM;
+    static constexpr const char *SCREEN_NAME = "SystemCC";
+    static const char *ScreenControlId(int i);
 
     explicit SystemCC(MWinScreens *screens);
     ~SystemCC() override;

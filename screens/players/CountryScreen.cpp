@@ -1,4 +1,5 @@
 #include "screens/players/CountryScreen.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
@@ -232,4 +233,9 @@ const char *CountryPanelTextCB(int entry, MWinButton *, void *)
 {
     const _CountryInfo *country = CountryGetCountryInfo(entry);
     return country ? country->name : "";
+}
+
+const char *CountryCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kCountryControls, i);
 }

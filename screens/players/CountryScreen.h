@@ -32,6 +32,9 @@ protected:
 class CountryCC : public CountryCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_COUNTRY;
+    static constexpr const char *SCREEN_NAME = "CountryCC";
+    static const char *ScreenControlId(int i);
     CountryCC(MWinScreens *screens, UserScreens *userScreens);
     void StartingCB(void *data) override;
     void RenderCB(_MWinRenderStage stage) override;

@@ -9,37 +9,18 @@
 #include "mwin/MWinTabPanel.h"
 #include "mwin/MWinWindow.h"
 
-bool PanelCollectionController::CreateCollection(MWin *mwin)
-{
-    return AddCollectionToDesktop(mwin, nullptr, m_collection_name);
-}
-
-bool PanelCollectionController::BuildCollectionLayout(MWinCollection *collection, int)
-{
-    MWinWindow *window = MWinAddFullScreenWindow(collection, ENG_FUNC);
-    if (!window)
-        return false;
-    window->SetController(this);
-    m_collection = collection;
-    m_window = window;
-    if (!AddControlsToWindow(window))
-    {
-        DebugError(ENG_FUNC, "Could not add buttons to window");
-        return false;
-    }
-    return true;
-}
-
 bool PanelCollectionController::AddMainWinWindowButtonsToWindowNormal(MWinWindow *window)
 {
-    m_collection = nullptr;
+    // Any window but the screen's own is the main menu's panel window, outside the collection.
+    if (window != m_MainWin)
+        m_collection = nullptr;
     m_window = window;
     return AddControlsToWindow(window);
 }
 
 void PanelCollectionController::ClearButtonPointers()
 {
-    m_collection = nullptr;
+    MWinFullScreenController::ClearButtonPointers();
     m_window = nullptr;
 }
 

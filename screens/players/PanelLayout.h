@@ -1,11 +1,12 @@
 #pragma once
 // The layout base of the screens that also fill the main menu's right-hand panel (scores and
 // statistics): as screens of their own they build one collection, named when the screen is
-// made, holding the one 640 x 480 window MainWin; their controls come from a layout table and
-// can be added to any window (also the main menu's panel window).
+// made, holding the one 640 x 480 window MainWin (the toolkit's full-screen scaffolding); their
+// controls come from a layout table and can be added to any window (also the main menu's panel
+// window).
 
 #include "mwin/MWinButton.h"
-#include "mwin/MWinCollectionController.h"
+#include "mwin/MWinFullScreen.h"
 #include "screens/players/KivMenuPanel.h"
 
 class MWinCollection;
@@ -35,20 +36,22 @@ struct _PanelResetTokens
     const char *all_question;
 };
 
-class PanelCollectionController : public MWinCollectionController, public KivMenuPanel
+class PanelCollectionController : public MWinFullScreenController, public KivMenuPanel
 {
 public:
-    bool CreateCollection(MWin *mwin) override;
-    // The main menu's right-hand panel: the controls go into the menu's window, which is then
-    // the window the screen works in.
+    // The controls go into the window, which is then the window the screen works in: the
+    // screen's own MainWin, or the main menu's right-hand panel window (the screen then has no
+    // collection of its own).
     bool AddMainWinWindowButtonsToWindowNormal(MWinWindow *window) override;
-    bool BuildCollectionLayout(MWinCollection *collection, int layout) override;
     void ClearButtonPointers() override;
     // Adds the controls to a window (also the main menu's panel window); false when any failed.
     virtual bool AddControlsToWindow(MWinWindow *window) = 0;
 
 protected:
-    explicit PanelCollectionController(const char *collection_name) : m_collection_name(collection_name) {}
+    explicit PanelCollectionController(const char *collection_name)
+        : MWinFullScreenController(collection_name)
+    {
+    }
     ~PanelCollectionController() = default;
 
     // Adds one control in the panels' look (the main font, white at 0.7, centred); null when
@@ -100,13 +103,11 @@ protected:
     virtual void ResetThisGame() = 0;
     virtual void ResetAllGames() = 0;
 
-    MWinCollection *m_collection = nullptr;
     MWinWindow *m_window = nullptr;
 
 private:
     static void ResetAnswerCB(MWin *mwin, char result, void *context);
     static void ResetAllAnswerCB(MWin *mwin, char result, void *context);
 
-    const char *m_collection_name;
     const _PanelResetTokens *m_reset_tokens = nullptr;
 };

@@ -944,3 +944,10 @@ bool ScoresCC::IsScoresListShown()
     return current == 1 && m_game && m_game.Get<PlayersHost>()->GetGameState() == GAME_STATE_MAIN_MENU &&
            user && user->GetUserOptions()->mainPanelType == MAIN_PANEL_SCORES;
 }
+
+const char *ScoresCC::ScreenControlId(int i)
+{
+    int count = 0;
+    const ControlDef *defs = GetControlDefs(&count);
+    return i >= 0 && i < count ? defs[i].id : nullptr;
+}

@@ -67,6 +67,7 @@ class ScoresCC final : public ScoresCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_SCORES;
     static constexpr const char *SCREEN_NAME = "ScoresCC";
+    static const char *ScreenControlId(int i);
 
     explicit ScoresCC(MWinScreens *screens);
     ~ScoresCC();

@@ -360,3 +360,10 @@ bool StatsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *)
         return false;
     return true;
 }
+
+const char *StatsCC::ScreenControlId(int i)
+{
+    int count = 0;
+    const ControlDef *defs = GetControlDefs(&count);
+    return i >= 0 && i < count ? defs[i].id : nullptr;
+}

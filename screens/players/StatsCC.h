@@ -70,6 +70,7 @@ class StatsCC final : public StatsCollectionController
 public:
     static constexpr unsigned SCREEN_ID = KIV_SCREEN_STATS;
     static constexpr const char *SCREEN_NAME = "StatsCC";
+    static const char *ScreenControlId(int i);
 
     explicit StatsCC(MWinScreens *screens);
 

@@ -1,4 +1,5 @@
 #include "screens/players/UserLoad.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngDirList.h"
@@ -293,4 +294,9 @@ void UserSelectPanelExtraRenderCB(MWinButton *, _Dimension *row, _MWinTextureSta
     if (!code || !*code)
         return;
     CountryDrawFlagOnRightSideOfButton(CountryGetCountryNumFromCode(code, 1), row);
+}
+
+const char *UserLoadCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kUserLoadControls, i);
 }

@@ -41,6 +41,9 @@ public:
 class UserLoadCC : public UserLoadCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_USER_LOAD;
+    static constexpr const char *SCREEN_NAME = "UserLoadCC";
+    static const char *ScreenControlId(int i);
     UserLoadCC(MWinScreens *screens, UserScreens *userScreens);
     void StartingCB(void *data) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;

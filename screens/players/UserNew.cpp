@@ -1,4 +1,5 @@
 #include "screens/players/UserNew.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
@@ -266,4 +267,9 @@ void UserNewCountyButtonExtraRenderCB(MWinButton *, _Dimension *area, _MWinTextu
     const int country = static_cast<UserNewCC *>(controller)->GetCountryNum();
     if (country >= 0)
         CountryDrawFlagOnRightSideOfButton(country, area);
+}
+
+const char *UserNewCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kUserNewControls, i);
 }

@@ -37,6 +37,9 @@ public:
 class UserNewCC : public UserNewCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_USER_NEW;
+    static constexpr const char *SCREEN_NAME = "UserNewCC";
+    static const char *ScreenControlId(int i);
     UserNewCC(MWinScreens *screens, UserScreens *userScreens);
     void StartingCB(void *data) override;
     void TickCB() override;

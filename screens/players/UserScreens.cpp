@@ -37,42 +37,58 @@ const float kTitleWidths[5] = {400, 620, 400, 460, 360};
 const float kTitleHeights[5] = {90, 65, 90, 60, 75};
 } // namespace
 
+namespace
+{
+// The player screens, made and registered in this order.
+const _MWinScreenDescriptor kUserScreensEntries[] = {
+    MWinScreenDescriptorOf<UserSelectCC, UserScreens>(), MWinScreenDescriptorOf<UsersCC, UserScreens>(),
+    MWinScreenDescriptorOf<UserLoadCC, UserScreens>(),   MWinScreenDescriptorOf<UserNewCC, UserScreens>(),
+    MWinScreenDescriptorOf<CountryCC, UserScreens>(),
+};
+} // namespace
+
+const _MWinScreenDescriptor *UserScreens::GetDescriptors(int *count)
+{
+    static_assert(sizeof(kUserScreensEntries) / sizeof(kUserScreensEntries[0]) == NUM_ENTRIES);
+    if (count)
+        *count = NUM_ENTRIES;
+    return kUserScreensEntries;
+}
+
 UserScreens::UserScreens(MWinScreens *screens) : m_screens(screens)
 {
     DebugExitIfFalse(screens != nullptr, ENG_FUNC, "No screens");
     if (!screens)
         return;
-    m_select = new UserSelectCC(screens, this);
-    DebugExitIfFalse(m_select != nullptr, ENG_FUNC, "No memory (OnUserSelectCC)");
-    m_users = new UsersCC(screens, this);
-    DebugExitIfFalse(m_users != nullptr, ENG_FUNC, "No memory (UsersCC)");
-    m_load = new UserLoadCC(screens, this);
-    DebugExitIfFalse(m_load != nullptr, ENG_FUNC, "No memory (UserLoadCC)");
-    m_new = new UserNewCC(screens, this);
-    DebugExitIfFalse(m_new != nullptr, ENG_FUNC, "No memory (UserNewCC)");
-    m_country = new CountryCC(screens, this);
-    DebugExitIfFalse(m_country != nullptr, ENG_FUNC, "No memory (CountryCC)");
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        m_controllers[i] = kUserScreensEntries[i].create(screens, this);
+        DebugExitIfFalse(m_controllers[i] != nullptr, ENG_FUNC, "No memory (%s)",
+                         kUserScreensEntries[i].name);
+    }
 }
 
 UserScreens::~UserScreens()
 {
-    delete m_select;
-    delete m_users;
-    delete m_load;
-    delete m_new;
-    delete m_country;
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (m_controllers[i])
+            kUserScreensEntries[i].destroy(m_controllers[i]);
+        m_controllers[i] = nullptr;
+    }
 }
 
 bool UserScreens::RegisterScreens(char addCountry)
 {
     if (!m_screens)
         return false;
-    bool ok = m_screens->AddScreen(KIV_SCREEN_USER_SELECT, m_select);
-    ok = m_screens->AddScreen(KIV_SCREEN_USERS, m_users) && ok;
-    ok = m_screens->AddScreen(KIV_SCREEN_USER_LOAD, m_load) && ok;
-    ok = m_screens->AddScreen(KIV_SCREEN_USER_NEW, m_new) && ok;
-    if (addCountry)
-        ok = m_screens->AddScreen(KIV_SCREEN_COUNTRY, m_country) && ok;
+    bool ok = true;
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (kUserScreensEntries[i].id == KIV_SCREEN_COUNTRY && !addCountry)
+            continue;
+        ok = m_screens->AddScreen(kUserScreensEntries[i].id, m_controllers[i]) && ok;
+    }
     return ok;
 }
 
@@ -82,22 +98,45 @@ void UserScreens::SetStartScreen()
         m_screens->SetCurrentScreen(GetStartScreenId());
 }
 
+MWinCollectionController *UserScreens::GetController(unsigned id) const
+{
+    for (int i = 0; i < NUM_ENTRIES; i++)
+    {
+        if (kUserScreensEntries[i].id == id)
+            return m_controllers[i];
+    }
+    return nullptr;
+}
+
 UsersCC *UserScreens::GetUsersCC()
 {
-    DebugExitIfFalse(m_users != nullptr, ENG_FUNC, "%s", "");
-    return m_users;
+    UsersCC *users = static_cast<UsersCC *>(GetController(UsersCC::SCREEN_ID));
+    DebugExitIfFalse(users != nullptr, ENG_FUNC, "%s", "");
+    return users;
 }
 
 UserLoadCC *UserScreens::GetUserLoadCC()
 {
-    DebugExitIfFalse(m_load != nullptr, ENG_FUNC, "%s", "");
-    return m_load;
+    UserLoadCC *load = static_cast<UserLoadCC *>(GetController(UserLoadCC::SCREEN_ID));
+    DebugExitIfFalse(load != nullptr, ENG_FUNC, "%s", "");
+    return load;
 }
 
 UserNewCC *UserScreens::GetUserNewCC()
 {
-    DebugExitIfFalse(m_new != nullptr, ENG_FUNC, "%s", "");
-    return m_new;
+    UserNewCC *user_new = static_cast<UserNewCC *>(GetController(UserNewCC::SCREEN_ID));
+    DebugExitIfFalse(user_new != nullptr, ENG_FUNC, "%s", "");
+    return user_new;
+}
+
+UserSelectCC *UserScreens::GetUserSelectCC() const
+{
+    return static_cast<UserSelectCC *>(GetController(UserSelectCC::SCREEN_ID));
+}
+
+CountryCC *UserScreens::GetCountryCC() const
+{
+    return static_cast<CountryCC *>(GetController(CountryCC::SCREEN_ID));
 }
 
 // --- The common layout ---

@@ -11,6 +11,7 @@
 #include "mwin/MWinButton.h"
 #include "mwin/MWinCollectionController.h"
 #include "mwin/MWinFullScreen.h"
+#include "mwin/MWinScreenDescriptor.h"
 #include "records/GameIds.h"
 
 class MWinScreens;
@@ -42,20 +43,21 @@ public:
     void SetStartScreen();
 
     MWinScreens *GetScreens() const { return m_screens; }
+    // The screens in their creation and registration order.
+    static const _MWinScreenDescriptor *GetDescriptors(int *count);
+    // The controller of a screen id, null for an id that is not a player screen's.
+    MWinCollectionController *GetController(unsigned id) const;
     // The controllers; a missing one is fatal.
     UsersCC *GetUsersCC();
     UserLoadCC *GetUserLoadCC();
     UserNewCC *GetUserNewCC();
-    UserSelectCC *GetUserSelectCC() const { return m_select; }
-    CountryCC *GetCountryCC() const { return m_country; }
+    UserSelectCC *GetUserSelectCC() const;
+    CountryCC *GetCountryCC() const;
 
 private:
+    static constexpr int NUM_ENTRIES = 5;
     MWinScreens *m_screens = nullptr;
-    UserSelectCC *m_select = nullptr;
-    UsersCC *m_users = nullptr;
-    UserLoadCC *m_load = nullptr;
-    UserNewCC *m_new = nullptr;
-    CountryCC *m_country = nullptr;
+    MWinCollectionController *m_controllers[NUM_ENTRIES] = {};
 };
 
 // --- The common layout of a player screen ---

@@ -1,4 +1,5 @@
 #include "screens/players/UserSelect.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "mwin/MWin.h"
@@ -39,4 +40,9 @@ void UserSelectCollectionController::ClearControlPointers()
 UserSelectCC::UserSelectCC(MWinScreens *screens, UserScreens *userScreens)
     : UserSelectCollectionController(screens, userScreens)
 {
+}
+
+const char *UserSelectCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kUserSelectControls, i);
 }

@@ -23,5 +23,8 @@ protected:
 class UserSelectCC : public UserSelectCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_USER_SELECT;
+    static constexpr const char *SCREEN_NAME = "UserSelectCC";
+    static const char *ScreenControlId(int i);
     UserSelectCC(MWinScreens *screens, UserScreens *userScreens);
 };

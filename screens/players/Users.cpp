@@ -1,4 +1,5 @@
 #include "screens/players/Users.h"
+#include "mwin/MWinScreenDescriptor.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
@@ -350,4 +351,9 @@ void UsersControlContinueExtraRenderCB(MWinButton *button, _Dimension *area, _MW
     CountryDrawFlagRightOfButton(CountryGetCountryNumFromCode(cc->GetLastPlayerCountry(), 1), area);
     if (button)
         button->TurnOnCrop();
+}
+
+const char *UsersCC::ScreenControlId(int i)
+{
+    return MWinScreenTableControlId(kUsersControls, i);
 }

@@ -33,6 +33,9 @@ public:
 class UsersCC : public UsersCollectionController
 {
 public:
+    static constexpr unsigned SCREEN_ID = KIV_SCREEN_USERS;
+    static constexpr const char *SCREEN_NAME = "UsersCC";
+    static const char *ScreenControlId(int i);
     UsersCC(MWinScreens *screens, UserScreens *userScreens);
     void StartingCB(void *data) override;
     void TickCB() override;

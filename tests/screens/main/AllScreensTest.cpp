@@ -1,13 +1,16 @@
 // Every screen of the game's registry on the real toolkit: the registry makes the screen of every
 // descriptor of its table under the descriptor's id, registers the screens of its sub-registries
-// beside them, and each registered screen but the touch layouts' status bar opens (its collection is added to
-// the desktop and made active), lays out its window on the 640 x 480 screen with its controls,
-// and closes again, leaving the desktop empty and the screen holding no pointer to what was
-// removed.
+// beside them (each made from the sub-registry's own descriptor table), every registered screen
+// is declared by exactly one descriptor, and each registered screen but the touch layouts' status
+// bar opens (its collection is added to the desktop and made active), lays out its window on the
+// 640 x 480 screen with every control its descriptor names, and closes again, leaving the desktop
+// empty and the screen holding no pointer to what was removed. The screens the main menu hosts in
+// its right-hand panel lay out the same controls in the menu's window.
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngScreens.h"
 #include "engine/core/EngString.h"
@@ -16,7 +19,11 @@
 #include "mwin/MWinFullScreen.h"
 #include "mwin/MWinWindow.h"
 #include "records/GameIds.h"
+#include "screens/decks/CardsScreens.h"
 #include "screens/main/KivScreens.h"
+#include "screens/options/ModulesScreens.h"
+#include "screens/players/KivMenuPanel.h"
+#include "screens/players/UserScreens.h"
 #include "tests/screens/main/InGameTestGame.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +49,34 @@ protected:
 
     std::unique_ptr<KivScreens> screens;
 };
+
+// One descriptor and the controller its registry made for it.
+struct DeclaredScreen
+{
+    const _MWinScreenDescriptor *descriptor;
+    MWinCollectionController *made;
+};
+
+// The descriptors of the main table and of the three sub-registries, each with what its registry
+// made for it.
+std::vector<DeclaredScreen> AllDeclaredScreens(KivScreens *screens)
+{
+    std::vector<DeclaredScreen> all;
+    int count = 0;
+    const _MWinScreenDescriptor *d = KivScreens::GetDescriptors(&count);
+    for (int i = 0; i < count; i++)
+        all.push_back({&d[i], screens->GetController(d[i].id)});
+    d = UserScreens::GetDescriptors(&count);
+    for (int i = 0; i < count; i++)
+        all.push_back({&d[i], screens->GetUserScreens()->GetController(d[i].id)});
+    d = ModulesScreens::GetDescriptors(&count);
+    for (int i = 0; i < count; i++)
+        all.push_back({&d[i], screens->GetModulesScreens()->GetController(d[i].id)});
+    d = CardsScreens::GetDescriptors(&count);
+    for (int i = 0; i < count; i++)
+        all.push_back({&d[i], screens->GetCardsScreens()->GetController(d[i].id)});
+    return all;
+}
 
 // A screen id as the log writes it: the number, or the four characters.
 std::string IdText(unsigned id)
@@ -81,12 +116,36 @@ TEST_F(AllScreensTest, TheTableMakesEveryDescriptorsScreenUnderItsId)
         EXPECT_NE(registered->GetScreenFromID(id, nullptr), nullptr) << IdText(id);
 }
 
+TEST_F(AllScreensTest, EverySubRegistryMakesItsDescriptorsScreensAndEveryScreenHasOneDescriptor)
+{
+    EngScreens *registered = screens->GetEngScreens();
+    std::set<unsigned> ids;
+    std::set<std::string> names;
+    for (const DeclaredScreen &s : AllDeclaredScreens(screens.get()))
+    {
+        const _MWinScreenDescriptor &d = *s.descriptor;
+        SCOPED_TRACE(std::string(d.name ? d.name : "(no name)") + " " + IdText(d.id));
+        ASSERT_NE(d.name, nullptr);
+        EXPECT_TRUE(ids.insert(d.id).second) << "id declared twice";
+        EXPECT_TRUE(names.insert(d.name).second) << "name declared twice";
+        ASSERT_NE(s.made, nullptr) << "its registry made no controller";
+        _EngScreen *r = registered->GetScreenFromID(d.id, nullptr);
+        ASSERT_NE(r, nullptr) << "not registered";
+        EXPECT_EQ(r->controller, static_cast<EngScreenController *>(s.made));
+    }
+    // Nothing is registered that no descriptor declares.
+    for (int i = 0; i < registered->GetNumScreens(); i++)
+        EXPECT_TRUE(ids.count(registered->GetScreenAt(i)->id)) << IdText(registered->GetScreenAt(i)->id);
+    EXPECT_EQ((int)ids.size(), registered->GetNumScreens());
+}
+
 TEST_F(AllScreensTest, EveryScreenOpensLaysOutItsWindowAndCloses)
 {
     MWinDesktop *desktop = mwin->GetDesktop();
     ASSERT_NE(desktop, nullptr);
     EngScreens *registered = screens->GetEngScreens();
     ASSERT_GT(registered->GetNumScreens(), 40);
+    const std::vector<DeclaredScreen> declared = AllDeclaredScreens(screens.get());
     for (int i = 0; i < registered->GetNumScreens(); i++)
     {
         _EngScreen *s = registered->GetScreenAt(i);
@@ -95,11 +154,18 @@ TEST_F(AllScreensTest, EveryScreenOpensLaysOutItsWindowAndCloses)
         auto *controller = static_cast<MWinCollectionController *>(s->controller);
         ASSERT_NE(controller, nullptr);
         ASSERT_EQ(desktop->GetNumCollections(), 0);
+        const _MWinScreenDescriptor *descriptor = nullptr;
+        for (const DeclaredScreen &d : declared)
+            if (d.descriptor->id == s->id)
+                descriptor = d.descriptor;
+        ASSERT_NE(descriptor, nullptr) << "no descriptor";
+        ASSERT_NE(descriptor->control, nullptr);
 
         // The status bar of the touch layouts has no desktop layout: it refuses to open and
-        // leaves nothing on the desktop.
+        // leaves nothing on the desktop, and its descriptor names no control.
         if (s->id == KIV_SCREEN_STATBAR)
         {
+            EXPECT_EQ(descriptor->control(0), nullptr);
             EXPECT_FALSE(controller->CreateCollection(mwin));
             EXPECT_EQ(desktop->GetNumCollections(), 0);
             desktop->RemoveAllCollections();
@@ -127,6 +193,18 @@ TEST_F(AllScreensTest, EveryScreenOpensLaysOutItsWindowAndCloses)
         for (MWinButton *b = window->GetFirstButton(); b; b = b->GetNext())
             controls++;
         EXPECT_GT(controls, 0);
+        // Every control the descriptor names is in the window, once.
+        int named = 0;
+        for (const char *id; (id = descriptor->control(named)) != nullptr; named++)
+        {
+            int found = 0;
+            for (MWinButton *b = window->GetFirstButton(); b; b = b->GetNext())
+                if (b->GetID() && std::string(b->GetID()) == id)
+                    found++;
+            EXPECT_EQ(found, 1) << "control " << id;
+        }
+        EXPECT_GT(named, 0) << "the descriptor names no control";
+        EXPECT_LE(named, controls);
         auto *full_screen = dynamic_cast<MWinFullScreenController *>(controller);
         if (full_screen)
         {
@@ -144,4 +222,40 @@ TEST_F(AllScreensTest, EveryScreenOpensLaysOutItsWindowAndCloses)
             EXPECT_EQ(full_screen->m_MainWin, nullptr);
         }
     }
+}
+
+TEST_F(AllScreensTest, EveryMenuPanelScreenLaysOutItsControlsInTheMenusWindow)
+{
+    // As the main menu hosts its right-hand panel: the screen forgets its pointers, adds its
+    // controls to the menu's window and starts there, owning no collection of its own.
+    MWinDesktop *desktop = mwin->GetDesktop();
+    ASSERT_NE(desktop, nullptr);
+    int hosted = 0;
+    for (const DeclaredScreen &s : AllDeclaredScreens(screens.get()))
+    {
+        auto *panel = dynamic_cast<KivMenuPanel *>(s.made);
+        if (!panel)
+            continue;
+        SCOPED_TRACE(s.descriptor->name);
+        hosted++;
+        // The screen has been shown on its own before.
+        ASSERT_TRUE(s.made->CreateCollection(mwin));
+        s.made->ClearButtonPointers();
+        desktop->RemoveAllCollections();
+
+        MWinCollection *menu = desktop->AddCollection("Menu");
+        ASSERT_NE(menu, nullptr);
+        MWinWindow *window = MWinAddFullScreenWindow(menu, "test");
+        ASSERT_NE(window, nullptr);
+        s.made->ClearButtonPointers();
+        EXPECT_TRUE(panel->AddMainWinWindowButtonsToWindowNormal(window));
+        s.made->StartingCB(nullptr);
+        for (int i = 0; const char *id = s.descriptor->control(i); i++)
+            EXPECT_NE(window->GetButtonFromID(id, 0), nullptr) << "control " << id;
+        if (auto *full_screen = dynamic_cast<MWinFullScreenController *>(s.made))
+            EXPECT_EQ(full_screen->m_collection, nullptr);
+        s.made->ClearButtonPointers();
+        desktop->RemoveAllCollections();
+    }
+    EXPECT_GE(hosted, 4); // the game panel, help, statistics and scores
 }
