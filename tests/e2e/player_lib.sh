@@ -130,9 +130,9 @@ segment_of() {
 declare -A CONTROL
 # at <name>: the virtual point of a named control, read from the layout on the screen.
 at() {
-    local spec=${CONTROL[$1]:-} c id rest
-    [ -n "$spec" ] || { echo "FAIL: no control is named $1" >&2; return 1; }
-    read -r c id rest <<<"$spec"
+    local entry=${CONTROL[$1]:-} c id rest
+    [ -n "$entry" ] || { echo "FAIL: no control is named $1" >&2; return 1; }
+    read -r c id rest <<<"$entry"
     if [[ "$rest" == */* ]]; then
         segment_of "$c" "$id" "${rest%/*}" "${rest#*/}"
     else
