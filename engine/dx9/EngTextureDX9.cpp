@@ -132,8 +132,12 @@ bool EngTextureDX9::DoLoadFromFile(const char *file, char with_alpha, char alpha
     EngUtilsDX9_GetSupportedSurfaceFormat(&format, with_alpha);
     IDirect3DTexture9 *texture = nullptr;
     const bool mips = m_owner && m_owner->IsMipmapped();
+    // A source read on the processor is a dynamic texture: the device keeps its pixels for the
+    // locks that read them instead of giving them to OpenGL and reading them back.
+    const DWORD usage = (mips ? D3DUSAGE_AUTOGENMIPMAP : 0) |
+                        (m_owner && m_owner->IsReadOnProcessor() ? D3DUSAGE_DYNAMIC : 0);
     HRESULT hr = D3DXCreateTextureFromFileExA(eng_dx9_device, file, D3DX_DEFAULT, D3DX_DEFAULT, mips ? 0 : 1,
-                                              mips ? D3DUSAGE_AUTOGENMIPMAP : 0, format, D3DPOOL_MANAGED,
+                                              usage, format, D3DPOOL_MANAGED,
                                               D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (!EngUtilsDX9_CheckResult(ENG_FUNC, "D3DXCreateTextureFromFileExA", hr) || !texture)
     {

@@ -66,6 +66,11 @@ public:
     // unloads; off for a new object).
     void SetMipmapped(char on) { m_mipmapped = on; }
     char IsMipmapped() const { return m_mipmapped; }
+    // The pictures loaded from now on are sources read on the processor (a picture composed
+    // from them is what is drawn): they keep their pixels there and reach the graphics device
+    // only if drawn after all (kept over unloads; off for a new object).
+    void SetReadOnProcessor(char on) { m_read_on_processor = on; }
+    char IsReadOnProcessor() const { return m_read_on_processor; }
 
     // --- Loading and creating ---
     // Loads an image file; with_alpha asks for a format with alpha, and alpha types other than
@@ -133,6 +138,7 @@ private:
 
     EngTextureDX9 *m_dx9;
     char m_mipmapped = 0;
+    char m_read_on_processor = 0;
 };
 
 _EngTextureFileExt EngTextureGetFileExtFromName(const char *name, _EngTextureFileExt dat_kind);

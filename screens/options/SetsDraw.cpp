@@ -118,6 +118,7 @@ char Sets::BoardApplyTextureToData(char background, EngTga *image)
         return false;
     }
     EngTexture picture("Sets picture");
+    picture.SetReadOnProcessor(1);
     const char with_alpha = EngTextureGetFileExtFromName(path, ETFE_UNKNOWN) != ETFE_GIF;
     if (!picture.LoadFromFile(path, with_alpha, 2, 0))
     {
@@ -311,6 +312,7 @@ char Sets::BoardLoadTable()
     bool have_mask = false;
     {
         EngTexture mask_texture("Sets mask");
+        mask_texture.SetReadOnProcessor(1);
         if (mask_texture.LoadFromFile(mask_file, 1, 2, 0))
         {
             have_mask = mask.CreateFromTexture(&mask_texture);

@@ -3,6 +3,7 @@
 #include "EngTextureDX9TestDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestBytes.h"
@@ -754,4 +755,54 @@ TEST_F(DeviceSuite, AlphaFromBrightnessInSixteenBitFormats)
     ASSERT_TRUE(x8.CreateEmpty(&w, &h, 0));
     EXPECT_FALSE(x8.GetDX9()->SetupAlphaChannel(7));
     EXPECT_TRUE(LogLastHas("Format does not have alpha channel [22]"));
+}
+
+// A picture loaded as a source read on the processor keeps its pixels there and never goes to
+// OpenGL (there is nothing to read back); loaded as usual, a large one is OpenGL's alone at once.
+// Either way it is read as the file holds it, and unloading frees it.
+TEST_F(EngTextureFiles, SourcesReadOnTheProcessorStayThere)
+{
+    const int side = 512; // large enough to go to OpenGL as soon as it is written whole
+    const std::string path = Path("source.tga");
+    {
+        std::vector<unsigned char> file(18 + (size_t)side * side * 4);
+        file[2] = 2; // uncompressed true colour
+        file[12] = side & 255, file[13] = side >> 8, file[14] = side & 255, file[15] = side >> 8;
+        file[16] = 32, file[17] = 0x28; // 8 alpha bits, rows from the top
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++)
+            {
+                unsigned char *p = &file[18 + ((size_t)y * side + x) * 4];
+                p[0] = (unsigned char)x, p[1] = (unsigned char)y, p[2] = (unsigned char)(x ^ y), p[3] = 255;
+            }
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write((const char *)file.data(), (std::streamsize)file.size());
+    }
+    const size_t bytes = (size_t)side * side * 4;
+    for (const bool on_processor : {true, false})
+    {
+        const size_t base = D3D9GetTexturePixelBytesHeld();
+        EngTexture t("source");
+        t.SetReadOnProcessor(on_processor);
+        ASSERT_TRUE(t.LoadFromFile(path.c_str(), 1, 2, 0)) << on_processor;
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + (on_processor ? bytes : 0)) << on_processor;
+        EngTga read;
+        ASSERT_TRUE(read.CreateFromTexture(&t)) << on_processor;
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + (on_processor ? bytes : 0))
+            << on_processor << ": a read must leave the pixels where they were";
+        const unsigned char *data = read.GetData();
+        ASSERT_NE(data, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++)
+            {
+                const unsigned char *p = data + ((size_t)y * side + x) * 4;
+                wrong += p[0] != (unsigned char)x || p[1] != (unsigned char)y || p[2] != (unsigned char)(x ^ y) ||
+                         p[3] != 255;
+            }
+        EXPECT_EQ(wrong, 0) << on_processor;
+        read.Destroy();
+        t.Unload();
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << on_processor;
+    }
 }
