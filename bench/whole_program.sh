@@ -124,14 +124,14 @@ measure_ours() {
     put ours first_window "$(ms "$t0" "$t_frame")"
     put ours first_screen "$(ms "$t0" "$t_first")"
     xdotool windowfocus "$wid" 2>/dev/null
-    then_screen uNEW vclick $START_NEW
+    then_screen uNEW click START_NEW
     new_player Bench N
     close_game
     launch
     seen "$(shown uUSR)" >/dev/null
     xdotool windowfocus "$wid" 2>/dev/null
-    vclick $START_ALWAYS
-    then_screen 1 vclick $START_CONTINUE
+    click START_ALWAYS
+    then_screen 1 click START_CONTINUE
     close_game
 
     # The returning player's start, straight on to the main menu (its first frame shown: the
@@ -148,7 +148,7 @@ measure_ours() {
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
-    vmove $MAIN_NEW
+    vmove $(at MAIN_NEW)
     sleep 0.3
     xdotool mousedown 1
     sleep 0.05
