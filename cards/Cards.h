@@ -10,6 +10,9 @@
 #include "cards/CardsAnim.h"
 #include "cards/CardsDecks.h"
 
+#include <string>
+#include <vector>
+
 class CardsHost;
 class EngTexture;
 class EngXfile;
@@ -301,4 +304,17 @@ private:
     EngTexture *m_shadow;
     EngTexture *m_spaces;
     EngTexture *m_letters;
+    // The card spaces made from a picture and a rank letter, so that a space set again the same
+    // way keeps what it shows (rank -1: no letter); letters_made counts loadings of the letters.
+    struct SpaceMade
+    {
+        EngTexture *space;
+        std::string file;
+        int rank;
+        unsigned letters_made;
+    };
+    std::vector<SpaceMade> m_spaces_made;
+    unsigned m_letters_made = 0;
+    char SpaceShows(const SpaceMade &made); // the space shows this already (its quad set anew)
+    void ForgetSpaceMade(const EngTexture *space);
 };

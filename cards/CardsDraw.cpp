@@ -135,10 +135,32 @@ void Cards::ResizeCardQuad(EngTexture *texture)
     texture->SetPositions3dVec3(0, &a, &b);
 }
 
+char Cards::SpaceShows(const SpaceMade &made)
+{
+    for (const SpaceMade &m : m_spaces_made)
+        if (m.space == made.space && made.space->IsOk() && m.file == made.file && m.rank == made.rank &&
+            m.letters_made == made.letters_made)
+        {
+            SetupCardQuad(made.space, 1);
+            return true;
+        }
+    return false;
+}
+
+void Cards::ForgetSpaceMade(const EngTexture *space)
+{
+    for (size_t i = 0; i < m_spaces_made.size();)
+        if (m_spaces_made[i].space == space)
+            m_spaces_made.erase(m_spaces_made.begin() + static_cast<long>(i));
+        else
+            i++;
+}
+
 char Cards::LoadTextureAsQuad(EngTexture *texture, const char *file, char reversed)
 {
     // A new deck or back replaces the picture the texture holds.
     texture->Unload();
+    ForgetSpaceMade(texture);
     if (!texture->LoadFromFile(file, m_pictures_have_alpha, m_alpha_kind, 0))
         return false;
     SetupCardQuad(texture, reversed);
@@ -304,6 +326,7 @@ char Cards::LoadLettersTexture()
         DebugError(ENG_FUNC, "Letters file does not exist.");
         return false;
     }
+    m_letters_made++;
     if (!m_letters->LoadFromFile(file, 1, m_alpha_kind, 0))
     {
         DebugError(ENG_FUNC, "Could not load letters texture");
@@ -361,7 +384,13 @@ char Cards::SetCardSpaceRank(int unused, EngTexture *space, int rank, char no_le
         DebugError(ENG_FUNC, "Could not get card space name");
         return false;
     }
-    // A space is drawn again for each deal (its rank letter changes): the old picture goes first.
+    // A space is set for each deal. When it already shows this picture with this letter (the same
+    // game dealt again), it is kept: loading it anew costs the new deal's first frame a picture
+    // decoded and given to OpenGL for each space, and makes the board's unchanged calls look new.
+    const SpaceMade made{space, name, no_letter ? -1 : rank, m_letters_made};
+    if (SpaceShows(made))
+        return true;
+    // Otherwise its old picture goes first.
     if (space->IsOk())
         space->Unload();
     if (!LoadTextureAsQuad(space, name, 1))
@@ -375,6 +404,7 @@ char Cards::SetCardSpaceRank(int unused, EngTexture *space, int rank, char no_le
         DebugError(ENG_FUNC, "Could not copy letter");
         return false;
     }
+    m_spaces_made.push_back(made);
     return true;
 }
 
@@ -405,15 +435,20 @@ char Cards::SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space
         DebugError(ENG_FUNC, "Texture not specified");
         return false;
     }
-    if (space->IsOk())
-        space->Unload();
+    // Set again the same way for each deal: kept, as a space's rank letter is.
     if (!on_space)
     {
+        const SpaceMade made{space, file, -2, m_letters_made};
+        if (SpaceShows(made))
+            return true;
+        if (space->IsOk())
+            space->Unload();
         if (!LoadTextureAsQuad(space, file, 1))
         {
             DebugError(ENG_FUNC, "Could not load texture (2) <%s>", file);
             return false;
         }
+        m_spaces_made.push_back(made);
         return true;
     }
     char custom_file[CARDS_FILENAME_BUFFER_SIZE];
@@ -424,6 +459,11 @@ char Cards::SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space
         DebugError(ENG_FUNC, "Could not get card space name");
         return false;
     }
+    const SpaceMade made{space, std::string(name) + '\n' + custom_file, -2, m_letters_made};
+    if (SpaceShows(made))
+        return true;
+    if (space->IsOk())
+        space->Unload();
     if (!LoadTextureAsQuad(space, name, 1))
     {
         DebugError(ENG_FUNC, "Could not load texture");
@@ -435,8 +475,11 @@ char Cards::SetCardSpaceToCustomPic(int unused, char on_space, EngTexture *space
         DebugError(ENG_FUNC, "Could not load texture (1) <%s>", custom_file);
         return false;
     }
-    return space->CopyPartFromAnotherTextureInts(&overlay, 0, 0, overlay.GetWidth(), overlay.GetHeight(), 0,
-                                                 0, space->GetWidth(), space->GetHeight(), 1, nullptr);
+    if (!space->CopyPartFromAnotherTextureInts(&overlay, 0, 0, overlay.GetWidth(), overlay.GetHeight(), 0, 0,
+                                               space->GetWidth(), space->GetHeight(), 1, nullptr))
+        return false;
+    m_spaces_made.push_back(made);
+    return true;
 }
 
 char *CardsMaterialOverwrite(EngXfile *model, int material, char *folder, char *texture_file_name,

@@ -944,6 +944,7 @@ private:
     size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
     size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool StillHolds() const;
+    size_t LeadingCallsAlike() const; // the first calls of the frame that are the last frame's
     void MakeStill(size_t calls);
     void DropStill();
     // The damaged boxes while a frame is sent in part (empty: in full) and the one in force.
@@ -1867,6 +1868,21 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         size_t common = 0;
         if (!whole && m_canvas.fbo && m_canvas_holds_last && stands_alone && !m_samples)
             in_part = FindDamage(&m_damage, &common);
+        // A frame changed too much to be drawn in part may still begin with the calls of the still
+        // picture, or with enough calls of the frame before it to make one (a new deal over the
+        // same board and table): it starts from a copy of that picture over the whole window, and
+        // only the calls after them are drawn.
+        bool over_still = false;
+        if (!in_part && !whole && m_canvas.fbo && stands_alone && !m_samples)
+        {
+            common = LeadingCallsAlike();
+            over_still = StillHolds() || (common >= STILL_MIN_CALLS && m_cleared_mark < common);
+            if (over_still)
+            {
+                in_part = true;
+                m_damage.assign(1, RECT{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)});
+            }
+        }
         // Why frames are drawn whole, for the check's summary.
         if (in_part)
             ;
@@ -1893,7 +1909,7 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         {
             if (StillHolds())
                 m_still_from = m_still_marks.size();
-            else if (common >= STILL_MIN_CALLS && common == m_still_wanted && m_cleared_mark < common)
+            else if (common >= STILL_MIN_CALLS && (common == m_still_wanted || over_still) && m_cleared_mark < common)
             {
                 MakeStill(common);
                 if (!m_still_marks.empty())
@@ -3312,6 +3328,15 @@ bool GLDevice::StillHolds() const
         if (m_marks[i].a != m_still_marks[i].a || m_marks[i].b != m_still_marks[i].b)
             return false;
     return true;
+}
+
+size_t GLDevice::LeadingCallsAlike() const
+{
+    const size_t n = std::min(m_marks.size(), m_last_marks.size());
+    size_t i = 0;
+    while (i < n && m_marks[i].a == m_last_marks[i].a && m_marks[i].b == m_last_marks[i].b)
+        i++;
+    return i;
 }
 
 void GLDevice::MakeStill(size_t calls)

@@ -386,3 +386,70 @@ TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresen
     Frame({BOARD, CARD_A});
     EXPECT_EQ(Picture(), shown);
 }
+
+TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTheFrameDrawnWhole)
+{
+    // The board and its layers (a table, blended rings, a frame), then the cards of a deal covering
+    // most of the window: a new deal changes every card, too much to draw in part, but the board's
+    // calls stay, so the frame starts from their kept picture. A board whose last layer changed
+    // keeps only the calls before that layer; one whose first layer changed is drawn whole.
+    std::vector<Quad> board = {BOARD};
+    for (int i = 0; i < 8; i++)
+        board.push_back(Quad{false, 4.0f * i, 3.0f * i, 160 - 8.0f * i, 120 - 6.0f * i, 0.9f - 0.01f * i,
+                             static_cast<D3DCOLOR>(0x40000000 | (0x101010 * (i + 1))), true});
+    auto deal = [&](const std::vector<Quad> &under, int seed)
+    {
+        std::vector<Quad> quads = under;
+        for (int i = 0; i < 24; i++)
+        {
+            const int k = (i * 7 + seed * 5) % 24;
+            Quad card = At(Coloured(CARD_A, 0xFF000000 | static_cast<D3DCOLOR>(0x0B1D2F * (k + seed + 1))),
+                           static_cast<float>((k % 6) * 26 + seed % 3), static_cast<float>((k / 6) * 28 + seed % 4));
+            card.w = 27, card.h = 30, card.z = 0.5f - 0.01f * (i % 5);
+            card.blend = i % 3 == 0;
+            if (card.blend)
+                card.colour = (card.colour & 0x00FFFFFF) | 0xB0000000;
+            quads.push_back(card);
+        }
+        return quads;
+    };
+    std::vector<Quad> last_changed = board, first_changed = board;
+    last_changed.back().colour = 0x60C08000;
+    first_changed.front().colour = 0xFF602020;
+    struct Step
+    {
+        const char *what;
+        std::vector<Quad> quads;
+        bool from_still;
+    };
+    const std::vector<Step> steps = {
+        {"the first new deal: the board kept as it is drawn", deal(board, 1), true},
+        {"the next: from the kept board", deal(board, 2), true},
+        {"a board whose last layer changed: the calls before it kept", deal(last_changed, 3), true},
+        {"back over the first board: from those calls", deal(board, 4), true},
+        {"a board whose first layer changed: drawn whole", deal(first_changed, 5), false},
+        {"the first board again: its kept calls still serve", deal(board, 6), true},
+    };
+    Frame(deal(board, 0));
+    Frame(deal(board, 0));
+    for (const Step &s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        unsigned still_before = 0, still_after = 0;
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_before));
+        Frame(s.quads);
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
+        EXPECT_EQ(still_after - still_before, s.from_still ? 1u : 0u);
+        const std::vector<D3DCOLOR> drawn = Picture();
+        Expose();
+        Frame(s.quads);
+        const std::vector<D3DCOLOR> whole = Picture();
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); i++)
+            if (drawn[i] != whole[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
+                                 << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
