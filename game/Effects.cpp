@@ -242,6 +242,9 @@ char Effects::CreateGraphics()
         {
             slot->GetParms()->texture = texture;
             slot->GetSystem()->GetParms()->texture = texture;
+            // A burst that ran through a device change goes on drawing on the new device.
+            if (!slot->GetSystem()->GetVertexBufferDX9())
+                slot->GetSystem()->CreateGraphics();
         }
     return true;
 }
@@ -253,6 +256,9 @@ void Effects::ReleaseGraphics()
         {
             slot->GetParms()->texture = nullptr;
             slot->GetSystem()->GetParms()->texture = nullptr;
+            // Its quad's buffer is the device's: a burst still running as the device goes (a
+            // close or a display change mid-sparkle) gives it back.
+            slot->GetSystem()->DestroyGraphics();
         }
     if (m_texture)
         m_texture->Unload();

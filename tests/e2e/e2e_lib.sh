@@ -52,6 +52,13 @@ expect() {
     grep -Eq -- "$1" "$log" || fail "$2 (no line matching '$1')"
 }
 
+# expect_closed: the log shows a whole close-down: the game, the player and the settings saved, and
+# everything the game made on the device given back before the device went.
+expect_closed() {
+    expect "Game closing: the game, the player and the settings are saved" "closing saves"
+    if grep -F "Graphics objects not released" "$log"; then fail "graphics left on the device at the close"; fi
+}
+
 # wait_for <pattern> [count]: waits up to wait_tries tenths of a second (15 s unless set) until the
 # log has count lines matching. The log is read again once it is newer than the stamp written
 # before the last read (a line written within the same clock tick as the stamp is seen at the

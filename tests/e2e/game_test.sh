@@ -142,7 +142,7 @@ end_program_quietly() {
     grep -Ei "runtime error|AddressSanitizer" "$out/program.out" && fail "sanitizer report"
 }
 end_program_quietly $pid
-expect "Game closing: the game, the player and the settings are saved" "closing saves"
+expect_closed
 expect "Game components deleted: Sound .* EngFont$" "the components are deleted, the font last"
 [ "$(startup_byte)" = 0 ] || fail "a clean exit did not write the real start-up-dialog byte"
 # The next run writes a log of its own.

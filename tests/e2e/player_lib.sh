@@ -285,7 +285,7 @@ close_game() {
     local code=$?
     pid=
     [ $code -eq 0 ] || fail "exit code $code"
-    expect "Game closing: the game, the player and the settings are saved" "closing saves"
+    expect_closed
     grep -Ei "runtime error|AddressSanitizer" "$out/run$run.out" && fail "sanitizer report in run $run"
     cp "$log" "$out/run$run.log"
 }

@@ -248,7 +248,7 @@ then_line "Popup shown: \[The startup window will no longer be shown" vclick $(s
 then_line "Popup answered: 1" keys Return
 "$close_window" "$wid" || fail "could not ask the window to close"
 game_ended
-expect "Game closing: the game, the player and the settings are saved" "closing saves"
+expect_closed
 [ "$(byte 16)" = 0 ] || fail "after the start-up window was turned off, Resolution.dat asks for it ($(byte 16))"
 
 # --- Run 2: straight into the game ---
