@@ -212,8 +212,9 @@ signed char Game::CreateUserGraphicsPart(int step, char flag)
     }
     if (step == 73 || step == 74)
     {
-        // The deck chooser's, the deck designer's and the boards screen's graphics are refreshed
-        // here once those screens are part of the build.
+        // The deck chooser, the deck designer and the boards screen make their pictures again
+        // with the screens' own graphics (KivScreens::RecreateGraphics, or as they are shown);
+        // these two steps only keep the progress's count.
         return 1;
     }
     return 0;
