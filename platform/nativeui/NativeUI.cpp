@@ -4,6 +4,7 @@
 
 #include "platform/nativeui/NativeUIModule.h"
 
+#include "platform/win32/Win32Path.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Stop.h"
 
@@ -246,7 +247,11 @@ bool NativeUIButtonGetCheck(NUIWindow button)
 
 bool NativeUIPictureSetFromFile(NUIWindow picture, const char *path)
 {
-    return Forward<&Table::PictureSetFromFile>(false, picture, path);
+    if (!path)
+        return false;
+    // A program path: its letters are ISO 8859-1 and its folders joined with '\'.
+    const std::string system_path = Win32SystemPath(path);
+    return Forward<&Table::PictureSetFromFile>(false, picture, system_path.c_str());
 }
 
 // --- Desktop ---

@@ -150,7 +150,8 @@ int NativeUIComboBoxGetCount(NUIWindow combo);
 bool NativeUIButtonSetCheck(NUIWindow button, bool checked);
 bool NativeUIButtonGetCheck(NUIWindow button);
 
-// Pictures: the image file (bmp, png, jpg, gif ...) shown at its own size; false when unreadable.
+// Pictures: the image file (bmp, png, jpg, gif ...) at a program path (ISO 8859-1 letters, '\'
+// between folders) shown at its own size; false when unreadable.
 bool NativeUIPictureSetFromFile(NUIWindow picture, const char *path);
 
 // --- Desktop ---

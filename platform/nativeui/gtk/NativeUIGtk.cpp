@@ -744,9 +744,7 @@ bool NativeUIPictureSetFromFile(NUIWindow picture, const char *path)
 {
     if (!LiveControl(picture, NUI_CONTROL_PICTURE) || !path)
         return false;
-    std::string system_path = path;
-    std::replace(system_path.begin(), system_path.end(), '\\', '/');
-    GdkPixbuf *pixbuf = gdk_pixbuf_new_from_file(system_path.c_str(), nullptr);
+    GdkPixbuf *pixbuf = gdk_pixbuf_new_from_file(path, nullptr);
     if (!pixbuf)
         return false;
     gtk_image_set_from_pixbuf(GTK_IMAGE(picture->inner), pixbuf);

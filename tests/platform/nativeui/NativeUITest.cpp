@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 // Xlib last: its macros (None, Status, Bool) would change the names of what follows.
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -173,6 +176,35 @@ TEST_F(NativeUIFixture, ClassesAndControlsRefuseWhatTheyCannotMake)
     EXPECT_FALSE(NativeUIClickButton(label));
     EXPECT_FALSE(NativeUIPictureSetFromFile(label, "/x.bmp"));
     EXPECT_FALSE(NativeUIReleaseKey(label, NUI_VK_ESCAPE));
+}
+
+TEST_F(NativeUIFixture, APictureIsReadFromAProgramPathWithLettersBeyondAscii)
+{
+    // A folder named "Café" on the system (UTF-8); the program writes it in ISO 8859-1 and joins
+    // with '\\'.
+    char folder[] = "/tmp/nuipicXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string system_folder = std::string(folder) + "/Caf\xc3\xa9";
+    ASSERT_EQ(mkdir(system_folder.c_str(), 0700), 0);
+    // A 1 x 1 picture of 24 bits.
+    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                   1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0,
+                                   0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0};
+    const std::string system_file = system_folder + "/p.bmp";
+    FILE *f = fopen(system_file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bmp, 1, sizeof(bmp), f);
+    fclose(f);
+
+    NUIWindow picture = NativeUICreateControl(NUI_CONTROL_PICTURE, window, "", 0, 0, 50, 50);
+    ASSERT_NE(picture, nullptr);
+    const std::string program_path = std::string(folder) + "\\Caf\xe9\\p.bmp";
+    EXPECT_TRUE(NativeUIPictureSetFromFile(picture, program_path.c_str()));
+    EXPECT_FALSE(NativeUIPictureSetFromFile(picture, (std::string(folder) + "\\Cafe\\p.bmp").c_str()));
+
+    unlink(system_file.c_str());
+    rmdir(system_folder.c_str());
+    rmdir(folder);
 }
 
 TEST_F(NativeUIFixture, DropDownListsAndRadioGroups)
