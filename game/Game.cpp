@@ -19,6 +19,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
@@ -44,6 +45,7 @@
 #include "game/GameServices.h"
 #include "game/Program.h"
 #include "game/ResolutionSettings.h"
+#include "platform/win32/Win32Process.h"
 #include "mwin/MWin.h"
 #include "mwin/MWinFonts.h"
 #include "rules/GenClass.h"
@@ -135,6 +137,10 @@ Game::Game(Program *program, const char *name, char flag) : m_program(program), 
     m_parts.load_cards = new (std::nothrow) LoadCards(services);
     m_parts.cameras = new (std::nothrow) Cameras(services);
     m_parts.sets = new (std::nothrow) Sets(&m_host_set->sets);
+    // A returning player's table is read back from the picture kept at the last start.
+    if (m_parts.sets)
+        m_parts.sets->SetTablePictureFile(PrefFolderGetMainFolderWithFileAppended("TablePicture.dat"),
+                                          Win32ProgramFilesStamp() ^ (unsigned long long)(MainGetGameVersion() * 1000));
     if (m_parts.mwin)
         m_parts.screens = new (std::nothrow) KivScreens(m_host_set->screens, m_parts.mwin);
     m_parts.game_menu = new (std::nothrow) GameMenu(&m_host_set->playing, services);

@@ -113,11 +113,13 @@ void GenClass::GameLayoutsReadLinesFromFile(const char *code, EngFile *file, cha
     {
         for (int n = start; n < GEN_NUM_GAMES; n++)
         {
-            const char *name = GetFullListGameFilenameFromNum(n);
-            snprintf(key, 128, "%s_", name);
-            if (strncmp(line, key, strlen(key)) != 0)
-                continue;
+            // Only the family's own game reads a line: that test first, it is the cheap one (the
+            // file has hundreds of lines and the table over a hundred games).
             if (strcmp(FullGameList[n].code, family) != 0)
+                continue;
+            const char *name = GetFullListGameFilenameFromNum(n);
+            const size_t name_length = strlen(name);
+            if (strncmp(line, name, name_length) != 0 || line[name_length] != '_')
                 continue;
             snprintf(key, 128, "%s_CS", name);
             if (strstr(line, key))

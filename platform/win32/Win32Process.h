@@ -16,3 +16,8 @@ bool Win32GetProgramFolder(char *folder, int size);
 // its absolute path and with that folder as its working directory, without waiting for it. The
 // current directory and the search path are never consulted. False when it could not be started.
 bool Win32StartProgramBesideSelf(const char *file_name);
+
+// A number that changes whenever the running program's file, or one of the picture-decoding
+// libraries it has loaded (SDL_image, the JPEG, PNG and zlib libraries), is replaced: their
+// paths, sizes and modification times mixed. 0 when the program's own file cannot be read.
+unsigned long long Win32ProgramFilesStamp();

@@ -11,6 +11,7 @@
 #include "engine/core/EngTypes.h"
 
 #include <memory>
+#include <string>
 
 class EngTexture;
 class EngTriangleList;
@@ -158,7 +159,14 @@ public:
     static int GetBackgroundImageSize(EngUInt8 quality);
 
     // Builds the table texture and its 40 triangles from the current board (type 0: nothing).
+    // With a picture file set, the composed table picture is kept there and read back while
+    // everything that shapes it is unchanged.
     char BoardLoadTable();
+    // The file the table picture is kept in between starts (null or "" for none) and the stamp
+    // of the program that composes it (a new build or decoder composes anew).
+    void SetTablePictureFile(const char *path, unsigned long long program_stamp);
+    // True when the last table built was read from the kept picture instead of composed.
+    bool WasTableReadFromFile() const { return m_table_from_file; }
     // Builds the background texture, placed over the whole 640 x 480 screen (type 0: none).
     char BoardLoadBackgroundTexture();
     // Lays the triangles out from the table rectangle and the board's extra size.
@@ -187,6 +195,9 @@ private:
     char ReadBoardFile(const char *path, _SetsBoard *board);
     char WriteBoardFile(const char *path, const _SetsBoard *board);
     void AddFolderBoards(int folder);
+    // Composes the table picture of the current board into the (empty) image; false when a part
+    // of it could not be made, so that it is not kept.
+    bool ComposeTablePicture(int size, EngTga *image);
 
     SetsHost *m_host;
     char m_path[512];
@@ -204,6 +215,9 @@ private:
     std::unique_ptr<EngTexture> m_table_texture;
     std::unique_ptr<EngTriangleList> m_table_triangles;
     std::unique_ptr<EngTexture> m_background_texture;
+    std::string m_table_picture_file;
+    unsigned long long m_program_stamp = 0;
+    bool m_table_from_file = false;
     // Captured by BoardApplyGradientToPixel's set-up modes.
     float m_grad_c1[3] = {0, 0, 0}, m_grad_c2[3] = {0, 0, 0};
     int m_grad_type = 0;

@@ -10,6 +10,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 #include "engine/graphics/EngTriangleList.h"
+#include "screens/options/SetsPictureCache.h"
 
 #include <cstdio>
 #include <cstring>
@@ -294,20 +295,30 @@ char Sets::BoardApplyGradientToData(char background, EngTga *image)
 
 // --- The table ---
 
-char Sets::BoardLoadTable()
+void Sets::SetTablePictureFile(const char *path, unsigned long long program_stamp)
 {
-    if (m_board.tableType == 0)
-        return true;
-    const int size = GetTableImageSize(m_quality);
-    EngTga image;
-    if (!image.CreateWithColour(size, size, 32, 0.5f, 0.5f, 0.5f, 1.0f))
+    m_table_picture_file = path ? path : "";
+    m_program_stamp = program_stamp;
+}
+
+namespace
+{
+const char *TableMaskFile(const _SetsBoard &board, char *buffer, size_t size)
+{
+    snprintf(buffer, size, "%s%d%s", "Data\\Boards\\BoardShape", (int)board.tableShape + 1, ".png");
+    return buffer;
+}
+} // namespace
+
+bool Sets::ComposeTablePicture(int size, EngTga *image)
+{
+    if (!image->CreateWithColour(size, size, 32, 0.5f, 0.5f, 0.5f, 1.0f))
     {
         DebugError(ENG_FUNC, "Could not create empty tga data");
         return false;
     }
     char mask_file[1024];
-    snprintf(mask_file, sizeof(mask_file), "%s%d%s", "Data\\Boards\\BoardShape", (int)m_board.tableShape + 1,
-             ".png");
+    TableMaskFile(m_board, mask_file, sizeof(mask_file));
     EngTga mask;
     bool have_mask = false;
     {
@@ -319,8 +330,72 @@ char Sets::BoardLoadTable()
             mask_texture.Unload();
         }
     }
-    BoardApplyTextureToData(false, &image);
-    BoardApplyGradientToData(false, &image);
+    bool whole = BoardApplyTextureToData(false, image);
+    whole = BoardApplyGradientToData(false, image) && whole;
+    if (have_mask)
+    {
+        whole = image->FillFromOtherTga(0, 0, -1, -1, &mask, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_MULTIPLY, 0, 1.0f, 0) &&
+                whole;
+        mask.Destroy();
+    }
+    // A shape whose file is there but did not load is a fault of this start, not of the board.
+    else if (EngFileExists(mask_file, false))
+        whole = false;
+    return whole;
+}
+
+char Sets::BoardLoadTable()
+{
+    m_table_from_file = false;
+    if (m_board.tableType == 0)
+        return true;
+    const int size = GetTableImageSize(m_quality);
+    EngTga image;
+    SetsHash::Value key = {0, 0};
+    const bool kept = !m_table_picture_file.empty();
+    if (kept)
+    {
+        // Everything the composition reads: the program, the size, the board's table settings
+        // and the bytes of the picture and shape files.
+        SetsHash hash;
+        hash.AddText("board table picture");
+        hash.AddNumber((long long)m_program_stamp);
+        hash.AddNumber(size);
+        const _SetsBoard &b = m_board;
+        for (long long v : {(long long)b.tableType, (long long)b.tableGradientType, (long long)b.tableShape,
+                            (long long)b.tableTiling[0], (long long)b.tableTiling[1]})
+            hash.AddNumber(v);
+        for (int k = 0; k < 3; k++)
+        {
+            hash.AddFloat(b.tableColour1[k]);
+            hash.AddFloat(b.tableColour2[k]);
+        }
+        const char *picture = b.tableType == 1   ? GetStandardTextureFilename(b.tableStdTex)
+                              : b.tableType == 2 ? b.tableFilename
+                                                 : "";
+        hash.AddText(picture);
+        hash.AddFileBytes(picture);
+        char mask_file[1024];
+        hash.AddText(TableMaskFile(b, mask_file, sizeof(mask_file)));
+        hash.AddFileBytes(mask_file);
+        key = hash.Get();
+        m_table_from_file = SetsPictureCacheRead(m_table_picture_file.c_str(), key, size, size, &image);
+        if (m_table_from_file)
+            DebugNote("Table picture read back from <%s>.", EngFileShownPath(m_table_picture_file.c_str()).c_str());
+    }
+    if (!m_table_from_file)
+    {
+        image.Destroy();
+        const bool whole = ComposeTablePicture(size, &image);
+        if (!image.GetData())
+            return false;
+        if (kept)
+        {
+            DebugNote("Table picture composed, %d pixels square.", size);
+            if (whole)
+                SetsPictureCacheWrite(m_table_picture_file.c_str(), key, image);
+        }
+    }
     if (!m_table_texture)
     {
         DebugError(ENG_FUNC, "No tex.");
@@ -332,11 +407,6 @@ char Sets::BoardLoadTable()
     {
         DebugError(ENG_FUNC, "Could not create full empty texture");
         return false;
-    }
-    if (have_mask)
-    {
-        image.FillFromOtherTga(0, 0, -1, -1, &mask, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_MULTIPLY, 0, 1.0f, 0);
-        mask.Destroy();
     }
     if (!image.FillTextureAndDestroy(m_table_texture.get()))
     {

@@ -1,0 +1,223 @@
+// The board picture's file between starts (see SetsPictureCache.h). Layout, little-endian:
+//   "CVBOARDP"   8 bytes
+//   format       4 bytes (kFormat)
+//   width        4 bytes
+//   height       4 bytes
+//   reserved     4 bytes (0)
+//   key          16 bytes
+//   pixel hash   16 bytes
+//   pixels       width x height x 4 bytes, as EngTga holds them
+
+#include "screens/options/SetsPictureCache.h"
+
+#include "engine/core/EngDebug.h"
+#include "engine/core/EngFile.h"
+#include "engine/graphics/EngTga.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr char kMagic[8] = {'C', 'V', 'B', 'O', 'A', 'R', 'D', 'P'};
+constexpr uint32_t kFormat = 1;
+constexpr unsigned kHeaderSize = 8 + 4 * 4 + 16 + 16;
+constexpr int kLargest = 4096;
+
+inline uint64_t Rotate(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
+
+inline uint64_t Finish(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+void PutU32(unsigned char *at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        at[i] = (unsigned char)(v >> (8 * i));
+}
+uint32_t GetU32(const unsigned char *at)
+{
+    return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
+}
+void PutValue(unsigned char *at, const SetsHash::Value &v)
+{
+    for (int i = 0; i < 8; i++)
+    {
+        at[i] = (unsigned char)(v.a >> (8 * i));
+        at[8 + i] = (unsigned char)(v.b >> (8 * i));
+    }
+}
+SetsHash::Value GetValue(const unsigned char *at)
+{
+    SetsHash::Value v = {0, 0};
+    for (int i = 0; i < 8; i++)
+    {
+        v.a |= (uint64_t)at[i] << (8 * i);
+        v.b |= (uint64_t)at[8 + i] << (8 * i);
+    }
+    return v;
+}
+
+SetsHash::Value PixelHash(const unsigned char *data, size_t size)
+{
+    SetsHash h;
+    h.Add(data, size);
+    return h.Get();
+}
+} // namespace
+
+// --- The hash ---
+
+void SetsHash::Word(uint64_t w)
+{
+    m_a = Rotate(m_a + w * 0xC2B2AE3D27D4EB4Full, 31) * 0x9E3779B185EBCA87ull;
+    m_b = Rotate(m_b ^ (w * 0x165667B19E3779F9ull), 27) * 0x85EBCA77C2B2AE63ull + 0x27D4EB2F165667C5ull;
+}
+
+void SetsHash::Add(const void *data, size_t size)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(data);
+    m_length += size;
+    while (size > 0 && m_tail_size > 0)
+    {
+        m_tail[m_tail_size++] = *p++;
+        size--;
+        if (m_tail_size == 8)
+        {
+            uint64_t w;
+            memcpy(&w, m_tail, 8);
+            Word(w);
+            m_tail_size = 0;
+        }
+    }
+    for (; size >= 8; p += 8, size -= 8)
+    {
+        uint64_t w;
+        memcpy(&w, p, 8);
+        Word(w);
+    }
+    for (; size > 0; size--)
+        m_tail[m_tail_size++] = *p++;
+}
+
+void SetsHash::AddNumber(long long value)
+{
+    Add(&value, sizeof(value));
+}
+
+void SetsHash::AddText(const char *text)
+{
+    const size_t n = text ? strlen(text) : 0;
+    AddNumber((long long)n);
+    Add(text ? text : "", n);
+}
+
+void SetsHash::AddFloat(float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    AddNumber(bits);
+}
+
+void SetsHash::AddFileBytes(const char *path)
+{
+    EngFile file;
+    if (!path || !path[0] || !file.OpenForReadingQuiet(path, false))
+    {
+        AddNumber(-1);
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const unsigned n = file.FRead(chunk, sizeof(chunk));
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (n < sizeof(chunk))
+            break;
+    }
+    AddNumber((long long)bytes.size());
+    Add(bytes.data(), bytes.size());
+}
+
+SetsHash::Value SetsHash::Get() const
+{
+    SetsHash copy = *this;
+    uint64_t last = 0;
+    memcpy(&last, copy.m_tail, copy.m_tail_size);
+    copy.Word(last ^ ((uint64_t)copy.m_tail_size << 56));
+    copy.Word(copy.m_length);
+    const uint64_t a = Finish(copy.m_a ^ Rotate(copy.m_b, 17)), b = Finish(copy.m_b + a);
+    return {a, b};
+}
+
+// --- The file ---
+
+bool SetsPictureCacheRead(const char *path, const SetsHash::Value &key, int width, int height, EngTga *image)
+{
+    if (!path || !path[0] || !image || image->GetData() || width < 1 || height < 1 || width > kLargest ||
+        height > kLargest)
+        return false;
+    EngFile file;
+    if (!file.OpenForReadingQuiet(path, false))
+        return false;
+    const size_t pixels = (size_t)width * (size_t)height * 4;
+    unsigned char header[kHeaderSize];
+    const bool header_read = file.FRead(header, kHeaderSize) == kHeaderSize;
+    // Any other key or size is a picture of other settings: it is simply composed again.
+    if (header_read && memcmp(header, kMagic, 8) == 0 && GetU32(header + 8) == kFormat &&
+        (GetU32(header + 12) != (uint32_t)width || GetU32(header + 16) != (uint32_t)height ||
+         GetValue(header + 24) != key))
+        return false;
+    const char *fault = nullptr;
+    if (!header_read || memcmp(header, kMagic, 8) != 0 || GetU32(header + 8) != kFormat || GetU32(header + 20) != 0)
+        fault = "not a board picture of this program";
+    else if (!image->Create(width, height, 32))
+        return false;
+    else
+    {
+        unsigned char extra;
+        if (file.FRead(image->GetData(), (unsigned)pixels) != pixels || file.FRead(&extra, 1) != 0)
+            fault = "its length is wrong";
+        else if (PixelHash(image->GetData(), pixels) != GetValue(header + 40))
+            fault = "its pixels are damaged";
+    }
+    if (!fault)
+        return true;
+    image->Destroy();
+    DebugNote("The kept board picture <%s> is not used (%s); it is composed again.",
+              EngFileShownPath(path).c_str(), fault);
+    return false;
+}
+
+bool SetsPictureCacheWrite(const char *path, const SetsHash::Value &key, const EngTga &image)
+{
+    if (!path || !path[0] || !image.GetData() || image.GetBitsPerPixel() != 32 || image.GetWidth() < 1 ||
+        image.GetHeight() < 1 || image.GetWidth() > kLargest || image.GetHeight() > kLargest)
+        return false;
+    const size_t pixels = (size_t)image.GetWidth() * (size_t)image.GetHeight() * 4;
+    unsigned char header[kHeaderSize] = {};
+    memcpy(header, kMagic, 8);
+    PutU32(header + 8, kFormat);
+    PutU32(header + 12, (uint32_t)image.GetWidth());
+    PutU32(header + 16, (uint32_t)image.GetHeight());
+    PutValue(header + 24, key);
+    PutValue(header + 40, PixelHash(image.GetData(), pixels));
+    EngFileWriter writer(path);
+    const bool ok = writer.Write(header, kHeaderSize) && writer.Write(image.GetData(), pixels) && writer.Commit();
+    // Only a copy was lost: the picture is on the screen all the same, and nothing the player
+    // keeps failed to save.
+    if (!ok)
+    {
+        EngFileClearLastWriteError();
+        DebugNote("The board picture could not be kept in <%s>; it is composed again at the next start.",
+                  EngFileShownPath(path).c_str());
+    }
+    return ok;
+}

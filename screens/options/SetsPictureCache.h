@@ -1,0 +1,51 @@
+#pragma once
+// A composed board picture kept on disk between starts, so that a returning player's table is
+// read back instead of being decoded, tiled, blended and masked again.
+//
+// The file is found by a key: a 128-bit hash of everything that shapes the picture (the bytes
+// of every file it is made from, every board setting and size that changes it, and the
+// program's own stamp). The file holds the key, the picture's size and a hash of its pixels;
+// a file of another key, size or format, a short or long one, or one whose pixels do not give
+// their hash is not used, and the picture is composed anew (and written over it).
+
+#include <cstddef>
+#include <cstdint>
+
+class EngTga;
+
+// A 128-bit hash built up from bytes (not for secrets: it tells apart inputs and finds damage).
+class SetsHash
+{
+public:
+    void Add(const void *data, size_t size);
+    void AddNumber(long long value);
+    // The text with its length, so that "ab" then "c" differs from "a" then "bc".
+    void AddText(const char *text);
+    // A float by its bits.
+    void AddFloat(float value);
+    // The file's size and bytes, or a mark of its own when it cannot be read.
+    void AddFileBytes(const char *path);
+
+    struct Value
+    {
+        uint64_t a, b;
+        bool operator==(const Value &o) const { return a == o.a && b == o.b; }
+        bool operator!=(const Value &o) const { return !(*this == o); }
+    };
+    Value Get() const;
+
+private:
+    void Word(uint64_t w);
+    uint64_t m_a = 0x9E3779B97F4A7C15ull, m_b = 0xC2B2AE3D27D4EB4Full;
+    uint64_t m_length = 0;
+    unsigned char m_tail[8] = {};
+    unsigned m_tail_size = 0;
+};
+
+// Reads the picture of that key and size from the file into image (which must be empty); false,
+// with the image left empty, when the file is missing or is not that picture whole (a damaged
+// or foreign file is logged).
+bool SetsPictureCacheRead(const char *path, const SetsHash::Value &key, int width, int height, EngTga *image);
+// Writes the 32-bit picture under the key; the file appears only when it is complete. A failure
+// (a full disk, a folder that cannot be written) is logged and changes nothing else.
+bool SetsPictureCacheWrite(const char *path, const SetsHash::Value &key, const EngTga &image);
