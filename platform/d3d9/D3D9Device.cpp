@@ -879,8 +879,12 @@ private:
     void ShowCanvasBoxes(const std::vector<RECT> &boxes);
     void FindCopySubBuffer();
     // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
-    // own bytes and the rectangles it is cut to (a clear, a fill).
-    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true);
+    // own bytes and the rectangles it is cut to (a clear, a fill); tail: more of its bytes.
+    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true,
+                 const void *tail = nullptr, size_t tail_size = 0);
+    // A draw's mark: its header and its vertices, not the padding between them, which depends on
+    // where in the record the draw falls (a frame with a state set more before it is drawn alike).
+    void PutDrawMark(size_t op_at, size_t vertices_at, RECT box);
     RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;
     RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
     bool FullTarget(DWORD count, const D3DRECT *rects) const;
@@ -2789,8 +2793,7 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
     const size_t vertices_at = m_frame.size();
     PutBytes(data + first, have);
     m_frame.resize(m_frame.size() + (size - have), 0);
-    PutMark(m_frame.data() + at, m_frame.size() - at,
-            DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
+    PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
     return D3D_OK;
 }
 
@@ -2813,8 +2816,7 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
         SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
-    PutMark(m_frame.data() + op_at, m_frame.size() - op_at,
-            DrawBox(m_fvf, m_frame.data() + at, count, stride));
+    PutDrawMark(op_at, at, DrawBox(m_fvf, m_frame.data() + at, count, stride));
     return D3D_OK;
 }
 
@@ -2843,7 +2845,8 @@ void GLDevice::FreeKept()
         delete t;
 }
 
-void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state)
+void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state, const void *tail,
+                       size_t tail_size)
 {
     if (!with_state)
     {
@@ -2879,7 +2882,18 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
         h.Word(t ? t->m_version : 0);
     }
     h.Add(op_bytes, op_size);
+    if (tail_size)
+        h.Add(tail, tail_size);
     m_marks.push_back({h.a, h.b, box});
+}
+
+void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
+{
+    // The header ends where the padding starts: the draw's op and its five fields.
+    const size_t header = sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) +
+                          sizeof(uint64_t);
+    PutMark(m_frame.data() + op_at, header, box, true, m_frame.data() + vertices_at,
+            m_frame.size() - vertices_at);
 }
 
 RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const

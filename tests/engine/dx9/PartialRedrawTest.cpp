@@ -23,6 +23,7 @@ struct Quad
     bool textured = false;
     float z_near_corner = 0; // the scene's first corner at this depth instead (behind the eye below 0)
     float slant = 0;         // the first corner moved right by this much: two edges slanted
+    int restated = 0;        // states set again to what they are before it, that many times
 };
 
 struct PartialCase
@@ -65,6 +66,11 @@ Quad Textured(Quad q)
 Quad Slanted(Quad q, float slant)
 {
     q.slant = slant;
+    return q;
+}
+Quad Restated(Quad q, int times)
+{
+    q.restated = times;
     return q;
 }
 
@@ -113,6 +119,12 @@ const std::vector<PartialCase> CASES = {
      {BOARD, CARD_B, Slanted(At(CARD_A, 45, 45), 12)},
      true},
     {"the board itself changed", {BOARD, CARD_A}, {Coloured(BOARD, 0xFF602020), CARD_A}, false},
+    // The same draws at other places of the frame's record (a state set once more before the
+    // board): still the same draws, only the moved card is drawn again.
+    {"a state set again before the board and a card moved",
+     {BOARD, CARD_A, CARD_B},
+     {Restated(BOARD, 1), At(CARD_A, 100, 60), CARD_B},
+     true},
 };
 
 struct Vertex2D
@@ -176,6 +188,8 @@ protected:
         m_device->SetTransform(D3DTS_PROJECTION, &proj);
         for (const Quad &q : quads)
         {
+            for (int i = 0; i < q.restated; i++)
+                m_device->SetRenderState(D3DRS_ZENABLE, 1);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, q.blend);
             const bool cut = q.scissor.right > q.scissor.left;
             if (cut)
