@@ -302,6 +302,9 @@ public:
     bool m_storage_made = false;
     // Drawn with at least once: a texture written again after that is one that changes.
     bool m_drawn = false;
+    // The part of the device's record that last drew with it (GLDevice::m_record_part): while
+    // that part is not sent, recorded drawing sees the contents it has now.
+    uint64_t m_recorded_in = 0;
     // The smaller levels are made here, not by OpenGL.
     bool m_own_levels = false;
     bool m_locked = false;
@@ -712,6 +715,13 @@ public:
     }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
+    // Sends them when a recorded call not yet sent draws with the texture, before its contents
+    // change: drawing recorded before the change must see the contents it saw.
+    void SendRecordedCallsUsing(const Texture *t)
+    {
+        if (t->m_recorded_in == m_record_part)
+            SendRecordedCalls();
+    }
     void CountFrames(unsigned *drawn, unsigned *skipped) const
     {
         *drawn = m_frames_drawn;
@@ -835,6 +845,7 @@ private:
     CallState m_calls{};
     std::vector<uint8_t> m_frame, m_last_frame;
     size_t m_sent = 0;         // how much of m_frame OpenGL has been given
+    uint64_t m_record_part = 1; // counts the parts of the record sent (see Texture::m_recorded_in)
     bool m_frame_sent = false; // part of this frame went to OpenGL already
     bool m_must_draw = true;   // the window's picture was lost or never drawn
     unsigned m_frames_drawn = 0, m_frames_skipped = 0;
@@ -1180,7 +1191,7 @@ Texture::~Texture()
 {
     g_texture_pixel_bytes -= m_pixels.size();
     // Recorded drawing that uses the texture is sent before the texture goes.
-    m_device->SendRecordedCalls();
+    m_device->SendRecordedCallsUsing(this);
     m_device->Unbind(this);
     if (m_name)
     {
@@ -1230,10 +1241,11 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
         r.bottom > static_cast<LONG>(m_height) || r.left >= r.right || r.top >= r.bottom)
         return D3DERR_INVALIDCALL;
     // Drawing recorded before a change uses the contents it saw: it is sent (and gives OpenGL any
-    // pixels it has not had yet) before the caller writes into them.
+    // pixels it has not had yet) before the caller writes into them. A frame whose recorded calls
+    // do not draw with it is not sent early, so it can still be drawn in part.
     if (!(flags & D3DLOCK_READONLY))
     {
-        m_device->SendRecordedCalls();
+        m_device->SendRecordedCallsUsing(this);
         // Written again after it was drawn: a picture that changes keeps its copy from now on.
         if (m_drawn)
             m_keep_pixels = true;
@@ -1532,6 +1544,7 @@ void GLDevice::StartFrameRecord()
     m_mark_at = 0;
     m_state_hashed = false;
     m_cleared_colour = false;
+    m_record_part++;
 }
 
 void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)
@@ -1722,6 +1735,7 @@ void GLDevice::SendRecordedCalls()
     }
     m_sent = m_frame.size();
     m_frame_sent = true;
+    m_record_part++;
     if (in_part)
     {
         m_damage_on = false;
@@ -2833,6 +2847,10 @@ bool GLDevice::KeepUntilSent(Texture *t)
             Record(OP_TEXTURE, s, static_cast<Texture *>(nullptr));
             PutTextureIdentity(nullptr);
         }
+    // No recorded draw that is not sent yet uses it: it goes now (each stage the record binds it
+    // to is bound to another texture, or to none just above, before anything is drawn there).
+    if (t->m_recorded_in != m_record_part)
+        return false;
     m_kept.push_back(t);
     return true;
 }
@@ -2876,10 +2894,12 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
     Hash128 h;
     h.Word(m_state_a);
     h.Word(m_state_b);
-    for (const Texture *t : m_calls.textures)
+    for (Texture *t : m_calls.textures)
     {
         h.Word(t ? t->m_serial : 0);
         h.Word(t ? t->m_version : 0);
+        if (t)
+            t->m_recorded_in = m_record_part;
     }
     h.Add(op_bytes, op_size);
     if (tail_size)
