@@ -1579,16 +1579,10 @@ void GLDevice::SendRecordedCalls()
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         glEnable(GL_SCISSOR_TEST);
-        if (in_part)
-            for (const RECT &d : m_damage)
-            {
-                m_damage_box = d;
-                ScissorTo(d.left, d.top, d.right, d.bottom);
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
         if (in_part && m_still_from > 0)
         {
-            // The boxes start from the still picture, its depth with it.
+            // The boxes start from the still picture, its depth with it (nothing is drawn outside
+            // them, so the depth there is never read).
             glDisable(GL_SCISSOR_TEST);
             m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_still.fbo);
             m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_canvas.fbo);
@@ -1600,6 +1594,13 @@ void GLDevice::SendRecordedCalls()
             BindCanvas(m_canvas);
             glEnable(GL_SCISSOR_TEST);
         }
+        else if (in_part)
+            for (const RECT &d : m_damage)
+            {
+                m_damage_box = d;
+                ScissorTo(d.left, d.top, d.right, d.bottom);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
         else
         {
             ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
