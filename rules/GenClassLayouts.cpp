@@ -113,11 +113,12 @@ void GenClass::GameLayoutsReadLinesFromFile(const char *code, EngFile *file, cha
     {
         for (int n = start; n < GEN_NUM_GAMES; n++)
         {
+            // Only the family's games are looked for in the line (a new deal reads the file again).
+            if (strcmp(FullGameList[n].code, family) != 0)
+                continue;
             const char *name = GetFullListGameFilenameFromNum(n);
             snprintf(key, 128, "%s_", name);
             if (strncmp(line, key, strlen(key)) != 0)
-                continue;
-            if (strcmp(FullGameList[n].code, family) != 0)
                 continue;
             snprintf(key, 128, "%s_CS", name);
             if (strstr(line, key))
