@@ -302,6 +302,9 @@ public:
     bool m_storage_made = false;
     // Drawn with at least once: a texture written again after that is one that changes.
     bool m_drawn = false;
+    // The part of the device's record that last drew with it (GLDevice::m_record_part): while
+    // that part is not sent, recorded drawing sees the contents it has now.
+    uint64_t m_recorded_in = 0;
     // The smaller levels are made here, not by OpenGL.
     bool m_own_levels = false;
     bool m_locked = false;
@@ -712,6 +715,13 @@ public:
     }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
+    // Sends them when a recorded call not yet sent draws with the texture, before its contents
+    // change: drawing recorded before the change must see the contents it saw.
+    void SendRecordedCallsUsing(const Texture *t)
+    {
+        if (t->m_recorded_in == m_record_part)
+            SendRecordedCalls();
+    }
     void CountFrames(unsigned *drawn, unsigned *skipped) const
     {
         *drawn = m_frames_drawn;
@@ -835,6 +845,7 @@ private:
     CallState m_calls{};
     std::vector<uint8_t> m_frame, m_last_frame;
     size_t m_sent = 0;         // how much of m_frame OpenGL has been given
+    uint64_t m_record_part = 1; // counts the parts of the record sent (see Texture::m_recorded_in)
     bool m_frame_sent = false; // part of this frame went to OpenGL already
     bool m_must_draw = true;   // the window's picture was lost or never drawn
     unsigned m_frames_drawn = 0, m_frames_skipped = 0;
@@ -879,8 +890,12 @@ private:
     void ShowCanvasBoxes(const std::vector<RECT> &boxes);
     void FindCopySubBuffer();
     // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
-    // own bytes and the rectangles it is cut to (a clear, a fill).
-    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true);
+    // own bytes and the rectangles it is cut to (a clear, a fill); tail: more of its bytes.
+    void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true,
+                 const void *tail = nullptr, size_t tail_size = 0);
+    // A draw's mark: its header and its vertices, not the padding between them, which depends on
+    // where in the record the draw falls (a frame with a state set more before it is drawn alike).
+    void PutDrawMark(size_t op_at, size_t vertices_at, RECT box);
     RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;
     RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
     bool FullTarget(DWORD count, const D3DRECT *rects) const;
@@ -1176,7 +1191,7 @@ Texture::~Texture()
 {
     g_texture_pixel_bytes -= m_pixels.size();
     // Recorded drawing that uses the texture is sent before the texture goes.
-    m_device->SendRecordedCalls();
+    m_device->SendRecordedCallsUsing(this);
     m_device->Unbind(this);
     if (m_name)
     {
@@ -1226,10 +1241,11 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
         r.bottom > static_cast<LONG>(m_height) || r.left >= r.right || r.top >= r.bottom)
         return D3DERR_INVALIDCALL;
     // Drawing recorded before a change uses the contents it saw: it is sent (and gives OpenGL any
-    // pixels it has not had yet) before the caller writes into them.
+    // pixels it has not had yet) before the caller writes into them. A frame whose recorded calls
+    // do not draw with it is not sent early, so it can still be drawn in part.
     if (!(flags & D3DLOCK_READONLY))
     {
-        m_device->SendRecordedCalls();
+        m_device->SendRecordedCallsUsing(this);
         // Written again after it was drawn: a picture that changes keeps its copy from now on.
         if (m_drawn)
             m_keep_pixels = true;
@@ -1528,6 +1544,7 @@ void GLDevice::StartFrameRecord()
     m_mark_at = 0;
     m_state_hashed = false;
     m_cleared_colour = false;
+    m_record_part++;
 }
 
 void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)
@@ -1562,16 +1579,10 @@ void GLDevice::SendRecordedCalls()
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         glEnable(GL_SCISSOR_TEST);
-        if (in_part)
-            for (const RECT &d : m_damage)
-            {
-                m_damage_box = d;
-                ScissorTo(d.left, d.top, d.right, d.bottom);
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
         if (in_part && m_still_from > 0)
         {
-            // The boxes start from the still picture, its depth with it.
+            // The boxes start from the still picture, its depth with it (nothing is drawn outside
+            // them, so the depth there is never read).
             glDisable(GL_SCISSOR_TEST);
             m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_still.fbo);
             m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_canvas.fbo);
@@ -1583,6 +1594,13 @@ void GLDevice::SendRecordedCalls()
             BindCanvas(m_canvas);
             glEnable(GL_SCISSOR_TEST);
         }
+        else if (in_part)
+            for (const RECT &d : m_damage)
+            {
+                m_damage_box = d;
+                ScissorTo(d.left, d.top, d.right, d.bottom);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
         else
         {
             ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
@@ -1718,6 +1736,7 @@ void GLDevice::SendRecordedCalls()
     }
     m_sent = m_frame.size();
     m_frame_sent = true;
+    m_record_part++;
     if (in_part)
     {
         m_damage_on = false;
@@ -2789,8 +2808,7 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
     const size_t vertices_at = m_frame.size();
     PutBytes(data + first, have);
     m_frame.resize(m_frame.size() + (size - have), 0);
-    PutMark(m_frame.data() + at, m_frame.size() - at,
-            DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
+    PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
     return D3D_OK;
 }
 
@@ -2813,8 +2831,7 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
         SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
-    PutMark(m_frame.data() + op_at, m_frame.size() - op_at,
-            DrawBox(m_fvf, m_frame.data() + at, count, stride));
+    PutDrawMark(op_at, at, DrawBox(m_fvf, m_frame.data() + at, count, stride));
     return D3D_OK;
 }
 
@@ -2831,6 +2848,10 @@ bool GLDevice::KeepUntilSent(Texture *t)
             Record(OP_TEXTURE, s, static_cast<Texture *>(nullptr));
             PutTextureIdentity(nullptr);
         }
+    // No recorded draw that is not sent yet uses it: it goes now (each stage the record binds it
+    // to is bound to another texture, or to none just above, before anything is drawn there).
+    if (t->m_recorded_in != m_record_part)
+        return false;
     m_kept.push_back(t);
     return true;
 }
@@ -2843,7 +2864,8 @@ void GLDevice::FreeKept()
         delete t;
 }
 
-void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state)
+void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state, const void *tail,
+                       size_t tail_size)
 {
     if (!with_state)
     {
@@ -2873,13 +2895,26 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
     Hash128 h;
     h.Word(m_state_a);
     h.Word(m_state_b);
-    for (const Texture *t : m_calls.textures)
+    for (Texture *t : m_calls.textures)
     {
         h.Word(t ? t->m_serial : 0);
         h.Word(t ? t->m_version : 0);
+        if (t)
+            t->m_recorded_in = m_record_part;
     }
     h.Add(op_bytes, op_size);
+    if (tail_size)
+        h.Add(tail, tail_size);
     m_marks.push_back({h.a, h.b, box});
+}
+
+void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
+{
+    // The header ends where the padding starts: the draw's op and its five fields.
+    const size_t header = sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) +
+                          sizeof(uint64_t);
+    PutMark(m_frame.data() + op_at, header, box, true, m_frame.data() + vertices_at,
+            m_frame.size() - vertices_at);
 }
 
 RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const

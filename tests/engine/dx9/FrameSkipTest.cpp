@@ -70,9 +70,10 @@ TEST_F(FrameSkipTest, TheSameFrameIsSkippedAndAnyChangeDrawsAtOnce)
     Counts(&d, &s);
     Frame(0xFF00FF00);
     ExpectCounts(1, 0, "the first frame is drawn");
-    // The second starts from the states the first set: another starting state, drawn too.
+    // The second starts from the states the first set (another record: the first set its vertex
+    // format, the second finds it set), but its draw sees the same states: the same picture.
     Frame(0xFF00FF00);
-    ExpectCounts(1, 0, "the second frame starts from the states the first one set");
+    ExpectCounts(0, 1, "the second frame's draw sees the states the first one's saw");
     Frame(0xFF00FF00);
     Frame(0xFF00FF00);
     ExpectCounts(0, 2, "the same frame again is skipped");
@@ -84,15 +85,18 @@ TEST_F(FrameSkipTest, TheSameFrameIsSkippedAndAnyChangeDrawsAtOnce)
     Frame(0xFF00FE00, 0xFF000001);
     ExpectCounts(0, 1, "and the same again");
 
-    // The same calls from another starting state: a state left set by the frame before.
+    // The same calls from another starting state: a state left set by the frame before, which
+    // the quad is drawn with.
     m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     Frame(0xFF00FE00, 0xFF000001);
     ExpectCounts(1, 0, "a state set between frames");
     Frame(0xFF00FE00, 0xFF000001);
-    ExpectCounts(1, 0, "the next frame starts from that state");
+    ExpectCounts(0, 1, "the next frame starts from that state: its draw is the same");
     Frame(0xFF00FE00, 0xFF000001);
     ExpectCounts(0, 1, "and the one after it from the same state again");
     m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    Frame(0xFF00FE00, 0xFF000001);
+    ExpectCounts(1, 0, "the state set back between frames");
 }
 
 TEST_F(FrameSkipTest, ATextureChangedBetweenFramesDrawsTheNextOne)
@@ -104,7 +108,7 @@ TEST_F(FrameSkipTest, ATextureChangedBetweenFramesDrawsTheNextOne)
     Frame(0xFFFFFFFF);
     unsigned d, s;
     Counts(&d, &s);
-    EXPECT_EQ(s, 1u) << "the third frame is the same as the second";
+    EXPECT_EQ(s, 2u) << "the second and third frames draw what the first drew";
     D3DLOCKED_RECT lr;
     ASSERT_EQ(m_texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
     std::memset(lr.pBits, 0x80, 4 * 4 * 4);

@@ -23,6 +23,8 @@ struct Quad
     bool textured = false;
     float z_near_corner = 0; // the scene's first corner at this depth instead (behind the eye below 0)
     float slant = 0;         // the first corner moved right by this much: two edges slanted
+    int restated = 0;        // states set again to what they are before it, that many times
+    int fill_before = -1;    // the texture written with this byte in the frame, before it is drawn
 };
 
 struct PartialCase
@@ -65,6 +67,16 @@ Quad Textured(Quad q)
 Quad Slanted(Quad q, float slant)
 {
     q.slant = slant;
+    return q;
+}
+Quad Restated(Quad q, int times)
+{
+    q.restated = times;
+    return q;
+}
+Quad AfterFill(Quad q, int value)
+{
+    q.fill_before = value;
     return q;
 }
 
@@ -113,6 +125,22 @@ const std::vector<PartialCase> CASES = {
      {BOARD, CARD_B, Slanted(At(CARD_A, 45, 45), 12)},
      true},
     {"the board itself changed", {BOARD, CARD_A}, {Coloured(BOARD, 0xFF602020), CARD_A}, false},
+    // The same draws at other places of the frame's record (a state set once more before the
+    // board): still the same draws, only the moved card is drawn again.
+    {"a state set again before the board and a card moved",
+     {BOARD, CARD_A, CARD_B},
+     {Restated(BOARD, 1), At(CARD_A, 100, 60), CARD_B},
+     true},
+    // A texture written while the frame is recorded: before anything drawn in the frame drew with
+    // it, only its card changed; after, the drawing recorded before must see the old contents.
+    {"a texture written in the frame before it is drawn",
+     {BOARD, CARD_B, Textured(CARD_A)},
+     {BOARD, CARD_B, AfterFill(Textured(CARD_A), 0xC0)},
+     true},
+    {"a texture written in the frame after a card drew with it",
+     {BOARD, Textured(CARD_B), At(CARD_A, 100, 60)},
+     {BOARD, Textured(CARD_B), AfterFill(Textured(At(CARD_A, 100, 60)), 0xC0)},
+     false},
 };
 
 struct Vertex2D
@@ -176,6 +204,10 @@ protected:
         m_device->SetTransform(D3DTS_PROJECTION, &proj);
         for (const Quad &q : quads)
         {
+            for (int i = 0; i < q.restated; i++)
+                m_device->SetRenderState(D3DRS_ZENABLE, 1);
+            if (q.fill_before >= 0)
+                FillTexture(q.fill_before);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, q.blend);
             const bool cut = q.scissor.right > q.scissor.left;
             if (cut)
@@ -268,6 +300,7 @@ void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
         Frame(c.after);
         EXPECT_EQ(Partial() - before, in_part) << "drawn in part";
         const std::vector<D3DCOLOR> drawn = Picture();
+        FillTexture(c.texture_fill_after);
         Expose();
         Frame(c.after);
         EXPECT_EQ(Partial() - before, in_part) << "an exposed window draws the frame whole";
