@@ -368,8 +368,10 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
 // card space, a letter sheet, a card face) many times within a moment. A file is read whole each
 // time, and its decoded picture is taken again only when the bytes have the length and the
 // 64-bit hash of the ones decoded, so a file written anew is decoded anew (the bytes themselves
-// are not kept: they would hold a picture twice more). Entries not asked for within a few
-// seconds are let go, so the memory is held only while pictures are being loaded. Only small
+// are not kept: they would hold a picture twice more). The entries are let go as the next frame
+// is presented (a loading reads its pictures between two frames; the textures it made keep the
+// pictures they share until OpenGL has them) and, at the latest, when not asked for within a few
+// seconds, so the memory is held only while pictures are being loaded. Only small
 // pictures are kept: the large ones (boards, menu pictures, sheets) are each read once, and
 // holding them would only add to the memory the loading peaks at.
 struct DecodedPicture
@@ -544,7 +546,13 @@ unsigned BytesPerTexel(D3DFORMAT format)
 void D3DXForgetOldDecodedPictures()
 {
     std::lock_guard<std::mutex> lock(decoded_mutex);
-    ForgetDecodedPicturesBefore(std::chrono::steady_clock::now() - DECODED_PICTURE_KEPT);
+    ForgetDecodedPicturesBefore(std::chrono::steady_clock::now());
+}
+
+size_t D3DXGetDecodedPictureBytesHeld()
+{
+    std::lock_guard<std::mutex> lock(decoded_mutex);
+    return decoded_bytes;
 }
 
 HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UINT mip_levels, DWORD usage,

@@ -307,6 +307,7 @@ TEST_F(TextureLevelsTest, TexturesOfOnePictureHoldItOnceUntilOneIsWritten)
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "both hold the decoded picture, not copies of it";
+    EXPECT_EQ(D3DXGetDecodedPictureBytesHeld(), bytes) << "the decoder keeps the picture for loads to come";
     // A dynamic texture is written again: it keeps a copy of its own from the start.
     IDirect3DTexture9 *dynamic = load(D3DUSAGE_DYNAMIC);
     ASSERT_NE(dynamic, nullptr);
@@ -330,8 +331,10 @@ TEST_F(TextureLevelsTest, TexturesOfOnePictureHoldItOnceUntilOneIsWritten)
     EXPECT_TRUE(ColourNear(Pixel(130, 60), 0xFFFF0000));
     EndFrame();
     m_device->Present(nullptr, nullptr, nullptr, nullptr);
-    // Drawn, OpenGL has both: only the dynamic texture's copy is left.
+    // Drawn, OpenGL has both: only the dynamic texture's copy is left, and the frame shown ends
+    // the loading, so the decoder lets go of the picture.
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    EXPECT_EQ(D3DXGetDecodedPictureBytesHeld(), 0u);
     ASSERT_EQ(b->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     EXPECT_EQ(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + (SIDE - 1) * locked.Pitch)[SIDE - 1],
               0xFFFF0000u)
