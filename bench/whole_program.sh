@@ -5,10 +5,10 @@
 # game in the folder (default build-bench, configured as a Release build without sanitizers when
 # it is new) and installs the two peers from Debian when they are missing. Then, run by run, the
 # three take turns, each pinned to the same cores (BENCH_CORES, default 0-2) on a fresh home:
-#   ours: a first start (a new player made; no service address, so no answer from the network),
-#         then a returning player's start straight on to the main menu, 20 s of the main menu at
-#         rest, New, Ctrl+N, 20 s of the dealt table with nothing happening, and a card dragged in
-#         circles for 5 s;
+#   ours: a first start (a new player made; no service address, so no answer from the network;
+#         its peak memory read before it is closed), then a returning player's start straight on
+#         to the main menu, 20 s of the main menu at rest, New, Ctrl+N, 20 s of the dealt table
+#         with nothing happening, and a card dragged in circles for 5 s;
 #   a peer: its start with a dealt Klondike table, Ctrl+N, 20 s of the table with nothing
 #         happening, and a card dragged in circles for 5 s.
 # Repaints are seen the same way for the three: through the X server's DAMAGE extension
@@ -126,6 +126,8 @@ measure_ours() {
     xdotool windowfocus "$wid" 2>/dev/null
     then_screen uNEW click START_NEW
     new_player Bench N
+    # The first start's peak, read before its program is closed.
+    put ours first_hwm "$(memory VmHWM)"
     close_game
     launch
     seen "$(shown uUSR)" >/dev/null
@@ -204,6 +206,8 @@ measure_peer() {
     sleep 3
     put "$name" cpu_table "$(cpu_percent 20)"
     put "$name" hwm "$(memory VmHWM)"
+    # A peer's start is its dealt table: its first start's peak is the same figure.
+    put "$name" first_hwm "$(memory VmHWM)"
     put "$name" rss "$(memory VmRSS)"
     case $name in
         aisleriot) x=58 y=310 ;;
@@ -248,4 +252,5 @@ row "CPU, main menu at rest, 20 s" cpu_menu " %"
 row "CPU while dragging a card in circles, 5 s" cpu_drag " %"
 row "repaints a second while dragging" drag_rate ""
 row "VmHWM, dealt table" hwm " MiB"
+row "VmHWM, first start (peers: their start)" first_hwm " MiB"
 row "VmRSS, dealt table" rss " MiB"

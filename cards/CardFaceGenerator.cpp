@@ -482,6 +482,8 @@ char CardsDecks::GenerateLoadElementPart(int i)
         const bool gif = kind == ETFE_GIF, png = kind == ETFE_PNG;
         const char alpha_type = gif ? 0 : (png ? 2 : (i == CARDS_GEN_SHAPE ? 3 : 6));
         EngTexture texture("GenerateElement");
+        // Only read here: kept on the processor, never given to OpenGL and read back.
+        texture.SetReadOnProcessor(1);
         if (!texture.LoadFromFile(file.c_str(), gif ? 0 : 1, alpha_type, 0))
         {
             DebugError(ENG_FUNC, "Could not load element texture <%s>", file.c_str());
@@ -549,6 +551,15 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
     {
         m_col_suits[s].Destroy();
         m_col_ranks[s].Destroy();
+        m_col_sheet[s] = s;
+        for (int earlier = 0; earlier < s; earlier++)
+            if (colours[earlier] == colours[s])
+            {
+                m_col_sheet[s] = earlier;
+                break;
+            }
+        if (m_col_sheet[s] != s)
+            continue;
         if (!m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1) ||
             !m_col_ranks[s].CreateFromOtherTga(&m_el[CARDS_GEN_RANKS].image, 1))
             return false;
@@ -704,7 +715,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
             IsTgaOrPng(suits)
                 ? ETGA_ALPHA_BLEND_OR_REPLACE
                 : TransAlpha(g.suits_trans, ETGA_ALPHA_BLEND_DARK_SOLID, ETGA_ALPHA_BLEND_BRIGHT);
-        EngTga *suit_sheet = &m_col_suits[suit];
+        EngTga *suit_sheet = ColouredSuits(suit);
         auto draw_pip = [&](int x, int y, int w, int h, char turned)
         {
             if (w < 1 || h < 1)
@@ -873,7 +884,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                 int px = ToInt(W * x - w / 2) - t * (w / 2), py = ToInt(H * y - h / 2) - t * (h / 2);
                 LimitToCanvas(&px, &py, w, h, W, H);
                 ok = canvas.FillFromOtherTga(m_rank_x[rank - 1], m_rank_y[rank - 1], ranks.cell_w,
-                                             ranks.cell_h, &m_col_ranks[suit], px, py, w, h, p.turned,
+                                             ranks.cell_h, ColouredRanks(suit), px, py, w, h, p.turned,
                                              p.turned, alpha, 0, fade, 0);
             }
         }
@@ -1052,7 +1063,7 @@ char CardsDecks::GenerateRankAndSuitsTex()
             return false;
     }
     for (int s = 0; s < 4; s++)
-        if (!suits.loaded || !m_col_suits[s].GetData())
+        if (!suits.loaded || !ColouredSuits(s)->GetData())
         {
             DebugError(ENG_FUNC, "No suits");
             return false;
@@ -1064,7 +1075,7 @@ char CardsDecks::GenerateRankAndSuitsTex()
     for (int s = 0; s < 4; s++)
     {
         const int n = 13 + s;
-        if (!sheet.FillFromOtherTga(m_suit_x[s], m_suit_y[s], suits.cell_w, suits.cell_h, &m_col_suits[s],
+        if (!sheet.FillFromOtherTga(m_suit_x[s], m_suit_y[s], suits.cell_w, suits.cell_h, ColouredSuits(s),
                                     (n % 5) * cw, (n / 5) * ch, cw, ch, 0, 0, suit_alpha, 1, 1.0f,
                                     suits_tga_png ? 0 : 1))
             return false;

@@ -189,6 +189,11 @@ private:
     int m_rank_x[13], m_rank_y[13];
     EngTga m_col_suits[4];
     EngTga m_col_ranks[4];
+    // The coloured sheets a suit draws with: a suit of the same colour as an earlier one (a deck
+    // of two colours) draws with that one's, not with copies of its own.
+    int m_col_sheet[4] = {0, 1, 2, 3};
+    EngTga *ColouredSuits(int suit) { return &m_col_suits[m_col_sheet[suit]]; }
+    EngTga *ColouredRanks(int suit) { return &m_col_ranks[m_col_sheet[suit]]; }
     char m_out_path[CARDS_GEN_PATH_SIZE];
     char m_out_set;
     int m_out_value;

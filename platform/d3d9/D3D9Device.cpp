@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/D3D9Combination.h"
 #include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3D9Pages.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -278,6 +280,11 @@ public:
     void EnsurePixels(bool discard);
     // Lets go of the processor's copy when OpenGL holds all of it and nothing needs it.
     void DropPixelsIfHeld();
+    // The whole picture of a new texture of 4 bytes a pixel is the decoded picture given, held by
+    // the decoder and every texture of that picture at once, not copied.
+    void SharePixels(std::shared_ptr<const uint8_t> pixels);
+    // The pixels OpenGL is to be given: the texture's own copy, else the shared picture.
+    const uint8_t *PixelsToUpload() const { return m_pixels.empty() && m_shared ? m_shared.get() : m_pixels.data(); }
 
     GLuint m_name = 0;
     // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
@@ -295,7 +302,10 @@ public:
     // them (at its first drawing, or at once for a large picture written whole), and while a lock
     // is held. A dynamic texture, and one written again after it was drawn, keeps its copy, as it is
     // likely to be written again.
-    std::vector<uint8_t> m_pixels;
+    PictureBuffer<uint8_t> m_pixels;
+    // A decoded picture shared with others (see SharePixels): held instead of a copy of its own
+    // until the texture is written (it then takes its own copy) or OpenGL has it.
+    std::shared_ptr<const uint8_t> m_shared;
     bool m_keep_pixels;
     // OpenGL's storage for the texture is made with its first contents: as the texture is first
     // drawn, or for a large picture as it is written whole.
@@ -1161,6 +1171,14 @@ void Texture::EnsurePixels(bool discard)
         return;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * m_bpp, 0);
     g_texture_pixel_bytes += m_pixels.size();
+    if (m_shared)
+    {
+        // Taken from the shared picture, OpenGL's storage (if made) holds the same.
+        if (!discard)
+            std::memcpy(m_pixels.data(), m_shared.get(), m_pixels.size());
+        m_shared.reset();
+        return;
+    }
     if (m_storage_made && !discard)
     {
         GLint internal;
@@ -1183,8 +1201,9 @@ void Texture::DropPixelsIfHeld()
 {
     if (m_keep_pixels || m_locked || !m_storage_made || m_pending.right > m_pending.left)
         return;
+    m_shared.reset();
     g_texture_pixel_bytes -= m_pixels.size();
-    std::vector<uint8_t>().swap(m_pixels);
+    PictureBuffer<uint8_t>().swap(m_pixels);
 }
 
 Texture::~Texture()
@@ -1288,6 +1307,21 @@ HRESULT Texture::UnlockRect(UINT level)
     return D3D_OK;
 }
 
+void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels)
+{
+    g_texture_pixel_bytes -= m_pixels.size();
+    PictureBuffer<uint8_t>().swap(m_pixels);
+    m_shared = std::move(pixels);
+    m_version++;
+    m_pending = {0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+    // As a large picture written whole, it goes to OpenGL at once.
+    if (!m_keep_pixels && static_cast<size_t>(m_width) * m_height * m_bpp >= UPLOADED_AT_ONCE_BYTES)
+    {
+        m_device->MakeCurrent();
+        UploadPending();
+    }
+}
+
 void Texture::Upload(const RECT &r)
 {
     m_version++;
@@ -1320,7 +1354,7 @@ TexStorage2DFunction TexStorage2D()
 void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
                          bool define)
 {
-    std::vector<uint8_t> above, below;
+    PictureBuffer<uint8_t> above, below;
     const uint8_t *from = pixels;
     for (int level = 1; w > 1 || h > 1; level++)
     {
@@ -1356,7 +1390,9 @@ void Texture::UploadPending()
     if (m_pending.right <= m_pending.left || m_name == 0)
         return;
     const RECT r = m_pending;
-    EnsurePixels(false);
+    if (!m_shared)
+        EnsurePixels(false);
+    const uint8_t *pixels = PixelsToUpload();
     m_pending = {};
     GLint internal;
     GLenum gl_format, type;
@@ -1385,14 +1421,14 @@ void Texture::UploadPending()
             while ((std::max(m_width, m_height) >> levels) > 0)
                 levels++;
             TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, m_pixels.data());
-            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, pixels);
+            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, false);
         }
         else
         {
-            glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, m_pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, pixels);
             if (m_own_levels)
-                UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, true);
+                UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, true);
         }
         m_storage_made = true;
         if (glGetError() == GL_OUT_OF_MEMORY)
@@ -1402,10 +1438,10 @@ void Texture::UploadPending()
     {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
         glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, gl_format, type,
-                        m_pixels.data() + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
+                        pixels + (static_cast<size_t>(r.top) * m_width + r.left) * m_bpp);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         if (m_own_levels)
-            UploadSmallerLevels(m_pixels.data(), m_width, m_height, internal, gl_format, type, false);
+            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, false);
     }
 
     // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
@@ -3466,6 +3502,16 @@ int D3D9BytesPerPixel(D3DFORMAT format)
 size_t D3D9GetTexturePixelBytesHeld()
 {
     return g_texture_pixel_bytes;
+}
+
+bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels)
+{
+    Texture *t = dynamic_cast<Texture *>(texture);
+    if (!t || !pixels || t->m_bpp != 4 || t->m_keep_pixels || t->m_locked || t->m_storage_made || t->m_drawn ||
+        !t->m_pixels.empty())
+        return false;
+    t->SharePixels(std::move(pixels));
+    return true;
 }
 
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped)

@@ -3,6 +3,8 @@
 
 #include "platform/d3d9/D3D9.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Window;
@@ -22,3 +24,9 @@ int D3D9BytesPerPixel(D3DFORMAT format);
 // context of the OpenGL window a device will be made on, made then and taken by that device (a
 // hidden window of its own only when there is no OpenGL window yet).
 const std::vector<int> &D3D9GLSampleCounts();
+
+// Gives a new texture of 4 bytes a pixel, never written nor drawn, its whole picture as the pixels
+// given (width x height words in the texture's format), shared rather than copied: the texture
+// takes a copy of its own only when it is written. False for a texture that cannot share (a
+// dynamic one, one of another size of pixel, one already written or drawn).
+bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels);

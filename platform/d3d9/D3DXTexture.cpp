@@ -1,4 +1,6 @@
 #include "platform/d3d9/D3DXTexture.h"
+#include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3D9Pages.h"
 #include "platform/win32/Win32Path.h"
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -297,7 +300,7 @@ struct ArgbImage
 {
     unsigned width = 0, height = 0;
     bool has_alpha = false;
-    std::vector<uint32_t> pixels;
+    PictureBuffer<uint32_t> pixels;
 };
 
 bool ReadWholeFile(const std::string &path, std::vector<unsigned char> *bytes)
@@ -330,13 +333,27 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
     if (!surface)
         return false;
     bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
+    out->width = (unsigned)surface->w;
+    out->height = (unsigned)surface->h;
+    out->has_alpha = alpha;
+    // A picture of plain colour words is converted straight into the picture's own buffer; one of
+    // palette indices or with a colour key goes through a converted surface (a third picture in
+    // memory for a moment).
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface))
+    {
+        out->pixels.resize((size_t)out->width * out->height);
+        SDL_LockSurface(surface);
+        const int converted =
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out->pixels.data(), surface->w * 4);
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        return converted == 0;
+    }
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (!argb)
         return false;
-    out->width = (unsigned)argb->w;
-    out->height = (unsigned)argb->h;
-    out->has_alpha = alpha;
     out->pixels.resize((size_t)out->width * out->height);
     SDL_LockSurface(argb);
     for (unsigned y = 0; y < out->height; y++)
@@ -351,8 +368,10 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
 // card space, a letter sheet, a card face) many times within a moment. A file is read whole each
 // time, and its decoded picture is taken again only when the bytes have the length and the
 // 64-bit hash of the ones decoded, so a file written anew is decoded anew (the bytes themselves
-// are not kept: they would hold a picture twice more). Entries not asked for within a few
-// seconds are let go, so the memory is held only while pictures are being loaded. Only small
+// are not kept: they would hold a picture twice more). The entries are let go as the next frame
+// is presented (a loading reads its pictures between two frames; the textures it made keep the
+// pictures they share until OpenGL has them) and, at the latest, when not asked for within a few
+// seconds, so the memory is held only while pictures are being loaded. Only small
 // pictures are kept: the large ones (boards, menu pictures, sheets) are each read once, and
 // holding them would only add to the memory the loading peaks at.
 struct DecodedPicture
@@ -390,11 +409,17 @@ void ForgetDecodedPicture(std::list<DecodedPicture>::iterator entry)
     decoded_pictures.erase(entry);
 }
 
-// The least lately used entries are let go while the oldest was used before the limit.
+// The least lately used entries are let go while the oldest was used before the limit. The last
+// one let go ends a loading: the heap then gives the system back the free pages the loading left
+// in it (the small pictures and the loading's other small blocks).
 void ForgetDecodedPicturesBefore(std::chrono::steady_clock::time_point limit)
 {
+    if (decoded_pictures.empty() || decoded_pictures.back().used >= limit)
+        return;
     while (!decoded_pictures.empty() && decoded_pictures.back().used < limit)
         ForgetDecodedPicture(std::prev(decoded_pictures.end()));
+    if (decoded_pictures.empty())
+        malloc_trim(0);
 }
 
 // The decoded picture of a file's bytes (path names the file); taken again from an earlier load
@@ -521,7 +546,13 @@ unsigned BytesPerTexel(D3DFORMAT format)
 void D3DXForgetOldDecodedPictures()
 {
     std::lock_guard<std::mutex> lock(decoded_mutex);
-    ForgetDecodedPicturesBefore(std::chrono::steady_clock::now() - DECODED_PICTURE_KEPT);
+    ForgetDecodedPicturesBefore(std::chrono::steady_clock::now());
+}
+
+size_t D3DXGetDecodedPictureBytesHeld()
+{
+    std::lock_guard<std::mutex> lock(decoded_mutex);
+    return decoded_bytes;
 }
 
 HRESULT D3DXCreateTexture(IDirect3DDevice9 *device, UINT width, UINT height, UINT mip_levels, DWORD usage,
@@ -607,16 +638,25 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
         tex->Release();
         return hr;
     }
+    const bool same_size = desc.Width == img.width && desc.Height == img.height;
+    const float sx = (float)img.width / (float)desc.Width, sy = (float)img.height / (float)desc.Height;
+    // A picture of the texture's size in its own format: the rows are the picture's words. Unless
+    // the texture is one that is written again (a dynamic one), it holds the decoded picture itself,
+    // the one the decoder keeps for the next loads of the file and gives the textures they make.
+    const bool whole_words = same_size && desc.Format == D3DFMT_A8R8G8B8;
+    if (whole_words && !colour_key && !(usage & D3DUSAGE_DYNAMIC) &&
+        D3D9TextureSharePixels(tex, std::shared_ptr<const uint8_t>(
+                                        decoded, reinterpret_cast<const uint8_t *>(decoded->pixels.data()))))
+    {
+        *texture = tex;
+        return D3D_OK;
+    }
     D3DLOCKED_RECT locked;
     if ((hr = tex->LockRect(0, &locked, nullptr, 0)) != D3D_OK)
     {
         tex->Release();
         return hr;
     }
-    const bool same_size = desc.Width == img.width && desc.Height == img.height;
-    const float sx = (float)img.width / (float)desc.Width, sy = (float)img.height / (float)desc.Height;
-    // A picture of the texture's size in its own format: the rows are the picture's words.
-    const bool whole_words = same_size && desc.Format == D3DFMT_A8R8G8B8;
     for (UINT y = 0; y < desc.Height; y++)
     {
         unsigned char *row = (unsigned char *)locked.pBits + (size_t)y * locked.Pitch;

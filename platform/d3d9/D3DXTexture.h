@@ -9,6 +9,8 @@
 
 #include "platform/d3d9/D3D9.h"
 
+#include <cstddef>
+
 // "Take the default": the picture's size rounded up to a power of two, the picture's own format;
 // as a count of mip levels, as 0, a whole chain of smaller levels, which the device makes from the
 // first (the texture is made with D3DUSAGE_AUTOGENMIPMAP).
@@ -45,7 +47,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
 // D3DX_MAX_IMAGE_SIDE. Arithmetic-coded JPEGs are not taken.
 HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
 
-// Loading a file decoded a few seconds ago takes the decoded picture again when the file is
-// unchanged; this lets go of the decoded pictures not asked for within those seconds (called as
-// frames are presented, so that a picture's memory is held only while pictures are loaded).
+// Loading a file decoded moments ago (since the last frame, within a few seconds) takes the
+// decoded picture again when the file is unchanged; this lets go of all the decoded pictures
+// (called as a frame is presented, so that a picture's memory is held only while pictures are
+// loaded, and once OpenGL has a texture's pixels, the texture's memory is OpenGL's alone).
 void D3DXForgetOldDecodedPictures();
+// The bytes of the decoded pictures held for loads to come.
+size_t D3DXGetDecodedPictureBytesHeld();

@@ -5,7 +5,10 @@
 #include "tests/engine/dx9/DX9TestSupport.h"
 
 #include "platform/d3d9/D3DXTexture.h"
+#include "tests/support/TestBytes.h"
+#include "tests/support/TestFolders.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -265,6 +268,95 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
         r->Release();
     m_textures.clear();
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+}
+
+// A picture file of side x side texels of one colour with alpha (an uncompressed TGA, rows
+// bottom-up, blue, green, red, alpha).
+std::vector<unsigned char> OneColourTga(int side, D3DCOLOR colour)
+{
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = (unsigned char)(side & 255), bytes[13] = (unsigned char)(side >> 8);
+    bytes[14] = (unsigned char)(side & 255), bytes[15] = (unsigned char)(side >> 8);
+    bytes[16] = 32, bytes[17] = 8;
+    for (int i = 0; i < side * side; i++)
+        for (int c = 0; c < 4; c++)
+            bytes.push_back((unsigned char)(colour >> (8 * c)));
+    return bytes;
+}
+
+TEST_F(TextureLevelsTest, TexturesOfOnePictureHoldItOnceUntilOneIsWritten)
+{
+    TempFolder folder("texshare");
+    const std::string path = folder.Path() + "/red.tga";
+    TestWriteBytes(path, OneColourTga(SIDE, 0xFFFF0000));
+    auto load = [&](DWORD usage)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileExA(m_device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, usage,
+                                               D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               nullptr, nullptr, &t),
+                  D3D_OK);
+        if (t)
+            m_textures.push_back(t);
+        return t;
+    };
+    const size_t bytes = (size_t)SIDE * SIDE * 4;
+    const size_t base = D3D9GetTexturePixelBytesHeld();
+    IDirect3DTexture9 *a = load(0), *b = load(0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "both hold the decoded picture, not copies of it";
+    EXPECT_EQ(D3DXGetDecodedPictureBytesHeld(), bytes) << "the decoder keeps the picture for loads to come";
+    // A dynamic texture is written again: it keeps a copy of its own from the start.
+    IDirect3DTexture9 *dynamic = load(D3DUSAGE_DYNAMIC);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+
+    // Writing one gives it a copy of its own, the rest of it the picture; the other keeps the
+    // picture as decoded, for a lock and for drawing.
+    const RECT left = {0, 0, SIDE / 2, SIDE};
+    Fill(a, &left, 0xFF00FF00);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + 2 * bytes);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(b->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], 0xFFFF0000u);
+    ASSERT_EQ(b->UnlockRect(0), D3D_OK);
+    BeginFrame(0xFF000000);
+    Draw(a, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    Draw(b, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(10, 10), 0xFF00FF00));
+    EXPECT_TRUE(ColourNear(Pixel(50, 10), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(90, 10), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(130, 60), 0xFFFF0000));
+    EndFrame();
+    m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    // Drawn, OpenGL has both: only the dynamic texture's copy is left, and the frame shown ends
+    // the loading, so the decoder lets go of the picture.
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    EXPECT_EQ(D3DXGetDecodedPictureBytesHeld(), 0u);
+    ASSERT_EQ(b->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + (SIDE - 1) * locked.Pitch)[SIDE - 1],
+              0xFFFF0000u)
+        << "read back from OpenGL";
+    ASSERT_EQ(b->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+
+    // A large picture goes to OpenGL as it is loaded, without a copy on the way.
+    const int large_side = 512;
+    const std::string large_path = folder.Path() + "/blue.tga";
+    TestWriteBytes(large_path, OneColourTga(large_side, 0xFF0000FF));
+    IDirect3DTexture9 *large = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileExA(m_device, large_path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                           nullptr, &large),
+              D3D_OK);
+    m_textures.push_back(large);
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + bytes);
+    BeginFrame(0xFF000000);
+    Draw(large, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(30, 30), 0xFF0000FF));
+    EndFrame();
 }
 
 } // namespace
