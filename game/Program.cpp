@@ -196,7 +196,7 @@ char ProgramSetupStartup()
 
 char ProgramCreateSharedGraphics()
 {
-    CountryCreateGraphics();
+    // The country flags load when a screen first shows one.
     PlatformCreateGraphics();
     BatterySetTextureFilename(PROGRAM_BATTERY_FILE);
     BatteryCreateGraphics();
