@@ -2788,11 +2788,13 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         m_coord_array_on[s] = coords[s];
     }
-    // An opaque draw whose every pixel comes out with an alpha of 1 is sent blended as most draws
-    // are: blending by that alpha keeps its colours (and alpha) exactly, and OpenGL then uses the
-    // blended draws' program instead of compiling one more.
+    // An unlit opaque draw of the screens (no depth test) whose every pixel comes out with an alpha
+    // of 1 is sent blended as most of their draws are: blending by that alpha keeps its colours
+    // (and alpha) exactly, and OpenGL then uses the blended draws' program instead of compiling
+    // one more. Lit draws (whose alpha OpenGL's lighting makes) and depth-tested ones (the table)
+    // keep OpenGL's faster opaque drawing.
     m_blend_as_opaque = false;
-    if (!m_rs[D3DRS_ALPHABLENDENABLE] && !m_unit_enabled[1])
+    if (!m_rs[D3DRS_ALPHABLENDENABLE] && !m_rs[D3DRS_ZENABLE] && !chosen.lighting && !m_unit_enabled[1])
     {
         D3D9FirstStage first{};
         std::memcpy(first.states, m_tss[0], sizeof(first.states));

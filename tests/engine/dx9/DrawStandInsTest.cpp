@@ -99,3 +99,62 @@ TEST_F(DrawStandInsTest, EachDrawReachesTheWindowAsAsked)
         EXPECT_TRUE(ColourNear(Draw(c), c.want, 1)) << c.what;
 }
 } // namespace
+
+namespace
+{
+struct NormalVertex
+{
+    float x, y, z, nx, ny, nz;
+};
+
+// A lit draw's alpha is its material's, whatever its vertices bring: an unblended lit draw with a
+// see-through material still covers what is under it.
+TEST_F(DrawStandInsTest, AnUnblendedLitDrawOfASeeThroughMaterialCoversTheBackground)
+{
+    BeginFrame(0xFF204060);
+    D3DMATRIX identity{};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    m_device->SetTransform(D3DTS_WORLD, &identity);
+    m_device->SetTransform(D3DTS_VIEW, &identity);
+    m_device->SetTransform(D3DTS_PROJECTION, &identity);
+    m_device->SetRenderState(D3DRS_ZENABLE, 0);
+    m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    m_device->SetRenderState(D3DRS_LIGHTING, 1);
+    m_device->SetRenderState(D3DRS_AMBIENT, 0);
+    m_device->SetRenderState(D3DRS_COLORVERTEX, 0);
+    m_device->SetTexture(0, nullptr);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    D3DMATERIAL9 m{};
+    m.Diffuse = {0.5f, 0.5f, 0.5f, 0.25f};
+    m.Emissive = {0.75f, 0.5f, 0.25f, 1};
+    m_device->SetMaterial(&m);
+    // A light on the normals: OpenGL's own lighting works the colour out.
+    D3DLIGHT9 l{};
+    l.Type = D3DLIGHT_DIRECTIONAL;
+    l.Diffuse = {0.5f, 0.5f, 0.5f, 1};
+    l.Direction = {0, 0, 1};
+    m_device->SetLight(0, &l);
+    m_device->LightEnable(0, 1);
+    const NormalVertex v[4] = {{-0.5f, -0.5f, 0.5f, 0, 0, -1},
+                               {0.5f, -0.5f, 0.5f, 0, 0, -1},
+                               {-0.5f, 0.5f, 0.5f, 0, 0, -1},
+                               {0.5f, 0.5f, 0.5f, 0, 0, -1}};
+    m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(NormalVertex));
+    const D3DCOLOR got = Pixel(m_width / 2, m_height / 2) | 0xFF000000;
+    EndFrame();
+    m_device->SetRenderState(D3DRS_LIGHTING, 0);
+    m_device->LightEnable(0, 0);
+    // 0.75 + 0.25, 0.5 + 0.25, 0.25 + 0.25 (the light's 0.5 on the diffuse 0.5), opaque.
+    EXPECT_TRUE(ColourNear(got, 0xFFFFBF80, 2)) << std::hex << got;
+}
+} // namespace
