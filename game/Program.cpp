@@ -196,7 +196,7 @@ char ProgramSetupStartup()
 
 char ProgramCreateSharedGraphics()
 {
-    CountryCreateGraphics();
+    // The country flags load when a screen first shows one.
     PlatformCreateGraphics();
     BatterySetTextureFilename(PROGRAM_BATTERY_FILE);
     BatteryCreateGraphics();
@@ -308,7 +308,6 @@ char Program::PreCreateWindowCB(_EngCreateWindowParms *parms)
 
 char Program::PreDeviceInitCB()
 {
-    SoundInit();
     if (ResolutionGetSettings()->cursor_type == 0 && eng_main_window)
         eng_main_window->SetupTextureCursor_PC(PROGRAM_CURSOR_FILE, 2, 2, 14, 20, true, 0, 0);
     if (!m_game)

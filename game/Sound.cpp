@@ -105,6 +105,10 @@ char Sound::LoadSounds()
         DebugError(ENG_FUNC, "Already loaded.");
         return true;
     }
+    // The output is opened at the first need of it, when a player's sounds load, not while the
+    // program starts: its first window does not wait for the sound device.
+    if (!system_started)
+        SoundInit();
     if (!SoundSwitchOn())
         return true;
     if (!system_started)

@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound effects and end-of-game music. SoundInit starts the sound system once per
-// process (before the graphics device); Sound owns the 33 sound slots of the current player:
+// process (at the first load of a player's sounds, not while the program starts); Sound owns the 33 sound slots of the current player:
 // 0-4 card drops, 5-9 pick-ups, 10-14 deal, 15-19 turn-over and 20-32 the foundation sound in
 // thirteen rising pitches. Volumes follow the player's card-sound volume; the music follows the
 // player's music switch. With the settings' sound switch off nothing is loaded or played.
@@ -34,7 +34,8 @@ public:
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 
-    // Loads the 33 slots for the current player (true also when sound is off).
+    // Loads the 33 slots for the current player, starting the sound system first when it is not
+    // started yet (true also when sound is off).
     char LoadSounds();
     void UnloadSounds();
     char AreSoundsLoaded() const { return m_loaded; }

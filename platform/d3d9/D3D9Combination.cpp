@@ -82,3 +82,89 @@ D3D9GLLighting D3D9ChooseLighting(const D3D9LitDraw &draw)
     gl.colour[3] = Clamped(m.Diffuse.a);
     return gl;
 }
+
+namespace
+{
+bool PlainArgument(DWORD arg)
+{
+    return (arg & ~D3DTA_SELECTMASK) == 0;
+}
+
+// At stage 0 the current colour is the vertex colour.
+bool IsVertexColour(DWORD arg)
+{
+    return PlainArgument(arg) && (arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT);
+}
+
+// One combiner (colour or alpha) of stage 0 over a white opaque texture gives the vertex colour's.
+bool WhitePassesOn(DWORD op, DWORD arg1, DWORD arg2)
+{
+    switch (op)
+    {
+        case D3DTOP_SELECTARG1:
+            return IsVertexColour(arg1);
+        case D3DTOP_SELECTARG2:
+            return IsVertexColour(arg2);
+        case D3DTOP_MODULATE:
+            return (IsVertexColour(arg1) && arg2 == D3DTA_TEXTURE) || (arg1 == D3DTA_TEXTURE && IsVertexColour(arg2));
+        case D3DTOP_BLENDTEXTUREALPHA:
+            // arg1 x 1 + arg2 x 0
+            return IsVertexColour(arg1) && PlainArgument(arg2);
+        default:
+            return false;
+    }
+}
+
+bool ArgumentAlphaIsOne(DWORD arg, const D3D9FirstStage &s)
+{
+    if (!PlainArgument(arg))
+        return false;
+    switch (arg)
+    {
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT:
+            return s.diffuse_opaque;
+        case D3DTA_TEXTURE:
+            return s.texture_opaque;
+        case D3DTA_TFACTOR:
+            return s.factor_opaque;
+        default:
+            return false;
+    }
+}
+} // namespace
+
+bool D3D9WhiteTexturePassesColourOn(const DWORD states[8])
+{
+    const DWORD alpha_op = states[D3DTSS_ALPHAOP];
+    // A disabled alpha stage passes the current alpha on.
+    const bool alpha = alpha_op == D3DTOP_DISABLE
+                           ? true
+                           : WhitePassesOn(alpha_op, states[D3DTSS_ALPHAARG1], states[D3DTSS_ALPHAARG2]);
+    return alpha && WhitePassesOn(states[D3DTSS_COLOROP], states[D3DTSS_COLORARG1], states[D3DTSS_COLORARG2]);
+}
+
+bool D3D9FirstStageAlphaIsOne(const D3D9FirstStage &s)
+{
+    const DWORD op = s.states[D3DTSS_ALPHAOP];
+    const bool a1 = ArgumentAlphaIsOne(s.states[D3DTSS_ALPHAARG1], s);
+    const bool a2 = ArgumentAlphaIsOne(s.states[D3DTSS_ALPHAARG2], s);
+    switch (op)
+    {
+        case D3DTOP_DISABLE:
+            return s.diffuse_opaque;
+        case D3DTOP_SELECTARG1:
+            return a1;
+        case D3DTOP_SELECTARG2:
+            return a2;
+        case D3DTOP_MODULATE:
+            return a1 && a2;
+        case D3DTOP_BLENDTEXTUREALPHA:
+            // arg1 x t + arg2 x (1 - t): 1 when both are, or arg1 is and t is 1.
+            return a1 && (a2 || s.texture_opaque);
+        case D3DTOP_BLENDDIFFUSEALPHA:
+            return a1 && (a2 || s.diffuse_opaque);
+        default:
+            return false;
+    }
+}

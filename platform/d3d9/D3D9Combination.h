@@ -39,4 +39,24 @@ struct D3D9GLLighting
 // unlit; vertex colours lighting does not use and normals nothing unlit uses are not sent.
 D3D9GLLighting D3D9ChooseLighting(const D3D9LitDraw &draw);
 
+// What stage 0 of a draw computes, from its operations and arguments (indexed as the stage's
+// states, D3DTSS_COLOROP to D3DTSS_ALPHAARG2).
+struct D3D9FirstStage
+{
+    DWORD states[8];
+    bool texture_opaque; // the stage's texture has no alpha of its own (or none is bound)
+    bool diffuse_opaque; // the colour every vertex brings is opaque
+    bool factor_opaque;  // the texture factor is opaque
+};
+
+// True when a white opaque texture in stage 0 gives exactly the stage's colour and alpha without a
+// texture: the vertex colour unchanged. An untextured draw then reaches OpenGL as a textured one
+// of the same operations, one program for both.
+bool D3D9WhiteTexturePassesColourOn(const DWORD stage_states[8]);
+
+// True when stage 0 (the only stage that draws) comes to an alpha of 1 at every pixel: blending
+// by that alpha then leaves the drawn colour as it is, so an opaque draw can share the program of
+// the blended draws.
+bool D3D9FirstStageAlphaIsOne(const D3D9FirstStage &stage);
+
 #endif

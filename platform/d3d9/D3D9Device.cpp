@@ -800,6 +800,7 @@ private:
     void ApplyLights(const bool *reach);
     void LightsReaching(const uint8_t *vertices, int count, UINT stride, bool *reach) const;
     void ApplyStages(const VertexLayout &layout);
+    GLuint WhiteTexel();
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_t *converted, UINT stride,
                  DWORD fvf);
 
@@ -843,6 +844,12 @@ private:
     bool m_coord_array_on[MAX_STAGES]{};
     int m_active_unit = 0;
     bool m_vertex_array_on = false, m_normal_array_on = false, m_colour_array_on = false;
+    std::vector<uint8_t> m_packed; // the arrays of the draw being sent, packed
+    // A white opaque texel that stands in for no texture (see ApplyStages), made at its first use.
+    GLuint m_white = 0;
+    GLint m_white_min = -1, m_white_mag = -1, m_white_wrap_s = -1, m_white_wrap_t = -1;
+    bool m_white_on = false; // stage 0 samples it in the draw being sent
+    bool m_blend_as_opaque = false; // the draw being sent is opaque, sent blended (ApplyPipeline)
     int m_client_unit = 0;
     DWORD m_env_key[MAX_STAGES][6]{};
     bool m_env_valid[MAX_STAGES]{};
@@ -1796,6 +1803,11 @@ GLDevice::~GLDevice()
             m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5],
             m_frames_from_still);
     FreeCanvases();
+    if (m_white)
+    {
+        MakeCurrent();
+        glDeleteTextures(1, &m_white);
+    }
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -2530,6 +2542,23 @@ GLint GLWrap(DWORD a)
                                   : (a == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT);
 }
 
+GLuint GLDevice::WhiteTexel()
+{
+    if (m_white == 0)
+    {
+        glGenTextures(1, &m_white);
+        ActiveUnit(0);
+        glBindTexture(GL_TEXTURE_2D, m_white);
+        m_bound_name[0] = m_white;
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
+        m_white_min = m_white_mag = m_white_wrap_s = m_white_wrap_t = -1;
+    }
+    return m_white;
+}
+
 void GLDevice::ApplyStages(const VertexLayout &layout)
 {
     bool chain_on = true;
@@ -2537,7 +2566,14 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
     {
         Texture *t = m_textures[s];
         // A stage without a texture passes the colour on unchanged; a disabled stage ends the chain.
-        bool on = chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0;
+        // Where a white texel gives that same colour through the stage's own operations, the first
+        // stage samples one instead: the draw is then sent as the textured draws of the same
+        // operations are, and software OpenGL compiles no program of its own for it.
+        const bool white = s == 0 && !t && chain_on && m_tss[0][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+                           D3D9WhiteTexturePassesColourOn(m_tss[0]);
+        if (s == 0)
+            m_white_on = white;
+        bool on = white || (chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0);
         if (m_tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
             chain_on = false;
         if (on != m_unit_enabled[s])
@@ -2548,27 +2584,35 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         }
         if (!on)
             continue;
-        t->UploadPending();
-        t->m_drawn = true;
-        if (m_bound_name[s] != t->m_name)
+        GLuint name = white ? WhiteTexel() : t->m_name;
+        if (!white)
+        {
+            t->UploadPending();
+            t->m_drawn = true;
+        }
+        if (m_bound_name[s] != name)
         {
             ActiveUnit(s);
-            glBindTexture(GL_TEXTURE_2D, t->m_name);
-            m_bound_name[s] = t->m_name;
+            glBindTexture(GL_TEXTURE_2D, name);
+            m_bound_name[s] = name;
         }
         GLint mn = GLMinFilter(m_samp[s][D3DSAMP_MINFILTER], m_samp[s][D3DSAMP_MIPFILTER]);
         GLint mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
         GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
-        if (t->m_min != mn || t->m_mag != mg || t->m_wrap_s != ws || t->m_wrap_t != wt)
+        // The white texel samples white whatever its filters: they follow the stage's all the same,
+        // as they take part in the program OpenGL builds.
+        GLint &min = white ? m_white_min : t->m_min, &mag = white ? m_white_mag : t->m_mag;
+        GLint &wrap_s = white ? m_white_wrap_s : t->m_wrap_s, &wrap_t = white ? m_white_wrap_t : t->m_wrap_t;
+        if (min != mn || mag != mg || wrap_s != ws || wrap_t != wt)
             ActiveUnit(s);
-        if (t->m_min != mn)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->m_min = mn);
-        if (t->m_mag != mg)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->m_mag = mg);
-        if (t->m_wrap_s != ws)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t->m_wrap_s = ws);
-        if (t->m_wrap_t != wt)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t->m_wrap_t = wt);
+        if (min != mn)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min = mn);
+        if (mag != mg)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag = mg);
+        if (wrap_s != ws)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap_s = ws);
+        if (wrap_t != wt)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_t = wt);
         DWORD key[6];
         for (int k = 0; k < 6; k++)
             key[k] = m_tss[s][k + 1];
@@ -2710,6 +2754,56 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         }
     }
 
+    ApplyStages(layout);
+    // The arrays sent are packed one after the other: each vertex's position, then its normal,
+    // colour and the coordinates of each unit that samples (zero for the white texel). Draws that
+    // send the same arrays then reach OpenGL alike whatever else their vertices carry, and
+    // software OpenGL builds one vertex program for them instead of one for each vertex format.
+    bool coords[MAX_STAGES] = {};
+    int packed_stride = 12;
+    const int normal_at = packed_stride;
+    if (chosen.normal_array)
+        packed_stride += 12;
+    // Unlit, the colour always goes as an array of floats, the one colour of a draw without vertex
+    // colours in every vertex: OpenGL builds its programs around which inputs vary from vertex to
+    // vertex, so a constant colour would make programs of their own, and more again as a draw of
+    // one kind follows one of the other.
+    const bool colour_array = chosen.colour_array || !chosen.lighting;
+    const int colour_at = packed_stride;
+    if (colour_array)
+        packed_stride += 16;
+    int coords_at[MAX_STAGES] = {};
+    for (int s = 0; s < MAX_STAGES; s++)
+    {
+        coords[s] = m_unit_enabled[s] && (layout.tex_sets > 0 || (s == 0 && m_white_on));
+        if (coords[s])
+        {
+            coords_at[s] = packed_stride;
+            packed_stride += 8;
+        }
+    }
+    m_packed.assign(static_cast<size_t>(count) * packed_stride, 0);
+    for (int v = 0; v < count; v++)
+    {
+        const uint8_t *in = vertices + static_cast<size_t>(v) * stride;
+        uint8_t *out = m_packed.data() + static_cast<size_t>(v) * packed_stride;
+        std::memcpy(out, in + layout.pos_offset, 12);
+        if (chosen.normal_array)
+            std::memcpy(out + normal_at, in + layout.normal_offset, 12);
+        if (chosen.colour_array)
+        {
+            const uint8_t *c = in + layout.diffuse_offset; // bytes R, G, B, A by now
+            const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+            std::memcpy(out + colour_at, rgba, 16);
+        }
+        else if (colour_array)
+            std::memcpy(out + colour_at, chosen.colour, 16);
+        if (layout.tex_sets > 0)
+            for (int s = 0; s < MAX_STAGES; s++)
+                if (coords[s])
+                    std::memcpy(out + coords_at[s], in + layout.tex_offset + 8 * std::min(s, layout.tex_sets - 1), 8);
+    }
+    const uint8_t *packed = m_packed.data();
     // Vertex arrays (client-state switches only on change).
     auto client_state = [](GLenum array, bool on, bool &state)
     {
@@ -2720,37 +2814,61 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         }
     };
     client_state(GL_VERTEX_ARRAY, true, m_vertex_array_on);
-    glVertexPointer(3, GL_FLOAT, stride, vertices + layout.pos_offset);
+    glVertexPointer(3, GL_FLOAT, packed_stride, packed);
     // Only the arrays the chosen lighting reads: an array sent but not read would still make
     // OpenGL build a program of its own for the draw.
     client_state(GL_NORMAL_ARRAY, chosen.normal_array, m_normal_array_on);
     if (chosen.normal_array)
-        glNormalPointer(GL_FLOAT, stride, vertices + layout.normal_offset);
+        glNormalPointer(GL_FLOAT, packed_stride, packed + normal_at);
     else
         glNormal3f(0.0f, 0.0f, 0.0f);
-    client_state(GL_COLOR_ARRAY, chosen.colour_array, m_colour_array_on);
-    if (chosen.colour_array)
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices + layout.diffuse_offset);
+    client_state(GL_COLOR_ARRAY, colour_array, m_colour_array_on);
+    if (colour_array)
+        glColorPointer(4, GL_FLOAT, packed_stride, packed + colour_at);
     else
         glColor4fv(chosen.colour);
-    ApplyStages(layout);
     // Coordinates only for the units that sample.
     for (int s = 0; s < MAX_STAGES; s++)
     {
-        bool wanted = layout.tex_sets > 0 && m_unit_enabled[s];
-        if (!wanted && !m_coord_array_on[s])
+        if (!coords[s] && !m_coord_array_on[s])
             continue;
         ClientUnit(s);
-        if (wanted)
+        if (coords[s])
         {
             if (!m_coord_array_on[s])
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            int set = std::min(s, layout.tex_sets - 1);
-            glTexCoordPointer(2, GL_FLOAT, stride, vertices + layout.tex_offset + 8 * set);
+            glTexCoordPointer(2, GL_FLOAT, packed_stride, packed + coords_at[s]);
         }
         else
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        m_coord_array_on[s] = wanted;
+        m_coord_array_on[s] = coords[s];
+    }
+    // An unlit opaque draw of the screens (no depth test) whose every pixel comes out with an alpha
+    // of 1 is sent blended as most of their draws are: blending by that alpha keeps its colours
+    // (and alpha) exactly, and OpenGL then uses the blended draws' program instead of compiling
+    // one more. Lit draws (whose alpha OpenGL's lighting makes) and depth-tested ones (the table)
+    // keep OpenGL's faster opaque drawing.
+    m_blend_as_opaque = false;
+    if (!m_rs[D3DRS_ALPHABLENDENABLE] && !m_rs[D3DRS_ZENABLE] && !chosen.lighting && !m_unit_enabled[1])
+    {
+        D3D9FirstStage first{};
+        std::memcpy(first.states, m_tss[0], sizeof(first.states));
+        const Texture *t = m_unit_enabled[0] && !m_white_on ? m_textures[0] : nullptr;
+        first.texture_opaque = !t || t->m_format == D3DFMT_X8R8G8B8 || t->m_format == D3DFMT_R5G6B5 ||
+                               t->m_format == D3DFMT_X1R5G5B5 || t->m_format == D3DFMT_X4R4G4B4 ||
+                               t->m_format == D3DFMT_L8;
+        first.factor_opaque = (m_rs[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+        if (chosen.colour_array)
+        {
+            first.diffuse_opaque = true;
+            for (int v = 0; v < count && first.diffuse_opaque; v++)
+                first.diffuse_opaque = vertices[static_cast<size_t>(v) * stride + layout.diffuse_offset + 3] == 0xFF;
+        }
+        else
+            first.diffuse_opaque = chosen.colour[3] >= 1.0f;
+        if (!m_unit_enabled[0])
+            first.states[D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
+        m_blend_as_opaque = D3D9FirstStageAlphaIsOne(first);
     }
 }
 
@@ -2818,7 +2936,17 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
         glEnable(GL_SCISSOR_TEST);
         ScissorTo(l, t, r, b);
     }
+    if (m_blend_as_opaque)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDrawArrays(GLPrimitive(type), 0, count);
+    if (m_blend_as_opaque)
+    {
+        glDisable(GL_BLEND);
+        glBlendFunc(GLBlend(m_rs[D3DRS_SRCBLEND]), GLBlend(m_rs[D3DRS_DESTBLEND]));
+    }
     if (limit)
         RestoreScissor();
     return D3D_OK;

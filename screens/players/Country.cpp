@@ -6,6 +6,7 @@
 #include "engine/core/EngFile.h"
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindow.h"
 
@@ -244,6 +245,7 @@ struct CountryState
 {
     EngTexture *flags = nullptr; // created at the first load, kept for the whole program
     bool flagsLoaded = false;
+    bool flagsTried = false; // a load was tried since the last release (a missing file is not tried at each draw)
     char flagsSize = -1;
     char releaseAfterChoice = 0;
     CountryContinueCB continueCallback = nullptr;
@@ -413,6 +415,7 @@ char CountryCreateGraphics()
 {
     if (country.flagsLoaded)
         return true;
+    country.flagsTried = true;
     const char *file = CountryGetFlagsFilename();
     if (!file || !file[0])
     {
@@ -436,11 +439,17 @@ EngTexture *CountryGetFlagsTexture()
     return country.flags;
 }
 
+char CountryFlagsLoaded()
+{
+    return country.flagsLoaded;
+}
+
 void CountryReleaseGraphics()
 {
     if (country.flags)
         country.flags->Unload();
     country.flagsLoaded = false;
+    country.flagsTried = false;
 }
 
 void CountryGetFlagSize(float *width, float *heightAdjust, float *gap)
@@ -485,6 +494,10 @@ _Dimension CountryGetFlagAreaRightOfButton(const _Dimension *area)
 void CountryDrawFlag(int num, const _Dimension *rect)
 {
     _TexCoords coords;
+    // The flags are loaded when a flag is first drawn on the device, not before: the program's
+    // first frame shows none.
+    if (!country.flagsLoaded && !country.flagsTried && eng_current_device)
+        CountryCreateGraphics();
     if (!country.flagsLoaded || !rect || !CountryGetFlagTexCoords(num, &coords))
         return;
     country.flags->PositionRatioedToDimension(rect);

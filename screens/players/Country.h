@@ -78,6 +78,8 @@ const char *CountryGetFlagsFilename();
 // Loads the flags texture unless it is loaded; false when the file is missing.
 char CountryCreateGraphics();
 EngTexture *CountryGetFlagsTexture();
+// True while the flags texture is loaded.
+char CountryFlagsLoaded();
 // Releases the texture's device objects; CountryCreateGraphics loads it again.
 void CountryReleaseGraphics();
 // Flag width (25 x the display's width factor), height adjustment (-4) and gap (5); nothing
@@ -89,8 +91,9 @@ char CountryGetFlagTexCoords(int num, _TexCoords *coords);
 // Where the flags beside a button go: inside its right end, and just right of it.
 _Dimension CountryGetFlagAreaOnRightSideOfButton(const _Dimension *area);
 _Dimension CountryGetFlagAreaRightOfButton(const _Dimension *area);
-// Draw the number's flag stretched over a rectangle of the 640 x 480 screen; nothing while
-// the texture is not loaded or for a number without a flag.
+// Draw the number's flag stretched over a rectangle of the 640 x 480 screen, loading the flags
+// at the first draw since their last release; nothing when they cannot be loaded or for a
+// number without a flag.
 void CountryDrawFlag(int num, const _Dimension *rect);
 void CountryDrawFlagWithAlpha(int num, const _Dimension *rect, float alpha);
 void CountryDrawFlagOnRightSideOfButton(int num, const _Dimension *area);

@@ -204,9 +204,12 @@ void UsersCC::StartingCB(void *)
         m_game.Get<PlayersHost>()->StartPlayerSplash(200, middle - 120, 240, 240);
     }
 
-    if (!m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_FLAGS_ONLY_WITH_LANGUAGES) ||
-        (m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_LANG_FLAG) &&
-         EngLanguagesGetNumLanguages() > 1))
+    // The flags are loaded here only when this screen shows one (the last player's, the
+    // language's); otherwise the first flag drawn loads them.
+    const bool lang_flag = m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_LANG_FLAG) &&
+                           EngLanguagesGetNumLanguages() > 1;
+    if ((canContinue || lang_flag) &&
+        (!m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_FLAGS_ONLY_WITH_LANGUAGES) || lang_flag))
         CountryCreateGraphics();
     UserScreensCreateGraphics(m_game.Get<PlayersHost>());
     UserScreensSetupTitlePic(m_controls[TITLE_PIC], 0);

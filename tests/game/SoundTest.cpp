@@ -165,15 +165,38 @@ TEST_F(SoundSlots, WithOnlyTheFoundationFileTheOtherSlotsStayMuteAndAreReported)
     EXPECT_TRUE(log.Has("Already loaded."));
 }
 
-TEST_F(SoundSlots, LoadingBeforeTheSystemStartedFails)
+TEST_F(SoundSlots, LoadingBeforeTheSystemStartedStartsItFirst)
+{
+    // The program starts without the sound system: a player's first load of sounds starts it,
+    // and what it loads plays.
+    sound.reset();
+    SoundExit();
+    ASSERT_FALSE(SoundIsSystemStarted());
+    Sound unstarted(&game);
+    EXPECT_TRUE(unstarted.LoadSounds());
+    EXPECT_TRUE(SoundIsSystemStarted());
+    EXPECT_TRUE(unstarted.AreSoundsLoaded());
+    unstarted.PlayFoundationSound(3);
+    EXPECT_EQ(PlayingSlots(unstarted), std::vector<int>{22});
+    StopAll(unstarted);
+}
+
+TEST_F(SoundSlots, ASystemThatCannotStartAtTheFirstLoadLoadsNothing)
 {
     sound.reset();
     SoundExit();
     LogCapture log;
-    Sound unstarted(&game);
-    EXPECT_FALSE(unstarted.LoadSounds());
-    EXPECT_TRUE(log.Has("Sound not setup."));
-    EXPECT_FALSE(unstarted.AreSoundsLoaded());
+    {
+        ScratchFolder scratch; // no sample file to take the output format from
+        Sound unstarted(&game);
+        EXPECT_FALSE(unstarted.LoadSounds());
+        EXPECT_TRUE(log.Has("EngSoundInit() Failed")) << log.All();
+        EXPECT_TRUE(log.Has("Sound not setup.")) << log.All();
+        EXPECT_FALSE(unstarted.AreSoundsLoaded());
+    }
+    EXPECT_FALSE(SoundIsSystemStarted());
+    EXPECT_EQ(ResolutionGetSettings()->sound, 0);
+    ResolutionGetSettings()->sound = 1;
 }
 
 TEST(SoundInitTest, AFailedStartTurnsTheSoundSwitchOff)

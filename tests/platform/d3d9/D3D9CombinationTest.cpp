@@ -161,3 +161,76 @@ TEST(D3D9CombinationTest, LightingThatComesToOneColourIsSentUnlitAsThatColour)
     }
 }
 } // namespace
+
+namespace
+{
+struct StageCase
+{
+    const char *what;
+    DWORD colour_op, colour_arg1, colour_arg2, alpha_op, alpha_arg1, alpha_arg2;
+    bool white_passes_on;
+};
+} // namespace
+
+TEST(D3D9CombinationTest, AWhiteTexelStandsInForNoTextureOnlyWhereItGivesTheVertexColour)
+{
+    const DWORD MOD = D3DTOP_MODULATE, SEL1 = D3DTOP_SELECTARG1, SEL2 = D3DTOP_SELECTARG2,
+                BTA = D3DTOP_BLENDTEXTUREALPHA, ADD = D3DTOP_ADD, OFF = D3DTOP_DISABLE;
+    const DWORD TEX = D3DTA_TEXTURE, DIF = D3DTA_DIFFUSE, CUR = D3DTA_CURRENT, FAC = D3DTA_TFACTOR;
+    const std::vector<StageCase> cases = {
+        {"texture x vertex colour, alpha blended by the texture's", MOD, TEX, CUR, BTA, DIF, TEX, true},
+        {"vertex colour x texture, both ways round", MOD, DIF, TEX, MOD, TEX, DIF, true},
+        {"the vertex colour selected, the alpha stage off", SEL1, DIF, TEX, OFF, TEX, TEX, true},
+        {"the second argument selected", SEL2, TEX, CUR, SEL2, TEX, DIF, true},
+        {"the texture selected: white, not the vertex colour", SEL1, TEX, DIF, SEL1, DIF, TEX, false},
+        {"the texture's alpha selected", MOD, TEX, DIF, SEL1, TEX, DIF, false},
+        {"texture x factor: the factor, not the vertex colour", MOD, TEX, FAC, MOD, TEX, DIF, false},
+        {"added: white saturates", ADD, TEX, DIF, MOD, TEX, DIF, false},
+        {"blended by the texture's alpha towards the vertex colour second: the texture", BTA, TEX, DIF, MOD, TEX,
+         DIF, false},
+        {"an argument with a modifier", MOD, TEX, DIF | 0x10, MOD, TEX, DIF, false},
+    };
+    for (const StageCase &c : cases)
+    {
+        DWORD states[8] = {0, c.colour_op, c.colour_arg1, c.colour_arg2, c.alpha_op, c.alpha_arg1, c.alpha_arg2, 0};
+        EXPECT_EQ(D3D9WhiteTexturePassesColourOn(states), c.white_passes_on) << c.what;
+    }
+}
+
+TEST(D3D9CombinationTest, AnOpaqueDrawIsSentBlendedOnlyWhereItsAlphaComesToOne)
+{
+    struct AlphaCase
+    {
+        const char *what;
+        DWORD op, arg1, arg2;
+        bool texture_opaque, diffuse_opaque, factor_opaque;
+        bool one;
+    };
+    const DWORD MOD = D3DTOP_MODULATE, SEL1 = D3DTOP_SELECTARG1, BTA = D3DTOP_BLENDTEXTUREALPHA,
+                BDA = D3DTOP_BLENDDIFFUSEALPHA, OFF = D3DTOP_DISABLE, ADD = D3DTOP_ADD;
+    const DWORD TEX = D3DTA_TEXTURE, DIF = D3DTA_DIFFUSE, FAC = D3DTA_TFACTOR;
+    const std::vector<AlphaCase> cases = {
+        {"texture x vertex, both opaque", MOD, TEX, DIF, true, true, false, true},
+        {"texture x vertex, a see-through texture", MOD, TEX, DIF, false, true, false, false},
+        {"texture x vertex, see-through vertices", MOD, TEX, DIF, true, false, false, false},
+        {"blended by an opaque texture's alpha: the vertex alpha", BTA, DIF, TEX, true, true, false, true},
+        {"blended by a see-through texture's alpha, both opaque", BTA, DIF, TEX, false, true, false, false},
+        {"blended by the vertex alpha, both opaque", BDA, DIF, TEX, true, true, false, true},
+        {"the stage off: the vertex alpha", OFF, TEX, TEX, false, true, false, true},
+        {"the stage off, see-through vertices", OFF, TEX, TEX, true, false, false, false},
+        {"the factor selected, opaque", SEL1, FAC, DIF, false, false, true, true},
+        {"the factor selected, see-through", SEL1, FAC, DIF, true, true, false, false},
+        {"added: not known", ADD, TEX, DIF, true, true, true, false},
+    };
+    for (const AlphaCase &c : cases)
+    {
+        D3D9FirstStage s{};
+        s.states[D3DTSS_ALPHAOP] = c.op;
+        s.states[D3DTSS_ALPHAARG1] = c.arg1;
+        s.states[D3DTSS_ALPHAARG2] = c.arg2;
+        s.texture_opaque = c.texture_opaque;
+        s.diffuse_opaque = c.diffuse_opaque;
+        s.factor_opaque = c.factor_opaque;
+        EXPECT_EQ(D3D9FirstStageAlphaIsOne(s), c.one) << c.what;
+    }
+}

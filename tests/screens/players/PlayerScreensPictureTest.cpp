@@ -3,6 +3,7 @@
 // the title on the start screen, the flags beside the country list.
 
 #include "records/GameIds.h"
+#include "screens/players/Country.h"
 #include "screens/main/KivMWin.h"
 #include "tests/screens/players/PlayerScreensTestSupport.h"
 #include "tools/datagen/DgJobs.h"
@@ -121,4 +122,27 @@ TEST_F(PlayerScreensPictureTest, EachPlayerScreenIsDrawnWithItsTitleButtonsAndFl
     ASSERT_TRUE(ClickOn("UserNew", "Name"));
     Type("Chloe");
     Picture("new-player-name-popup");
+}
+
+TEST_F(PlayerScreensPictureTest, AFirstStartsScreenLoadsNoFlags)
+{
+    CountryReleaseGraphics();
+    Start(KIV_SCREEN_USERS); // no player yet: no flag on the screen
+    images_test::Frame first = Picture("first-start");
+    EXPECT_GT(Lit(first, 120, 0, 400, 90), 2000) << "the title";
+    EXPECT_FALSE(CountryFlagsLoaded()) << "the flags were loaded for a screen that shows none";
+}
+
+TEST_F(PlayerScreensPictureTest, TheFirstFlagDrawnLoadsTheFlags)
+{
+    MakePlayer("Alice", "DE");
+    game.lastPlayer = "Alice";
+    Start(KIV_SCREEN_USERS);
+    EXPECT_TRUE(CountryFlagsLoaded()) << "the start screen shows the last player's flag";
+    // Let go of (as at a device change), the flags come back with the first flag drawn: the last
+    // player's, right of Continue, in that same frame.
+    CountryReleaseGraphics();
+    images_test::Frame f = Picture("start-flag");
+    EXPECT_TRUE(CountryFlagsLoaded());
+    EXPECT_GT(Lit(f, 430, 433, 25, 30), 100) << "the last player's flag right of Continue";
 }
