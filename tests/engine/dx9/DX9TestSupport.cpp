@@ -68,6 +68,15 @@ void DX9DeviceFixture::TearDown()
     eng_main_device_type = m_saved_type;
 }
 
+void DX9DeviceFixture::UseIdentityTransforms()
+{
+    D3DMATRIX identity{};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    m_device->SetTransform(D3DTS_WORLD, &identity);
+    m_device->SetTransform(D3DTS_VIEW, &identity);
+    m_device->SetTransform(D3DTS_PROJECTION, &identity);
+}
+
 void DX9DeviceFixture::BeginFrame(D3DCOLOR clear)
 {
     ASSERT_TRUE(m_dx9->BeginRendering());

@@ -28,6 +28,8 @@ protected:
     D3DCOLOR Pixel(int x, int y);
     void BeginFrame(D3DCOLOR clear = 0xFF000000);
     void EndFrame();
+    // World, view and projection all identity: vertices are given in the window's -1 to 1 units.
+    void UseIdentityTransforms();
 
     HWND m_window = nullptr;
     IDirect3D9 *m_d3d = nullptr;

@@ -112,11 +112,7 @@ struct NormalVertex
 TEST_F(DrawStandInsTest, AnUnblendedLitDrawOfASeeThroughMaterialCoversTheBackground)
 {
     BeginFrame(0xFF204060);
-    D3DMATRIX identity{};
-    identity._11 = identity._22 = identity._33 = identity._44 = 1;
-    m_device->SetTransform(D3DTS_WORLD, &identity);
-    m_device->SetTransform(D3DTS_VIEW, &identity);
-    m_device->SetTransform(D3DTS_PROJECTION, &identity);
+    UseIdentityTransforms();
     m_device->SetRenderState(D3DRS_ZENABLE, 0);
     m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
