@@ -1057,12 +1057,14 @@ signed char CardsDecks::GenerateAllCards()
     }
     // Rank by rank, so that the ace and court pictures are each held for their own four cards
     // only; then the back with its overlay, then the side.
-    static const int kPictureOfRank[14] = {-1, CARDS_GEN_ACES, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                           CARDS_GEN_JACKS, CARDS_GEN_QUEENS, CARDS_GEN_KINGS};
     bool all = true;
     for (int rank = 1; rank <= 13; rank++)
     {
-        const int pic = kPictureOfRank[rank];
+        const int pic = rank == 1    ? CARDS_GEN_ACES
+                        : rank == 11 ? CARDS_GEN_JACKS
+                        : rank == 12 ? CARDS_GEN_QUEENS
+                        : rank == 13 ? CARDS_GEN_KINGS
+                                     : -1;
         if (pic >= 0)
             GenerateLoadOrEmptyElement(pic);
         for (int suit = 0; suit < 4; suit++)

@@ -387,7 +387,9 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
     {
         int element;
         const char *name;
-    } sheets[] = {{CARDS_GEN_ACES, "Aces"}, {CARDS_GEN_KINGS, "Kings"}, {CARDS_GEN_QUEENS, "Queens"},
+    } sheets[] = {{CARDS_GEN_ACES, "Aces"},
+                  {CARDS_GEN_KINGS, "Kings"},
+                  {CARDS_GEN_QUEENS, "Queens"},
                   {CARDS_GEN_JACKS, "Jacks"}};
     for (const auto &sheet : sheets)
     {
@@ -397,18 +399,24 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
     gen.GenerateGetSettings()->num_aces_pics = 4;
 
     // The pictures drawn by one card only: which card draws each.
-    const int pictures[] = {CARDS_GEN_ACES, CARDS_GEN_KINGS, CARDS_GEN_QUEENS, CARDS_GEN_JACKS,
-                            CARDS_GEN_BACK, CARDS_GEN_SIDE};
+    const int pictures[] = {CARDS_GEN_ACES,  CARDS_GEN_KINGS, CARDS_GEN_QUEENS,
+                            CARDS_GEN_JACKS, CARDS_GEN_BACK,  CARDS_GEN_SIDE};
     auto draws = [](int element, int rank)
     {
         switch (element)
         {
-        case CARDS_GEN_ACES: return rank == 1;
-        case CARDS_GEN_JACKS: return rank == 11;
-        case CARDS_GEN_QUEENS: return rank == 12;
-        case CARDS_GEN_KINGS: return rank == 13;
-        case CARDS_GEN_BACK: return rank == 0;
-        default: return rank == -1; // the side
+            case CARDS_GEN_ACES:
+                return rank == 1;
+            case CARDS_GEN_JACKS:
+                return rank == 11;
+            case CARDS_GEN_QUEENS:
+                return rank == 12;
+            case CARDS_GEN_KINGS:
+                return rank == 13;
+            case CARDS_GEN_BACK:
+                return rank == 0;
+            default:
+                return rank == -1; // the side
         }
     };
     struct Seen
@@ -429,7 +437,8 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
                     s.faults.push_back("element " + std::to_string(s.pictures[i]) + " at card " +
                                        std::to_string(suit) + "," + std::to_string(rank));
             // The suit and rank sheets as read: the cards draw with their coloured copies.
-            if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) || s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
+            if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) ||
+                s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
                 s.faults.push_back("suit or rank sheet held at card " + std::to_string(suit) + "," +
                                    std::to_string(rank));
         },
