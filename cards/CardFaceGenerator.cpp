@@ -570,7 +570,57 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
     return true;
 }
 
+// The pictures only some cards draw: a whole deck's making loads each just before the first card
+// that draws it and lets it go after the last, so that they are never all held at once.
+static bool IsPictureElement(int i)
+{
+    return i == CARDS_GEN_ACES || i == CARDS_GEN_KINGS || i == CARDS_GEN_QUEENS || i == CARDS_GEN_JACKS ||
+           i == CARDS_GEN_BACK || i == CARDS_GEN_BACK_OVERLAY || i == CARDS_GEN_SIDE;
+}
+
+char CardsDecks::GenerateLoadOrEmptyElement(int i)
+{
+    m_el_loads[i]++;
+    _CardsGenElementSlot &slot = m_el[i];
+    if (!GenerateLoadElementPart(i))
+    {
+        if (i == CARDS_GEN_KINGS || i == CARDS_GEN_QUEENS || i == CARDS_GEN_JACKS ||
+            i == CARDS_GEN_BACK_OVERLAY)
+            return true;
+        DebugError(ENG_FUNC, "Could not create element part %d - creating empty data", i);
+        slot.image.Destroy();
+        if (!slot.image.CreateWithColour(m_tex_w, m_tex_h, 32, 1, 1, 1, 0))
+        {
+            DebugError(ENG_FUNC, "Could not create empty tga data (part %d)", i);
+            return false;
+        }
+        slot.cell_w = m_tex_w;
+        slot.cell_h = m_tex_h;
+        slot.loaded = 1;
+        slot.file_kind = 1;
+        return false;
+    }
+    if (i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS && slot.loaded)
+    {
+        slot.cell_w = slot.image.GetWidth() / 2;
+        slot.cell_h = slot.image.GetHeight() / 2;
+    }
+    return true;
+}
+
+void CardsDecks::GenerateReleaseElement(int i)
+{
+    m_el[i].image.Destroy();
+    m_el[i].cell_w = m_el[i].cell_h = 0;
+    m_el[i].loaded = 0;
+}
+
 signed char CardsDecks::GeneratePrepareForGenerating()
+{
+    return GeneratePrepare(0);
+}
+
+signed char CardsDecks::GeneratePrepare(char defer_pictures)
 {
     if (!m_init_done)
     {
@@ -580,39 +630,22 @@ signed char CardsDecks::GeneratePrepareForGenerating()
     signed char result = 1;
     for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
     {
-        if (GenerateLoadElementPart(i))
-            continue;
-        if (i == CARDS_GEN_KINGS || i == CARDS_GEN_QUEENS || i == CARDS_GEN_JACKS ||
-            i == CARDS_GEN_BACK_OVERLAY)
-            continue;
-        DebugError(ENG_FUNC, "Could not create element part %d - creating empty data", i);
-        _CardsGenElementSlot &slot = m_el[i];
-        slot.image.Destroy();
-        if (!slot.image.CreateWithColour(m_tex_w, m_tex_h, 32, 1, 1, 1, 0))
-        {
-            DebugError(ENG_FUNC, "Could not create empty tga data (part %d)", i);
+        m_el_loads[i] = 0;
+        if (defer_pictures && IsPictureElement(i))
+            GenerateReleaseElement(i);
+        else if (!GenerateLoadOrEmptyElement(i))
             result = 0;
-            continue;
-        }
-        slot.cell_w = m_tex_w;
-        slot.cell_h = m_tex_h;
-        slot.loaded = 1;
-        slot.file_kind = 1;
-        result = 0;
     }
     m_el[CARDS_GEN_SUITS].cell_w = m_el[CARDS_GEN_SUITS].image.GetWidth() / 2;
     m_el[CARDS_GEN_SUITS].cell_h = m_el[CARDS_GEN_SUITS].image.GetHeight() / 2;
     m_el[CARDS_GEN_RANKS].cell_w = m_el[CARDS_GEN_RANKS].image.GetWidth() / 4;
     m_el[CARDS_GEN_RANKS].cell_h = m_el[CARDS_GEN_RANKS].image.GetHeight() / 4;
-    for (int i = CARDS_GEN_KINGS; i <= CARDS_GEN_JACKS; i++)
-        if (m_el[i].loaded)
-        {
-            m_el[i].cell_w = m_el[i].image.GetWidth() / 2;
-            m_el[i].cell_h = m_el[i].image.GetHeight() / 2;
-        }
     GenerateSetupCellOffsets();
     if (!GenerateSetupSuitAndRankDatas())
         return -1;
+    // The cards draw with the coloured copies only: the sheets as read are not needed again.
+    m_el[CARDS_GEN_SUITS].image.Destroy();
+    m_el[CARDS_GEN_RANKS].image.Destroy();
     if (m_gen.use_base_col && m_el[CARDS_GEN_BASE].loaded)
         TintImage(&m_el[CARDS_GEN_BASE].image, m_gen.base_col);
     return result;
@@ -1006,20 +1039,47 @@ char CardsDecks::GenerateIsGenerationNeeded()
     return false;
 }
 
+char CardsDecks::GenerateMadeCard(int suit, int rank)
+{
+    const char ok = GenerateASingleCard(suit, rank);
+    if (m_card_made_cb)
+        m_card_made_cb(suit, rank, m_card_made_value);
+    return ok;
+}
+
 signed char CardsDecks::GenerateAllCards()
 {
-    const signed char prepared = GeneratePrepareForGenerating();
+    const signed char prepared = GeneratePrepare(1);
     if (prepared < 0)
     {
         GenerateFreeElementTextures();
         return -1;
     }
+    // Rank by rank, so that the ace and court pictures are each held for their own four cards
+    // only; then the back with its overlay, then the side.
     bool all = true;
-    for (int suit = 0; suit < 4; suit++)
-        for (int rank = 1; rank <= 13; rank++)
-            all = GenerateASingleCard(suit, rank) && all;
-    all = GenerateASingleCard(0, 0) && all;
-    all = GenerateASingleCard(0, -1) && all;
+    for (int rank = 1; rank <= 13; rank++)
+    {
+        const int pic = rank == 1    ? CARDS_GEN_ACES
+                        : rank == 11 ? CARDS_GEN_JACKS
+                        : rank == 12 ? CARDS_GEN_QUEENS
+                        : rank == 13 ? CARDS_GEN_KINGS
+                                     : -1;
+        if (pic >= 0)
+            GenerateLoadOrEmptyElement(pic);
+        for (int suit = 0; suit < 4; suit++)
+            all = GenerateMadeCard(suit, rank) && all;
+        if (pic >= 0)
+            GenerateReleaseElement(pic);
+    }
+    GenerateLoadOrEmptyElement(CARDS_GEN_BACK);
+    GenerateLoadOrEmptyElement(CARDS_GEN_BACK_OVERLAY);
+    all = GenerateMadeCard(0, 0) && all;
+    GenerateReleaseElement(CARDS_GEN_BACK);
+    GenerateReleaseElement(CARDS_GEN_BACK_OVERLAY);
+    GenerateLoadOrEmptyElement(CARDS_GEN_SIDE);
+    all = GenerateMadeCard(0, -1) && all;
+    GenerateReleaseElement(CARDS_GEN_SIDE);
     if (m_rs_wanted)
         all = GenerateRankAndSuitsTex() && all;
     GenerateFreeElementTextures();

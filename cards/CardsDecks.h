@@ -147,6 +147,16 @@ public:
     void GenerateUnloadRanksAndSuitsTexture();
     EngTexture *GenerateGetRanksAndSuitsTexture() { return m_rs_texture; }
     void GenerateFreeElementTextures();
+    // Whether an element's picture is held now, and how often it was loaded since the last
+    // preparing; with a callback told of each card a whole deck's making has written.
+    char GenerateIsElementHeld(int element) const { return m_el[element].image.GetData() != nullptr; }
+    int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
+    typedef void (*GenerateCardMadeCB)(int suit, int rank, void *value);
+    void GenerateSetCardMadeCallback(GenerateCardMadeCB cb, void *value)
+    {
+        m_card_made_cb = cb;
+        m_card_made_value = value;
+    }
     char GenerateDeleteGeneratedFiles();
     _CardsMcgSettings *GenerateGetSettings() { return &m_gen; }
     // The output file of a card ("ah", "ts", ..., "ba" for rank 0, "ds" for rank -1).
@@ -156,6 +166,13 @@ private:
     int DecksCurrentLocationFolder(int deck, char *out, int size);
     char DecksGetTypes();
     char GenerateLoadElementPart(int element);
+    // Loads an element, or in place of a required one that cannot be read an empty picture
+    // (false then); counts the loads in m_el_loads.
+    char GenerateLoadOrEmptyElement(int element);
+    void GenerateReleaseElement(int element);
+    // As GeneratePrepareForGenerating; with defer_pictures the ace, court, back and side
+    // pictures are left to be loaded card by card.
+    signed char GeneratePrepare(char defer_pictures);
     const char *GenerateFindElementFile(int element, const char *const *exts, int num_exts);
     char GenerateSetupSuitAndRankDatas();
     void GenerateSetupCellOffsets();
@@ -204,6 +221,10 @@ private:
     float m_rs_colour[4];
     char m_init_done;
     _CardsGenElementSlot m_el[CARDS_GEN_NUM_ELEMENTS];
+    int m_el_loads[CARDS_GEN_NUM_ELEMENTS] = {};
+    GenerateCardMadeCB m_card_made_cb = nullptr;
+    void *m_card_made_value = nullptr;
+    char GenerateMadeCard(int suit, int rank);
     char m_file_buffer[CARDS_GEN_PATH_SIZE + 8];
 };
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -377,4 +378,82 @@ TEST(CardFaceGeneratorBlur, SpreadsByTheWeightsAndRefusesOddSizes)
         EXPECT_TRUE(CardsGenerateApplyBlurToData(0, &bad)); // nothing to do
     }
     DebugClearLogs(0);
+}
+
+TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawIt)
+{
+    // Ace and court sheets, each a 2 x 2 sheet of one colour.
+    const struct
+    {
+        int element;
+        const char *name;
+    } sheets[] = {{CARDS_GEN_ACES, "Aces"},
+                  {CARDS_GEN_KINGS, "Kings"},
+                  {CARDS_GEN_QUEENS, "Queens"},
+                  {CARDS_GEN_JACKS, "Jacks"}};
+    for (const auto &sheet : sheets)
+    {
+        ASSERT_TRUE(DecksWriteTga(elements + "/" + sheet.name + ".tga", 128, 128, 0xFF30A030u));
+        ASSERT_TRUE(gen.GenerateSetElementFilename(sheet.element, (elements + "/" + sheet.name).c_str()));
+    }
+    gen.GenerateGetSettings()->num_aces_pics = 4;
+
+    // The pictures drawn by one card only: which card draws each.
+    const int pictures[] = {CARDS_GEN_ACES,  CARDS_GEN_KINGS, CARDS_GEN_QUEENS,
+                            CARDS_GEN_JACKS, CARDS_GEN_BACK,  CARDS_GEN_SIDE};
+    auto draws = [](int element, int rank)
+    {
+        switch (element)
+        {
+            case CARDS_GEN_ACES:
+                return rank == 1;
+            case CARDS_GEN_JACKS:
+                return rank == 11;
+            case CARDS_GEN_QUEENS:
+                return rank == 12;
+            case CARDS_GEN_KINGS:
+                return rank == 13;
+            case CARDS_GEN_BACK:
+                return rank == 0;
+            default:
+                return rank == -1; // the side
+        }
+    };
+    struct Seen
+    {
+        CardsDecks *gen;
+        std::vector<std::string> faults;
+        int cards = 0;
+        decltype(draws) *draws_fn;
+        const int *pictures;
+    } seen{&gen, {}, 0, &draws, pictures};
+    gen.GenerateSetCardMadeCallback(
+        [](int suit, int rank, void *value)
+        {
+            Seen &s = *static_cast<Seen *>(value);
+            s.cards++;
+            for (int i = 0; i < 6; i++)
+                if ((bool)s.gen->GenerateIsElementHeld(s.pictures[i]) != (*s.draws_fn)(s.pictures[i], rank))
+                    s.faults.push_back("element " + std::to_string(s.pictures[i]) + " at card " +
+                                       std::to_string(suit) + "," + std::to_string(rank));
+            // The suit and rank sheets as read: the cards draw with their coloured copies.
+            if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) ||
+                s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
+                s.faults.push_back("suit or rank sheet held at card " + std::to_string(suit) + "," +
+                                   std::to_string(rank));
+        },
+        &seen);
+
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    gen.GenerateSetCardMadeCallback(nullptr, nullptr);
+    EXPECT_EQ(seen.cards, 54);
+    EXPECT_TRUE(seen.faults.empty()) << seen.faults.size() << " faults, first: " << seen.faults[0];
+    for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
+    {
+        EXPECT_EQ(gen.GenerateGetElementLoads(i), 1) << "element " << i;
+        EXPECT_FALSE(gen.GenerateIsElementHeld(i)) << "element " << i;
+    }
+    // The court pictures were drawn.
+    for (const char *card : {"ah", "jd", "qs", "kc"})
+        EXPECT_EQ(PixelOf(card, 0.5f, 0.5f), 0xFF30A030u) << card;
 }
