@@ -182,6 +182,64 @@ TEST_F(TextureLevelsTest, ALoadedPictureWithDefaultLevelsHasThemAndAChangeRemake
     EndFrame();
 }
 
+TEST_F(TextureLevelsTest, ALargePictureWithLevelsGivenWholeIsOpenGLsAloneWithRightLevels)
+{
+    // A large picture with levels, written whole, goes to OpenGL at once with every smaller level
+    // made from it, and the processor's copy goes with it. Stripes of two black and two white
+    // columns over the top half are black and white one texel wide on the second level and mid
+    // grey from the third on; the bottom half is one colour on every level.
+    const size_t base = D3D9GetTexturePixelBytesHeld();
+    const int side = 512;
+    const D3DCOLOR bottom = 0xFF20C040;
+    IDirect3DTexture9 *t = Make(D3DUSAGE_AUTOGENMIPMAP, side);
+    ASSERT_NE(t, nullptr);
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    y >= side / 2 ? bottom : (x / 2) % 2 ? 0xFFFFFFFF : 0xFF000000;
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "written whole, the picture must be OpenGL's alone";
+
+    // A part of the texture (u, v from 0 to to) on a square of side pixels at (x, y), nearest
+    // texel of the nearest level.
+    auto draw = [&](float x, float y, float square, float to) {
+        const TexVertex v[4] = {{x, y, 0, 1, 0, 0},
+                                {x + square, y, 0, 1, to, 0},
+                                {x, y + square, 0, 1, 0, to},
+                                {x + square, y + square, 0, 1, to, to}};
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+        m_device->SetTexture(0, t);
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
+    };
+    BeginFrame(0xFFFF0000);
+    draw(0, 0, 64, 0.25f); // 128 texels of the top half on 64 pixels: the second level
+    draw(80, 0, 64, 1.0f); // the whole picture on 64 pixels: the fourth level
+    int low = 0, high = 0;
+    Range(0, 0, 64, &low, &high);
+    EXPECT_LE(low, 10) << "the second level keeps the stripes, one texel wide";
+    EXPECT_GE(high, 245) << "the second level keeps the stripes, one texel wide";
+    for (int y = 2; y < 30; y++)
+        for (int x = 82; x < 142; x++)
+            ASSERT_NEAR(Green(Pixel(x, y)), 128, 6) << "the top half on the fourth level, at " << x << "," << y;
+    for (int y = 34; y < 62; y++)
+        for (int x = 82; x < 142; x++)
+            ASSERT_TRUE(ColourNear(Pixel(x, y), bottom)) << "the bottom half on the fourth level, at " << x << ","
+                                                         << y;
+    EndFrame();
+}
+
 TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBack)
 {
     const size_t base = D3D9GetTexturePixelBytesHeld();
