@@ -45,6 +45,8 @@
 #include "screens/players/Score.h"
 #include "screens/players/Stats.h"
 #include "screens/players/UserClass.h"
+#include "screens/players/UserScreens.h"
+#include "screens/players/Users.h"
 
 namespace
 {
@@ -216,6 +218,13 @@ double Game::IdleRestTime()
     if (menu && m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
         if (MainCC *main = dynamic_cast<MainCC *>(m_parts.screens->GetController(KIV_SCREEN_MAIN)))
             due = std::min(due, now + main->TitleRestTime());
+    // The start screen continues with an always-loaded player at a time of its own: the rest
+    // ends then, not a whole rest later.
+    if (m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_USERS &&
+        m_parts.screens->HasUserScreens())
+        if (UsersCC *users = m_parts.screens->GetUserScreens()->GetUsersCC())
+            if (users->GetAutoContinueTime() != 0)
+                due = std::min(due, users->GetAutoContinueTime());
     if (m_parts.misc && !m_parts.misc->CanRest(&due))
         return 0;
     if (m_state == GAME_STATE_PLAYING && m_parts.game_time && m_parts.game_time->IsRunning() &&

@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/D3D9Combination.h"
 #include "platform/d3d9/D3D9Internal.h"
+#include "platform/d3d9/D3D9Levels.h"
 #include "platform/d3d9/D3D9Pages.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
@@ -1356,8 +1357,8 @@ TexStorage2DFunction TexStorage2D()
     return f;
 }
 
-// Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each texel the average of the
-// 2 x 2 texels of the level above it (the last row or column of an odd size stands alone).
+// Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each made from the level above
+// it by D3D9HalveLevel.
 void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
                          bool define)
 {
@@ -1367,20 +1368,7 @@ void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, 
     {
         const UINT nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
         below.resize(static_cast<size_t>(nw) * nh * 4);
-        for (UINT y = 0; y < nh; y++)
-        {
-            const uint8_t *r0 = from + static_cast<size_t>(std::min(2 * y, h - 1)) * w * 4;
-            const uint8_t *r1 = from + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
-            uint8_t *out = &below[static_cast<size_t>(y) * nw * 4];
-            for (UINT x = 0; x < nw; x++)
-            {
-                const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
-                const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
-                for (int c = 0; c < 4; c++)
-                    out[x * 4 + c] =
-                        static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
-            }
-        }
+        D3D9HalveLevel(from, w, h, below.data());
         if (define)
             glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, below.data());
         else

@@ -205,10 +205,11 @@ void UsersCC::StartingCB(void *)
     }
 
     // The flags are loaded here only when this screen shows one (the last player's, the
-    // language's); otherwise the first flag drawn loads them.
+    // language's); otherwise the first flag drawn loads them. A player loaded by itself hides
+    // both, and the main menu it goes on to shows no flag.
     const bool lang_flag = m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_LANG_FLAG) &&
                            EngLanguagesGetNumLanguages() > 1;
-    if ((canContinue || lang_flag) &&
+    if (!(canContinue && alwaysLoad) && (canContinue || lang_flag) &&
         (!m_game.Get<PlayersHost>()->GetModulesSetupByte(USER_SETUP_FLAGS_ONLY_WITH_LANGUAGES) || lang_flag))
         CountryCreateGraphics();
     UserScreensCreateGraphics(m_game.Get<PlayersHost>());

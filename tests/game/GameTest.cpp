@@ -13,6 +13,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
 #include "game/GameServices.h"
 #include "game/Program.h"
@@ -20,9 +21,12 @@
 #include "game/GameSaveFailures.h"
 #include "engine/core/EngFile.h"
 #include "rules/GenClass.h"
+#include "records/ResolutionSettings.h"
 #include "records/UserInfo.h"
 #include "screens/main/KivScreens.h"
 #include "screens/players/PlayersHost.h"
+#include "screens/players/UserScreens.h"
+#include "screens/players/Users.h"
 #include "screens/players/UserClass.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFolders.h"
@@ -112,6 +116,38 @@ TEST_F(GameTest, InitChoosesAPlayerOnThePlayerStartScreen)
     EXPECT_TRUE(game.GetScreens()->HasUserScreens());
     EXPECT_TRUE(game.Post3dInit());
     EXPECT_FALSE(game.KeyPressed(27)) << "Escape is the main menu's only";
+}
+
+TEST_F(GameTest, TheStartScreensRestEndsWhenItContinuesWithAnAlwaysLoadedPlayer)
+{
+    for (bool always : {true, false})
+    {
+        SCOPED_TRACE(always ? "always loaded" : "chosen on the screen");
+        TempFolder player_home{"corvella-game-rest"};
+        ScopedEnv player_data{"XDG_DATA_HOME", player_home.Path().c_str()};
+        std::unique_ptr<Game> game = MakeGameWithPlayer();
+        if (always)
+            game->GetUserClass()->AlwaysLoadCurrentUser();
+        ASSERT_TRUE(game->GetUserClass()->Save());
+        std::snprintf(game->GetResolutionSettings()->last_player,
+                      sizeof(game->GetResolutionSettings()->last_player), "%s", "Ann");
+        ASSERT_TRUE(game->Init());
+        ASSERT_TRUE(game->Post3dInit());
+        ASSERT_EQ(game->GetScreens()->GetCurrentScreen(), (unsigned)KIV_SCREEN_USERS);
+        const double at = game->GetScreens()->GetUserScreens()->GetUsersCC()->GetAutoContinueTime();
+        EXPECT_EQ(at != 0, always);
+        const double now = EngMainUpdateCurrentTime();
+        const double rest = game->IdleRestTime();
+        if (always)
+        {
+            // The player is loaded a tenth of a second after the screen started, not after a
+            // whole rest of the idle loop.
+            EXPECT_GT(rest, 0);
+            EXPECT_LE(now + rest, at + 1e-9);
+        }
+        else
+            EXPECT_GT(rest, 0.1) << "nothing is due: the loop may rest its whole time";
+    }
 }
 
 TEST_F(GameTest, ToolkitPopupsPassTheCallbackThroughWithTheAnswerCodes)

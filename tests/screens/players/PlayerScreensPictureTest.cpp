@@ -10,6 +10,7 @@
 #include "tools/datagen/DgWriters.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace players_test;
@@ -131,6 +132,31 @@ TEST_F(PlayerScreensPictureTest, AFirstStartsScreenLoadsNoFlags)
     images_test::Frame first = Picture("first-start");
     EXPECT_GT(Lit(first, 120, 0, 400, 90), 2000) << "the title";
     EXPECT_FALSE(CountryFlagsLoaded()) << "the flags were loaded for a screen that shows none";
+}
+
+TEST_F(PlayerScreensPictureTest, AnAlwaysLoadedPlayerLoadsNoFlagsUntilTheButtonsComeBack)
+{
+    CountryReleaseGraphics();
+    MakePlayer("Carol", "GB", true);
+    game.lastPlayer = "Carol";
+    LoadTexts(true); // two languages: the language's flag would show too
+    Start(KIV_SCREEN_USERS);
+    Picture("always-load");
+    EXPECT_FALSE(CountryFlagsLoaded()) << "the flags were loaded while the player loads by itself";
+
+    // A player that fails to load brings Continue back, and the last player's flag beside it.
+    std::ofstream(PathOf("Carol", USER_FILE_USR), std::ios::binary | std::ios::trunc) << "not a record";
+    const double end = EngMainUpdateCurrentTime() + 5;
+    while (Users()->GetUsersCC()->GetAutoContinueTime() != 0 && EngMainUpdateCurrentTime() < end)
+    {
+        Ticks(1);
+        EngMiscWaitSeconds(0.01);
+    }
+    ASSERT_EQ(Users()->GetUsersCC()->GetAutoContinueTime(), 0) << "the player did not load by itself";
+    ASSERT_TRUE(Control("Users", "Continue") && Control("Users", "Continue")->IsShown());
+    images_test::Frame f = Picture("always-load-failed");
+    EXPECT_TRUE(CountryFlagsLoaded());
+    EXPECT_GT(Lit(f, 430, 433, 25, 30), 100) << "the last player's flag right of Continue";
 }
 
 TEST_F(PlayerScreensPictureTest, TheFirstFlagDrawnLoadsTheFlags)
