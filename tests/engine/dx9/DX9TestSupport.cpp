@@ -77,6 +77,20 @@ void DX9DeviceFixture::UseIdentityTransforms()
     m_device->SetTransform(D3DTS_PROJECTION, &identity);
 }
 
+void DX9DeviceFixture::DrawQuadWithNormals()
+{
+    struct NormalVertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    const NormalVertex v[4] = {{-0.5f, -0.5f, 0.5f, 0, 0, -1},
+                               {0.5f, -0.5f, 0.5f, 0, 0, -1},
+                               {-0.5f, 0.5f, 0.5f, 0, 0, -1},
+                               {0.5f, 0.5f, 0.5f, 0, 0, -1}};
+    m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(NormalVertex));
+}
+
 void DX9DeviceFixture::BeginFrame(D3DCOLOR clear)
 {
     ASSERT_TRUE(m_dx9->BeginRendering());

@@ -30,6 +30,9 @@ protected:
     void EndFrame();
     // World, view and projection all identity: vertices are given in the window's -1 to 1 units.
     void UseIdentityTransforms();
+    // Under identity transforms: a quad over the middle half of the window at depth 0.5, its
+    // normals facing the viewer (0, 0, -1), with the states as set.
+    void DrawQuadWithNormals();
 
     HWND m_window = nullptr;
     IDirect3D9 *m_d3d = nullptr;

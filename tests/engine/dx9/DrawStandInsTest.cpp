@@ -102,10 +102,6 @@ TEST_F(DrawStandInsTest, EachDrawReachesTheWindowAsAsked)
 
 namespace
 {
-struct NormalVertex
-{
-    float x, y, z, nx, ny, nz;
-};
 
 // A lit draw's alpha is its material's, whatever its vertices bring: an unblended lit draw with a
 // see-through material still covers what is under it.
@@ -140,12 +136,7 @@ TEST_F(DrawStandInsTest, AnUnblendedLitDrawOfASeeThroughMaterialCoversTheBackgro
     l.Direction = {0, 0, 1};
     m_device->SetLight(0, &l);
     m_device->LightEnable(0, 1);
-    const NormalVertex v[4] = {{-0.5f, -0.5f, 0.5f, 0, 0, -1},
-                               {0.5f, -0.5f, 0.5f, 0, 0, -1},
-                               {-0.5f, 0.5f, 0.5f, 0, 0, -1},
-                               {0.5f, 0.5f, 0.5f, 0, 0, -1}};
-    m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
-    m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(NormalVertex));
+    DrawQuadWithNormals();
     const D3DCOLOR got = Pixel(m_width / 2, m_height / 2) | 0xFF000000;
     EndFrame();
     m_device->SetRenderState(D3DRS_LIGHTING, 0);

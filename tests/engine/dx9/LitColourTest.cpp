@@ -12,10 +12,6 @@ struct PlainVertex
     float x, y, z;
     D3DCOLOR colour;
 };
-struct NormalVertex
-{
-    float x, y, z, nx, ny, nz;
-};
 
 struct LitCase
 {
@@ -61,14 +57,7 @@ protected:
             m_device->LightEnable(i, i < c.lights);
         }
         if (c.normals)
-        {
-            const NormalVertex v[4] = {{-0.5f, -0.5f, 0.5f, 0, 0, -1},
-                                       {0.5f, -0.5f, 0.5f, 0, 0, -1},
-                                       {-0.5f, 0.5f, 0.5f, 0, 0, -1},
-                                       {0.5f, 0.5f, 0.5f, 0, 0, -1}};
-            m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
-            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(NormalVertex));
-        }
+            DrawQuadWithNormals();
         else
         {
             const PlainVertex v[4] = {{-0.5f, -0.5f, 0.5f, 0xFF0000FF},

@@ -187,9 +187,10 @@ TEST_F(NativeUIFixture, APictureIsReadFromAProgramPathWithLettersBeyondAscii)
     const std::string system_folder = std::string(folder) + "/Caf\xc3\xa9";
     ASSERT_EQ(mkdir(system_folder.c_str(), 0700), 0);
     // A 1 x 1 picture of 24 bits.
-    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
-                                   1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0x13, 0x0b, 0, 0,
-                                   0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0};
+    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,    0,    54,   0,    0,    0,    40,
+                                   0,   0,   0,  1, 0, 0, 0, 1, 0,    0,    0,    1,    0,    24,   0,
+                                   0,   0,   0,  0, 4, 0, 0, 0, 0x13, 0x0b, 0,    0,    0x13, 0x0b, 0,
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0,    0x20, 0x40, 0x80, 0};
     const std::string system_file = system_folder + "/p.bmp";
     FILE *f = fopen(system_file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -304,8 +305,8 @@ bool ServerShowsWindow(const char *title)
         {
             XWindowAttributes attributes;
             char *name = nullptr;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                XFetchName(display, children[i], &name) && name)
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XFetchName(display, children[i], &name) && name)
                 shown = std::string(name) == title;
             if (name)
                 XFree(name);
