@@ -8,7 +8,9 @@
 #include "engine/pc/EngWindow.h"
 #include "platform/d3d9/D3DXTexture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 // [SECTION] Life cycle
 
@@ -688,6 +690,65 @@ bool EngTextureDX9::SetTextureFromExternalPixelDataBuffer(unsigned char *data, c
         }
     }
     ReleasePixelData(&info);
+    return true;
+}
+
+bool EngTextureDX9::FillInStrips(const EngTextureStripFill &fill)
+{
+    if (!m_created || !m_texture || !fill)
+    {
+        DebugError(ENG_FUNC, "Texture not ok");
+        return false;
+    }
+    D3DSURFACE_DESC desc;
+    if (!EngUtilsDX9_CheckResult(ENG_FUNC, "GetDesc", m_texture->GetLevelDesc(0, &desc)))
+        return false;
+    const bool is32 = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
+    const bool is16 = desc.Format == D3DFMT_R5G6B5 || desc.Format == D3DFMT_X1R5G5B5 ||
+                      desc.Format == D3DFMT_A1R5G5B5 || desc.Format == D3DFMT_X4R4G4B4 ||
+                      desc.Format == D3DFMT_A4R4G4B4;
+    if (!is32 && !is16)
+    {
+        DebugError(ENG_FUNC, "Unsupported format: %d", (int)desc.Format);
+        return false;
+    }
+    const int w = (int)desc.Width, h = (int)desc.Height;
+    const size_t row_bytes = (size_t)w * 4;
+    // Strips of about half a megabyte: few enough calls, little held at once.
+    const int strip = (int)std::max<size_t>(1, (512u << 10) / row_bytes);
+    // Where the pixels are written when the texture's own rows are not laid out as they are.
+    std::vector<unsigned char> own;
+    for (int top = 0; top < h;)
+    {
+        const int rows = std::min(strip, h - top);
+        const RECT r = {0, top, w, top + rows};
+        D3DLOCKED_RECT locked;
+        if (!EngUtilsDX9_CheckResult(ENG_FUNC, "LockRect", m_texture->LockRect(0, &locked, &r, 0)))
+            return false;
+        const bool direct = is32 && (size_t)locked.Pitch == row_bytes;
+        if (!direct)
+            own.resize(row_bytes * (size_t)rows);
+        unsigned char *pixels = direct ? (unsigned char *)locked.pBits : own.data();
+        const bool written = fill(top, rows, pixels);
+        for (int y = 0; written && !direct && y < rows; y++)
+        {
+            unsigned char *line = (unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
+            const unsigned char *src = own.data() + (size_t)y * row_bytes;
+            if (is32)
+            {
+                memcpy(line, src, row_bytes);
+                continue;
+            }
+            for (int x = 0; x < w; x++)
+                EngTextureDX9_SetBit16FromColParts(src[x * 4 + 2], src[x * 4 + 1], src[x * 4 + 0],
+                                                   src[x * 4 + 3], desc.Format,
+                                                   (_EngTextureBit16 *)(line + (size_t)x * 2));
+        }
+        m_texture->UnlockRect(0);
+        if (!written)
+            return false;
+        top += rows;
+    }
     return true;
 }
 

@@ -77,6 +77,8 @@ public:
     void *GetPixelDataBuffer(_EngTextureGetPixelDataInfo *info);
     void ReleasePixelData(_EngTextureGetPixelDataInfo *info);
     bool SetTextureFromExternalPixelDataBuffer(unsigned char *data, char four_bytes);
+    // See EngTexture::FillInStrips.
+    bool FillInStrips(const EngTextureStripFill &fill);
     bool TransformPixels(int x, int y, int w, int h, float r, float g, float b, float a);
     // colour must be null (no colour factors).
     bool CopyPartFromAnotherTextureWithColour(EngTexture *from, float fx, float fy, float fw, float fh,

@@ -197,46 +197,15 @@ bool EngTga::FillTexture_DX9(EngTexture *texture, bool destroy)
         DebugError(ENG_FUNC, "Incompatible texure and data");
         return false;
     }
-    IDirect3DTexture9 *tex = t->GetD3DTexture();
-    D3DSURFACE_DESC desc;
-    if (!EngUtilsDX9_CheckResult(ENG_FUNC, "GetDesc", tex->GetLevelDesc(0, &desc)))
-        return false;
-    if (!EngUtilsDX9GetModeFormatInfo(desc.Format, nullptr, nullptr))
-    {
-        DebugError(ENG_FUNC, "Unsupported texture format <%d>", (int)desc.Format);
-        return false;
-    }
-    D3DLOCKED_RECT locked;
-    if (!EngUtilsDX9_CheckResult(ENG_FUNC, "LockRect", tex->LockRect(0, &locked, nullptr, 0)))
-        return false;
-    const bool is32 = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
-    const bool is16 = desc.Format == D3DFMT_R5G6B5 || desc.Format == D3DFMT_X1R5G5B5 ||
-                      desc.Format == D3DFMT_A1R5G5B5 || desc.Format == D3DFMT_X4R4G4B4 ||
-                      desc.Format == D3DFMT_A4R4G4B4;
-    if (!is32 && !is16)
-    {
-        tex->UnlockRect(0);
-        DebugError(ENG_FUNC, "Unsupported format: %d", (int)desc.Format);
-        return false;
-    }
-    const int rows = (int)desc.Height < m_height ? (int)desc.Height : m_height;
-    const int cols = (int)desc.Width < m_width ? (int)desc.Width : m_width;
-    for (int row = 0; row < rows; row++)
-    {
-        unsigned char *line = (unsigned char *)locked.pBits + (size_t)row * locked.Pitch;
-        const unsigned char *src = m_data + (size_t)row * m_width * 4;
-        if (is32)
+    // A strip at a time, so that the texture never holds a copy of the whole picture beside it.
+    const size_t row_bytes = (size_t)m_width * 4;
+    const bool ok = t->FillInStrips(
+        [&](int first_row, int rows, unsigned char *pixels)
         {
-            memcpy(line, src, (size_t)cols * 4);
-            continue;
-        }
-        for (int col = 0; col < cols; col++)
-            EngTextureDX9_SetBit16FromColParts(src[col * 4 + 2], src[col * 4 + 1], src[col * 4 + 0],
-                                               src[col * 4 + 3], desc.Format,
-                                               (_EngTextureBit16 *)(line + (size_t)col * 2));
-    }
+            memcpy(pixels, m_data + (size_t)first_row * row_bytes, (size_t)rows * row_bytes);
+            return true;
+        });
     if (destroy)
         Destroy();
-    tex->UnlockRect(0);
-    return true;
+    return ok;
 }

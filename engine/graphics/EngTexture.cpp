@@ -359,6 +359,11 @@ void EngTexture::DrawWithCorners(_EngTextureCornersInfo *corners)
 
 // [SECTION] Pixel operations
 
+bool EngTexture::FillInStrips(const EngTextureStripFill &fill)
+{
+    return IsDX9() && m_dx9 && m_dx9->FillInStrips(fill);
+}
+
 bool EngTexture::SetTextureFromExternalPixelDataBuffer(unsigned char *data, char four_bytes)
 {
     return IsDX9() && m_dx9 && m_dx9->SetTextureFromExternalPixelDataBuffer(data, four_bytes);

@@ -12,6 +12,8 @@
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngTypes.h"
 
+#include <functional>
+
 class EngTextureDX9;
 struct _EngTextureCornersInfo;
 
@@ -32,6 +34,11 @@ struct _TexCoords
 {
     float left, top, right, bottom;
 };
+
+// Writes rows first_row to first_row + rows - 1 of a texture's picture into pixels: rows x the
+// texture's width pixels of 4 bytes (blue, green, red, alpha, as EngTga holds them); false stops
+// the writing.
+using EngTextureStripFill = std::function<bool(int first_row, int rows, unsigned char *pixels)>;
 
 // Settings of a part copy between textures; none are supported (callers pass null).
 struct _EngTextureCopyPartSettings;
@@ -122,6 +129,11 @@ public:
     void DrawWithCorners(_EngTextureCornersInfo *corners);
 
     // --- Pixel operations ---
+    // Writes the whole picture of a texture that holds none yet (just created empty), a strip of
+    // rows at a time from the top: a strip goes to the graphics device as soon as it is written,
+    // so that only it is held on the processor. False when fill stops it (the rows before stay
+    // written) or the texture cannot be written.
+    bool FillInStrips(const EngTextureStripFill &fill);
     bool SetTextureFromExternalPixelDataBuffer(unsigned char *data, char four_bytes);
     // Sets the channels of a region to factor x 255 (negative factors leave their channel; a
     // negative width or height means the whole texture).

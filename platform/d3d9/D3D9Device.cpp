@@ -286,6 +286,19 @@ public:
     void SharePixels(std::shared_ptr<const uint8_t> pixels);
     // The pixels OpenGL is to be given: the texture's own copy, else the shared picture.
     const uint8_t *PixelsToUpload() const { return m_pixels.empty() && m_shared ? m_shared.get() : m_pixels.data(); }
+    // OpenGL's storage for the texture, with the first level's pixels and the smaller levels made
+    // from them, or (pixels null) without contents yet.
+    void MakeStorage(const uint8_t *pixels, GLint internal, GLenum gl_format, GLenum type);
+    // A write lock of whole rows continuing a picture written in strips, or starting one.
+    bool LocksStrip(const RECT &r, DWORD flags) const;
+    // Gives OpenGL the strip just unlocked and the rows of the smaller levels it completes.
+    void SendStrip();
+    // A picture written in strips is used before its last strip: the processor's copy is made
+    // of what OpenGL was given and what a new texture holds below it, and the whole is to be
+    // given to OpenGL again, with its smaller levels, before it is drawn.
+    void EndStrips();
+    // Accounts for a change of the strip's buffer.
+    void SetStripBytes(size_t bytes);
 
     GLuint m_name = 0;
     // The part of the pixels OpenGL has not been given yet (empty when right >= left): a new
@@ -321,6 +334,20 @@ public:
     bool m_locked = false;
     RECT m_lock_rect{};
     DWORD m_lock_flags = 0;
+    // A large picture written in strips of whole rows from the top (a file read a part at a time,
+    // a picture copied in): each strip goes to OpenGL as it is unlocked, with the rows of the
+    // smaller levels it completes, so that no copy of the whole picture is made on the processor.
+    // A new texture starts strips at its first write; any other lock or a drawing before the last
+    // strip ends them (see EndStrips).
+    struct Strips
+    {
+        LONG next_row = 0;
+        PictureBuffer<uint8_t> buffer;
+        size_t counted = 0;
+        std::unique_ptr<D3D9LevelRows> levels;
+    };
+    std::unique_ptr<Strips> m_strips;
+    bool m_strip_locked = false;
     // Sampler values last given to this GL texture object.
     GLint m_min = -1, m_mag = -1, m_wrap_s = -1, m_wrap_t = -1;
     // What a recorded frame knows the texture by: a number no other texture of the process has,
@@ -1217,6 +1244,7 @@ void Texture::DropPixelsIfHeld()
 Texture::~Texture()
 {
     g_texture_pixel_bytes -= m_pixels.size();
+    SetStripBytes(0);
     // Recorded drawing that uses the texture is sent before the texture goes.
     m_device->SendRecordedCallsUsing(this);
     m_device->Unbind(this);
@@ -1279,6 +1307,26 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     }
     const bool whole = r.left == 0 && r.top == 0 && r.right == static_cast<LONG>(m_width) &&
                        r.bottom == static_cast<LONG>(m_height);
+    if (LocksStrip(r, flags))
+    {
+        // The strip alone, with the contents a new texture has.
+        if (!m_strips)
+            m_strips = std::make_unique<Strips>();
+        const size_t bytes = static_cast<size_t>(r.bottom - r.top) * m_width * m_bpp;
+        m_strips->buffer.assign(bytes, 0);
+        if (m_format == D3DFMT_X8R8G8B8)
+            for (size_t i = 3; i < bytes; i += 4)
+                m_strips->buffer[i] = 0xFF;
+        SetStripBytes(m_strips->buffer.capacity());
+        locked->Pitch = static_cast<int>(m_width) * m_bpp;
+        locked->pBits = m_strips->buffer.data();
+        m_locked = true;
+        m_strip_locked = true;
+        m_lock_rect = r;
+        m_lock_flags = flags;
+        return D3D_OK;
+    }
+    EndStrips();
     EnsurePixels(whole && (flags & D3DLOCK_DISCARD));
     locked->Pitch = static_cast<int>(m_width) * m_bpp;
     locked->pBits = m_pixels.data() + static_cast<size_t>(r.top) * locked->Pitch + r.left * m_bpp;
@@ -1293,6 +1341,12 @@ HRESULT Texture::UnlockRect(UINT level)
     if (level != 0 || !m_locked)
         return D3DERR_INVALIDCALL;
     m_locked = false;
+    if (m_strip_locked)
+    {
+        m_strip_locked = false;
+        SendStrip();
+        return D3D_OK;
+    }
     if (!(m_lock_flags & D3DLOCK_READONLY))
     {
         Upload(m_lock_rect);
@@ -1380,8 +1434,129 @@ void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, 
     }
 }
 
+void Texture::MakeStorage(const uint8_t *pixels, GLint internal, GLenum gl_format, GLenum type)
+{
+    // The levels are told before the image: OpenGL would otherwise make the storage for a whole
+    // chain of smaller levels and make it again, without them, at the first draw. A texture with
+    // smaller levels has OpenGL make them from the first at every change. The smaller levels of a
+    // picture of 4 bytes a pixel are made here (OpenGL's own making of them can be far slower in
+    // software); other formats have OpenGL make them.
+    if (m_autogen_mips && m_bpp != 4)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    else if (!m_autogen_mips)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    m_own_levels = m_autogen_mips && m_bpp == 4;
+    if (m_own_levels && TexStorage2D())
+    {
+        GLsizei levels = 1;
+        while ((std::max(m_width, m_height) >> levels) > 0)
+            levels++;
+        TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
+        if (pixels)
+        {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, pixels);
+            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, false);
+        }
+    }
+    else
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, pixels);
+        if (m_own_levels && pixels)
+            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, true);
+        else if (m_own_levels)
+            for (int level = 1; (m_width >> (level - 1)) > 1 || (m_height >> (level - 1)) > 1; level++)
+                glTexImage2D(GL_TEXTURE_2D, level, internal, std::max(1u, m_width >> level),
+                             std::max(1u, m_height >> level), 0, gl_format, type, nullptr);
+    }
+    m_storage_made = true;
+    if (glGetError() == GL_OUT_OF_MEMORY)
+        std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
+}
+
+bool Texture::LocksStrip(const RECT &r, DWORD flags) const
+{
+    if ((flags & D3DLOCK_READONLY) || r.left != 0 || r.right != static_cast<LONG>(m_width) ||
+        (r.top == 0 && r.bottom == static_cast<LONG>(m_height)))
+        return false;
+    if (m_strips)
+        return r.top == m_strips->next_row;
+    // Only a large picture that nothing holds yet, written from its first row, and whose smaller
+    // levels, if any, are made here.
+    return r.top == 0 && m_name != 0 && !m_storage_made && m_pixels.empty() && !m_shared && !m_keep_pixels &&
+           (!m_autogen_mips || m_bpp == 4) &&
+           static_cast<size_t>(m_width) * m_height * m_bpp >= UPLOADED_AT_ONCE_BYTES;
+}
+
+void Texture::SetStripBytes(size_t bytes)
+{
+    if (!m_strips)
+        return;
+    g_texture_pixel_bytes -= m_strips->counted;
+    m_strips->counted = bytes;
+    g_texture_pixel_bytes += bytes;
+}
+
+void Texture::SendStrip()
+{
+    Strips &strips = *m_strips;
+    const LONG top = m_lock_rect.top, rows = m_lock_rect.bottom - m_lock_rect.top;
+    m_version++;
+    uint8_t *pixels = strips.buffer.data();
+    if (m_format == D3DFMT_X8R8G8B8)
+        for (size_t i = 3; i < strips.buffer.size(); i += 4)
+            pixels[i] = 0xFF;
+    GLint internal;
+    GLenum gl_format, type;
+    GLFormat(m_format, &internal, &gl_format, &type);
+    m_device->MakeCurrent();
+    m_device->ActiveUnit(0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    m_device->m_bound_name[0] = m_name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!m_storage_made)
+    {
+        MakeStorage(nullptr, internal, gl_format, type);
+        // What is not written yet holds what a new texture holds: it is sent if the strips end early.
+        m_pending = {};
+        if (m_own_levels)
+            strips.levels = std::make_unique<D3D9LevelRows>(m_width, m_height);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, m_width, rows, gl_format, type, pixels);
+    if (strips.levels)
+        strips.levels->Add(pixels, static_cast<unsigned>(rows),
+                           [&](int level, unsigned first, unsigned count, const uint8_t *level_rows)
+                           {
+                               glTexSubImage2D(GL_TEXTURE_2D, level, 0, first, std::max(1u, m_width >> level),
+                                               count, gl_format, type, level_rows);
+                           });
+    strips.next_row = m_lock_rect.bottom;
+    // The strip is OpenGL's: its buffer goes at once.
+    PictureBuffer<uint8_t>().swap(strips.buffer);
+    SetStripBytes(0);
+    if (strips.next_row >= static_cast<LONG>(m_height))
+        m_strips.reset();
+}
+
+void Texture::EndStrips()
+{
+    if (!m_strips)
+        return;
+    const LONG next = m_strips->next_row;
+    SetStripBytes(0);
+    m_strips.reset();
+    // With no strip sent, the whole picture is still to be given as it is.
+    if (!m_storage_made)
+        return;
+    EnsurePixels(false);
+    const size_t row_bytes = static_cast<size_t>(m_width) * m_bpp;
+    std::memset(m_pixels.data() + next * row_bytes, 0, (m_height - next) * row_bytes);
+    // Upload marks the rows below as to be given; the smaller levels are made again whole with them.
+    Upload({0, next, static_cast<LONG>(m_width), static_cast<LONG>(m_height)});
+}
+
 void Texture::UploadPending()
 {
+    EndStrips();
     if (m_pending.right <= m_pending.left || m_name == 0)
         return;
     const RECT r = m_pending;
@@ -1400,34 +1575,7 @@ void Texture::UploadPending()
     {
         // The first contents make the storage, whole: the pixels outside the changed part are
         // the ones the texture was made with.
-        // The levels are told before the image: OpenGL would otherwise make the storage for a
-        // whole chain of smaller levels and make it again, without them, at the first draw. A
-        // texture with smaller levels has OpenGL make them from the first at every change.
-        // The smaller levels of a picture of 4 bytes a pixel are made here (OpenGL's own making
-        // of them can be far slower in software); other formats have OpenGL make them.
-        if (m_autogen_mips && m_bpp != 4)
-            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-        else if (!m_autogen_mips)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        m_own_levels = m_autogen_mips && m_bpp == 4;
-        if (m_own_levels && TexStorage2D())
-        {
-            GLsizei levels = 1;
-            while ((std::max(m_width, m_height) >> levels) > 0)
-                levels++;
-            TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, pixels);
-            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, false);
-        }
-        else
-        {
-            glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, pixels);
-            if (m_own_levels)
-                UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, true);
-        }
-        m_storage_made = true;
-        if (glGetError() == GL_OUT_OF_MEMORY)
-            std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
+        MakeStorage(pixels, internal, gl_format, type);
     }
     else
     {

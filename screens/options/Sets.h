@@ -198,6 +198,8 @@ private:
     // Composes the table picture of the current board into the (empty) image; false when a part
     // of it could not be made, so that it is not kept.
     bool ComposeTablePicture(int size, EngTga *image);
+    // The table's texture made anew, empty, size pixels square.
+    bool CreateTableTexture(int size);
 
     SetsHost *m_host;
     char m_path[512];

@@ -344,13 +344,30 @@ bool Sets::ComposeTablePicture(int size, EngTga *image)
     return whole;
 }
 
+bool Sets::CreateTableTexture(int size)
+{
+    if (!m_table_texture)
+    {
+        DebugError(ENG_FUNC, "No tex.");
+        return false;
+    }
+    m_table_texture->Unload();
+    int w = size, h = size;
+    if (!m_table_texture->CreateEmpty(&w, &h, 1) || w != size || h != size)
+    {
+        DebugError(ENG_FUNC, "Could not create full empty texture");
+        m_table_texture->Unload();
+        return false;
+    }
+    return true;
+}
+
 char Sets::BoardLoadTable()
 {
     m_table_from_file = false;
     if (m_board.tableType == 0)
         return true;
     const int size = GetTableImageSize(m_quality);
-    EngTga image;
     SetsHash::Value key = {0, 0};
     const bool kept = !m_table_picture_file.empty();
     if (kept)
@@ -379,13 +396,24 @@ char Sets::BoardLoadTable()
         hash.AddText(TableMaskFile(b, mask_file, sizeof(mask_file)));
         hash.AddFileBytes(mask_file);
         key = hash.Get();
-        m_table_from_file = SetsPictureCacheRead(m_table_picture_file.c_str(), key, size, size, &image);
-        if (m_table_from_file)
-            DebugNote("Table picture read back from <%s>.", EngFileShownPath(m_table_picture_file.c_str()).c_str());
+        // Read straight into the texture, a strip at a time; a file that turns out damaged on
+        // the way leaves a texture that is made again for the picture composed.
+        SetsPictureCacheReader reader;
+        if (reader.Open(m_table_picture_file.c_str(), key, size, size) && CreateTableTexture(size))
+        {
+            m_table_from_file = m_table_texture->FillInStrips([&](int, int rows, unsigned char *pixels)
+                                                              { return reader.Read(pixels, rows); }) &&
+                                reader.Finish();
+            if (m_table_from_file)
+                DebugNote("Table picture read back from <%s>.",
+                          EngFileShownPath(m_table_picture_file.c_str()).c_str());
+            else
+                m_table_texture->Unload();
+        }
     }
     if (!m_table_from_file)
     {
-        image.Destroy();
+        EngTga image;
         const bool whole = ComposeTablePicture(size, &image);
         if (!image.GetData())
             return false;
@@ -395,26 +423,15 @@ char Sets::BoardLoadTable()
             if (whole)
                 SetsPictureCacheWrite(m_table_picture_file.c_str(), key, image);
         }
+        if (!CreateTableTexture(size))
+            return false;
+        if (!image.FillTextureAndDestroy(m_table_texture.get()))
+        {
+            DebugError(ENG_FUNC, "Could not fill full texture with data");
+            m_table_texture->Unload();
+            return false;
+        }
     }
-    if (!m_table_texture)
-    {
-        DebugError(ENG_FUNC, "No tex.");
-        return false;
-    }
-    m_table_texture->Unload();
-    int w = image.GetWidth(), h = image.GetHeight();
-    if (!m_table_texture->CreateEmpty(&w, &h, 1))
-    {
-        DebugError(ENG_FUNC, "Could not create full empty texture");
-        return false;
-    }
-    if (!image.FillTextureAndDestroy(m_table_texture.get()))
-    {
-        DebugError(ENG_FUNC, "Could not fill full texture with data");
-        m_table_texture->Unload();
-        return false;
-    }
-    image.Destroy();
     if (!m_table_triangles)
     {
         DebugError(ENG_FUNC, "No tex 2.");

@@ -11,7 +11,6 @@
 #include "screens/options/SetsPictureCache.h"
 
 #include "engine/core/EngDebug.h"
-#include "engine/core/EngFile.h"
 #include "engine/graphics/EngTga.h"
 
 #include <cstring>
@@ -159,40 +158,72 @@ SetsHash::Value SetsHash::Get() const
 
 // --- The file ---
 
-bool SetsPictureCacheRead(const char *path, const SetsHash::Value &key, int width, int height, EngTga *image)
+bool SetsPictureCacheReader::Open(const char *path, const SetsHash::Value &key, int width, int height)
 {
-    if (!path || !path[0] || !image || image->GetData() || width < 1 || height < 1 || width > kLargest ||
-        height > kLargest)
+    m_failed = true;
+    m_file.Close();
+    if (!path || !path[0] || width < 1 || height < 1 || width > kLargest || height > kLargest)
         return false;
-    EngFile file;
-    if (!file.OpenForReadingQuiet(path, false))
+    if (!m_file.OpenForReadingQuiet(path, false))
         return false;
-    const size_t pixels = (size_t)width * (size_t)height * 4;
+    m_path = path;
+    m_row_bytes = (size_t)width * 4;
+    const size_t pixels = m_row_bytes * (size_t)height;
     unsigned char header[kHeaderSize];
-    const bool header_read = file.FRead(header, kHeaderSize) == kHeaderSize;
+    const bool header_read = m_file.FRead(header, kHeaderSize) == kHeaderSize;
     // Any other key or size is a picture of other settings: it is simply composed again.
     if (header_read && memcmp(header, kMagic, 8) == 0 && GetU32(header + 8) == kFormat &&
         (GetU32(header + 12) != (uint32_t)width || GetU32(header + 16) != (uint32_t)height ||
          GetValue(header + 24) != key))
-        return false;
-    const char *fault = nullptr;
-    if (!header_read || memcmp(header, kMagic, 8) != 0 || GetU32(header + 8) != kFormat || GetU32(header + 20) != 0)
-        fault = "not a board picture of this program";
-    else if (!image->Create(width, height, 32))
-        return false;
-    else
     {
-        unsigned char extra;
-        if (file.FRead(image->GetData(), (unsigned)pixels) != pixels || file.FRead(&extra, 1) != 0)
-            fault = "its length is wrong";
-        else if (PixelHash(image->GetData(), pixels) != GetValue(header + 40))
-            fault = "its pixels are damaged";
+        m_file.Close();
+        return false;
     }
-    if (!fault)
-        return true;
-    image->Destroy();
-    DebugNote("The kept board picture <%s> is not used (%s); it is composed again.",
-              EngFileShownPath(path).c_str(), fault);
+    if (!header_read || memcmp(header, kMagic, 8) != 0 || GetU32(header + 8) != kFormat || GetU32(header + 20) != 0)
+        return Fault("not a board picture of this program");
+    // The length is known before any pixel is taken.
+    if (m_file.GetSize() != kHeaderSize + pixels)
+        return Fault("its length is wrong");
+    m_want = GetValue(header + 40);
+    m_hash = SetsHash();
+    m_rows_left = height;
+    m_failed = false;
+    return true;
+}
+
+bool SetsPictureCacheReader::Read(unsigned char *pixels, int rows)
+{
+    if (m_failed || !pixels || rows < 1 || rows > m_rows_left)
+        return Fault("its length is wrong");
+    const size_t bytes = m_row_bytes * (size_t)rows;
+    if (m_file.FRead(pixels, (unsigned)bytes) != bytes)
+        return Fault("its length is wrong");
+    m_hash.Add(pixels, bytes);
+    m_rows_left -= rows;
+    return true;
+}
+
+bool SetsPictureCacheReader::Finish()
+{
+    if (m_failed)
+        return false;
+    unsigned char extra;
+    if (m_rows_left != 0 || m_file.FRead(&extra, 1) != 0)
+        return Fault("its length is wrong");
+    if (m_hash.Get() != m_want)
+        return Fault("its pixels are damaged");
+    m_file.Close();
+    return true;
+}
+
+bool SetsPictureCacheReader::Fault(const char *fault)
+{
+    const bool noted = m_failed && !m_file.IsOpen();
+    m_failed = true;
+    m_file.Close();
+    if (!noted)
+        DebugNote("The kept board picture <%s> is not used (%s); it is composed again.",
+                  EngFileShownPath(m_path.c_str()).c_str(), fault);
     return false;
 }
 

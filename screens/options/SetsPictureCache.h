@@ -8,8 +8,11 @@
 // a file of another key, size or format, a short or long one, or one whose pixels do not give
 // their hash is not used, and the picture is composed anew (and written over it).
 
+#include "engine/core/EngFile.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class EngTga;
 
@@ -42,10 +45,33 @@ private:
     unsigned m_tail_size = 0;
 };
 
-// Reads the picture of that key and size from the file into image (which must be empty); false,
-// with the image left empty, when the file is missing or is not that picture whole (a damaged
-// or foreign file is logged).
-bool SetsPictureCacheRead(const char *path, const SetsHash::Value &key, int width, int height, EngTga *image);
+// Reads the kept picture a strip of rows at a time, straight into where it goes (no copy of the
+// whole picture is made on the way), hashing the pixels as they come: the rows read are the
+// picture only once Finish says so; until then they may be a damaged file's.
+class SetsPictureCacheReader
+{
+public:
+    // Opens the file of that key and size: false when it is missing or is the picture of another
+    // key or size (passed over without a word), or when it is not a board picture of this program
+    // or its length is wrong (logged).
+    bool Open(const char *path, const SetsHash::Value &key, int width, int height);
+    // The next rows, width x 4 bytes each, as EngTga holds them; false (logged) when the file
+    // has fewer.
+    bool Read(unsigned char *pixels, int rows);
+    // True when every row was read and the pixels give the file's hash of them; else logged.
+    bool Finish();
+
+private:
+    bool Fault(const char *fault);
+
+    EngFile m_file;
+    std::string m_path;
+    SetsHash m_hash;
+    SetsHash::Value m_want = {0, 0};
+    size_t m_row_bytes = 0;
+    int m_rows_left = 0;
+    bool m_failed = true;
+};
 // Writes the 32-bit picture under the key; the file appears only when it is complete. A failure
 // (a full disk, a folder that cannot be written) is logged and changes nothing else.
 bool SetsPictureCacheWrite(const char *path, const SetsHash::Value &key, const EngTga &image);

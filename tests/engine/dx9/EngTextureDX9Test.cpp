@@ -668,6 +668,102 @@ TEST_F(DeviceSuite, ImagesGoIntoTexturesAndBack)
     EXPECT_EQ(got.high, expected.high);
 }
 
+TEST_F(DeviceSuite, APictureFilledInStripsIsHeldAStripAtATime)
+{
+    // A large picture written in strips from the top, by EngTexture::FillInStrips and by an image
+    // let go of into it: the processor holds the strip being written and nothing once the last is
+    // sent, and every texel is the picture's (packed for a 16-bit texture). A fill that stops
+    // fails, with the rows before it written.
+    auto texel = [](int x, int y)
+    {
+        return 0xFF000000u | (EngUInt32)((x * 5 + y) & 255) << 16 | (EngUInt32)(y & 255) << 8 |
+               (EngUInt32)((x ^ y) & 255);
+    };
+    struct Case
+    {
+        const char *what;
+        D3DFORMAT format;
+        bool mipmapped, from_image;
+        int stop_at; // the first row of the strip that stops the fill; -1: none
+    };
+    const Case cases[] = {
+        {"levels, 32 bits", D3DFMT_A8R8G8B8, true, false, -1},
+        {"one level, 32 bits, from an image", D3DFMT_A8R8G8B8, false, true, -1},
+        {"16 bits", D3DFMT_A4R4G4B4, false, false, -1},
+        {"stopped half way", D3DFMT_A8R8G8B8, true, false, 512},
+    };
+    const int w = 1024, h = 1024;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t base = D3D9GetTexturePixelBytesHeld();
+        EngTexture t;
+        t.SetMipmapped(c.mipmapped);
+        ASSERT_TRUE(MakeTextureOfFormat(t, w, h, c.format));
+        const size_t texel_bytes = c.format == D3DFMT_A8R8G8B8 ? 4 : 2;
+        int next = 0;
+        const EngTextureStripFill fill = [&](int first, int rows, unsigned char *pixels)
+        {
+            EXPECT_EQ(first, next) << "strips from the top, each once";
+            EXPECT_LE((size_t)rows * w * 4, (size_t)512 << 10);
+            EXPECT_LE(D3D9GetTexturePixelBytesHeld(), base + (size_t)rows * w * texel_bytes)
+                << "the texture may hold no more than the strip, at row " << first;
+            next = first + rows;
+            if (first == c.stop_at)
+                return false;
+            for (int y = first; y < first + rows; y++)
+                for (int x = 0; x < w; x++)
+                {
+                    const EngUInt32 v = texel(x, y);
+                    memcpy(pixels + ((size_t)(y - first) * w + x) * 4, &v, 4);
+                }
+            return true;
+        };
+        if (c.from_image)
+        {
+            EngTga image;
+            ASSERT_TRUE(image.Create(w, h, 32));
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++)
+                    image.SetPixel(x, y, texel(x, y));
+            ASSERT_TRUE(image.FillTextureAndDestroy(&t));
+            EXPECT_EQ(image.GetData(), nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(t.FillInStrips(fill), c.stop_at < 0);
+            EXPECT_EQ(next, c.stop_at < 0 ? h : c.stop_at + (h - c.stop_at < 128 ? h - c.stop_at : 128));
+        }
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "all sent, no copy may be left";
+        // One read of the whole texture, then texels all over it.
+        const int last = c.stop_at < 0 ? h : c.stop_at;
+        D3DLOCKED_RECT locked;
+        ASSERT_TRUE(t.GetDX9()->LockDxSurface(&locked));
+        for (int y = 0; y < last; y += 7)
+            for (int x = 0; x < w; x += 13)
+            {
+                const unsigned char *at = (const unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
+                const EngUInt32 p = texel(x, y);
+                if (c.format == D3DFMT_A8R8G8B8)
+                {
+                    EngUInt32 got;
+                    memcpy(&got, at + (size_t)x * 4, 4);
+                    ASSERT_EQ(got, p) << x << "," << y;
+                    continue;
+                }
+                _EngTextureBit16 want, got;
+                EngTextureDX9_SetBit16FromColParts((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24,
+                                                   c.format, &want);
+                memcpy(&got, at + (size_t)x * 2, 2);
+                ASSERT_EQ(got.low, want.low) << x << "," << y;
+                ASSERT_EQ(got.high, want.high) << x << "," << y;
+            }
+        t.GetDX9()->UnlockDxSurface();
+        t.Unload();
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+    }
+}
+
 // --- The device going away ---
 
 namespace

@@ -8,6 +8,7 @@
 #include "tests/support/TestBytes.h"
 #include "tests/support/TestFolders.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,257 @@ TEST_F(TextureLevelsTest, TheProcessorLetsGoOfPixelsOpenGLHasAndLocksReadThemBac
         r->Release();
     m_textures.clear();
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+}
+
+// A picture of side x side texels in which every texel differs from its neighbours, so that a
+// row or a level out of place shows.
+D3DCOLOR StripTexel(int x, int y)
+{
+    return 0xFF000000u | (D3DCOLOR)((x * 7 + y * 13) & 0xFF) << 16 | (D3DCOLOR)((x ^ (y * 3)) & 0xFF) << 8 |
+           (D3DCOLOR)((y * 5 + x / 3) & 0xFF);
+}
+
+class TextureStripsTest : public TextureLevelsTest
+{
+protected:
+    static constexpr int LARGE = 512;
+
+    IDirect3DTexture9 *MakeLarge(DWORD usage, D3DFORMAT format)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(m_device->CreateTexture(LARGE, LARGE, usage & D3DUSAGE_AUTOGENMIPMAP ? 0 : 1, usage, format,
+                                          D3DPOOL_MANAGED, &t, nullptr),
+                  D3D_OK);
+        if (t)
+            m_textures.push_back(t);
+        return t;
+    }
+
+    // Rows from to to - 1 as one lock of whole rows; the processor may hold no more than them.
+    void WriteRows(IDirect3DTexture9 *t, int from, int to, size_t base)
+    {
+        const RECT r = {0, from, LARGE, to};
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, &r, 0), D3D_OK);
+        EXPECT_LE(D3D9GetTexturePixelBytesHeld(), base + (size_t)(to - from) * LARGE * 4)
+            << "a strip must not hold the whole picture, at row " << from;
+        for (int y = from; y < to; y++)
+            for (int x = 0; x < LARGE; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) +
+                                             (y - from) * locked.Pitch)[x] = StripTexel(x, y);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+
+    // The same picture written whole, rows from rows on as a new texture holds them.
+    void WriteWhole(IDirect3DTexture9 *t, int rows = LARGE)
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < LARGE; y++)
+            for (int x = 0; x < LARGE; x++)
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    y < rows ? StripTexel(x, y) : 0;
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+
+    // Level 0 as OpenGL holds it, compared texel by texel with the picture (rows from rows on as
+    // a new texture of the format holds them).
+    void ExpectFirstLevel(IDirect3DTexture9 *t, D3DFORMAT format, int rows = LARGE)
+    {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const D3DCOLOR opaque = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
+        for (int y = 0; y < LARGE; y++)
+            for (int x = 0; x < LARGE; x++)
+            {
+                const D3DCOLOR got = reinterpret_cast<const D3DCOLOR *>(
+                    static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch)[x];
+                const D3DCOLOR want = y < rows ? StripTexel(x, y) : opaque;
+                if (got != want)
+                {
+                    ADD_FAILURE() << "texel " << x << "," << y << " is " << std::hex << got << ", not "
+                                  << want;
+                    t->UnlockRect(0);
+                    return;
+                }
+            }
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    }
+
+    // The texture on squares that sample its smaller levels, nearest texel of the nearest level:
+    // 128 texels on 64 pixels (the second level), 256 on 64 and on 32 (the third and fourth), the
+    // whole on 32, 16, 8 and 4 pixels (the fifth to the eighth); the frame's pixels under them.
+    std::vector<D3DCOLOR> DrawLevels(IDirect3DTexture9 *t)
+    {
+        auto draw = [&](float x, float y, float square, float to)
+        {
+            const TexVertex v[4] = {{x, y, 0, 1, 0, 0},
+                                    {x + square, y, 0, 1, to, 0},
+                                    {x, y + square, 0, 1, 0, to},
+                                    {x + square, y + square, 0, 1, to, to}};
+            m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+            m_device->SetRenderState(D3DRS_LIGHTING, 0);
+            m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            m_device->SetRenderState(D3DRS_ZENABLE, 0);
+            m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+            m_device->SetTexture(0, t);
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
+        };
+        BeginFrame(0xFFFF0000);
+        draw(0, 0, 64, 0.25f);
+        draw(64, 0, 64, 0.5f);
+        draw(128, 0, 32, 0.5f);
+        draw(0, 64, 32, 1.0f);
+        draw(32, 64, 16, 1.0f);
+        draw(48, 64, 8, 1.0f);
+        draw(56, 64, 4, 1.0f);
+        std::vector<D3DCOLOR> pixels;
+        IDirect3DSurface9 *bb = nullptr;
+        EXPECT_EQ(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+        const RECT r = {0, 0, 160, 96};
+        D3DLOCKED_RECT locked;
+        if (bb && bb->LockRect(&locked, &r, D3DLOCK_READONLY) == D3D_OK)
+        {
+            for (int y = 0; y < r.bottom; y++)
+                for (int x = 0; x < r.right; x++)
+                    pixels.push_back(reinterpret_cast<const D3DCOLOR *>(
+                                         static_cast<const uint8_t *>(locked.pBits) + y * locked.Pitch)[x] |
+                                     0xFF000000u);
+            bb->UnlockRect();
+        }
+        if (bb)
+            bb->Release();
+        EXPECT_EQ(pixels.size(), 160u * 96u) << "the frame could not be read";
+        EndFrame();
+        return pixels;
+    }
+
+    // The first pixel where two drawings differ, or -1.
+    static int FirstDifference(const std::vector<D3DCOLOR> &a, const std::vector<D3DCOLOR> &b)
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); i++)
+            if (a[i] != b[i])
+                return (int)i;
+        return a.size() == b.size() ? -1 : (int)std::min(a.size(), b.size());
+    }
+};
+
+TEST_F(TextureStripsTest, APictureWrittenInStripsIsOpenGLsAloneWithItsLevelsAsIfWrittenWhole)
+{
+    // Each strip goes to OpenGL as it is unlocked, with the rows of the smaller levels it
+    // completes: the first level is the picture, every smaller level is the one the picture
+    // written whole has, and no copy of the picture is left.
+    struct Case
+    {
+        const char *what;
+        DWORD usage;
+        D3DFORMAT format;
+        int strip;
+    };
+    const Case cases[] = {
+        {"levels, strips of 64 rows", D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, 64},
+        {"levels, strips of 37 rows, the last short", D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, 37},
+        {"levels, strips of one row", D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, 1},
+        {"levels, no alpha, strips of 100 rows", D3DUSAGE_AUTOGENMIPMAP, D3DFMT_X8R8G8B8, 100},
+        {"one level, strips of 50 rows", 0, D3DFMT_A8R8G8B8, 50},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t base = D3D9GetTexturePixelBytesHeld();
+        IDirect3DTexture9 *whole = MakeLarge(c.usage, c.format), *strips = MakeLarge(c.usage, c.format);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(strips, nullptr);
+        WriteWhole(whole);
+        for (int y = 0; y < LARGE; y += c.strip)
+            WriteRows(strips, y, std::min(LARGE, y + c.strip), base);
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "the last strip sent, no copy may be left";
+        const std::vector<D3DCOLOR> want = DrawLevels(whole), got = DrawLevels(strips);
+        const int at = FirstDifference(want, got);
+        EXPECT_EQ(at, -1) << "the smaller levels differ at pixel " << at % 160 << "," << at / 160;
+        ExpectFirstLevel(strips, c.format);
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+    }
+}
+
+TEST_F(TextureStripsTest, StripsEndedEarlyLeaveTheRestAsANewTextureHoldsIt)
+{
+    // A picture used before its last strip (drawn, locked elsewhere or read) holds the rows
+    // written and, below them, what a new texture holds, on every level; a strip that does not
+    // follow on is an ordinary lock.
+    enum End
+    {
+        DRAWN,
+        LOCKED_ELSEWHERE,
+        READ,
+        STRIP_NOT_FOLLOWING,
+    };
+    struct Case
+    {
+        const char *what;
+        End end;
+    };
+    const Case cases[] = {
+        {"drawn", DRAWN},
+        {"a part locked", LOCKED_ELSEWHERE},
+        {"read", READ},
+        {"a strip further down", STRIP_NOT_FOLLOWING},
+    };
+    const int written = 200;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t base = D3D9GetTexturePixelBytesHeld();
+        IDirect3DTexture9 *whole = MakeLarge(D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8);
+        IDirect3DTexture9 *strips = MakeLarge(D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(strips, nullptr);
+        WriteWhole(whole, written);
+        WriteRows(strips, 0, 100, base);
+        WriteRows(strips, 100, written, base);
+        D3DLOCKED_RECT locked;
+        switch (c.end)
+        {
+            case DRAWN:
+                DrawLevels(strips);
+                break;
+            case LOCKED_ELSEWHERE:
+            {
+                // Written with what it holds already: the picture stays the same.
+                const RECT corner = {0, 0, 8, 8};
+                ASSERT_EQ(strips->LockRect(0, &locked, &corner, 0), D3D_OK);
+                ASSERT_EQ(strips->UnlockRect(0), D3D_OK);
+                break;
+            }
+            case READ:
+                ASSERT_EQ(strips->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], StripTexel(0, 0));
+                ASSERT_EQ(strips->UnlockRect(0), D3D_OK);
+                break;
+            case STRIP_NOT_FOLLOWING:
+            {
+                const RECT lower = {0, 300, LARGE, 310};
+                ASSERT_EQ(strips->LockRect(0, &locked, &lower, 0), D3D_OK);
+                EXPECT_EQ(static_cast<D3DCOLOR *>(locked.pBits)[0], 0u)
+                    << "below the strips: a new texture's";
+                ASSERT_EQ(strips->UnlockRect(0), D3D_OK);
+                break;
+            }
+        }
+        const std::vector<D3DCOLOR> want = DrawLevels(whole), got = DrawLevels(strips);
+        const int at = FirstDifference(want, got);
+        EXPECT_EQ(at, -1) << "the smaller levels differ at pixel " << at % 160 << "," << at / 160;
+        ExpectFirstLevel(strips, D3DFMT_A8R8G8B8, written);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+        for (IDirect3DTexture9 *r : m_textures)
+            r->Release();
+        m_textures.clear();
+        EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base);
+    }
 }
 
 // A picture file of side x side texels of one colour with alpha (an uncompressed TGA, rows

@@ -62,3 +62,71 @@ TEST(D3D9LevelsTest, AveragesRoundToTheNearestAndWhiteStaysWhite)
     EXPECT_EQ(out[2], 0); // 1 / 4 rounds down
     EXPECT_EQ(out[3], 1); // 3 / 4 rounds up
 }
+
+TEST(D3D9LevelsTest, LevelsMadeFromStripsAreTheLevelsOfTheWholePictureSentOnceInOrder)
+{
+    // Each case gives the picture in strips of the heights listed, over and over; every level's
+    // rows must come in order, each once, and be the levels halved from the whole picture.
+    struct Case
+    {
+        unsigned w, h;
+        std::vector<unsigned> strips;
+    };
+    const Case cases[] = {
+        {8, 8, {1}},     {8, 8, {8}},         {64, 64, {3}},     {64, 64, {7, 1, 16}}, {37, 23, {1, 2, 3, 5}},
+        {37, 23, {4}},   {1, 9, {2}},         {9, 1, {1}},       {1, 1, {1}},          {5, 64, {13}},
+        {64, 5, {2, 1}}, {128, 32, {31, 33}}, {33, 65, {64, 1}}, {2, 2, {1}},          {16, 16, {100}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " in strips of " << c.strips.front()
+                                        << (c.strips.size() > 1 ? " and others" : ""));
+        std::vector<uint8_t> picture(static_cast<size_t>(c.w) * c.h * 4);
+        for (size_t i = 0; i < picture.size(); i++)
+            picture[i] = static_cast<uint8_t>((i * 53 + (i / 4) * 7) ^ (i >> 5));
+        // The whole chain by the definition.
+        std::vector<std::vector<uint8_t>> want;
+        std::vector<unsigned> widths, heights;
+        {
+            std::vector<uint8_t> from = picture;
+            unsigned w = c.w, h = c.h;
+            while (w > 1 || h > 1)
+            {
+                from = Expected(from, w, h);
+                w = std::max(1u, w / 2), h = std::max(1u, h / 2);
+                want.push_back(from);
+                widths.push_back(w), heights.push_back(h);
+            }
+        }
+        std::vector<std::vector<uint8_t>> got(want.size());
+        std::vector<unsigned> next(want.size(), 0);
+        D3D9LevelRows rows(c.w, c.h);
+        const D3D9LevelRows::Send send = [&](int level, unsigned first, unsigned count, const uint8_t *pixels)
+        {
+            ASSERT_GE(level, 1);
+            ASSERT_LE(static_cast<size_t>(level), want.size());
+            const size_t k = static_cast<size_t>(level - 1);
+            ASSERT_EQ(first, next[k]) << "level " << level << " out of order or sent twice";
+            ASSERT_LE(first + count, heights[k]) << "level " << level << " past its last row";
+            got[k].insert(got[k].end(), pixels, pixels + static_cast<size_t>(count) * widths[k] * 4);
+            next[k] += count;
+        };
+        const unsigned largest = *std::max_element(c.strips.begin(), c.strips.end());
+        unsigned y = 0;
+        for (size_t s = 0; y < c.h; s++)
+        {
+            EXPECT_FALSE(rows.Done());
+            const unsigned n = std::min(c.strips[s % c.strips.size()], c.h - y);
+            rows.Add(picture.data() + static_cast<size_t>(y) * c.w * 4, n, send);
+            y += n;
+            // Between strips no level is held whole: a pair of rows in each at most (a few texels
+            // on the narrowest levels), beside the rows made from the largest strip.
+            if (y < c.h)
+                EXPECT_LE(rows.BytesHeld(), static_cast<size_t>(c.w) * 4 * (4 + largest) + 16 * want.size());
+        }
+        EXPECT_TRUE(rows.Done());
+        for (size_t k = 0; k < want.size(); k++)
+            EXPECT_EQ(got[k], want[k]) << "level " << k + 1;
+        EXPECT_EQ(rows.BytesHeld(), 0u) << "all rows sent, nothing is held";
+    }
+}
