@@ -317,6 +317,10 @@ bool Sets::ComposeTablePicture(int size, EngTga *image)
         DebugError(ENG_FUNC, "Could not create empty tga data");
         return false;
     }
+    bool whole = BoardApplyTextureToData(false, image);
+    whole = BoardApplyGradientToData(false, image) && whole;
+    // The shape is read once the picture it is laid over has let go of its own, so that the two
+    // are not held at once.
     char mask_file[1024];
     TableMaskFile(m_board, mask_file, sizeof(mask_file));
     EngTga mask;
@@ -330,8 +334,6 @@ bool Sets::ComposeTablePicture(int size, EngTga *image)
             mask_texture.Unload();
         }
     }
-    bool whole = BoardApplyTextureToData(false, image);
-    whole = BoardApplyGradientToData(false, image) && whole;
     if (have_mask)
     {
         whole = image->FillFromOtherTga(0, 0, -1, -1, &mask, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_MULTIPLY, 0, 1.0f, 0) &&
@@ -370,6 +372,20 @@ char Sets::BoardLoadTable()
     const int size = GetTableImageSize(m_quality);
     SetsHash::Value key = {0, 0};
     const bool kept = !m_table_picture_file.empty();
+    // The texture made from the kept picture, read straight into it a strip at a time; a file
+    // that turns out damaged on the way leaves no texture.
+    auto from_kept_file = [&]()
+    {
+        SetsPictureCacheReader reader;
+        if (!reader.Open(m_table_picture_file.c_str(), key, size, size) || !CreateTableTexture(size))
+            return false;
+        if (m_table_texture->FillInStrips([&](int, int rows, unsigned char *pixels)
+                                          { return reader.Read(pixels, rows); }) &&
+            reader.Finish())
+            return true;
+        m_table_texture->Unload();
+        return false;
+    };
     if (kept)
     {
         // Everything the composition reads: the program, the size, the board's table settings
@@ -396,20 +412,10 @@ char Sets::BoardLoadTable()
         hash.AddText(TableMaskFile(b, mask_file, sizeof(mask_file)));
         hash.AddFileBytes(mask_file);
         key = hash.Get();
-        // Read straight into the texture, a strip at a time; a file that turns out damaged on
-        // the way leaves a texture that is made again for the picture composed.
-        SetsPictureCacheReader reader;
-        if (reader.Open(m_table_picture_file.c_str(), key, size, size) && CreateTableTexture(size))
-        {
-            m_table_from_file = m_table_texture->FillInStrips([&](int, int rows, unsigned char *pixels)
-                                                              { return reader.Read(pixels, rows); }) &&
-                                reader.Finish();
-            if (m_table_from_file)
-                DebugNote("Table picture read back from <%s>.",
-                          EngFileShownPath(m_table_picture_file.c_str()).c_str());
-            else
-                m_table_texture->Unload();
-        }
+        m_table_from_file = from_kept_file();
+        if (m_table_from_file)
+            DebugNote("Table picture read back from <%s>.",
+                      EngFileShownPath(m_table_picture_file.c_str()).c_str());
     }
     if (!m_table_from_file)
     {
@@ -417,19 +423,31 @@ char Sets::BoardLoadTable()
         const bool whole = ComposeTablePicture(size, &image);
         if (!image.GetData())
             return false;
+        bool loaded = false;
         if (kept)
         {
             DebugNote("Table picture composed, %d pixels square.", size);
-            if (whole)
-                SetsPictureCacheWrite(m_table_picture_file.c_str(), key, image);
+            // Kept, the picture goes to the texture from its file once it is let go of here, so
+            // that OpenGL's storage for it is not made beside it; should the file fail to read
+            // back, the picture is composed again.
+            if (whole && SetsPictureCacheWrite(m_table_picture_file.c_str(), key, image))
+            {
+                image.Destroy();
+                loaded = from_kept_file();
+                if (!loaded)
+                    ComposeTablePicture(size, &image);
+            }
         }
-        if (!CreateTableTexture(size))
-            return false;
-        if (!image.FillTextureAndDestroy(m_table_texture.get()))
+        if (!loaded)
         {
-            DebugError(ENG_FUNC, "Could not fill full texture with data");
-            m_table_texture->Unload();
-            return false;
+            if (!image.GetData() || !CreateTableTexture(size))
+                return false;
+            if (!image.FillTextureAndDestroy(m_table_texture.get()))
+            {
+                DebugError(ENG_FUNC, "Could not fill full texture with data");
+                m_table_texture->Unload();
+                return false;
+            }
         }
     }
     if (!m_table_triangles)
