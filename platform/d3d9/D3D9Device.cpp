@@ -337,13 +337,17 @@ public:
     // A large picture written in strips of whole rows from the top (a file read a part at a time,
     // a picture copied in): each strip goes to OpenGL as it is unlocked, with the rows of the
     // smaller levels it completes, so that no copy of the whole picture is made on the processor.
-    // A new texture starts strips at its first write; any other lock or a drawing before the last
-    // strip ends them (see EndStrips).
+    // A large new texture starts strips at its first write; any other lock or a drawing before the
+    // last strip ends them (see EndStrips).
     struct Strips
     {
+        // The first row of the strip to come.
         LONG next_row = 0;
+        // The strip locked, held only while it is locked.
         PictureBuffer<uint8_t> buffer;
+        // Its bytes as counted among the processor's copies of texture pixels.
         size_t counted = 0;
+        // The smaller levels' rows, made as the strips come, when the texture has them.
         std::unique_ptr<D3D9LevelRows> levels;
     };
     std::unique_ptr<Strips> m_strips;
