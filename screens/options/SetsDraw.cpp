@@ -374,10 +374,11 @@ char Sets::BoardLoadTable()
     const bool kept = !m_table_picture_file.empty();
     // The texture made from the kept picture, read straight into it a strip at a time; a file
     // that turns out damaged on the way leaves no texture.
-    auto from_kept_file = [&]()
+    auto from_kept_file = [&](bool written_now)
     {
         SetsPictureCacheReader reader;
-        if (!reader.Open(m_table_picture_file.c_str(), key, size, size) || !CreateTableTexture(size))
+        if (!reader.Open(m_table_picture_file.c_str(), key, size, size, written_now) ||
+            !CreateTableTexture(size))
             return false;
         if (m_table_texture->FillInStrips([&](int, int rows, unsigned char *pixels)
                                           { return reader.Read(pixels, rows); }) &&
@@ -412,7 +413,7 @@ char Sets::BoardLoadTable()
         hash.AddText(TableMaskFile(b, mask_file, sizeof(mask_file)));
         hash.AddFileBytes(mask_file);
         key = hash.Get();
-        m_table_from_file = from_kept_file();
+        m_table_from_file = from_kept_file(false);
         if (m_table_from_file)
             DebugNote("Table picture read back from <%s>.",
                       EngFileShownPath(m_table_picture_file.c_str()).c_str());
@@ -433,7 +434,7 @@ char Sets::BoardLoadTable()
             if (whole && SetsPictureCacheWrite(m_table_picture_file.c_str(), key, image))
             {
                 image.Destroy();
-                loaded = from_kept_file();
+                loaded = from_kept_file(true);
                 if (!loaded)
                     ComposeTablePicture(size, &image);
             }

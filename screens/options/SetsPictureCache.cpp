@@ -158,7 +158,8 @@ SetsHash::Value SetsHash::Get() const
 
 // --- The file ---
 
-bool SetsPictureCacheReader::Open(const char *path, const SetsHash::Value &key, int width, int height)
+bool SetsPictureCacheReader::Open(const char *path, const SetsHash::Value &key, int width, int height,
+                                  bool written_now)
 {
     m_failed = true;
     m_file.Close();
@@ -186,6 +187,7 @@ bool SetsPictureCacheReader::Open(const char *path, const SetsHash::Value &key, 
         return Fault("its length is wrong");
     m_want = GetValue(header + 40);
     m_hash = SetsHash();
+    m_check_pixels = !written_now;
     m_rows_left = height;
     m_failed = false;
     return true;
@@ -198,7 +200,8 @@ bool SetsPictureCacheReader::Read(unsigned char *pixels, int rows)
     const size_t bytes = m_row_bytes * (size_t)rows;
     if (m_file.FRead(pixels, (unsigned)bytes) != bytes)
         return Fault("its length is wrong");
-    m_hash.Add(pixels, bytes);
+    if (m_check_pixels)
+        m_hash.Add(pixels, bytes);
     m_rows_left -= rows;
     return true;
 }
@@ -210,7 +213,7 @@ bool SetsPictureCacheReader::Finish()
     unsigned char extra;
     if (m_rows_left != 0 || m_file.FRead(&extra, 1) != 0)
         return Fault("its length is wrong");
-    if (m_hash.Get() != m_want)
+    if (m_check_pixels && m_hash.Get() != m_want)
         return Fault("its pixels are damaged");
     m_file.Close();
     return true;

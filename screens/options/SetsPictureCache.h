@@ -53,8 +53,9 @@ class SetsPictureCacheReader
 public:
     // Opens the file of that key and size: false when it is missing or is the picture of another
     // key or size (passed over without a word), or when it is not a board picture of this program
-    // or its length is wrong (logged).
-    bool Open(const char *path, const SetsHash::Value &key, int width, int height);
+    // or its length is wrong (logged). For a file written from the very pixels moments ago,
+    // written_now leaves out the hash of the pixels (it takes a few milliseconds a picture).
+    bool Open(const char *path, const SetsHash::Value &key, int width, int height, bool written_now = false);
     // The next rows, width x 4 bytes each, as EngTga holds them; false (logged) when the file
     // has fewer.
     bool Read(unsigned char *pixels, int rows);
@@ -71,6 +72,7 @@ private:
     size_t m_row_bytes = 0;
     int m_rows_left = 0;
     bool m_failed = true;
+    bool m_check_pixels = true;
 };
 // Writes the 32-bit picture under the key; the file appears only when it is complete. A failure
 // (a full disk, a folder that cannot be written) is logged and changes nothing else.
