@@ -72,8 +72,9 @@ const ProgramModulesItemFile program_modules_item_files[] = {
 // The large pictures the start screen's first frame and the main menu draw, in the order they are
 // loaded: the battery gauge, the menu background, the title, the toolkit's skin and the splash
 // ring. They are decoded on a thread of their own while the window and its OpenGL are made.
-const char *const program_start_pictures[] = {PROGRAM_BATTERY_FILE, "Data\\Main\\0140.dat", PROGRAM_TITLE_PICTURE_FILE,
-                                              KIV_SKIN_ATLAS_FILE, "Data\\Main\\0132.dat"};
+const char *const program_start_pictures[] = {PROGRAM_BATTERY_FILE, "Data\\Main\\0140.dat",
+                                              PROGRAM_TITLE_PICTURE_FILE, KIV_SKIN_ATLAS_FILE,
+                                              "Data\\Main\\0132.dat"};
 
 // The settings module's set-up: all zero but the title texture kind and format, the second
 // title texture, the splash on the start screen, the language flag button and the title width.

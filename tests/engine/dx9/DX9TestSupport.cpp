@@ -150,8 +150,8 @@ std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height)
         return out;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++)
-            out[static_cast<size_t>(y) * width + x] = static_cast<D3DCOLOR>(XGetPixel(image, x, y) & 0xFFFFFF) |
-                                                     0xFF000000;
+            out[static_cast<size_t>(y) * width + x] =
+                static_cast<D3DCOLOR>(XGetPixel(image, x, y) & 0xFFFFFF) | 0xFF000000;
     XDestroyImage(image);
     return out;
 }
