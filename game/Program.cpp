@@ -18,12 +18,14 @@
 #include "engine/core/EngSecuritySettings.h"
 #include "engine/core/EngString.h"
 #include "engine/core/EngCurlInterface.h"
+#include "engine/dx9/EngTextureDX9.h"
 #include "engine/graphics/EngSound.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Battery.h"
 #include "game/Game.h"
 #include "screens/extras/Updater.h"
 #include "screens/extras/PlatformIcons.h"
+#include "screens/main/KivMWinSkin.h"
 #include "game/Sound.h"
 #include "game/ResolutionSettings.h"
 #include "screens/options/Modules.h"
@@ -66,6 +68,13 @@ const ProgramModulesItemFile program_modules_item_files[] = {
     {MODULES_ITEM_RING, "Data\\Main\\0132.dat"},          {MODULES_ITEM_TEXT, "Data\\Main\\0133.dat"},
     {MODULES_ITEM_MISC, "Data\\Main\\0135.dat"},          {MODULES_ITEM_MENU_BACKGROUND, "Data\\Main\\0140.dat"},
 };
+
+// The large pictures the start screen's first frame and the main menu draw, in the order they are
+// loaded: the battery gauge, the menu background, the title, the toolkit's skin and the splash
+// ring. They are decoded on a thread of their own while the window and its OpenGL are made.
+const char *const program_start_pictures[] = {PROGRAM_BATTERY_FILE, "Data\\Main\\0140.dat",
+                                              PROGRAM_TITLE_PICTURE_FILE, KIV_SKIN_ATLAS_FILE,
+                                              "Data\\Main\\0132.dat"};
 
 // The settings module's set-up: all zero but the title texture kind and format, the second
 // title texture, the splash on the start screen, the language flag button and the title width.
@@ -301,7 +310,11 @@ char Program::InitCB(char *command_line)
 char Program::PreCreateWindowCB(_EngCreateWindowParms *parms)
 {
     if (m_game)
+    {
+        EngTextureDX9_DecodeAhead(program_start_pictures,
+                                  (int)(sizeof(program_start_pictures) / sizeof(program_start_pictures[0])));
         return true;
+    }
     ProgramNoGame();
     return false;
 }

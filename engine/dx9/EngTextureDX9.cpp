@@ -507,6 +507,11 @@ bool EngTextureDX9_GetColPartsFromBit16(_EngTextureBit16 *pixel, D3DFORMAT forma
     }
 }
 
+void EngTextureDX9_DecodeAhead(const char *const *files, int count)
+{
+    D3DXDecodeAhead(files, count);
+}
+
 bool EngTextureDX9_SetBit16FromColParts(unsigned char r, unsigned char g, unsigned char b, unsigned char a,
                                         D3DFORMAT format, _EngTextureBit16 *out)
 {

@@ -121,3 +121,6 @@ bool EngTextureDX9_GetColPartsFromBit16(_EngTextureBit16 *pixel, D3DFORMAT forma
                                         unsigned char *g, unsigned char *b, unsigned char *a);
 bool EngTextureDX9_SetBit16FromColParts(unsigned char r, unsigned char g, unsigned char b, unsigned char a,
                                         D3DFORMAT format, _EngTextureBit16 *out);
+// Starts decoding the picture files on a thread of their own, so that their loads soon after
+// (before the next frame is presented) find them decoded.
+void EngTextureDX9_DecodeAhead(const char *const *files, int count);

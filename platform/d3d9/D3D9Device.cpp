@@ -932,6 +932,10 @@ private:
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
     void ShowCanvas();
+    // Presents a frame of one colour by clearing the window's back buffer to it: the same pixels
+    // as the canvas's copy, without software OpenGL compiling its copying program for the first
+    // frames of a start, which are one colour.
+    void ShowColour(D3DCOLOR colour);
     // Reads the canvas's pixels (a multisample one through the resolved canvas).
     void ReadCanvas(const Canvas &canvas, uint8_t *bgra);
     // Presents only the damaged boxes: copied from the canvas into the window's back buffer and
@@ -996,6 +1000,10 @@ private:
     // first such clear.
     bool m_cleared_colour = false;
     size_t m_cleared_mark = 0;
+    // A frame whose last call is a colour clear of the whole picture is that one colour: the marks
+    // up to and with that clear, and its colour.
+    size_t m_one_colour_marks = 0;
+    D3DCOLOR m_one_colour = 0;
     // The still picture: what the first calls of a frame draw (colour and depth), kept in a canvas
     // of its own while those calls stay the same, as under a dragged card. A frame drawn in part
     // whose first calls are those starts each damaged box from it and sends only the calls after
@@ -1727,6 +1735,7 @@ void GLDevice::StartFrameRecord()
     m_mark_at = 0;
     m_state_hashed = false;
     m_cleared_colour = false;
+    m_one_colour_marks = 0;
     m_record_part++;
 }
 
@@ -2145,7 +2154,10 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
                     ShowCanvasBoxes(m_damage);
                 else
                 {
-                    ShowCanvas();
+                    if (!m_samples && m_one_colour_marks != 0 && m_one_colour_marks == m_marks.size())
+                        ShowColour(m_one_colour);
+                    else
+                        ShowCanvas();
                     SDL_GL_SwapWindow(m_window);
                     m_back_holds_canvas = false;
                 }
@@ -2245,9 +2257,12 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
             box = {std::min(box.left, rects[i].x1), std::min(box.top, rects[i].y1),
                    std::max(box.right, rects[i].x2), std::max(box.bottom, rects[i].y2)};
     }
-    if ((flags & D3DCLEAR_TARGET) && FullTarget(count, rects) && !m_cleared_colour)
+    const bool whole_colour = (flags & D3DCLEAR_TARGET) && FullTarget(count, rects);
+    if (whole_colour && !m_cleared_colour)
         m_cleared_colour = true, m_cleared_mark = m_marks.size();
     PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true), false);
+    if (whole_colour)
+        m_one_colour_marks = m_marks.size(), m_one_colour = colour;
     return D3D_OK;
 }
 
@@ -3543,6 +3558,22 @@ void GLDevice::ShowCanvas()
     glDrawBuffer(GL_BACK);
     const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
     m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindCanvas(m_canvas);
+    RestoreScissor();
+}
+
+void GLDevice::ShowColour(D3DCOLOR colour)
+{
+    if (!m_canvas.fbo)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    // The canvas has no alpha: its copy is opaque.
+    float c[4];
+    ColourToFloats(colour, c);
+    glClearColor(c[0], c[1], c[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     BindCanvas(m_canvas);
     RestoreScissor();
 }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace
@@ -422,6 +424,114 @@ void ForgetDecodedPicturesBefore(std::chrono::steady_clock::time_point limit)
         malloc_trim(0);
 }
 
+// Pictures decoded ahead of their loads, on a thread of their own (D3DXDecodeAhead): a load of
+// the same bytes takes the picture instead of decoding it, as often as it is loaded, until the
+// next frame is presented, when they are all let go (the thread stopped after the file it is
+// decoding). A load of a file still being decoded waits for it.
+struct AheadPicture
+{
+    std::string path;
+    bool done = false;
+    ImageKind kind = IMAGE_NONE;
+    size_t length = 0, hash = 0;
+    std::shared_ptr<const ArgbImage> image; // none when the file could not be read or decoded
+};
+
+std::mutex ahead_mutex;
+std::condition_variable ahead_decoded;
+std::list<AheadPicture> ahead_pictures;
+bool ahead_stop = false;
+std::thread ahead_thread;
+int ahead_taken = 0; // loads that took a picture decoded ahead, since the last D3DXDecodeAhead
+
+void DecodeAheadThread()
+{
+    for (;;)
+    {
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(ahead_mutex);
+            if (ahead_stop)
+                break;
+            for (const AheadPicture &p : ahead_pictures)
+                if (!p.done)
+                {
+                    path = p.path;
+                    break;
+                }
+        }
+        if (path.empty())
+            return;
+        AheadPicture decoded;
+        std::vector<unsigned char> bytes;
+        unsigned w = 0, h = 0;
+        if (ReadWholeFile(path, &bytes))
+            decoded.kind = ImageKindAndSize(bytes.data(), bytes.size(), bytes.size(), &w, &h);
+        if (decoded.kind != IMAGE_NONE && SizeAcceptable(w, h))
+        {
+            auto img = std::make_shared<ArgbImage>();
+            if (DecodeImageFromBytes(bytes, decoded.kind, img.get()))
+                decoded.image = std::move(img);
+            decoded.length = bytes.size();
+            decoded.hash = HashBytes(bytes);
+        }
+        std::lock_guard<std::mutex> lock(ahead_mutex);
+        for (AheadPicture &p : ahead_pictures)
+            if (!p.done && p.path == path)
+            {
+                p.kind = decoded.kind, p.length = decoded.length, p.hash = decoded.hash;
+                p.image = std::move(decoded.image);
+                p.done = true;
+                break;
+            }
+        ahead_decoded.notify_all();
+    }
+    // Stopped: what was not decoded is not waited for.
+    std::lock_guard<std::mutex> lock(ahead_mutex);
+    for (AheadPicture &p : ahead_pictures)
+        p.done = true;
+    ahead_decoded.notify_all();
+}
+
+// Stops the thread and lets go of its pictures.
+void ForgetPicturesDecodedAhead()
+{
+    {
+        std::lock_guard<std::mutex> lock(ahead_mutex);
+        if (!ahead_thread.joinable() && ahead_pictures.empty())
+            return;
+        ahead_stop = true;
+    }
+    if (ahead_thread.joinable())
+        ahead_thread.join();
+    std::lock_guard<std::mutex> lock(ahead_mutex);
+    ahead_pictures.clear();
+    ahead_stop = false;
+}
+
+// The thread is stopped before the program's other objects go.
+struct AheadThreadStopper
+{
+    ~AheadThreadStopper() { ForgetPicturesDecodedAhead(); }
+} ahead_thread_stopper;
+
+// The picture decoded ahead from these bytes, if any.
+std::shared_ptr<const ArgbImage> PictureDecodedAhead(const std::string &path, ImageKind kind, size_t length,
+                                                     size_t hash)
+{
+    std::unique_lock<std::mutex> lock(ahead_mutex);
+    for (const AheadPicture &p : ahead_pictures)
+        if (p.path == path)
+        {
+            ahead_decoded.wait(lock, [&p] { return p.done; });
+            if (!p.image || p.kind != kind || p.length != length || p.hash != hash)
+                return nullptr;
+            ahead_taken++;
+            return p.image;
+        }
+    return nullptr;
+}
+
 // The decoded picture of a file's bytes (path names the file); taken again from an earlier load
 // of the same bytes.
 std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind kind,
@@ -440,6 +550,8 @@ std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind 
                 return decoded_pictures.front().image;
             }
     }
+    if (std::shared_ptr<const ArgbImage> ahead = PictureDecodedAhead(path, kind, bytes.size(), hash))
+        return ahead;
     auto img = std::make_shared<ArgbImage>();
     if (!DecodeImageFromBytes(bytes, kind, img.get()))
         return nullptr;
@@ -543,8 +655,55 @@ unsigned BytesPerTexel(D3DFORMAT format)
 
 // --- Entry points ---
 
+void D3DXDecodeAhead(const char *const *files, int count)
+{
+    ForgetPicturesDecodedAhead();
+    if (!files || count <= 0)
+        return;
+    // The decoders' libraries are started here, not on the thread.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::lock_guard<std::mutex> lock(ahead_mutex);
+    ahead_taken = 0;
+    for (int i = 0; i < count; i++)
+        if (files[i] && files[i][0])
+        {
+            ahead_pictures.emplace_back();
+            ahead_pictures.back().path = SystemPath(files[i]);
+        }
+    try
+    {
+        ahead_thread = std::thread(DecodeAheadThread);
+    }
+    catch (...)
+    {
+        // Without the thread each picture is decoded as it is loaded.
+        ahead_pictures.clear();
+    }
+}
+
+int D3DXGetPicturesDecodedAhead(int *taken)
+{
+    std::unique_lock<std::mutex> lock(ahead_mutex);
+    ahead_decoded.wait(lock,
+                       []
+                       {
+                           for (const AheadPicture &p : ahead_pictures)
+                               if (!p.done)
+                                   return false;
+                           return true;
+                       });
+    int n = 0;
+    for (const AheadPicture &p : ahead_pictures)
+        if (p.image)
+            n++;
+    if (taken)
+        *taken = ahead_taken;
+    return n;
+}
+
 void D3DXForgetOldDecodedPictures()
 {
+    ForgetPicturesDecodedAhead();
     std::lock_guard<std::mutex> lock(decoded_mutex);
     ForgetDecodedPicturesBefore(std::chrono::steady_clock::now());
 }

@@ -54,3 +54,11 @@ HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
 void D3DXForgetOldDecodedPictures();
 // The bytes of the decoded pictures held for loads to come.
 size_t D3DXGetDecodedPictureBytesHeld();
+// Decodes the picture files (names as D3DXCreateTextureFromFileExA takes them) on a thread of
+// their own, in this order, while the caller goes on: a load of one of them before the next frame
+// is presented takes the picture decoded ahead when the file is unchanged (waiting for it if its
+// decoding is under way), as often as the file is loaded. The next present lets go of them all.
+void D3DXDecodeAhead(const char *const *files, int count);
+// How many pictures decoded ahead are held, once the thread has decoded them all; taken: how many
+// loads took one since the last D3DXDecodeAhead.
+int D3DXGetPicturesDecodedAhead(int *taken);

@@ -256,20 +256,24 @@ public:
         }
         catch (...)
         {
-            // Without the closing thread the output simply stays open.
+            // Without the closing thread the output simply stays open once a sound opened it.
         }
+        // The output opens as the first sound starts, with the format set by then: opening it
+        // here would only mix silence, and a format set next would close it again, which waits
+        // for the output's thread to finish mixing a whole buffer.
         std::lock_guard<std::mutex> lock(m_device_mutex);
-        OpenOutput(m_rate, m_channels);
+        m_closed_until_sound = true;
         return true;
     }
 
-    // A buffer started playing: the output is opened if it was closed while nothing played.
+    // A buffer started playing: the output is opened if it was not yet open or was closed while
+    // nothing played.
     void WakeOutput()
     {
         if (!m_sdl_audio || g_manual_output)
             return;
         std::lock_guard<std::mutex> lock(m_device_mutex);
-        if (!m_device && m_idle_closed)
+        if (!m_device && m_closed_until_sound)
             OpenOutput(m_rate, m_channels);
     }
 
@@ -295,7 +299,7 @@ public:
                 if (idle && m_device)
                 {
                     CloseOutput();
-                    m_idle_closed = true;
+                    m_closed_until_sound = true;
                 }
             }
             wait_lock.lock();
@@ -324,7 +328,7 @@ public:
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_silent_frames = 0;
         }
-        m_idle_closed = false;
+        m_closed_until_sound = false;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device)
             SDL_PauseAudioDevice(m_device, 0);
@@ -425,8 +429,9 @@ public:
     // Taken before m_mutex, never after it: opening and closing the output.
     std::mutex m_device_mutex;
     SDL_AudioDeviceID m_device = 0;
-    // The output was closed because nothing played (under m_device_mutex).
-    bool m_idle_closed = false;
+    // The output waits for a sound to open it: not opened yet, or closed because nothing played
+    // (under m_device_mutex).
+    bool m_closed_until_sound = false;
     // Frames mixed since the last one with a sound playing (under m_mutex).
     long m_silent_frames = 0;
     std::thread m_closer;

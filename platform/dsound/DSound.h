@@ -11,9 +11,10 @@
 // When no audio output can be opened (no sound card, or SDL's dummy driver refusing) the objects
 // still work and play silently: positions do not advance.
 //
-// The output is opened with the sound object and closed again once it has mixed a second with
-// nothing playing (an open output wakes every few milliseconds to mix silence); starting a buffer
-// opens it again before Play returns.
+// The output opens as the first buffer starts playing (before Play returns), with the primary
+// buffer's format set by then, and closes again once it has mixed a second with nothing playing
+// (an open output wakes every few milliseconds to mix silence); the next buffer started opens it
+// again.
 //
 // Releasing the sound object releases every buffer it made; pointers to them are dead after.
 
@@ -174,8 +175,8 @@ public:
     virtual HRESULT Compact() = 0;
 };
 
-// The default output only (device must be null). Opens the SDL audio output; without one the
-// object still works silently.
+// The default output only (device must be null). Starts SDL's audio; the output itself opens
+// with the first sound played, and without one the object still works silently.
 HRESULT DirectSoundCreate8(const GUID *device, IDirectSound8 **out, IDSoundUnknown *outer);
 
 // --- For tests and measurements ---

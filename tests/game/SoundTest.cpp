@@ -308,25 +308,27 @@ protected:
 TEST_F(SoundOutput, ACardDropSoundsAndTheSwitchedOffGameStaysSilent)
 {
     {
+        // The output opens with the first sound: the file is named until then.
         ScopedEnv file{"SDL_DISKAUDIOFILE", effects_file.c_str()};
         Start();
+        sound->Play(0);
     }
-    sound->Play(0);
     EXPECT_TRUE(WaitForOutput(effects_file, true, 0)) << "a card drop is heard";
 
-    // Switched off: the same requests leave the output silent.
+    // Switched off: the same requests leave the output silent (a sound played would have opened
+    // it and written its samples within a few buffers of the disk driver's 5 ms).
     sound.reset();
     SoundExit();
     const std::string quiet_file = folder.Path() + "/quiet.raw";
     {
         ScopedEnv file{"SDL_DISKAUDIOFILE", quiet_file.c_str()};
         Start();
+        game.resolution.sound = 0;
+        sound->Play(0);
+        sound->PlayFoundationSound(5);
+        sound->PlayEndGameMusic();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    game.resolution.sound = 0;
-    sound->Play(0);
-    sound->PlayFoundationSound(5);
-    sound->PlayEndGameMusic();
-    ASSERT_TRUE(WaitForOutput(quiet_file, false, 44100));
     EXPECT_FALSE(AnyNonZero(ReadSamples(quiet_file)));
     EXPECT_FALSE(sound->IsMusicPlaying());
 }

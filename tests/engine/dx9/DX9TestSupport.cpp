@@ -129,3 +129,29 @@ D3DCOLOR DX9DeviceFixture::Pixel(int x, int y)
     std::snprintf(text, sizeof(text), "got 0x%08X, want 0x%08X", got, want);
     return ::testing::AssertionFailure() << text;
 }
+
+// Last in the file: X11's headers define macros that would clash with names above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height)
+{
+    std::vector<D3DCOLOR> out(static_cast<size_t>(width) * height, 0xDEADBEEF);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return out;
+    Display *display = info.info.x11.display;
+    XSync(display, False);
+    XImage *image = XGetImage(display, info.info.x11.window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            out[static_cast<size_t>(y) * width + x] =
+                static_cast<D3DCOLOR>(XGetPixel(image, x, y) & 0xFFFFFF) | 0xFF000000;
+    XDestroyImage(image);
+    return out;
+}

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Messages reported since the capture began.
 using DX9LogCapture = LogCapture;
@@ -46,6 +47,10 @@ protected:
 };
 
 HWND DX9TestCreateWindow(int width, int height);
+
+// The pixels of the fixture's window as the X server holds them after the last present (opaque
+// ARGB, from the top-left corner); all 0xDEADBEEF when they cannot be read.
+std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height);
 
 // Channel of an ARGB colour.
 inline int Red(D3DCOLOR c)

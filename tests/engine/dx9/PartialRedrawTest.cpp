@@ -486,3 +486,103 @@ TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTh
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
+
+namespace
+{
+// A clear of a frame: whole or under a scissor or viewport, of the colour, the depth or both.
+struct FrameClear
+{
+    D3DCOLOR colour;
+    DWORD flags = D3DCLEAR_TARGET;
+    RECT scissor{};      // none when empty
+    D3DVIEWPORT9 view{}; // the whole window when empty
+};
+
+struct OneColourCase
+{
+    const char *what;
+    std::vector<FrameClear> before, after; // the clears before and after the quad (none: no quad)
+    bool quad;
+    D3DCOLOR everywhere; // the colour of every pixel, 0 when the picture has more than one
+};
+
+const FrameClear BLUE{0xFF3060A0}, GREY{0xFF808080};
+
+const std::vector<OneColourCase> ONE_COLOUR_CASES = {
+    {"a clear alone", {BLUE}, {}, false, 0xFF3060A0},
+    {"a clear with its depth", {{0xFF102030, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER}}, {}, false, 0xFF102030},
+    {"a quad drawn after the clear", {BLUE}, {}, true, 0},
+    {"a clear over a quad", {BLUE}, {GREY}, true, 0xFF808080},
+    {"a clear of the depth alone after the colour's", {BLUE}, {{0, D3DCLEAR_ZBUFFER}}, true, 0},
+    {"a last clear under a scissor", {BLUE}, {{0xFF808080, D3DCLEAR_TARGET, {10, 10, 60, 50}}}, false, 0},
+    {"a last clear of a smaller viewport",
+     {BLUE},
+     {{0xFF808080, D3DCLEAR_TARGET, {}, {20, 10, 50, 40, 0, 1}}},
+     false,
+     0},
+};
+} // namespace
+
+// The first frames of a start are one colour: they reach the window as a clear of it instead of
+// the canvas's copy. Either way the window shows the frame's picture, pixel for pixel.
+TEST_F(PartialRedrawTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
+{
+    auto clear = [&](const FrameClear &c)
+    {
+        const bool cut = c.scissor.right > c.scissor.left;
+        if (cut)
+            m_device->SetScissorRect(&c.scissor);
+        m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, cut);
+        const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(m_width), static_cast<DWORD>(m_height), 0, 1};
+        m_device->SetViewport(c.view.Width ? &c.view : &whole);
+        m_device->Clear(0, nullptr, c.flags, c.colour, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+        m_device->SetViewport(&whole);
+    };
+    for (const OneColourCase &c : ONE_COLOUR_CASES)
+    {
+        SCOPED_TRACE(c.what);
+        // A red frame first: nothing of it may be left.
+        Frame({Coloured(BOARD, 0xFFC02020)});
+        Expose();
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        for (const FrameClear &f : c.before)
+            clear(f);
+        if (c.quad)
+        {
+            m_device->SetRenderState(D3DRS_LIGHTING, 0);
+            m_device->SetRenderState(D3DRS_ZENABLE, 0);
+            m_device->SetTexture(0, nullptr);
+            const Vertex2D v[4] = {{30, 20, 0.5f, 1, 0xFFF0F0F0, 0, 0},
+                                   {90, 20, 0.5f, 1, 0xFFF0F0F0, 1, 0},
+                                   {30, 80, 0.5f, 1, 0xFFF0F0F0, 0, 1},
+                                   {90, 80, 0.5f, 1, 0xFFF0F0F0, 1, 1}};
+            m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex2D));
+        }
+        for (const FrameClear &f : c.after)
+            clear(f);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+        const std::vector<D3DCOLOR> window = DX9TestWindowPicture(m_width, m_height);
+        const std::vector<D3DCOLOR> picture = Picture();
+        size_t differing = 0, first = 0, other = 0;
+        for (size_t i = 0; i < picture.size(); i++)
+        {
+            if (window[i] != picture[i] && differing++ == 0)
+                first = i;
+            if (picture[i] != picture[0])
+                other++;
+        }
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): window 0x"
+                                 << std::hex << window[first] << ", picture 0x" << picture[first];
+        if (c.everywhere)
+        {
+            EXPECT_EQ(picture[0], c.everywhere);
+            EXPECT_EQ(other, 0u);
+        }
+        else
+            EXPECT_GT(other, 0u) << "the case's picture has more than one colour";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}

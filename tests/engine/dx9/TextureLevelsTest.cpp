@@ -595,6 +595,60 @@ std::vector<unsigned char> OneColourTga(int side, D3DCOLOR colour)
     return bytes;
 }
 
+// The start's large pictures are decoded on a thread while the window is made: their loads take
+// them (both loads of one file, though the decoder keeps no picture this large for loads to
+// come), a file written anew since is decoded anew, and the next frame lets go of them.
+TEST_F(TextureLevelsTest, PicturesDecodedAheadAreTakenByTheirLoadsUntilTheNextFrame)
+{
+    TempFolder folder("ahead");
+    const int side = 512;
+    const std::string big = folder.Path() + "/big.tga", changed = folder.Path() + "/changed.tga",
+                      missing = folder.Path() + "/missing.tga", text = folder.Path() + "/text.tga";
+    TestWriteBytes(big, OneColourTga(side, 0xFFFF0000));
+    TestWriteBytes(changed, OneColourTga(side, 0xFF00FF00));
+    const std::string words = "no picture here";
+    TestWriteBytes(text, std::vector<unsigned char>(words.begin(), words.end()));
+    const char *files[] = {big.c_str(), changed.c_str(), missing.c_str(), text.c_str()};
+    D3DXDecodeAhead(files, 4);
+    int taken = -1;
+    EXPECT_EQ(D3DXGetPicturesDecodedAhead(&taken), 2) << "nothing of the missing file and the text";
+    EXPECT_EQ(taken, 0);
+    TestWriteBytes(changed, OneColourTga(side, 0xFF0000FF));
+    auto load = [&](const std::string &path)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileExA(m_device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                               D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               nullptr, nullptr, &t),
+                  D3D_OK);
+        if (t)
+            m_textures.push_back(t);
+        return t;
+    };
+    auto corners = [&](IDirect3DTexture9 *t, D3DCOLOR want)
+    {
+        ASSERT_NE(t, nullptr);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const uint8_t *bits = static_cast<const uint8_t *>(locked.pBits);
+        EXPECT_EQ(reinterpret_cast<const D3DCOLOR *>(bits)[0], want);
+        EXPECT_EQ(reinterpret_cast<const D3DCOLOR *>(bits + (side - 1) * locked.Pitch)[side - 1], want);
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+    };
+    corners(load(big), 0xFFFF0000);
+    corners(load(big), 0xFFFF0000);
+    corners(load(changed), 0xFF0000FF);
+    EXPECT_EQ(D3DXGetPicturesDecodedAhead(&taken), 2);
+    EXPECT_EQ(taken, 2) << "both loads of the unchanged file, not the changed one's";
+    BeginFrame();
+    EndFrame();
+    m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(D3DXGetPicturesDecodedAhead(&taken), 0) << "let go as the frame was presented";
+    corners(load(big), 0xFFFF0000);
+    D3DXGetPicturesDecodedAhead(&taken);
+    EXPECT_EQ(taken, 2) << "decoded again";
+}
+
 TEST_F(TextureLevelsTest, TexturesOfOnePictureHoldItOnceUntilOneIsWritten)
 {
     TempFolder folder("texshare");

@@ -3,6 +3,7 @@
 // group, which runs on SDL's dummy driver.
 #include "platform/dsound/DSound.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -313,19 +314,16 @@ bool OutputBecomes(IDirectSound8 *ds, bool open)
     return true;
 }
 
-// An output with nothing playing closes (it would wake to mix silence); a sound started opens it
-// before Play returns, and a looping sound keeps it open; a format set while it is closed is the
-// one it opens with.
-TEST(DSoundOutput, ClosesWhileNothingPlaysAndOpensForASound)
+// No output opens before a sound starts (it would only mix silence, and the format set next would
+// close it again); a sound started opens it before Play returns, with the format set while it was
+// closed; with nothing playing it closes again (it would wake to mix silence), and a looping sound
+// keeps it open.
+TEST(DSoundOutput, OpensForASoundAndClosesWhileNothingPlays)
 {
     IDirectSound8 *ds = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
-    if (!DSoundIsOutputOpen(ds))
-    {
-        ds->Release();
-        GTEST_SKIP() << "no audio output here";
-    }
     ASSERT_EQ(ds->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
+    EXPECT_FALSE(DSoundIsOutputOpen(ds)) << "an output opened before any sound";
     WAVEFORMATEX mono = Pcm(1, 16, 22050);
     DSBUFFERDESC d{};
     d.dwSize = sizeof(d);
@@ -334,7 +332,7 @@ TEST(DSoundOutput, ClosesWhileNothingPlaysAndOpensForASound)
     d.lpwfxFormat = &mono;
     IDirectSoundBuffer *b = nullptr;
     ASSERT_EQ(ds->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
-    ASSERT_TRUE(OutputBecomes(ds, false)) << "the output stays open with nothing playing";
+    EXPECT_FALSE(DSoundIsOutputOpen(ds)) << "a buffer made opens no output";
 
     d.dwFlags = DSBCAPS_PRIMARYBUFFER;
     d.dwBufferBytes = 0;
@@ -345,6 +343,12 @@ TEST(DSoundOutput, ClosesWhileNothingPlaysAndOpensForASound)
     EXPECT_EQ(primary->SetFormat(&out), DS_OK);
     EXPECT_FALSE(DSoundIsOutputOpen(ds)) << "a format change opens no output";
 
+    if (!SDL_GetCurrentAudioDriver())
+    {
+        primary->Release();
+        ds->Release();
+        GTEST_SKIP() << "no audio output here";
+    }
     ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
     EXPECT_TRUE(DSoundIsOutputOpen(ds)) << "a sound started opens the output at once";
     int rate = 0, channels = 0;
