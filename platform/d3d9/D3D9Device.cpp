@@ -751,6 +751,7 @@ public:
     // changes); false when OpenGL cannot make them with exactly that many.
     bool StartMultisampling(int samples);
     int Samples() const { return m_samples; }
+    bool HasCanvas() const { return m_canvas.fbo != 0; }
     // The picture drawn so far, w x h rows bottom first in BGRA, alpha opaque; from the canvas
     // (resolved first when it has samples), else from the window's back buffer.
     void ReadFrame(uint8_t *bgra);
@@ -1969,8 +1970,8 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     {
         FreeCanvases();
         MakeCanvases();
-        // A multisampling device draws only into its multisample canvas.
-        if (m_samples && !m_canvas.fbo)
+        // The device draws only into its canvas, which holds its depth and stencil.
+        if (!m_canvas.fbo)
             return D3DERR_OUTOFVIDEOMEMORY;
     }
     m_canvas_holds_last = false;
@@ -3421,7 +3422,7 @@ void GLDevice::MakeCanvases()
     MakeCurrent();
     if (!MakeCanvas(&m_canvas, m_samples))
     {
-        // Without offscreen buffers every frame is drawn whole into the window's back buffer.
+        // Without offscreen buffers the device cannot draw (its making or reset fails).
         m_check_partial = false;
         return;
     }
@@ -3831,8 +3832,10 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     if (actual->BackBufferCount == 0)
         actual->BackBufferCount = 1;
     GLDevice *device = new GLDevice(d3d, window, context, *actual);
-    if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
-        !device->StartMultisampling(params->MultiSampleType))
+    // The window holds colour only: depth and stencil are the canvas's, so a device that cannot
+    // make one cannot draw.
+    if (!device->HasCanvas() || (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
+                                 !device->StartMultisampling(params->MultiSampleType)))
     {
         device->Release();
         return D3DERR_NOTAVAILABLE;
