@@ -163,6 +163,11 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
 // frame's first calls draw, kept while they stay the same) and sent only the calls after them.
 bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still);
 
+// The times a device handed OpenGL what a frame had sent so far before the frame's end, so that
+// OpenGL does not hold the drawing state of each of a long frame's many differing draws until it
+// ends. False for a device of another kind.
+bool D3D9GetHandOverCount(IDirect3DDevice9 *device, unsigned *hand_overs);
+
 // The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
 // to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and
 // ones written again after OpenGL had them).

@@ -770,6 +770,7 @@ public:
         *skipped = m_frames_skipped;
     }
     unsigned PartialFrames() const { return m_frames_partial; }
+    unsigned HandOvers() const { return m_hand_overs; }
     unsigned StillFrames() const { return m_frames_from_still; }
     void ForgetBoundTexture(GLuint name)
     {
@@ -781,6 +782,7 @@ public:
     // changes); false when OpenGL cannot make them with exactly that many.
     bool StartMultisampling(int samples);
     int Samples() const { return m_samples; }
+    bool HasCanvas() const { return m_canvas.fbo != 0; }
     // The picture drawn so far, w x h rows bottom first in BGRA, alpha opaque; from the canvas
     // (resolved first when it has samples), else from the window's back buffer.
     void ReadFrame(uint8_t *bgra);
@@ -1032,6 +1034,27 @@ private:
     // Frames drawn whole: sent before presenting, a window or device change, no whole clear of the
     // colour, the frame before not standing alone, a large change, a multisample canvas.
     unsigned m_whole_why[6]{};
+    // Software OpenGL keeps a copy of its whole pixel-drawing state (tens of KiB: a slot for every
+    // texture it could sample) for each draw whose textures or states differ from the draw
+    // before, until the part of the frame that holds it is drawn; a frame of many such draws (a
+    // list of lit buttons over two textures) would hold megabytes of them. The frame's drawing is
+    // handed over every HELD_DRAWS_MAX of them, and each hand-over first waits for the one before
+    // it to be drawn: handed over faster than OpenGL draws them, the parts would wait in a queue
+    // holding all the same (and each part queued keeps its store when drawn, until used again).
+    static constexpr unsigned HELD_DRAWS_MAX = 24;
+    unsigned m_held_draws = 0;           // changed draws sent since the last hand-over
+    bool m_draw_state_changed = true;    // a texture or state set differently since the last draw sent
+    bool m_held_blend_as_opaque = false; // the last draw sent was blended as opaque
+    unsigned m_hand_overs = 0;           // hand-overs within frames, over the device's life
+    // OpenGL's fences, where it has them (else a hand-over does not wait).
+    struct
+    {
+        PFNGLFENCESYNCPROC FenceSync = nullptr;
+        PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+        PFNGLDELETESYNCPROC DeleteSync = nullptr;
+    } m_sync;
+    GLsync m_handed = nullptr; // the fence after the last hand-over while the frame is sent
+    void HandOverHeldDraws();
 
     friend class Surface;
     friend class Texture;
@@ -1699,6 +1722,15 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
             !m_fb.DeleteRenderbuffers || !m_fb.BindRenderbuffer || !m_fb.RenderbufferStorage)
             m_fb.BlitFramebuffer = nullptr;
     }
+    if (SDL_GL_ExtensionSupported("GL_ARB_sync"))
+    {
+        m_sync.FenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        m_sync.ClientWaitSync =
+            reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        m_sync.DeleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!m_sync.ClientWaitSync || !m_sync.DeleteSync)
+            m_sync.FenceSync = nullptr;
+    }
     MakeCanvases();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
@@ -1800,6 +1832,8 @@ void GLDevice::SendRecordedCalls()
         }
         glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
         RestoreScissor();
+        m_held_draws = 0;
+        m_draw_state_changed = true;
     }
     auto each_box = [&](auto &&send)
     {
@@ -1874,27 +1908,35 @@ void GLDevice::SendRecordedCalls()
             case OP_RENDER_STATE:
             {
                 const D3DRENDERSTATETYPE state = Take<D3DRENDERSTATETYPE>(&at);
-                m_rs[state] = Take<DWORD>(&at);
+                const DWORD value = Take<DWORD>(&at);
+                m_draw_state_changed |= m_rs[state] != value;
+                m_rs[state] = value;
                 ApplyRenderState(state, m_rs[state]);
                 break;
             }
             case OP_TEXTURE:
             {
                 const DWORD stage = Take<DWORD>(&at);
-                m_textures[stage] = Take<Texture *>(&at);
+                Texture *t = Take<Texture *>(&at);
+                m_draw_state_changed |= m_textures[stage] != t;
+                m_textures[stage] = t;
                 at += 2 * sizeof(uint64_t);
                 break;
             }
             case OP_STAGE_STATE:
             {
                 const DWORD stage = Take<DWORD>(&at), type = Take<DWORD>(&at);
-                m_tss[stage][type] = Take<DWORD>(&at);
+                const DWORD value = Take<DWORD>(&at);
+                m_draw_state_changed |= m_tss[stage][type] != value;
+                m_tss[stage][type] = value;
                 break;
             }
             case OP_SAMPLER_STATE:
             {
                 const DWORD sampler = Take<DWORD>(&at), type = Take<DWORD>(&at);
-                m_samp[sampler][type] = Take<DWORD>(&at);
+                const DWORD value = Take<DWORD>(&at);
+                m_draw_state_changed |= m_samp[sampler][type] != value;
+                m_samp[sampler][type] = value;
                 break;
             }
             case OP_SCISSOR:
@@ -1916,7 +1958,12 @@ void GLDevice::SendRecordedCalls()
                 const size_t size = Take<uint64_t>(&at);
                 at = Aligned(at);
                 const uint8_t *vertices = m_frame.data() + at;
-                each_box([&] { Draw(type, primitives, vertices, stride, fvf); });
+                each_box(
+                    [&]
+                    {
+                        Draw(type, primitives, vertices, stride, fvf);
+                        HandOverHeldDraws();
+                    });
                 at += size;
                 break;
             }
@@ -1929,11 +1976,40 @@ void GLDevice::SendRecordedCalls()
     m_sent = m_frame.size();
     m_frame_sent = true;
     m_record_part++;
+    if (m_handed)
+    {
+        m_sync.DeleteSync(m_handed);
+        m_handed = nullptr;
+    }
     if (in_part)
     {
         m_damage_on = false;
         RestoreScissor();
     }
+}
+
+void GLDevice::HandOverHeldDraws()
+{
+    // A draw blended as opaque changes the blending for itself alone.
+    if (m_draw_state_changed || m_blend_as_opaque != m_held_blend_as_opaque)
+        m_held_draws++;
+    m_draw_state_changed = false;
+    m_held_blend_as_opaque = m_blend_as_opaque;
+    if (m_held_draws < HELD_DRAWS_MAX)
+        return;
+    if (m_sync.FenceSync)
+    {
+        if (m_handed)
+        {
+            // A second at most: past it, the frame goes on sending (only its memory is at stake).
+            m_sync.ClientWaitSync(m_handed, 0, 1000000000);
+            m_sync.DeleteSync(m_handed);
+        }
+        m_handed = m_sync.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    glFlush();
+    m_held_draws = 0;
+    m_hand_overs++;
 }
 
 GLDevice::~GLDevice()
@@ -2055,8 +2131,8 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     {
         FreeCanvases();
         MakeCanvases();
-        // A multisampling device draws only into its multisample canvas.
-        if (m_samples && !m_canvas.fbo)
+        // The device draws only into its canvas, which holds its depth and stencil.
+        if (!m_canvas.fbo)
             return D3DERR_OUTOFVIDEOMEMORY;
     }
     m_canvas_holds_last = false;
@@ -3513,7 +3589,7 @@ void GLDevice::MakeCanvases()
     MakeCurrent();
     if (!MakeCanvas(&m_canvas, m_samples))
     {
-        // Without offscreen buffers every frame is drawn whole into the window's back buffer.
+        // Without offscreen buffers the device cannot draw (its making or reset fails).
         m_check_partial = false;
         return;
     }
@@ -3831,6 +3907,15 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial)
     return true;
 }
 
+bool D3D9GetHandOverCount(IDirect3DDevice9 *device, unsigned *hand_overs)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !hand_overs)
+        return false;
+    *hand_overs = d->HandOvers();
+    return true;
+}
+
 bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still)
 {
     GLDevice *d = dynamic_cast<GLDevice *>(device);
@@ -3930,8 +4015,10 @@ HRESULT D3D9CreateGLDevice(IDirect3D9 *d3d, SDL_Window *window, const D3DPRESENT
     if (actual->BackBufferCount == 0)
         actual->BackBufferCount = 1;
     GLDevice *device = new GLDevice(d3d, window, context, *actual);
-    if (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
-        !device->StartMultisampling(params->MultiSampleType))
+    // The window holds colour only: depth and stencil are the canvas's, so a device that cannot
+    // make one cannot draw.
+    if (!device->HasCanvas() || (params->MultiSampleType != D3DMULTISAMPLE_NONE &&
+                                 !device->StartMultisampling(params->MultiSampleType)))
     {
         device->Release();
         return D3DERR_NOTAVAILABLE;

@@ -566,10 +566,11 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
     if (client_h < 1)
         client_h = 1;
 
-    // The 3D device draws into this window: a double-buffered colour buffer with depth and stencil.
+    // The 3D device presents into this window: a double-buffered colour buffer, without depth or
+    // stencil (the device draws into a picture of its own, which has them).
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     std::string utf8_title = Latin1ToUtf8(title ? title : "");
     SDL_Window *sdl_window =
         SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
