@@ -126,7 +126,10 @@ measure_ours() {
     xdotool windowfocus "$wid" 2>/dev/null
     then_screen uNEW click START_NEW
     new_player Bench N
-    # The first start's peak, read before its program is closed.
+    # The first start's peak, read before its program is closed, once the main menu is shown
+    # (the player's graphics, its table picture and its decks are made on the way there).
+    seen "Screen 1, game state 2" >/dev/null
+    sleep 1
     put ours first_hwm "$(memory VmHWM)"
     close_game
     launch
