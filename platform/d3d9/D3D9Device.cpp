@@ -1928,7 +1928,6 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
 
 HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
 {
-    D3DXForgetOldDecodedPictures();
     CheckForLoss();
     const bool whole = m_lost || m_must_draw || m_frame_sent || m_draw_every_frame;
     const bool same = !whole && m_frame == m_last_frame;
@@ -2041,6 +2040,9 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
     m_last_frame.swap(m_frame);
     m_last_marks.swap(m_marks);
     StartFrameRecord();
+    // The pictures decoded for the loading before this frame are let go once it is shown: their
+    // freeing, and the heap's giving its free pages back, do not hold up its picture.
+    D3DXForgetOldDecodedPictures();
     const bool lost = m_lost;
     // Last: the device may go with the last texture it kept.
     if (!m_kept.empty())
