@@ -38,7 +38,9 @@ cmake --build "$build" --target Corvella_DX9 e2e_write_settings e2e_close_window
 probe=$build/x_probe
 cc -O2 -o "$probe" "$root/bench/x_probe.c" -lX11 -lXdamage -lXtst -lm || exit 1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-export CORVELLA_FRAME_TIMES=$build/bench-out.frames
+# Ours runs as a player runs it: without the frame-times file of the tests (CORVELLA_FRAME_TIMES),
+# whose line written and flushed at each frame would count in its processor time.
+unset CORVELLA_FRAME_TIMES
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
 program=$build/bin/Corvella_DX9
@@ -115,7 +117,6 @@ put() { R[$1,$2]="${R[$1,$2]:-} $3"; }
 
 measure_ours() {
     fresh_home
-    rm -f "$CORVELLA_FRAME_TIMES"
     # First start: the start screen, a new player; the start screen's always-continue is ticked so
     # that the next start goes straight on.
     launch

@@ -23,6 +23,7 @@ Cards::Cards(CardsHost *game)
     m_shadow = new EngTexture("CardShadow");
     m_spaces = new EngTexture("CardSpaces");
     m_letters = new EngTexture("CardLetters");
+    m_space_blank = new EngTexture("CardSpaceBlank");
     // Every picture of the cards lies on the table, mostly seen smaller than its size and at a
     // slant: each has its smaller levels.
     for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
@@ -45,6 +46,7 @@ Cards::~Cards()
         delete m_slots[i];
     DestroyGraphics();
     delete m_deck_side;
+    delete m_space_blank;
     delete m_letters;
     delete m_spaces;
     delete m_shadow;

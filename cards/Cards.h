@@ -315,6 +315,11 @@ private:
     };
     std::vector<SpaceMade> m_spaces_made;
     unsigned m_letters_made = 0;
+    // The card space picture last loaded, without a letter (named by its file): a space that
+    // shows it with another letter gets the letter's cell back from it, then the new letter.
+    EngTexture *m_space_blank;
+    std::string m_space_blank_file;
+    char SpaceShowsPicture(const EngTexture *space, const std::string &file) const;
     char SpaceShows(const SpaceMade &made); // the space shows this already (its quad set anew)
     void ForgetSpaceMade(const EngTexture *space);
 };

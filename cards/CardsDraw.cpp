@@ -147,6 +147,14 @@ char Cards::SpaceShows(const SpaceMade &made)
     return false;
 }
 
+char Cards::SpaceShowsPicture(const EngTexture *space, const std::string &file) const
+{
+    for (const SpaceMade &m : m_spaces_made)
+        if (m.space == space && m.file == file)
+            return true;
+    return false;
+}
+
 void Cards::ForgetSpaceMade(const EngTexture *space)
 {
     for (size_t i = 0; i < m_spaces_made.size();)
@@ -390,16 +398,37 @@ char Cards::SetCardSpaceRank(int unused, EngTexture *space, int rank, char no_le
     const SpaceMade made{space, name, no_letter ? -1 : rank, m_letters_made};
     if (SpaceShows(made))
         return true;
-    // Otherwise its old picture goes first.
-    if (space->IsOk())
-        space->Unload();
-    if (!LoadTextureAsQuad(space, name, 1))
+    // A space showing this picture with another letter (a game whose spaces take the rank of a
+    // card dealt) gets the letter's cell back as the picture has it, and the new letter there:
+    // the picture is not read and decoded again for each deal.
+    const int cell = 96, cell_size = 64;
+    if (space->IsOk() && SpaceShowsPicture(space, made.file) && m_space_blank->IsOk() &&
+        m_space_blank_file == made.file &&
+        space->CopyPartFromAnotherTextureInts(m_space_blank, cell, cell, cell_size, cell_size, cell, cell,
+                                              cell_size, cell_size, 0, nullptr))
+        ForgetSpaceMade(space);
+    else
     {
-        DebugError(ENG_FUNC, "Could not load texture");
-        return false;
+        // Otherwise its old picture goes first.
+        if (space->IsOk())
+            space->Unload();
+        if (!LoadTextureAsQuad(space, name, 1))
+        {
+            DebugError(ENG_FUNC, "Could not load texture");
+            return false;
+        }
+        if (!m_space_blank->IsOk() || m_space_blank_file != made.file)
+        {
+            // Read within the same frame as the space, the picture is decoded once for both.
+            m_space_blank->Unload();
+            m_space_blank_file.clear();
+            if (m_space_blank->LoadFromFile(name, m_pictures_have_alpha, m_alpha_kind, 0))
+                m_space_blank_file = made.file;
+        }
     }
-    if (!no_letter && !space->CopyPartFromAnotherTextureInts(m_letters, column * 64, row * 64, 64, 64, 96, 96,
-                                                             64, 64, 1, nullptr))
+    SetupCardQuad(space, 1);
+    if (!no_letter && !space->CopyPartFromAnotherTextureInts(m_letters, column * cell_size, row * cell_size, cell_size,
+                                                             cell_size, cell, cell, cell_size, cell_size, 1, nullptr))
     {
         DebugError(ENG_FUNC, "Could not copy letter");
         return false;
@@ -596,10 +625,11 @@ void Cards::DestroyGraphics()
     for (int i = 0; i < CARDS_NUM_RENDER_NUMBERS; i++)
         if (m_faces[i])
             m_faces[i]->Unload();
-    EngTexture *all[4] = {m_back, m_shadow, m_spaces, m_letters};
+    EngTexture *all[5] = {m_back, m_shadow, m_spaces, m_letters, m_space_blank};
     for (EngTexture *t : all)
         if (t)
             t->Unload();
+    m_space_blank_file.clear();
 }
 
 // --- Drawing ---

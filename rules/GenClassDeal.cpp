@@ -1,6 +1,7 @@
 // New game, deck building, the reproducible shuffle, the deal and its end, the per-frame tick,
 // the win sequence and the card integrity check.
 
+#include <cstdint>
 #include <cstring>
 
 #include "cards/Cards.h"
@@ -145,12 +146,17 @@ void GenClass::Shuffle()
         return;
     EngRandomSeed((EngUInt32)gen.vars.dealSeed);
     const EngUInt32 m = (EngUInt32)(n - 1);
+    // x % m for the many numbers drawn, by two multiplications instead of a division: exact for
+    // every 32-bit x (the fraction 1 / m rounded up to 64 bits, times x, keeps x / m's remainder
+    // in its low bits, and those times m give it).
+    const uint64_t over_m = UINT64_C(0xFFFFFFFFFFFFFFFF) / m + 1;
+    auto mod_m = [&](EngUInt32 x) { return (EngUInt32)(((unsigned __int128)(over_m * x) * m) >> 64); };
     for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
     {
-        const EngUInt32 j = EngRandomNext() % m + 1;
-        EngUInt32 k = EngRandomNext() % m;
+        const EngUInt32 j = mod_m(EngRandomNext()) + 1;
+        EngUInt32 k = mod_m(EngRandomNext());
         while (k >= j)
-            k = EngRandomNext() % m;
+            k = mod_m(EngRandomNext());
         Card *a = &deck->card[j], *b = &deck->card[k];
         const _CardsSuit suit = a->suit;
         const _CardsRank rank = a->rank;

@@ -997,6 +997,27 @@ private:
     size_t m_ops_start = 0; // where a frame's record starts after its starting state
     uint64_t m_state_a = 0, m_state_b = 0;
     bool m_state_hashed = false;
+    // The calls' state hashed by pieces of STATE_PIECE bytes, the textures left out: each piece's
+    // hash, and the bytes it was made of.
+    static constexpr size_t STATE_PIECE = 64;
+    static constexpr size_t STATE_TEXTURES_AT = offsetof(CallState, textures);
+    static constexpr size_t STATE_TEXTURES_END = STATE_TEXTURES_AT + sizeof(CallState::textures);
+    static constexpr size_t STATE_PIECES_BEFORE = (STATE_TEXTURES_AT + STATE_PIECE - 1) / STATE_PIECE;
+    static constexpr size_t STATE_PIECES =
+        STATE_PIECES_BEFORE + (sizeof(CallState) - STATE_TEXTURES_END + STATE_PIECE - 1) / STATE_PIECE;
+    static constexpr size_t StatePieceStart(size_t p)
+    {
+        return p < STATE_PIECES_BEFORE ? p * STATE_PIECE : STATE_TEXTURES_END + (p - STATE_PIECES_BEFORE) * STATE_PIECE;
+    }
+    static constexpr size_t StatePieceEnd(size_t p)
+    {
+        return p < STATE_PIECES_BEFORE ? std::min(STATE_TEXTURES_AT, (p + 1) * STATE_PIECE)
+                                       : std::min(sizeof(CallState), StatePieceStart(p) + STATE_PIECE);
+    }
+    uint64_t m_piece_a[STATE_PIECES]{}, m_piece_b[STATE_PIECES]{};
+    uint8_t m_state_hashed_bytes[sizeof(CallState)]{};
+    bool m_state_pieces_hashed = false;
+    void HashCallState();
     // A frame stands on its own when it clears the whole picture: its picture is then the same
     // whatever the canvas held before (depth is cleared as each frame starts). The mark of the
     // first such clear.
@@ -2144,7 +2165,6 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
 
 HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
 {
-    D3DXForgetOldDecodedPictures();
     CheckForLoss();
     const bool whole = m_lost || m_must_draw || m_frame_sent || m_draw_every_frame;
     const bool same = !whole && m_frame == m_last_frame;
@@ -2260,6 +2280,9 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
     m_last_frame.swap(m_frame);
     m_last_marks.swap(m_marks);
     StartFrameRecord();
+    // The pictures decoded for the loading before this frame are let go once it is shown: their
+    // freeing, and the heap's giving its free pages back, do not hold up its picture.
+    D3DXForgetOldDecodedPictures();
     const bool lost = m_lost;
     // Last: the device may go with the last texture it kept.
     if (!m_kept.empty())
@@ -3275,18 +3298,7 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
         return;
     }
     if (!m_state_hashed)
-    {
-        // Everything a call's pixels depend on besides its own bytes: the state as the calls set
-        // it (textures by identity, below, not by address).
-        Hash128 h;
-        const uint8_t *state = reinterpret_cast<const uint8_t *>(&m_calls);
-        const size_t textures_at = offsetof(CallState, textures);
-        const size_t textures_end = textures_at + sizeof(m_calls.textures);
-        h.Add(state, textures_at);
-        h.Add(state + textures_end, sizeof(CallState) - textures_end);
-        m_state_a = h.a, m_state_b = h.b;
-        m_state_hashed = true;
-    }
+        HashCallState();
     Hash128 h;
     h.Word(m_state_a);
     h.Word(m_state_b);
@@ -3301,6 +3313,30 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
     if (tail_size)
         h.Add(tail, tail_size);
     m_marks.push_back({h.a, h.b, box});
+}
+
+void GLDevice::HashCallState()
+{
+    // Everything a call's pixels depend on besides its own bytes: the state as the calls set it
+    // (textures by identity, in the mark itself, not by address). Its hash is the sum of the
+    // hashes of its pieces, each of its place and bytes; a state set between two draws changes
+    // one piece or a few, and only those are hashed again.
+    const uint8_t *state = reinterpret_cast<const uint8_t *>(&m_calls);
+    for (size_t p = 0; p < STATE_PIECES; p++)
+    {
+        const size_t at = StatePieceStart(p), size = StatePieceEnd(p) - at;
+        if (m_state_pieces_hashed && std::memcmp(state + at, m_state_hashed_bytes + at, size) == 0)
+            continue;
+        Hash128 h;
+        h.Word(p);
+        h.Add(state + at, size);
+        m_state_a += h.a - m_piece_a[p];
+        m_state_b += h.b - m_piece_b[p];
+        m_piece_a[p] = h.a, m_piece_b[p] = h.b;
+        std::memcpy(m_state_hashed_bytes + at, state + at, size);
+    }
+    m_state_pieces_hashed = true;
+    m_state_hashed = true;
 }
 
 void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)

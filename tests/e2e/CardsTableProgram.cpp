@@ -21,6 +21,7 @@
 #include "engine/core/EngProgram.h"
 #include "engine/core/EngWinMain.h"
 #include "engine/dx9/EngDeviceDX9.h"
+#include "engine/dx9/EngTextureDX9.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
@@ -205,7 +206,7 @@ public:
     CardGroup tableau[4] = {CardGroup(nullptr, "Tab0"), CardGroup(nullptr, "Tab1"),
                             CardGroup(nullptr, "Tab2"), CardGroup(nullptr, "Tab3")};
     CardGroup row{nullptr, "Res"}, fan{nullptr, "Fan"}, arc{nullptr, "Arc"}, cell{nullptr, "Cell"};
-    EngTexture tableau_space{"TableauSpace"}, cell_space{"CellSpace"};
+    EngTexture tableau_space{"TableauSpace"}, cell_space{"CellSpace"}, fresh_space{"FreshSpace"};
     Step step = STEP_START;
     int frames = 0;
     bool shot_requested = false;
@@ -235,6 +236,7 @@ public:
             E2eCheck(loader->CreateGraphics() == 1, "card pictures created by the loader");
             E2eCheck(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
             E2eCheck(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+            CheckSpaceLettersChange();
             E2eCheck(cards->IsDeckSideLoaded(), "deck side model loaded");
             return true;
         }
@@ -267,13 +269,61 @@ public:
         E2eCheck(cards->LoadLettersTexture(), "letters loaded");
         E2eCheck(cards->SetCardSpaceRank(0, &tableau_space, 13, 0), "tableau space with K made");
         E2eCheck(cards->SetCardSpaceRank(0, &cell_space, 1, 0), "cell space with A made");
+        CheckSpaceLettersChange();
         return true;
+    }
+
+    // The pixels of the two textures' pictures are the same (both readable, of one size).
+    static bool SamePictures(EngTexture *a, EngTexture *b)
+    {
+        if (!a->IsOk() || !b->IsOk() || a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight())
+            return false;
+        _EngTextureGetPixelDataInfo ia{}, ib{};
+        bool same = a->GetDX9()->PrepareToGetPixelData(&ia, 0, 0);
+        if (same && !b->GetDX9()->PrepareToGetPixelData(&ib, 0, 0))
+            same = false;
+        for (int y = 0; same && y < a->GetHeight(); y++)
+            same = memcmp(static_cast<const char *>(ia.data) + static_cast<size_t>(y) * ia.pitch,
+                          static_cast<const char *>(ib.data) + static_cast<size_t>(y) * ib.pitch,
+                          static_cast<size_t>(a->GetWidth()) * 4) == 0;
+        if (ib.data)
+            b->GetDX9()->ReleasePixelData(&ib);
+        if (ia.data)
+            a->GetDX9()->ReleasePixelData(&ia);
+        return same;
+    }
+
+    // A space given other letters in turn (as at each deal of a game whose spaces take the rank of a
+    // card dealt), then none and its first again, shows each time what a space made afresh shows.
+    void CheckSpaceLettersChange()
+    {
+        struct Letter
+        {
+            int rank;
+            char none;
+        } letters[] = {{5, 0}, {12, 0}, {0, 1}, {10, 0}, {1, 0}};
+        bool all_same = true;
+        for (const Letter &l : letters)
+        {
+            fresh_space.Unload();
+            fresh_space.SetMipmapped(cell_space.IsMipmapped());
+            const bool made = cards->SetCardSpaceRank(0, &cell_space, l.rank, l.none) &&
+                              cards->SetCardSpaceRank(0, &fresh_space, l.rank, l.none);
+            if (!made || !SamePictures(&cell_space, &fresh_space))
+            {
+                E2eLog("space with rank %d (no letter: %d) differs from one made afresh", l.rank, l.none);
+                all_same = false;
+            }
+        }
+        fresh_space.Unload();
+        E2eCheck(all_same, "a space given another letter shows what one made afresh shows");
     }
 
     void DestroyGraphicsObjectsCB() override
     {
         tableau_space.Unload();
         cell_space.Unload();
+        fresh_space.Unload();
         if (loader)
             loader->DestroyGraphics();
         else if (cards)

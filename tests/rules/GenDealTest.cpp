@@ -89,6 +89,33 @@ TEST_F(GenDealTest, SpiderSuitsFollowTheSeed)
         }
 }
 
+TEST_F(GenDealTest, ASeedDealsTheOrderItAlwaysDealt)
+{
+    // A seed names a deal for good (a saved game, a recorded game and a deal number given again
+    // are dealt from it): the shuffle of each seed, as the first cards of the deck (suit x 100 +
+    // rank), for one deck and for two.
+    struct Case
+    {
+        int cards, seed;
+        std::vector<int> first;
+    } cases[] = {
+        {52, 1, {301, 6, 210, 108, 203, 311, 101, 213, 107, 208, 1, 305, 212, 3, 304, 103}},
+        {52, 4711, {309, 107, 10, 8, 201, 7, 206, 205, 113, 11, 110, 209, 312, 9, 111, 4}},
+        {52, 2000000000, {106, 110, 4, 206, 302, 313, 201, 303, 108, 105, 208, 311, 7, 12, 207, 204}},
+        {104, 99, {201, 303, 11, 203, 105, 110, 212, 310, 7, 9, 10, 6, 206, 208, 5, 110}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cards << " cards, seed " << c.seed);
+        GenClass *g = Deck("KLON", c.cards, c.seed);
+        g->SetupDeck();
+        g->Shuffle();
+        std::vector<int> order = DeckOrder(g);
+        order.resize(c.first.size());
+        EXPECT_EQ(order, c.first);
+    }
+}
+
 TEST_F(GenDealTest, ThreeSuitsSkipTheDrawnSuit)
 {
     // The skip drawn from the seed: the first number after seeding, and 3.

@@ -25,6 +25,8 @@ struct Quad
     float slant = 0;         // the first corner moved right by this much: two edges slanted
     int restated = 0;        // states set again to what they are before it, that many times
     int fill_before = -1;    // the texture written with this byte in the frame, before it is drawn
+    DWORD colour_op = D3DTOP_MODULATE; // the first stage's colour operation
+    int lit = 0; // lit (its colour from the lights): 1 with light 0 off, 2 with light 0 on (ambient only)
 };
 
 struct PartialCase
@@ -77,6 +79,16 @@ Quad Restated(Quad q, int times)
 Quad AfterFill(Quad q, int value)
 {
     q.fill_before = value;
+    return q;
+}
+Quad Operation(Quad q, DWORD colour_op)
+{
+    q.colour_op = colour_op;
+    return q;
+}
+Quad Lit(Quad q, bool light_on)
+{
+    q.lit = light_on ? 2 : 1;
     return q;
 }
 
@@ -136,6 +148,16 @@ const std::vector<PartialCase> CASES = {
     {"a texture written in the frame before it is drawn",
      {BOARD, CARD_B, Textured(CARD_A)},
      {BOARD, CARD_B, AfterFill(Textured(CARD_A), 0xC0)},
+     true},
+    // States far apart in the device's record of the state: a stage's operation (the card has no
+    // texture, so nothing else of it changes), and a light (the last of the state) turned on.
+    {"a card's colour operation changed: white from the stage's texture argument",
+     {BOARD, CARD_A, CARD_B},
+     {BOARD, Operation(CARD_A, D3DTOP_SELECTARG1), CARD_B},
+     true},
+    {"a lit scene card's light turned on",
+     {BOARD, CARD_B, Lit(Scene(-0.2f, -0.2f, 0.4f, 0.4f, 2.0f, 0xFFF0F0F0), false)},
+     {BOARD, CARD_B, Lit(Scene(-0.2f, -0.2f, 0.4f, 0.4f, 2.0f, 0xFFF0F0F0), true)},
      true},
     {"a texture written in the frame after a card drew with it",
      {BOARD, Textured(CARD_B), At(CARD_A, 100, 60)},
@@ -214,7 +236,23 @@ protected:
                 m_device->SetScissorRect(&q.scissor);
             m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, cut);
             m_device->SetTexture(0, q.textured ? m_texture : nullptr);
-            m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            m_device->SetTextureStageState(0, D3DTSS_COLOROP, q.colour_op);
+            m_device->SetRenderState(D3DRS_LIGHTING, q.lit != 0);
+            if (q.lit)
+            {
+                D3DMATERIAL9 material{};
+                material.Ambient = {1, 1, 1, 1};
+                material.Diffuse = {1, 1, 1, 1};
+                m_device->SetMaterial(&material);
+                m_device->SetRenderState(D3DRS_AMBIENT, 0xFF202020);
+                m_device->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL);
+                D3DLIGHT9 light{};
+                light.Type = D3DLIGHT_DIRECTIONAL;
+                light.Ambient = {0.7f, 0.4f, 0.1f, 1};
+                light.Direction = {0, 0, 1};
+                m_device->SetLight(0, &light);
+                m_device->LightEnable(0, q.lit == 2);
+            }
             if (q.scene)
             {
                 const float z0 = q.z_near_corner != 0 ? q.z_near_corner : q.z;
