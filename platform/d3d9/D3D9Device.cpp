@@ -275,6 +275,9 @@ public:
     // Gives OpenGL the pixels changed since it was last given them (called as the texture is
     // bound for drawing).
     void UploadPending();
+    // The texture bound on the first unit of the device's context, for sending or reading pixels
+    // in its format.
+    void BindForTransfer(GLint *internal, GLenum *gl_format, GLenum *type);
     // The processor's copy of the pixels, made when there is none: read back from OpenGL once
     // OpenGL holds the texture, else the contents a new texture has. With discard the old
     // contents are not wanted.
@@ -1274,11 +1277,7 @@ void Texture::EnsurePixels(bool discard)
     {
         GLint internal;
         GLenum gl_format, type;
-        GLFormat(m_format, &internal, &gl_format, &type);
-        m_device->MakeCurrent();
-        m_device->ActiveUnit(0);
-        glBindTexture(GL_TEXTURE_2D, m_name);
-        m_device->m_bound_name[0] = m_name;
+        BindForTransfer(&internal, &gl_format, &type);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, gl_format, type, m_pixels.data());
         return;
@@ -1563,11 +1562,7 @@ void Texture::SendStrip()
             pixels[i] = 0xFF;
     GLint internal;
     GLenum gl_format, type;
-    GLFormat(m_format, &internal, &gl_format, &type);
-    m_device->MakeCurrent();
-    m_device->ActiveUnit(0);
-    glBindTexture(GL_TEXTURE_2D, m_name);
-    m_device->m_bound_name[0] = m_name;
+    BindForTransfer(&internal, &gl_format, &type);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!m_storage_made)
     {
@@ -1610,6 +1605,15 @@ void Texture::EndStrips()
     Upload({0, next, static_cast<LONG>(m_width), static_cast<LONG>(m_height)});
 }
 
+void Texture::BindForTransfer(GLint *internal, GLenum *gl_format, GLenum *type)
+{
+    GLFormat(m_format, internal, gl_format, type);
+    m_device->MakeCurrent();
+    m_device->ActiveUnit(0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    m_device->m_bound_name[0] = m_name;
+}
+
 void Texture::UploadPending()
 {
     EndStrips();
@@ -1622,10 +1626,7 @@ void Texture::UploadPending()
     m_pending = {};
     GLint internal;
     GLenum gl_format, type;
-    GLFormat(m_format, &internal, &gl_format, &type);
-    m_device->ActiveUnit(0);
-    glBindTexture(GL_TEXTURE_2D, m_name);
-    m_device->m_bound_name[0] = m_name;
+    BindForTransfer(&internal, &gl_format, &type);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (!m_storage_made)
     {

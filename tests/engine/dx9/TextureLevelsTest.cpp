@@ -32,6 +32,27 @@ protected:
         DX9DeviceFixture::TearDown();
     }
 
+    // A part of the texture (u, v from 0 to to) on a square of side pixels at (x, y), nearest
+    // texel of the nearest level.
+    void DrawSquare(IDirect3DTexture9 *t, float x, float y, float square, float to)
+    {
+        const TexVertex v[4] = {{x, y, 0, 1, 0, 0},
+                                {x + square, y, 0, 1, to, 0},
+                                {x, y + square, 0, 1, 0, to},
+                                {x + square, y + square, 0, 1, to, to}};
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+        m_device->SetTexture(0, t);
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
+    }
+
     IDirect3DTexture9 *Make(DWORD usage, int side = SIDE)
     {
         IDirect3DTexture9 *t = nullptr;
@@ -205,25 +226,7 @@ TEST_F(TextureLevelsTest, ALargePictureWithLevelsGivenWholeIsOpenGLsAloneWithRig
     }
     EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "written whole, the picture must be OpenGL's alone";
 
-    // A part of the texture (u, v from 0 to to) on a square of side pixels at (x, y), nearest
-    // texel of the nearest level.
-    auto draw = [&](float x, float y, float square, float to) {
-        const TexVertex v[4] = {{x, y, 0, 1, 0, 0},
-                                {x + square, y, 0, 1, to, 0},
-                                {x, y + square, 0, 1, 0, to},
-                                {x + square, y + square, 0, 1, to, to}};
-        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-        m_device->SetRenderState(D3DRS_LIGHTING, 0);
-        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_device->SetRenderState(D3DRS_ZENABLE, 0);
-        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
-        m_device->SetTexture(0, t);
-        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
-    };
+    auto draw = [&](float x, float y, float square, float to) { DrawSquare(t, x, y, square, to); };
     BeginFrame(0xFFFF0000);
     draw(0, 0, 64, 0.25f); // 128 texels of the top half on 64 pixels: the second level
     draw(80, 0, 64, 1.0f); // the whole picture on 64 pixels: the fourth level
@@ -409,24 +412,7 @@ protected:
     // whole on 32, 16, 8 and 4 pixels (the fifth to the eighth); the frame's pixels under them.
     std::vector<D3DCOLOR> DrawLevels(IDirect3DTexture9 *t)
     {
-        auto draw = [&](float x, float y, float square, float to)
-        {
-            const TexVertex v[4] = {{x, y, 0, 1, 0, 0},
-                                    {x + square, y, 0, 1, to, 0},
-                                    {x, y + square, 0, 1, 0, to},
-                                    {x + square, y + square, 0, 1, to, to}};
-            m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-            m_device->SetRenderState(D3DRS_LIGHTING, 0);
-            m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-            m_device->SetRenderState(D3DRS_ZENABLE, 0);
-            m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-            m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-            m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-            m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
-            m_device->SetTexture(0, t);
-            m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TexVertex));
-        };
+        auto draw = [&](float x, float y, float square, float to) { DrawSquare(t, x, y, square, to); };
         BeginFrame(0xFFFF0000);
         draw(0, 0, 64, 0.25f);
         draw(64, 0, 64, 0.5f);
