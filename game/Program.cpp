@@ -191,6 +191,9 @@ char ProgramSetupStartup()
 {
     CurlInterface_InitCurl();
     ResolutionLoadFromFile();
+    // The settings have asked the desktop for its size: the graphics driver loads on a thread of
+    // its own from here, while the texts, the game and the window are made.
+    EngWindowLoadGraphicsDriverAhead();
     if (!EngLanguagesInit(PROGRAM_TEXTS_FOLDER, ResolutionGetSettings()->language, true) ||
         !EngLanguagesInitAddCommonTextsPath() || !EngLanguagesInitAddCardsTextsPath())
         return false;

@@ -207,5 +207,9 @@ char EngMiscProcessMessagesIgnoringInput();
 // Removes pending messages without dispatching them, until none is left or the time is up.
 void EngMiscFlushMessageQueue(double seconds);
 
+// Starts loading the graphics driver on a thread of its own, ahead of the first window, which
+// then finds it loaded (see Win32LoadGraphicsDriverAhead).
+void EngWindowLoadGraphicsDriverAhead();
+
 // Draws the texture cursor over the frame (after RenderCB).
 void EngWindowDrawTextureCursor();

@@ -12,6 +12,7 @@
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/pc/EngWindowDevice.h"
+#include "platform/win32/Win32DriverAhead.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Window.h"
@@ -630,4 +631,9 @@ void EngMiscFlushMessageQueue(double seconds)
     while (EngMainGetTimeNow() - start < seconds && Win32PeekMessage(&msg, true))
     {
     }
+}
+
+void EngWindowLoadGraphicsDriverAhead()
+{
+    Win32LoadGraphicsDriverAhead();
 }

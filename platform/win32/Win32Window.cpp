@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Window.h"
 
+#include "platform/win32/Win32DriverAhead.h"
 #include "platform/win32/Win32Input.h"
 
 #include <SDL.h>
@@ -579,6 +580,8 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
         SDL_GL_ResetAttributes();
         sdl_window = SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
     }
+    // The window's OpenGL is set up and holds the driver: a loading ahead of it has done its work.
+    Win32FinishGraphicsDriverAhead();
     if (!sdl_window)
         return nullptr;
 
