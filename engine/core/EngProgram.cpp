@@ -469,7 +469,9 @@ char EngProgram::DoConstantFrameRateTick()
     double deadline = start + 1.0 / m_cfr_target;
 
     // A frame after a rest that ran its whole time (no event ended it) is drawn only when the
-    // program marked a change; otherwise it is only a tick, and the loop rests again.
+    // program marked a change; otherwise it is only a tick, and the loop rests again. So is any
+    // frame of a tick after which the program says that only marks change its picture (input and
+    // window events mark).
     const bool woke = m_last_frame_rested && m_unchanged_frames > 0;
     if (PumpMessages() == 2)
     {
@@ -487,7 +489,7 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
-        if (EngFrameChangesTake(start) || !woke)
+        if (EngFrameChangesTake(start) || (!woke && !FrameFollowsMarksCB()))
             Render();
         else
         {

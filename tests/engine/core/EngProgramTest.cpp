@@ -415,6 +415,45 @@ TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
     EngFrameChangesReset();
 }
 
+TEST_F(EngProgramRest, AFrameThatFollowsMarksIsDrawnOnlyWhenAChangeWasMarked)
+{
+    // Without a rest (the picture just changed, as while a card is held and moved): a program
+    // that says its picture follows marks has its unmarked frames skipped; any other frame is
+    // drawn, marked or not.
+    class FollowingProgram : public MarkingProgram
+    {
+    public:
+        bool follows = false;
+        char FrameFollowsMarksCB() override { return follows; }
+    };
+    struct Case
+    {
+        const char *name;
+        bool follows, marked;
+        unsigned skipped;
+    };
+    const Case cases[] = {
+        {"follows marks, nothing marked", true, false, 1},
+        {"follows marks, the tick marks", true, true, 0},
+        {"does not follow marks", false, false, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EngFrameChangesReset();
+        FollowingProgram program;
+        program.unchanged = false;
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        program.follows = c.follows;
+        if (c.marked)
+            program.mark_on_tick = program.ticks + 1;
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_FALSE(program.DidLastFrameRest());
+        EXPECT_EQ(program.GetSkippedFrameCount(), c.skipped);
+    }
+    EngFrameChangesReset();
+}
+
 TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)
 {
     TimedProgram program;
