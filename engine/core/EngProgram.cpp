@@ -307,6 +307,8 @@ void EngProgram::RenderWhenNeededLoopRequestRender()
 
 void EngProgram::RequestTickOnInputEvent(char is_mouse)
 {
+    // Input may change the picture (a held card follows the pointer): the next frame is drawn.
+    EngFrameChangesMark();
     if (m_main_loop_type == 2)
     {
         if (!is_mouse || m_ed_act_on_key_and_mouse)
@@ -564,7 +566,11 @@ char EngProgram::DoConstantFrameRateTick()
             if (eng_main_program != this)
                 return false;
             if (pumped == 2)
+            {
+                // What the message did shows in the next frame, as a message taken at its start.
                 m_last_message_time = now;
+                EngFrameChangesMark();
+            }
         }
         now = UpdateTime();
         rounds++;

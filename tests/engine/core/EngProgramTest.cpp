@@ -418,8 +418,8 @@ TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
 TEST_F(EngProgramRest, AFrameThatFollowsMarksIsDrawnOnlyWhenAChangeWasMarked)
 {
     // Without a rest (the picture just changed, as while a card is held and moved): a program
-    // that says its picture follows marks has its unmarked frames skipped; any other frame is
-    // drawn, marked or not.
+    // that says its picture follows marks has its unmarked frames skipped; input that arrives
+    // while the frame before waits marks the next. Any other frame is drawn, marked or not.
     class FollowingProgram : public MarkingProgram
     {
     public:
@@ -429,13 +429,14 @@ TEST_F(EngProgramRest, AFrameThatFollowsMarksIsDrawnOnlyWhenAChangeWasMarked)
     struct Case
     {
         const char *name;
-        bool follows, marked;
+        bool follows, marked, input;
         unsigned skipped;
     };
     const Case cases[] = {
-        {"follows marks, nothing marked", true, false, 1},
-        {"follows marks, the tick marks", true, true, 0},
-        {"does not follow marks", false, false, 0},
+        {"follows marks, nothing marked", true, false, false, 1},
+        {"follows marks, the tick marks", true, true, false, 0},
+        {"follows marks, input in the wait before", true, false, true, 0},
+        {"does not follow marks", false, false, false, 0},
     };
     for (const Case &c : cases)
     {
@@ -443,13 +444,17 @@ TEST_F(EngProgramRest, AFrameThatFollowsMarksIsDrawnOnlyWhenAChangeWasMarked)
         EngFrameChangesReset();
         FollowingProgram program;
         program.unchanged = false;
-        ASSERT_TRUE(program.DoConstantFrameRateTick());
         program.follows = c.follows;
+        if (c.input)
+            on_sleep = [](int) { eng_main_program->RequestTickOnInputEvent(true); };
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        on_sleep = nullptr;
+        const unsigned before = program.GetSkippedFrameCount();
         if (c.marked)
             program.mark_on_tick = program.ticks + 1;
         ASSERT_TRUE(program.DoConstantFrameRateTick());
         EXPECT_FALSE(program.DidLastFrameRest());
-        EXPECT_EQ(program.GetSkippedFrameCount(), c.skipped);
+        EXPECT_EQ(program.GetSkippedFrameCount() - before, c.skipped);
     }
     EngFrameChangesReset();
 }
