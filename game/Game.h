@@ -136,13 +136,10 @@ public:
     char TickPlaying();
     // How long (seconds) the loop may rest once the picture has stood still: 0 while anything
     // runs that changes it by itself or by a count of frames (card animations, bursts, the
-    // celebration, a playback, a tutorial, held cards still moving to their places, the menu
-    // backdrop's animation, the HUD's fades and hover); otherwise until the clock's next second or the HUD's next reading, at most
+    // celebration, a playback, a tutorial, cards held, the menu backdrop's animation, the HUD's
+    // fades and hover); otherwise until the clock's next second or the HUD's next reading, at most
     // GAME_IDLE_REST_MAX so that what screens poll (replies, timers) is seen soon.
     double IdleRestTime();
-    // Whether the last tick left a picture that changes only through input and marks: cards held
-    // at their places on the table, nothing else running. The loop then draws only marked frames.
-    bool FrameFollowsMarks() const { return m_frame_follows_marks; }
     char TickWithScreen();
     void RenderWithScreen();
     void RenderPlayingOrBackground();
@@ -225,7 +222,6 @@ private:
     // the graphics driver first prepares its drawing states).
     bool m_first_frame_pending = false;
     bool m_first_frame_rendered = false;
-    bool m_frame_follows_marks = false;
 
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;

@@ -114,14 +114,8 @@ void Game::Tick()
     // A tick changes the picture without an event when a screen or popup is up (the toolkit's
     // own timers, the screens' polls of the network) or something runs on by itself: such a frame
     // is drawn even on a wake from a rest.
-    // While cards are held still nothing else is drawn anew: the frames between the pointer's
-    // moves are left undrawn, not built to be found the same.
-    const bool screen = IsScreenShown();
-    const bool rests = IdleRestTime() > 0;
-    if (screen || !rests)
+    if (IsScreenShown() || IdleRestTime() <= 0)
         EngFrameChangesMark();
-    m_frame_follows_marks = !screen && rests && m_state == GAME_STATE_PLAYING && m_parts.gen &&
-                            m_parts.gen->IsSelectionActive();
 }
 
 char Game::TickPlaying()
@@ -213,8 +207,7 @@ double Game::IdleRestTime()
     if ((m_parts.anim && m_parts.anim->IsPending()) || (m_parts.effects && m_parts.effects->AnyRunning()) ||
         (m_parts.anim_game_over && m_parts.anim_game_over->IsOn()) ||
         (m_parts.anim_player && m_parts.anim_player->IsPlaying()) ||
-        (m_parts.tutorials && m_parts.tutorials->IsOn()) ||
-        (m_parts.gen && m_parts.gen->IsSelectionActive() && !m_parts.gen->AreHeldCardsSettled()))
+        (m_parts.tutorials && m_parts.tutorials->IsOn()) || (m_parts.gen && m_parts.gen->IsSelectionActive()))
         return 0;
     const bool screen = IsScreenShown();
     const bool menu = screen && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER;

@@ -376,11 +376,6 @@ double Program::IdleRestCB()
     return m_game->IdleRestTime();
 }
 
-char Program::FrameFollowsMarksCB()
-{
-    return m_game && m_game->FrameFollowsMarks();
-}
-
 void Program::RenderCB()
 {
     if (m_game && eng_main_window && eng_main_window->IsDeviceCreated())

@@ -44,7 +44,6 @@ public:
     char TickCB() override;
     void RenderCB() override;
     double IdleRestCB() override;
-    char FrameFollowsMarksCB() override;
     char InputCB(_EngDesktopInputType type, EngInputParm1 parm1, EngInputParm2 parm2) override;
     void WindowActivatedCB(char active) override;
     void GraphicsDeviceReadyCB() override;

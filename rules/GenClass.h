@@ -795,9 +795,6 @@ public:
     void AddPickableCards(CardGroup *group, int set, int num);
     void CheckForDroppableCardsInGroup(CardGroup *group, int set, int num, char force);
     char IsSelectionActive();
-    // The held cards and the fans are at their places: none moves on by ticks (a held pile's swing
-    // ended, a fan caught up).
-    char AreHeldCardsSettled();
     // The move counter: one more for a move made, or tried and refused, that took cards from a
     // place other than the deck. CountMove reads the place and the number of cards from the held
     // cards (fromSelection) or from the pick-up record; CountMoveFrom is given them.

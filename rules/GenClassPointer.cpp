@@ -324,18 +324,6 @@ char GenClass::IsSelectionActive()
     return gen.inited && gen.selection.group.num_cards > 0;
 }
 
-char GenClass::AreHeldCardsSettled()
-{
-    // As CardGroup::TickCatchUp moves them: a group set up, with cards, still catching up.
-    auto moving = [](const CardGroup &g) { return g.set_up == 1 && g.catching_up && g.num_cards > 0 && g.card; };
-    if (moving(gen.selection.group))
-        return false;
-    for (int i = 0; i < gen.vars.numFans && i < GEN_MAX_FANS; i++)
-        if (moving(gen.fans[i]))
-            return false;
-    return true;
-}
-
 void GenClass::MoveSelectionToPointer(char noHighlight)
 {
     if (!IsSelectionActive())

@@ -307,8 +307,6 @@ void EngProgram::RenderWhenNeededLoopRequestRender()
 
 void EngProgram::RequestTickOnInputEvent(char is_mouse)
 {
-    // Input may change the picture (a held card follows the pointer): the next frame is drawn.
-    EngFrameChangesMark();
     if (m_main_loop_type == 2)
     {
         if (!is_mouse || m_ed_act_on_key_and_mouse)
@@ -471,9 +469,7 @@ char EngProgram::DoConstantFrameRateTick()
     double deadline = start + 1.0 / m_cfr_target;
 
     // A frame after a rest that ran its whole time (no event ended it) is drawn only when the
-    // program marked a change; otherwise it is only a tick, and the loop rests again. So is any
-    // frame of a tick after which the program says that only marks change its picture (input and
-    // window events mark).
+    // program marked a change; otherwise it is only a tick, and the loop rests again.
     const bool woke = m_last_frame_rested && m_unchanged_frames > 0;
     if (PumpMessages() == 2)
     {
@@ -491,7 +487,7 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
-        if (EngFrameChangesTake(start) || (!woke && !FrameFollowsMarksCB()))
+        if (EngFrameChangesTake(start) || !woke)
             Render();
         else
         {
@@ -566,11 +562,7 @@ char EngProgram::DoConstantFrameRateTick()
             if (eng_main_program != this)
                 return false;
             if (pumped == 2)
-            {
-                // What the message did shows in the next frame, as a message taken at its start.
                 m_last_message_time = now;
-                EngFrameChangesMark();
-            }
         }
         now = UpdateTime();
         rounds++;

@@ -102,11 +102,6 @@ public:
     // EngProgram::FRAMES_BEFORE_REST frames in a row: how long (seconds) the program may rest
     // before its next frame when no input or window event comes. 0 (the default): no rest.
     virtual double IdleRestCB() { return 0; }
-    // Asked after each tick: true when the program's picture changes this frame only through
-    // input, window events or what it marked (EngFrameChanges), as with a card held still and
-    // nothing running by itself; such a frame with nothing marked is not drawn, rest or no rest.
-    // False (the default): every frame but a wake from a rest is drawn.
-    virtual char FrameFollowsMarksCB() { return false; }
     // True when this frame presented the same picture as the one before it (the default asks the
     // graphics device, when the frame was presented).
     virtual char FrameUnchangedCB();

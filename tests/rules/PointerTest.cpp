@@ -187,29 +187,6 @@ TEST_F(PointerTest, ADraggedCardLandsOnTheNearestTargetOrGoesBack)
     EXPECT_TRUE(g->CheckOk());
 }
 
-TEST_F(PointerTest, HeldCardsAreSettledOnceTheyStopMovingByTicks)
-{
-    Fill(&g->gen.tableaus[0], {{H, 6, 1}, {S, 5, 1}});
-    PointAtCard(&g->gen.tableaus[0], 0);
-    g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
-    ASSERT_EQ(g->gen.selection.group.num_cards, 2);
-    // Moved with the pointer, the held pile swings and its cards follow over the next ticks;
-    // then nothing moves until the pointer does.
-    CardGroup &held = g->gen.selection.group;
-    held.SetPositionKeepCards(held.position.x + 3, held.position.y, held.position.z);
-    EXPECT_FALSE(g->AreHeldCardsSettled());
-    int ticks = 0;
-    while (!g->AreHeldCardsSettled() && ticks < 1000)
-    {
-        g->TickAfterFlights();
-        ticks++;
-    }
-    EXPECT_TRUE(g->AreHeldCardsSettled());
-    EXPECT_GT(ticks, 0);
-    g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
-    EXPECT_TRUE(g->AreHeldCardsSettled());
-}
-
 TEST_F(PointerTest, PressToMoveGamesMoveOnThePress)
 {
     Fill(&g->gen.foundations[0], {{H, 1, 1}});

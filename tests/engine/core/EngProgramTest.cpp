@@ -415,50 +415,6 @@ TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
     EngFrameChangesReset();
 }
 
-TEST_F(EngProgramRest, AFrameThatFollowsMarksIsDrawnOnlyWhenAChangeWasMarked)
-{
-    // Without a rest (the picture just changed, as while a card is held and moved): a program
-    // that says its picture follows marks has its unmarked frames skipped; input that arrives
-    // while the frame before waits marks the next. Any other frame is drawn, marked or not.
-    class FollowingProgram : public MarkingProgram
-    {
-    public:
-        bool follows = false;
-        char FrameFollowsMarksCB() override { return follows; }
-    };
-    struct Case
-    {
-        const char *name;
-        bool follows, marked, input;
-        unsigned skipped;
-    };
-    const Case cases[] = {
-        {"follows marks, nothing marked", true, false, false, 1},
-        {"follows marks, the tick marks", true, true, false, 0},
-        {"follows marks, input in the wait before", true, false, true, 0},
-        {"does not follow marks", false, false, false, 0},
-    };
-    for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EngFrameChangesReset();
-        FollowingProgram program;
-        program.unchanged = false;
-        program.follows = c.follows;
-        if (c.input)
-            on_sleep = [](int) { eng_main_program->RequestTickOnInputEvent(true); };
-        ASSERT_TRUE(program.DoConstantFrameRateTick());
-        on_sleep = nullptr;
-        const unsigned before = program.GetSkippedFrameCount();
-        if (c.marked)
-            program.mark_on_tick = program.ticks + 1;
-        ASSERT_TRUE(program.DoConstantFrameRateTick());
-        EXPECT_FALSE(program.DidLastFrameRest());
-        EXPECT_EQ(program.GetSkippedFrameCount() - before, c.skipped);
-    }
-    EngFrameChangesReset();
-}
-
 TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)
 {
     TimedProgram program;
