@@ -145,6 +145,8 @@ void GenClass::Shuffle()
     if (n < 2 || !deck->card)
         return;
     EngRandomSeed((EngUInt32)gen.vars.dealSeed);
+    // The global generator's draws, taken from it directly: its inline step in the loop.
+    EngRandomGenerator &random = *EngRandomGetGlobalGenerator();
     const EngUInt32 m = (EngUInt32)(n - 1);
     // x % m for the many numbers drawn, by two multiplications instead of a division: exact for
     // every 32-bit x (the fraction 1 / m rounded up to 64 bits, times x, keeps x / m's remainder
@@ -153,10 +155,10 @@ void GenClass::Shuffle()
     auto mod_m = [&](EngUInt32 x) { return (EngUInt32)(((unsigned __int128)(over_m * x) * m) >> 64); };
     for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
     {
-        const EngUInt32 j = mod_m(EngRandomNext()) + 1;
-        EngUInt32 k = mod_m(EngRandomNext());
+        const EngUInt32 j = mod_m(random.Next()) + 1;
+        EngUInt32 k = mod_m(random.Next());
         while (k >= j)
-            k = mod_m(EngRandomNext());
+            k = mod_m(random.Next());
         Card *a = &deck->card[j], *b = &deck->card[k];
         const _CardsSuit suit = a->suit;
         const _CardsRank rank = a->rank;

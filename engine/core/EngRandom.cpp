@@ -25,25 +25,18 @@ void EngRandomGenerator::Seed(EngUInt32 seed)
 
 void EngRandomGenerator::Regenerate()
 {
-    const EngUInt32 matrix = 0x9908B0DFu, upper = 0x80000000u, lower = 0x7FFFFFFFu;
-    for (unsigned i = 0; i < STATE_WORDS; i++)
-    {
-        EngUInt32 y = (m_state[i] & upper) | (m_state[(i + 1) % STATE_WORDS] & lower);
-        m_state[i] = m_state[(i + 397) % STATE_WORDS] ^ (y >> 1) ^ ((y & 1u) ? matrix : 0u);
-    }
+    // Word i mixes words i and i + 1 with word i + 397, each index taken round the state: the
+    // three runs below are the one loop over the words without a remainder at each step.
+    const EngUInt32 upper = 0x80000000u, lower = 0x7FFFFFFFu;
+    const unsigned shift = 397, n = STATE_WORDS;
+    auto twist = [](EngUInt32 far, EngUInt32 y) { return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908B0DFu); };
+    unsigned i = 0;
+    for (; i < n - shift; i++)
+        m_state[i] = twist(m_state[i + shift], (m_state[i] & upper) | (m_state[i + 1] & lower));
+    for (; i < n - 1; i++)
+        m_state[i] = twist(m_state[i + shift - n], (m_state[i] & upper) | (m_state[i + 1] & lower));
+    m_state[n - 1] = twist(m_state[shift - 1], (m_state[n - 1] & upper) | (m_state[0] & lower));
     m_index = 0;
-}
-
-EngUInt32 EngRandomGenerator::Next()
-{
-    if (m_index >= STATE_WORDS)
-        Regenerate();
-    EngUInt32 y = m_state[m_index++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
 }
 
 void EngRandomGenerator::SeedRandomly()

@@ -17,7 +17,18 @@ public:
 
     // The reference initialisation: the same seed always gives the same sequence.
     void Seed(EngUInt32 seed);
-    EngUInt32 Next();
+    // Inline: a shuffle draws hundreds of thousands of them.
+    EngUInt32 Next()
+    {
+        if (m_index >= STATE_WORDS)
+            Regenerate();
+        EngUInt32 y = m_state[m_index++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
     // Fills the state from the system's cryptographic random source; when that fails,
     // seeds from hashes of the processor clock and the current time.
     void SeedRandomly();
