@@ -946,6 +946,8 @@ private:
     // OpenGL cannot.
     bool AddCanvasDepth(Canvas *canvas);
     void FreeCanvasDepth(Canvas *canvas);
+    // Attaches the frame canvas's depth to a canvas without one of its own, which does not own it.
+    void LendCanvasDepth(Canvas *canvas);
     void FreeCanvas(Canvas *canvas);
     void MakeCanvases();
     void FreeCanvases();
@@ -1048,10 +1050,11 @@ private:
     // of its own while those calls stay the same, as under a dragged card. A frame drawn in part
     // whose first calls are those starts each damaged box from it and sends only the calls after
     // them. It is made when two frames drawn in part in a row began with the same calls as the
-    // frame before them, that many and at least STILL_MIN_CALLS. Its canvas has a depth only when
-    // one of those calls tests depth or clears it nearer than the far plane: until then the depth
-    // is the far plane everywhere, and a box starting from a picture without depth clears its
-    // depth to that. (Nothing tests the stencil, so a box's stencil is never read.)
+    // frame before them, that many and at least STILL_MIN_CALLS. Its canvas has a depth of its own
+    // only when one of those calls tests depth or clears it nearer than the far plane: until then
+    // the depth is the far plane everywhere, and a box starting from a picture without depth
+    // clears its depth to that. Without one it is drawn with the frame's depth lent to it. (Nothing
+    // tests the stencil, so a box's stencil is never read.)
     static constexpr size_t STILL_MIN_CALLS = 8;
     Canvas m_still;
     std::vector<Mark> m_still_marks; // the calls it holds; empty: none
@@ -3688,6 +3691,19 @@ void GLDevice::FreeCanvasDepth(Canvas *c)
     c->depth = 0;
 }
 
+void GLDevice::LendCanvasDepth(Canvas *c)
+{
+    // Drawn into with the frame's own depth attached, a canvas takes software OpenGL's drawing
+    // programs made for the frame, instead of its having to make others for a picture without
+    // depth. Calls that neither test depth nor write one other than the far plane's leave it as
+    // it is where it is read: each frame's boxes start from the far plane.
+    if (c->depth || m_samples || !m_canvas.depth)
+        return;
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, c->fbo);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_canvas.depth);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_canvas.depth);
+}
+
 void GLDevice::FreeCanvas(Canvas *c)
 {
     if (c->fbo)
@@ -3909,6 +3925,7 @@ void GLDevice::MakeStill(size_t calls)
     // from the state it started with. The canvas starts without depth: it gets one only if those
     // calls need it.
     FreeCanvasDepth(&m_still);
+    LendCanvasDepth(&m_still);
     m_still_failed = false;
     SentState start;
     SaveSentState(&start);
