@@ -162,6 +162,10 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
 // Of the frames drawn in part, those whose boxes started from the still picture (what the
 // frame's first calls draw, kept while they stay the same) and sent only the calls after them.
 bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still);
+// The window-sized buffers a device holds besides the window's own: the colour buffers and the
+// depth (with stencil) buffers of its canvases (the frame's, the still picture's, and those of
+// the checks and the read-backs of a multisample canvas). False for a device of another kind.
+bool D3D9GetFrameBufferCounts(IDirect3DDevice9 *device, unsigned *colour, unsigned *depth);
 
 // The times a device handed OpenGL what a frame had sent so far before the frame's end, so that
 // OpenGL does not hold the drawing state of each of a long frame's many differing draws until it

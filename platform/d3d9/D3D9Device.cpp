@@ -775,6 +775,15 @@ public:
     unsigned PartialFrames() const { return m_frames_partial; }
     unsigned HandOvers() const { return m_hand_overs; }
     unsigned StillFrames() const { return m_frames_from_still; }
+    void CountFrameBuffers(unsigned *colour, unsigned *depth) const
+    {
+        *colour = *depth = 0;
+        for (const Canvas *c : {&m_canvas, &m_check_canvas, &m_resolved, &m_still})
+        {
+            *colour += c->colour != 0;
+            *depth += c->depth != 0;
+        }
+    }
     void ForgetBoundTexture(GLuint name)
     {
         for (GLuint &b : m_bound_name)
@@ -930,8 +939,15 @@ private:
     // The device's OpenGL-side state that a second sending of a frame starts from: the same record
     // as the calls' state.
     using SentState = CallState;
-    // A canvas of the back buffer's size with the samples a pixel (0: one).
-    bool MakeCanvas(Canvas *canvas, int samples);
+    // A canvas of the back buffer's size with the samples a pixel (0: one), with its depth and
+    // stencil or of colour alone.
+    bool MakeCanvas(Canvas *canvas, int samples, bool depth = true);
+    // Gives a canvas of colour alone its depth and stencil, the depth at the far plane; false when
+    // OpenGL cannot.
+    bool AddCanvasDepth(Canvas *canvas);
+    void FreeCanvasDepth(Canvas *canvas);
+    // Attaches the frame canvas's depth to a canvas without one of its own, which does not own it.
+    void LendCanvasDepth(Canvas *canvas);
     void FreeCanvas(Canvas *canvas);
     void MakeCanvases();
     void FreeCanvases();
@@ -1034,7 +1050,11 @@ private:
     // of its own while those calls stay the same, as under a dragged card. A frame drawn in part
     // whose first calls are those starts each damaged box from it and sends only the calls after
     // them. It is made when two frames drawn in part in a row began with the same calls as the
-    // frame before them, that many and at least STILL_MIN_CALLS.
+    // frame before them, that many and at least STILL_MIN_CALLS. Its canvas has a depth of its own
+    // only when one of those calls tests depth or clears it nearer than the far plane: until then
+    // the depth is the far plane everywhere, and a box starting from a picture without depth
+    // clears its depth to that. Without one it is drawn with the frame's depth lent to it. (Nothing
+    // tests the stencil, so a box's stencil is never read.)
     static constexpr size_t STILL_MIN_CALLS = 8;
     Canvas m_still;
     std::vector<Mark> m_still_marks; // the calls it holds; empty: none
@@ -1042,6 +1062,7 @@ private:
     size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
     size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool StillHolds() const;
+    bool m_still_failed = false; // while making the still picture: its depth could not be added
     size_t LeadingCallsAlike() const; // the first calls of the frame that are the last frame's
     void MakeStill(size_t calls);
     void DropStill();
@@ -1833,12 +1854,21 @@ void GLDevice::SendRecordedCalls()
             m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_still.fbo);
             m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_canvas.fbo);
             const GLint h = static_cast<GLint>(m_bb_height);
+            const GLbitfield copied = m_still.depth
+                                          ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                                          : GL_COLOR_BUFFER_BIT;
             for (const RECT &d : m_damage)
                 m_fb.BlitFramebuffer(d.left, h - d.bottom, d.right, h - d.top, d.left, h - d.bottom, d.right,
-                                     h - d.top, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                                     GL_NEAREST);
+                                     h - d.top, copied, GL_NEAREST);
             BindCanvas(m_canvas);
             glEnable(GL_SCISSOR_TEST);
+            // A still picture without depth has it at the far plane.
+            if (!m_still.depth)
+                for (const RECT &d : m_damage)
+                {
+                    ScissorTo(d.left, d.top, d.right, d.bottom);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
         }
         else if (in_part)
             for (const RECT &d : m_damage)
@@ -1857,7 +1887,8 @@ void GLDevice::SendRecordedCalls()
         m_held_draws = 0;
         m_draw_state_changed = true;
     }
-    auto each_box = [&](auto &&send)
+    // depth: the call tests depth or writes a depth other than the far plane's.
+    auto each_box = [&](bool depth, auto &&send)
     {
         const RECT box = m_mark_at < m_marks.size()
                              ? m_marks[m_mark_at].box
@@ -1866,6 +1897,12 @@ void GLDevice::SendRecordedCalls()
         // What the still picture holds is not drawn again over it; making it, nothing after.
         if ((in_part && index < m_still_from) || index >= m_still_until)
             return;
+        // Making the still picture: its depth is added as the first of its calls needs one.
+        if (m_still_until != SIZE_MAX && depth && !m_still.depth && !m_still_failed)
+        {
+            if (!AddCanvasDepth(&m_still))
+                m_still_failed = true;
+        }
         if (!in_part)
         {
             send();
@@ -1893,7 +1930,8 @@ void GLDevice::SendRecordedCalls()
                 std::vector<D3DRECT> rects(count);
                 for (DWORD i = 0; i < count; i++)
                     rects[i] = Take<D3DRECT>(&at);
-                each_box([&] { DoClear(count, count ? rects.data() : nullptr, flags, colour, z, stencil); });
+                each_box((flags & D3DCLEAR_ZBUFFER) && !(z >= 1.0f),
+                         [&] { DoClear(count, count ? rects.data() : nullptr, flags, colour, z, stencil); });
                 break;
             }
             case OP_TRANSFORM:
@@ -1969,7 +2007,7 @@ void GLDevice::SendRecordedCalls()
             {
                 const RECT r = Take<RECT>(&at);
                 const D3DCOLOR colour = Take<D3DCOLOR>(&at);
-                each_box([&] { DoFill(r, colour); });
+                each_box(false, [&] { DoFill(r, colour); });
                 break;
             }
             case OP_DRAW:
@@ -1980,12 +2018,12 @@ void GLDevice::SendRecordedCalls()
                 const size_t size = Take<uint64_t>(&at);
                 at = Aligned(at);
                 const uint8_t *vertices = m_frame.data() + at;
-                each_box(
-                    [&]
-                    {
-                        Draw(type, primitives, vertices, stride, fvf);
-                        HandOverHeldDraws();
-                    });
+                each_box(m_rs[D3DRS_ZENABLE] != D3DZB_FALSE,
+                         [&]
+                         {
+                             Draw(type, primitives, vertices, stride, fvf);
+                             HandOverHeldDraws();
+                         });
                 at += size;
                 break;
             }
@@ -3570,14 +3608,15 @@ void GLDevice::RestoreScissor()
     m_rs[D3DRS_SCISSORTESTENABLE] ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
 }
 
-bool GLDevice::MakeCanvas(Canvas *c, int samples)
+bool GLDevice::MakeCanvas(Canvas *c, int samples, bool depth)
 {
     if (!m_fb.BlitFramebuffer || (samples && !m_fb.RenderbufferStorageMultisample))
         return false;
     glGetError();
     m_fb.GenFramebuffers(1, &c->fbo);
     m_fb.GenRenderbuffers(1, &c->colour);
-    m_fb.GenRenderbuffers(1, &c->depth);
+    if (depth)
+        m_fb.GenRenderbuffers(1, &c->depth);
     // The back buffer's unused byte reads as opaque: a colour buffer without alpha. A multisample
     // canvas's colour has the window's format, RGBA, as a resolve copies between equal formats only;
     // its alpha is set opaque where it is read.
@@ -3590,17 +3629,23 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples)
     }
     else
         m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, m_bb_width, m_bb_height);
-    m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->depth);
-    if (samples)
-        m_fb.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_bb_width,
-                                            m_bb_height);
-    else
-        m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_bb_width, m_bb_height);
+    if (depth)
+    {
+        m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->depth);
+        if (samples)
+            m_fb.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_bb_width,
+                                                m_bb_height);
+        else
+            m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_bb_width, m_bb_height);
+    }
     m_fb.BindRenderbuffer(GL_RENDERBUFFER, 0);
     m_fb.BindFramebuffer(GL_FRAMEBUFFER, c->fbo);
     m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c->colour);
-    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
-    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    if (depth)
+    {
+        m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+        m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    }
     const bool ok = got == samples &&
                     m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
                     glGetError() == GL_NO_ERROR;
@@ -3608,6 +3653,55 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples)
     if (!ok)
         FreeCanvas(c);
     return ok;
+}
+
+bool GLDevice::AddCanvasDepth(Canvas *c)
+{
+    // Called with the canvas bound, while it is drawn.
+    glGetError();
+    m_fb.GenRenderbuffers(1, &c->depth);
+    m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->depth);
+    m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_bb_width, m_bb_height);
+    m_fb.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c->depth);
+    if (m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR)
+    {
+        FreeCanvasDepth(c);
+        return false;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    RestoreScissor();
+    return true;
+}
+
+void GLDevice::FreeCanvasDepth(Canvas *c)
+{
+    if (!c->depth)
+        return;
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, c->fbo);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    m_fb.DeleteRenderbuffers(1, &c->depth);
+    c->depth = 0;
+}
+
+void GLDevice::LendCanvasDepth(Canvas *c)
+{
+    // Drawn into with the frame's own depth attached, a canvas takes software OpenGL's drawing
+    // programs made for the frame, instead of its having to make others for a picture without
+    // depth. Calls that neither test depth nor write one other than the far plane's leave it as
+    // it is where it is read: each frame's boxes start from the far plane.
+    if (c->depth || m_samples || !m_canvas.depth)
+        return;
+    m_fb.BindFramebuffer(GL_FRAMEBUFFER, c->fbo);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_canvas.depth);
+    m_fb.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_canvas.depth);
 }
 
 void GLDevice::FreeCanvas(Canvas *c)
@@ -3825,10 +3919,14 @@ size_t GLDevice::LeadingCallsAlike() const
 void GLDevice::MakeStill(size_t calls)
 {
     DropStill();
-    if (!m_still.fbo && !MakeCanvas(&m_still, 0))
+    if (!m_still.fbo && !MakeCanvas(&m_still, 0, false))
         return;
     // The frame's first calls, in full, into the still canvas; then the frame is sent as usual,
-    // from the state it started with.
+    // from the state it started with. The canvas starts without depth: it gets one only if those
+    // calls need it.
+    FreeCanvasDepth(&m_still);
+    LendCanvasDepth(&m_still);
+    m_still_failed = false;
     SentState start;
     SaveSentState(&start);
     BindCanvas(m_still);
@@ -3845,6 +3943,8 @@ void GLDevice::MakeStill(size_t calls)
     m_sent = m_ops_start;
     m_mark_at = 0;
     m_frame_sent = false;
+    if (m_still_failed)
+        return;
     m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
 }
 
@@ -3959,6 +4059,15 @@ bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still)
     if (!d || !from_still)
         return false;
     *from_still = d->StillFrames();
+    return true;
+}
+
+bool D3D9GetFrameBufferCounts(IDirect3DDevice9 *device, unsigned *colour, unsigned *depth)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !colour || !depth)
+        return false;
+    d->CountFrameBuffers(colour, depth);
     return true;
 }
 

@@ -27,6 +27,7 @@ struct Quad
     int fill_before = -1;    // the texture written with this byte in the frame, before it is drawn
     DWORD colour_op = D3DTOP_MODULATE; // the first stage's colour operation
     int lit = 0; // lit (its colour from the lights): 1 with light 0 off, 2 with light 0 on (ambient only)
+    bool depth = true; // drawn with the depth test (and its writes)
 };
 
 struct PartialCase
@@ -89,6 +90,11 @@ Quad Operation(Quad q, DWORD colour_op)
 Quad Lit(Quad q, bool light_on)
 {
     q.lit = light_on ? 2 : 1;
+    return q;
+}
+Quad WithoutDepth(Quad q)
+{
+    q.depth = false;
     return q;
 }
 
@@ -228,6 +234,7 @@ protected:
         {
             for (int i = 0; i < q.restated; i++)
                 m_device->SetRenderState(D3DRS_ZENABLE, 1);
+            m_device->SetRenderState(D3DRS_ZENABLE, q.depth);
             if (q.fill_before >= 0)
                 FillTexture(q.fill_before);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, q.blend);
@@ -435,6 +442,85 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     Frame(frame_at(steps));
     ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_then));
     EXPECT_EQ(still_then, still_after);
+}
+
+// The still picture holds a depth only when its calls test depth: a board and pile drawn without
+// it leave none, and the card dragged after them by depth still meets the far plane there, as in
+// the frame drawn whole; a pile drawn by depth over such a board gets one from its first card on,
+// and the card dragged behind it is hidden as in the frame drawn whole.
+TEST_F(PartialRedrawTest, AStillPictureHoldsADepthOnlyWhenItsCallsTestOne)
+{
+    struct DepthCase
+    {
+        const char *what;
+        bool board_depth, pile_depth;
+        unsigned still_depths; // the depth buffers the still picture adds
+    };
+    const DepthCase cases[] = {
+        {"a board and pile without depth", false, false, 0},
+        {"a pile by depth over a board without", false, true, 1},
+        {"a board and pile by depth", true, true, 1},
+        {"a board and pile without depth again: the depth let go", false, false, 0},
+    };
+    // The canvas's own buffers, before any still picture.
+    unsigned colour0 = 0, depth0 = 0;
+    ASSERT_TRUE(D3D9GetFrameBufferCounts(m_device, &colour0, &depth0));
+    for (const DepthCase &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Quad> pile = {c.board_depth ? BOARD : WithoutDepth(BOARD)};
+        for (int i = 0; i < 9; i++)
+        {
+            Quad card = At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 8.0f + 11 * i, 18.0f + 2 * i);
+            pile.push_back(c.pile_depth ? card : WithoutDepth(card));
+        }
+        // Behind the pile's cards by depth, in front of the board.
+        Quad dragged = Coloured(CARD_B, 0xC0D02020);
+        dragged.blend = true;
+        auto frame_at = [&](int step)
+        {
+            std::vector<Quad> quads = pile;
+            // Farther at each move: what it left in the depth hides nothing of it.
+            Quad moved = At(dragged, 14.0f + 9 * step, 24.0f + 3 * step);
+            moved.z = 0.62f + 0.02f * step;
+            quads.push_back(moved);
+            quads.push_back(At(Coloured(CARD_A, 0xFF101010), 130, 2));
+            return quads;
+        };
+        Expose();
+        Frame(frame_at(0));
+        Frame(frame_at(0));
+        unsigned still0 = 0;
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still0));
+        const int steps = 4;
+        std::vector<std::vector<D3DCOLOR>> drawn;
+        for (int step = 1; step <= steps; step++)
+        {
+            Frame(frame_at(step));
+            drawn.push_back(Picture());
+        }
+        unsigned colour1 = 0, depth1 = 0, still1 = 0;
+        ASSERT_TRUE(D3D9GetFrameBufferCounts(m_device, &colour1, &depth1));
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still1));
+        EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps - 1)) << "from the second move on";
+        EXPECT_EQ(colour1 - colour0, 1u) << "the still picture's colour";
+        EXPECT_EQ(depth1 - depth0, c.still_depths) << "the still picture's depth";
+        for (int step = 1; step <= steps; step++)
+        {
+            SCOPED_TRACE(step);
+            Expose();
+            Frame(frame_at(step));
+            const std::vector<D3DCOLOR> whole = Picture();
+            const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
+            size_t differing = 0, first = 0;
+            for (size_t i = 0; i < whole.size(); i++)
+                if (part[i] != whole[i] && differing++ == 0)
+                    first = i;
+            EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
+                                     << std::hex << part[first] << ", whole 0x" << whole[first];
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+    }
 }
 
 TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresentsNothing)
