@@ -306,6 +306,17 @@ protected:
         bb->Release();
         return out;
     }
+    // Fails, naming the first pixel that differs, unless the picture drawn is the one drawn whole.
+    void ExpectSamePicture(const std::vector<D3DCOLOR> &drawn, const std::vector<D3DCOLOR> &whole)
+    {
+        ASSERT_EQ(drawn.size(), whole.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); i++)
+            if (drawn[i] != whole[i] && differing++ == 0)
+                first = i;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
+                                 << std::hex << drawn[first] << ", whole 0x" << whole[first];
+    }
     void Expose()
     {
         SDL_Window *window = SDL_GL_GetCurrentWindow();
@@ -350,12 +361,7 @@ void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
         Frame(c.after);
         EXPECT_EQ(Partial() - before, in_part) << "an exposed window draws the frame whole";
         const std::vector<D3DCOLOR> whole = Picture();
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); i++)
-            if (drawn[i] != whole[i] && differing++ == 0)
-                first = i;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width
-                                 << "): drawn 0x" << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        ExpectSamePicture(drawn, whole);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
@@ -428,12 +434,7 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
         Frame(frame_at(step));
         const std::vector<D3DCOLOR> whole = Picture();
         const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); i++)
-            if (part[i] != whole[i] && differing++ == 0)
-                first = i;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
-                                 << std::hex << part[first] << ", whole 0x" << whole[first];
+        ExpectSamePicture(part, whole);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     // The pile changed (a card of it moved): the kept picture no longer serves.
@@ -512,12 +513,7 @@ TEST_F(PartialRedrawTest, AStillPictureHoldsADepthOnlyWhenItsCallsTestOne)
             Frame(frame_at(step));
             const std::vector<D3DCOLOR> whole = Picture();
             const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
-            size_t differing = 0, first = 0;
-            for (size_t i = 0; i < whole.size(); i++)
-                if (part[i] != whole[i] && differing++ == 0)
-                    first = i;
-            EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
-                                     << std::hex << part[first] << ", whole 0x" << whole[first];
+            ExpectSamePicture(part, whole);
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
     }
@@ -601,12 +597,7 @@ TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTh
         Expose();
         Frame(s.quads);
         const std::vector<D3DCOLOR> whole = Picture();
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < whole.size(); i++)
-            if (drawn[i] != whole[i] && differing++ == 0)
-                first = i;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
-                                 << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        ExpectSamePicture(drawn, whole);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
