@@ -317,6 +317,20 @@ protected:
         EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
                                  << std::hex << drawn[first] << ", whole 0x" << whole[first];
     }
+    // Each step's frame drawn whole (after an exposed window) must be the picture drawn at that
+    // step: drawn[i] is step i + 1's.
+    template <typename FrameAt>
+    void ExpectEachStepDrawnWhole(const std::vector<std::vector<D3DCOLOR>> &drawn, FrameAt frame_at)
+    {
+        for (int step = 1; step <= static_cast<int>(drawn.size()); step++)
+        {
+            SCOPED_TRACE(step);
+            Expose();
+            Frame(frame_at(step));
+            ExpectSamePicture(drawn[static_cast<size_t>(step - 1)], Picture());
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+    }
     void Expose()
     {
         SDL_Window *window = SDL_GL_GetCurrentWindow();
@@ -427,16 +441,7 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
     EXPECT_EQ(Partial() - partial_before, static_cast<unsigned>(steps)) << "each move drawn in part";
     EXPECT_EQ(still_after - still_before, static_cast<unsigned>(steps - 1)) << "from the second move on";
-    for (int step = 1; step <= steps; step++)
-    {
-        SCOPED_TRACE(step);
-        Expose();
-        Frame(frame_at(step));
-        const std::vector<D3DCOLOR> whole = Picture();
-        const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
-        ExpectSamePicture(part, whole);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
+    ExpectEachStepDrawnWhole(drawn, frame_at);
     // The pile changed (a card of it moved): the kept picture no longer serves.
     pile[3] = At(pile[3], 90, 80);
     unsigned still_then = 0;
@@ -506,16 +511,7 @@ TEST_F(PartialRedrawTest, AStillPictureHoldsADepthOnlyWhenItsCallsTestOne)
         EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps - 1)) << "from the second move on";
         EXPECT_EQ(colour1 - colour0, 1u) << "the still picture's colour";
         EXPECT_EQ(depth1 - depth0, c.still_depths) << "the still picture's depth";
-        for (int step = 1; step <= steps; step++)
-        {
-            SCOPED_TRACE(step);
-            Expose();
-            Frame(frame_at(step));
-            const std::vector<D3DCOLOR> whole = Picture();
-            const std::vector<D3DCOLOR> &part = drawn[static_cast<size_t>(step - 1)];
-            ExpectSamePicture(part, whole);
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        }
+        ExpectEachStepDrawnWhole(drawn, frame_at);
     }
 }
 
