@@ -10,6 +10,7 @@
 
 #include "platform/d3d9/D3D9Combination.h"
 #include "platform/d3d9/D3D9Internal.h"
+#include "platform/win32/Win32Memory.h"
 #include "platform/d3d9/D3D9Levels.h"
 #include "platform/d3d9/D3D9Pages.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -1049,16 +1050,20 @@ private:
     // The still picture: what the first calls of a frame draw (colour and depth), kept in a canvas
     // of its own while those calls stay the same, as under a dragged card. A frame drawn in part
     // whose first calls are those starts each damaged box from it and sends only the calls after
-    // them. It is made when two frames drawn in part in a row began with the same calls as the
-    // frame before them, that many and at least STILL_MIN_CALLS. Its canvas has a depth of its own
+    // them. It is made when STILL_AFTER_FRAMES frames drawn in part in a row began with the same
+    // calls as the frame before them, that many and at least STILL_MIN_CALLS: a button hovered,
+    // pressed and let go is drawn without one, which would hold a whole window's picture more for
+    // a few boxes (a dragged card or a dealt one moves on for many more). Its canvas has a depth of its own
     // only when one of those calls tests depth or clears it nearer than the far plane: until then
     // the depth is the far plane everywhere, and a box starting from a picture without depth
     // clears its depth to that. Without one it is drawn with the frame's depth lent to it. (Nothing
     // tests the stencil, so a box's stencil is never read.)
     static constexpr size_t STILL_MIN_CALLS = 8;
+    static constexpr size_t STILL_AFTER_FRAMES = 3;
     Canvas m_still;
     std::vector<Mark> m_still_marks; // the calls it holds; empty: none
     size_t m_still_wanted = 0;       // the calls the last frame drawn in part shared with the one before
+    size_t m_still_run = 0;          // the frames drawn in part in a row that shared those calls
     size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
     size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool StillHolds() const;
@@ -2258,9 +2263,11 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         m_still_from = 0;
         if (in_part && !m_damage.empty())
         {
+            m_still_run = common > 0 && common == m_still_wanted ? m_still_run + 1 : 1;
             if (StillHolds())
                 m_still_from = m_still_marks.size();
-            else if (common >= STILL_MIN_CALLS && (common == m_still_wanted || over_still) && m_cleared_mark < common)
+            else if (common >= STILL_MIN_CALLS && (m_still_run >= STILL_AFTER_FRAMES || over_still) &&
+                     m_cleared_mark < common)
             {
                 MakeStill(common);
                 if (!m_still_marks.empty())
@@ -2269,10 +2276,15 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             m_still_wanted = common;
         }
         else if (!in_part)
-            m_still_wanted = 0;
+            m_still_wanted = 0, m_still_run = 0;
         if (m_still_from > 0)
             m_frames_from_still++;
         m_sending_in_part = in_part;
+        // A frame drawn whole follows a loading or a new screen, and software OpenGL may compile
+        // drawing programs for it: the heap gives back what the work before left free first, and
+        // what the compiling left after the frame is shown.
+        if (!in_part)
+            Win32TrimFreedHeap();
         SendRecordedCalls();
         m_sending_in_part = false;
         m_still_from = 0;
@@ -2296,6 +2308,8 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
                     SDL_GL_SwapWindow(m_window);
                     m_back_holds_canvas = false;
                 }
+                if (!in_part)
+                    Win32TrimFreedHeap();
                 m_frames_drawn++;
                 if (in_part)
                     m_frames_partial++;
@@ -3952,6 +3966,7 @@ void GLDevice::DropStill()
 {
     m_still_marks.clear();
     m_still_wanted = 0;
+    m_still_run = 0;
 }
 
 void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage)

@@ -7,5 +7,21 @@
 // (in OpenGL) after loading, and a later picture does not find the memory of the earlier ones
 // still held.
 
+#include <cstddef>
+
 // Called first thing in main(), before the program's pictures are made.
 void Win32PrepareHeapForPictures();
+
+// Called after work that may leave free space inside the heap: a frame drawn whole (its loading,
+// and the drawing programs software OpenGL compiled for it) and the start of a rest. When that
+// free space has grown by a megabyte or more since the heap was last trimmed, the heap gives the
+// system back the free pages it holds; otherwise nothing is done. True when it trimmed.
+bool Win32TrimFreedHeap();
+
+// The measures the trim rests on, given by a test in place of the C library's.
+struct Win32HeapCalls
+{
+    size_t (*free_bytes)();
+    void (*trim)();
+};
+void Win32SetHeapCallsForTesting(const Win32HeapCalls *calls); // null: the C library's

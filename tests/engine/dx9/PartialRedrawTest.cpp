@@ -440,7 +440,7 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     unsigned still_after = 0;
     ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
     EXPECT_EQ(Partial() - partial_before, static_cast<unsigned>(steps)) << "each move drawn in part";
-    EXPECT_EQ(still_after - still_before, static_cast<unsigned>(steps - 1)) << "from the second move on";
+    EXPECT_EQ(still_after - still_before, static_cast<unsigned>(steps - 2)) << "from the third move on";
     ExpectEachStepDrawnWhole(drawn, frame_at);
     // The pile changed (a card of it moved): the kept picture no longer serves.
     pile[3] = At(pile[3], 90, 80);
@@ -508,10 +508,60 @@ TEST_F(PartialRedrawTest, AStillPictureHoldsADepthOnlyWhenItsCallsTestOne)
         unsigned colour1 = 0, depth1 = 0, still1 = 0;
         ASSERT_TRUE(D3D9GetFrameBufferCounts(m_device, &colour1, &depth1));
         ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still1));
-        EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps - 1)) << "from the second move on";
+        EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps - 2)) << "from the third move on";
         EXPECT_EQ(colour1 - colour0, 1u) << "the still picture's colour";
         EXPECT_EQ(depth1 - depth0, c.still_depths) << "the still picture's depth";
         ExpectEachStepDrawnWhole(drawn, frame_at);
+    }
+}
+
+// A still picture holds a whole window's picture: a button hovered and pressed (two frames drawn
+// in part over the same calls) is drawn without one; a run of three, as a card dragged, makes it.
+TEST_F(PartialRedrawTest, AStillPictureIsMadeOnlyForARunOfFramesOverTheSameCalls)
+{
+    struct RunCase
+    {
+        int frames; // drawn in part in a row, each with the button's next look
+        bool still; // a still picture made
+    };
+    const RunCase cases[] = {{1, false}, {2, false}, {3, true}, {5, true}};
+    const D3DCOLOR looks[] = {0xFF808080, 0xFFA0A0A0, 0xFF606060, 0xFFA0A0A0};
+    unsigned colour0 = 0, depth0 = 0;
+    ASSERT_TRUE(D3D9GetFrameBufferCounts(m_device, &colour0, &depth0));
+    bool made = false;
+    for (int k = 0; k < 4; k++)
+    {
+        const RunCase &c = cases[k];
+        SCOPED_TRACE(testing::Message() << c.frames << " frames in a row");
+        // Each case's own screen, so that no case finds the still picture of the one before.
+        std::vector<Quad> menu = {BOARD};
+        for (int i = 0; i < 9; i++)
+            menu.push_back(At(Coloured(CARD_A, 0xFF204060 + 0x101010 * ((i + k) % 3)), 6.0f + 16 * i + k,
+                              10.0f + 9 * i));
+        auto frame_with = [&](int look)
+        {
+            std::vector<Quad> quads = menu;
+            quads.push_back(At(Coloured(CARD_B, looks[look % 4]), 120, 90));
+            return quads;
+        };
+        Expose();
+        Frame(frame_with(0));
+        Frame(frame_with(0));
+        unsigned still0 = 0;
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still0));
+        std::vector<std::vector<D3DCOLOR>> drawn;
+        for (int f = 1; f <= c.frames; f++)
+        {
+            Frame(frame_with(f));
+            drawn.push_back(Picture());
+        }
+        made = made || c.still;
+        unsigned colour1 = 0, depth1 = 0, still1 = 0;
+        ASSERT_TRUE(D3D9GetFrameBufferCounts(m_device, &colour1, &depth1));
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still1));
+        EXPECT_EQ(colour1 - colour0, made ? 1u : 0u) << "the still picture's colour";
+        EXPECT_EQ(still1 - still0, c.still ? static_cast<unsigned>(c.frames - 2) : 0u) << "frames from it";
+        ExpectEachStepDrawnWhole(drawn, frame_with);
     }
 }
 
