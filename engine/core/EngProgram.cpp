@@ -10,7 +10,6 @@
 #include "engine/pc/EngWindow.h"
 #include "engine/pc/EngKeyStates.h"
 #include "engine/pc/EngWindowDevice.h"
-#include "platform/win32/Win32Memory.h"
 #include "platform/win32/Win32Stop.h"
 
 #include <chrono>
@@ -518,12 +517,7 @@ char EngProgram::DoConstantFrameRateTick()
     {
         const double rest = IdleRestCB();
         if (rest > 0)
-        {
             rest_until = now + rest;
-            // What the frames before left free in the heap goes back to the system while the
-            // program waits.
-            Win32TrimFreedHeap();
-        }
     }
     bool rested = false;
     int rounds = 0;

@@ -12,10 +12,11 @@
 // Called first thing in main(), before the program's pictures are made.
 void Win32PrepareHeapForPictures();
 
-// Called after work that may leave free space inside the heap: a frame drawn whole (its loading,
-// and the drawing programs software OpenGL compiled for it) and the start of a rest. When that
-// free space has grown by a megabyte or more since the heap was last trimmed, the heap gives the
-// system back the free pages it holds; otherwise nothing is done. True when it trimmed.
+// Called around work that may leave free space inside the heap: a frame drawn whole (the loading
+// before it, and the drawing programs software OpenGL compiles for it). When that free space has
+// grown by a megabyte or more since the heap was last trimmed, the heap gives the system back the
+// free pages it holds; otherwise nothing is done. True when it trimmed. (Asking the heap for its
+// free space walks its free blocks: it is not asked at every frame.)
 bool Win32TrimFreedHeap();
 
 // The measures the trim rests on, given by a test in place of the C library's.
