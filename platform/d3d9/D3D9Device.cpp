@@ -964,6 +964,13 @@ private:
     // from there to the window (the back buffer is never swapped, so it keeps the picture).
     void ShowCanvasBoxes(const std::vector<RECT> &boxes);
     void FindCopySubBuffer();
+    // Makes OpenGL take the window's new size for its back buffer before the next frame reaches
+    // it. Software OpenGL asks the window's size again only after a swap or when its context is
+    // bound to the window anew: without this, the first frame after a resize is copied into a back
+    // buffer of the old size (shown cut and shifted), and a frame shown in boxes after it can leave
+    // the old picture beside them. The context is bound to a hidden window of its own for a moment,
+    // then to the device's window again.
+    void TakeNewWindowSize();
     // A mark of a call; with_state: its pixels depend on the state (a draw), not only on its
     // own bytes and the rectangles it is cut to (a clear, a fill); tail: more of its bytes.
     void PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state = true,
@@ -2195,6 +2202,8 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     if (resized || !m_canvas.fbo)
     {
         FreeCanvases();
+        if (resized)
+            TakeNewWindowSize();
         MakeCanvases();
         // The device draws only into its canvas, which holds its depth and stencil.
         if (!m_canvas.fbo)
@@ -3846,6 +3855,16 @@ void GLDevice::FindCopySubBuffer()
     m_x_display = info.info.x11.display;
     m_x_window = info.info.x11.window;
     m_copy_sub_buffer = copy;
+}
+
+void GLDevice::TakeNewWindowSize()
+{
+    SDL_Window *other = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (other)
+        SDL_GL_MakeCurrent(other, m_context);
+    SDL_GL_MakeCurrent(m_window, m_context);
+    if (other)
+        SDL_DestroyWindow(other);
 }
 
 void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -370,6 +371,10 @@ void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
         Frame(c.after);
         EXPECT_EQ(Partial() - before, in_part) << "drawn in part";
         const std::vector<D3DCOLOR> drawn = Picture();
+        {
+            SCOPED_TRACE("the window shows the frame");
+            ExpectSamePicture(DX9TestWindowPicture(m_width, m_height), drawn);
+        }
         FillTexture(c.texture_fill_after);
         Expose();
         Frame(c.after);
@@ -744,6 +749,91 @@ TEST_F(PartialRedrawTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
         }
         else
             EXPECT_GT(other, 0u) << "the case's picture has more than one colour";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+// The back buffer a frame is drawn into keeps the last frame's picture only while nothing has
+// taken it: after an exposed window, a reset device or a window of another size (whose buffers
+// are made again), the next frame is drawn whole and reaches the window whole, and the frames
+// drawn in part after it start from that picture.
+TEST_F(PartialRedrawTest, AFrameAfterAWindowOrDeviceChangeIsTheFrameDrawnWholeAndSoAreThoseAfterIt)
+{
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    auto reset = [&]
+    {
+        D3DPRESENT_PARAMETERS pp{};
+        pp.Windowed = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.EnableAutoDepthStencil = 1;
+        pp.AutoDepthStencilFormat = D3DFMT_D16;
+        ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
+        m_width = static_cast<int>(pp.BackBufferWidth);
+        m_height = static_cast<int>(pp.BackBufferHeight);
+        // As the engine does after a reset: the viewport over the whole back buffer.
+        const D3DVIEWPORT9 whole{0, 0, pp.BackBufferWidth, pp.BackBufferHeight, 0, 1};
+        m_device->SetViewport(&whole);
+    };
+    auto resize = [&](int w, int h)
+    {
+        SDL_SetWindowSize(window, w, h);
+        for (int i = 0; i < 50; i++)
+        {
+            SDL_PumpEvents();
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            if (dw == w && dh == h)
+                break;
+            SDL_Delay(10);
+        }
+        // The window's exposure follows its new size: taken before the frames that follow.
+        for (int i = 0; i < 5; i++)
+        {
+            SDL_Delay(10);
+            SDL_PumpEvents();
+        }
+        reset();
+        ASSERT_EQ(m_width, w);
+        ASSERT_EQ(m_height, h);
+    };
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"an exposed window", [&] { Expose(); }},
+        {"a reset device", reset},
+        {"a larger window", [&] { resize(200, 150); }},
+        {"a smaller window", [&] { resize(150, 100); }},
+        {"the first size again", [&] { resize(160, 120); }},
+    };
+    // The cards over a board covering the window whatever its size.
+    auto frame_at = [](int step)
+    {
+        Quad board = BOARD;
+        board.w = 240, board.h = 180;
+        return std::vector<Quad>{board, At(CARD_A, 10.0f + 12 * (step % 8), 20.0f + 5 * (step % 8)), CARD_B};
+    };
+    for (size_t i = 0; i < changes.size(); i++)
+    {
+        const Change &c = changes[i];
+        SCOPED_TRACE(c.what);
+        const int first = static_cast<int>(3 * i);
+        Frame(frame_at(first));
+        Frame(frame_at(first));
+        c.apply();
+        const unsigned before = Partial();
+        Frame(frame_at(first + 1));
+        EXPECT_EQ(Partial(), before) << "the frame after the change is drawn whole";
+        std::vector<std::vector<D3DCOLOR>> drawn = {Picture()};
+        ExpectSamePicture(DX9TestWindowPicture(m_width, m_height), drawn.back());
+        Frame(frame_at(first + 2));
+        EXPECT_EQ(Partial(), before + 1) << "the next one in part";
+        drawn.push_back(Picture());
+        ExpectSamePicture(DX9TestWindowPicture(m_width, m_height), drawn.back());
+        ExpectEachStepDrawnWhole(drawn, [&](int step) { return frame_at(first + step); });
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
