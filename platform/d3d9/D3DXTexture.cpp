@@ -332,12 +332,10 @@ void NoteWhetherOpaque(ArgbImage *image)
 {
     if (!image->has_alpha)
         return;
-    const size_t count = (size_t)image->width * image->height;
-    const uint32_t *p = image->pixels.data();
-    uint32_t all = 0xFF000000u;
-    for (size_t i = 0; i < count; i++)
-        all &= p[i];
-    image->opaque = (all & 0xFF000000u) == 0xFF000000u;
+    const uint32_t *p = image->pixels.data(), *end = p + (size_t)image->width * image->height;
+    while (p < end && (*p >> 24) == 0xFF)
+        p++;
+    image->opaque = p == end;
 }
 
 bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kind, ArgbImage *out)
