@@ -1395,10 +1395,6 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
         if (!m_strips)
             m_strips = std::make_unique<Strips>();
         const size_t bytes = static_cast<size_t>(r.bottom - r.top) * m_width * m_bpp;
-        // The strips of one picture are written through one buffer: a new one for each would be
-        // given new pages by the system each time. One of another size is made anew.
-        if (m_strips->buffer.capacity() != bytes)
-            PictureBuffer<uint8_t>().swap(m_strips->buffer);
         m_strips->buffer.assign(bytes, 0);
         if (m_format == D3DFMT_X8R8G8B8)
             for (size_t i = 3; i < bytes; i += 4)
@@ -1612,12 +1608,11 @@ void Texture::SendStrip()
                                                count, gl_format, type, level_rows);
                            });
     strips.next_row = m_lock_rect.bottom;
-    // The strip is OpenGL's; its buffer is kept for the next one, and goes with the last.
+    // The strip is OpenGL's: its buffer goes at once.
+    PictureBuffer<uint8_t>().swap(strips.buffer);
+    SetStripBytes(0);
     if (strips.next_row >= static_cast<LONG>(m_height))
-    {
-        SetStripBytes(0);
         m_strips.reset();
-    }
 }
 
 void Texture::EndStrips()

@@ -490,25 +490,6 @@ TEST_F(TextureStripsTest, APictureWrittenInStripsIsOpenGLsAloneWithItsLevelsAsIf
     }
 }
 
-// The strips of one picture are written through one buffer, kept from one strip to the next (not
-// given new pages by the system for each) and let go of with the last.
-TEST_F(TextureStripsTest, TheStripsOfOnePictureShareOneBufferLetGoWithTheLast)
-{
-    const int strip = 64;
-    const size_t base = D3D9GetTexturePixelBytesHeld();
-    IDirect3DTexture9 *t = MakeLarge(D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8);
-    ASSERT_NE(t, nullptr);
-    for (int y = 0; y < LARGE; y += strip)
-    {
-        WriteRows(t, y, y + strip, base);
-        if (y + strip < LARGE)
-            EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base + (size_t)strip * LARGE * 4)
-                << "the buffer kept for the next strip, after row " << y;
-    }
-    EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "let go of with the last strip";
-    ExpectFirstLevel(t, D3DFMT_A8R8G8B8);
-}
-
 TEST_F(TextureStripsTest, StripsEndedEarlyLeaveTheRestAsANewTextureHoldsIt)
 {
     // A picture used before its last strip (drawn, locked elsewhere or read) holds the rows
