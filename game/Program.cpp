@@ -189,11 +189,11 @@ void ProgramWriteStartBanner()
 
 char ProgramSetupStartup()
 {
+    // The graphics driver loads on a thread of its own from the start, while the settings ask the
+    // desktop for its size and the texts, the game and the window are made.
+    EngWindowLoadGraphicsDriverAhead();
     CurlInterface_InitCurl();
     ResolutionLoadFromFile();
-    // The settings have asked the desktop for its size: the graphics driver loads on a thread of
-    // its own from here, while the texts, the game and the window are made.
-    EngWindowLoadGraphicsDriverAhead();
     if (!EngLanguagesInit(PROGRAM_TEXTS_FOLDER, ResolutionGetSettings()->language, true) ||
         !EngLanguagesInitAddCommonTextsPath() || !EngLanguagesInitAddCardsTextsPath())
         return false;

@@ -168,3 +168,39 @@ bool D3D9FirstStageAlphaIsOne(const D3D9FirstStage &s)
             return false;
     }
 }
+
+bool D3D9FormatIsOpaque(D3DFORMAT format)
+{
+    return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 ||
+           format == D3DFMT_X4R4G4B4 || format == D3DFMT_L8;
+}
+
+void D3D9OpaqueTextureAlpha(DWORD alpha[3])
+{
+    DWORD &op = alpha[0], &arg1 = alpha[1], &arg2 = alpha[2];
+    DWORD kept;
+    switch (op)
+    {
+        case D3DTOP_MODULATE:
+            // x times 1; the texture's alpha as it is, without a modifier.
+            if (arg2 == D3DTA_TEXTURE)
+                kept = arg1;
+            else if (arg1 == D3DTA_TEXTURE)
+                kept = arg2;
+            else
+                return;
+            break;
+        case D3DTOP_SELECTARG1:
+        case D3DTOP_BLENDTEXTUREALPHA: // arg1 x 1 + arg2 x 0
+            kept = arg1;
+            break;
+        case D3DTOP_SELECTARG2:
+            kept = arg2;
+            break;
+        default:
+            return;
+    }
+    op = D3DTOP_BLENDTEXTUREALPHA;
+    arg1 = kept;
+    arg2 = D3DTA_TEXTURE;
+}

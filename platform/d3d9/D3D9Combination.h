@@ -59,4 +59,15 @@ bool D3D9WhiteTexturePassesColourOn(const DWORD stage_states[8]);
 // the blended draws.
 bool D3D9FirstStageAlphaIsOne(const D3D9FirstStage &stage);
 
+// True for a texture format without alpha of its own: every texel samples an alpha of 1.
+bool D3D9FormatIsOpaque(D3DFORMAT format);
+
+// The alpha operation of a stage whose texture has an alpha of 1 at every texel, {operation,
+// argument 1, argument 2} as the stage's D3DTSS_ALPHAOP to D3DTSS_ALPHAARG2: an argument times the
+// texture's alpha, an argument selected and a blend by the texture's alpha all come to that
+// argument, and are made the one form of them, that argument blended by the texture's alpha
+// towards the texture's (the form of the draws of pictures with alpha), so that software OpenGL
+// builds one program for all of them. Any other operation is left as it is.
+void D3D9OpaqueTextureAlpha(DWORD alpha[3]);
+
 #endif

@@ -330,6 +330,9 @@ public:
     bool m_storage_made = false;
     // Drawn with at least once: a texture written again after that is one that changes.
     bool m_drawn = false;
+    // Every texel has an alpha of 1, by its format or as its writer said (D3D9TextureMarkOpaque)
+    // and not written since.
+    bool m_opaque;
     // The part of the device's record that last drew with it (GLDevice::m_record_part): while
     // that part is not sent, recorded drawing sees the contents it has now.
     uint64_t m_recorded_in = 0;
@@ -1280,7 +1283,7 @@ void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
 Texture::Texture(GLDevice *device, UINT w, UINT h, D3DFORMAT format, DWORD usage, D3DPOOL pool)
     : Resource(device), m_width(w), m_height(h), m_format(format), m_usage(usage), m_pool(pool),
       m_bpp(D3D9BytesPerPixel(format)), m_autogen_mips((usage & D3DUSAGE_AUTOGENMIPMAP) != 0),
-      m_keep_pixels((usage & D3DUSAGE_DYNAMIC) != 0)
+      m_keep_pixels((usage & D3DUSAGE_DYNAMIC) != 0), m_opaque(D3D9FormatIsOpaque(format))
 {
     static uint64_t next_serial = 0;
     m_serial = ++next_serial;
@@ -1372,6 +1375,8 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9 **surface)
     if (level != 0 || !surface)
         return D3DERR_INVALIDCALL;
     *surface = new Surface(m_device, Surface::TEXTURE_LEVEL, m_width, m_height, m_format, this);
+    // Whatever is done through the surface, its pixels are no longer known to be opaque.
+    m_opaque = D3D9FormatIsOpaque(m_format);
     return D3D_OK;
 }
 
@@ -1389,6 +1394,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
     if (!(flags & D3DLOCK_READONLY))
     {
         m_device->SendRecordedCallsUsing(this);
+        m_opaque = D3D9FormatIsOpaque(m_format);
         // Written again after it was drawn: a picture that changes keeps its copy from now on.
         if (m_drawn)
             m_keep_pixels = true;
@@ -2932,6 +2938,10 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         DWORD key[6];
         for (int k = 0; k < 6; k++)
             key[k] = m_tss[s][k + 1];
+        // Over a texture whose alpha is 1 everywhere, the alpha a draw computes is sent in the
+        // one form of the alpha operations that give the same (the white texel is opaque too).
+        if (white || t->m_opaque)
+            D3D9OpaqueTextureAlpha(&key[3]);
         if (!m_env_valid[s] || std::memcmp(key, m_env_key[s], sizeof(key)) != 0)
         {
             ActiveUnit(s);
@@ -3170,9 +3180,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         D3D9FirstStage first{};
         std::memcpy(first.states, m_tss[0], sizeof(first.states));
         const Texture *t = m_unit_enabled[0] && !m_white_on ? m_textures[0] : nullptr;
-        first.texture_opaque = !t || t->m_format == D3DFMT_X8R8G8B8 || t->m_format == D3DFMT_R5G6B5 ||
-                               t->m_format == D3DFMT_X1R5G5B5 || t->m_format == D3DFMT_X4R4G4B4 ||
-                               t->m_format == D3DFMT_L8;
+        first.texture_opaque = !t || t->m_opaque;
         first.factor_opaque = (m_rs[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
         if (chosen.colour_array)
         {
@@ -4058,6 +4066,12 @@ bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const ui
         return false;
     t->SharePixels(std::move(pixels));
     return true;
+}
+
+void D3D9TextureMarkOpaque(IDirect3DTexture9 *texture)
+{
+    if (Texture *t = dynamic_cast<Texture *>(texture); t && !t->m_locked)
+        t->m_opaque = true;
 }
 
 bool D3D9GetFrameCounts(IDirect3DDevice9 *device, unsigned *drawn, unsigned *skipped)

@@ -30,3 +30,8 @@ const std::vector<int> &D3D9GLSampleCounts();
 // takes a copy of its own only when it is written. False for a texture that cannot share (a
 // dynamic one, one of another size of pixel, one already written or drawn).
 bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels);
+
+// Tells the device that every texel of the texture, as written now, has an alpha of 1 (a picture
+// with an alpha channel that is opaque throughout): its draws may then be sent as the draws of an
+// opaque picture are (see D3D9OpaqueTextureAlpha). The next write into the texture ends it.
+void D3D9TextureMarkOpaque(IDirect3DTexture9 *texture);

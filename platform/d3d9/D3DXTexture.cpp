@@ -302,6 +302,8 @@ struct ArgbImage
 {
     unsigned width = 0, height = 0;
     bool has_alpha = false;
+    // Every pixel's alpha is known to be 255 (so also when the picture has no alpha of its own).
+    bool opaque = false;
     PictureBuffer<uint32_t> pixels;
 };
 
@@ -325,6 +327,17 @@ bool ReadWholeFile(const std::string &path, std::vector<unsigned char> *bytes)
     return ok;
 }
 
+// A picture with an alpha channel may still be opaque throughout (many are saved with one).
+void NoteWhetherOpaque(ArgbImage *image)
+{
+    if (!image->has_alpha)
+        return;
+    const uint32_t *p = image->pixels.data(), *end = p + (size_t)image->width * image->height;
+    while (p < end && (*p >> 24) == 0xFF)
+        p++;
+    image->opaque = p == end;
+}
+
 bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kind, ArgbImage *out)
 {
     SDL_RWops *rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
@@ -338,6 +351,7 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
     out->width = (unsigned)surface->w;
     out->height = (unsigned)surface->h;
     out->has_alpha = alpha;
+    out->opaque = !alpha;
     // A picture of plain colour words is converted straight into the picture's own buffer; one of
     // palette indices or with a colour key goes through a converted surface (a third picture in
     // memory for a moment).
@@ -350,7 +364,10 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
                               SDL_PIXELFORMAT_ARGB8888, out->pixels.data(), surface->w * 4);
         SDL_UnlockSurface(surface);
         SDL_FreeSurface(surface);
-        return converted == 0;
+        if (converted != 0)
+            return false;
+        NoteWhetherOpaque(out);
+        return true;
     }
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
@@ -363,6 +380,7 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
                (const unsigned char *)argb->pixels + (size_t)y * argb->pitch, (size_t)out->width * 4);
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
+    NoteWhetherOpaque(out);
     return true;
 }
 
@@ -803,10 +821,14 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     // the texture is one that is written again (a dynamic one), it holds the decoded picture itself,
     // the one the decoder keeps for the next loads of the file and gives the textures they make.
     const bool whole_words = same_size && desc.Format == D3DFMT_A8R8G8B8;
+    // An opaque picture of the texture's own size makes an opaque texture, whatever its format.
+    const bool opaque = same_size && !colour_key && img.opaque;
     if (whole_words && !colour_key && !(usage & D3DUSAGE_DYNAMIC) &&
         D3D9TextureSharePixels(tex, std::shared_ptr<const uint8_t>(
                                         decoded, reinterpret_cast<const uint8_t *>(decoded->pixels.data()))))
     {
+        if (opaque)
+            D3D9TextureMarkOpaque(tex);
         *texture = tex;
         return D3D_OK;
     }
@@ -833,6 +855,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
         }
     }
     tex->UnlockRect(0);
+    if (opaque)
+        D3D9TextureMarkOpaque(tex);
     *texture = tex;
     return D3D_OK;
 }

@@ -4,6 +4,13 @@
 
 #include "tests/engine/dx9/DX9TestSupport.h"
 
+#include "platform/d3d9/D3DXTexture.h"
+#include "tests/support/TestBytes.h"
+#include "tests/support/TestFolders.h"
+
+#include <GL/gl.h>
+
+#include <string>
 #include <vector>
 
 namespace
@@ -42,6 +49,15 @@ protected:
                     reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(lr.pBits) + y * lr.Pitch)[x] = c.texel;
             texture->UnlockRect(0);
         }
+        const D3DCOLOR got = DrawWith(texture, c);
+        if (texture)
+            texture->Release();
+        return got;
+    }
+
+    // The draw of the case with the texture given (or none); the pixel in the middle of the quad.
+    D3DCOLOR DrawWith(IDirect3DTexture9 *texture, const StandInCase &c)
+    {
         BeginFrame(0xFF204060);
         m_device->SetRenderState(D3DRS_ZENABLE, 0);
         m_device->SetRenderState(D3DRS_LIGHTING, 0);
@@ -67,8 +83,6 @@ protected:
         const D3DCOLOR got = Pixel(m_width / 2, m_height / 2) | 0xFF000000;
         EndFrame();
         m_device->SetTexture(0, nullptr);
-        if (texture)
-            texture->Release();
         return got;
     }
 };
@@ -145,3 +159,80 @@ TEST_F(DrawStandInsTest, AnUnblendedLitDrawOfASeeThroughMaterialCoversTheBackgro
     EXPECT_TRUE(ColourNear(got, 0xFFFFBF80, 2)) << std::hex << got;
 }
 } // namespace
+
+namespace
+{
+// A 2 x 2 picture file with an alpha channel (an uncompressed TGA: blue, green, red, alpha), its
+// first texel's colour given apart.
+std::vector<unsigned char> TgaWithAlpha(D3DCOLOR colour, D3DCOLOR first)
+{
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = bytes[14] = 2;
+    bytes[16] = 32, bytes[17] = 8;
+    for (int i = 0; i < 4; i++)
+        for (int c = 0; c < 4; c++)
+            bytes.push_back((unsigned char)((i == 0 ? first : colour) >> (8 * c)));
+    return bytes;
+}
+
+// The alpha combination OpenGL was last given for the first texture unit.
+GLint SentAlphaCombination()
+{
+    GLint unit = 0, combine = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, &combine);
+    glActiveTexture(static_cast<GLenum>(unit));
+    return combine;
+}
+} // namespace
+
+// A picture with an alpha channel that is opaque throughout draws as an opaque picture does: its
+// alpha times the vertex alpha is sent as the vertex alpha blended by the picture's (the form of
+// the draws of pictures with alpha, one program for both), with the same picture; a picture with
+// a see-through texel, or one written again since it was read, keeps its own form.
+TEST_F(DrawStandInsTest, APictureOpaqueThroughoutIsSentAsAnOpaquePicture)
+{
+    TempFolder folder("opaque");
+    struct PictureCase
+    {
+        const char *what;
+        D3DCOLOR first;   // the first texel of the file (the others 0xFFC08040)
+        bool written;     // a see-through texel written into the texture after it was read
+        GLint combination;
+    };
+    const std::vector<PictureCase> cases = {
+        {"opaque throughout", 0xFFC08040, false, GL_INTERPOLATE},
+        {"a see-through texel in the file", 0x40C08040, false, GL_MODULATE},
+        {"a see-through texel written since", 0xFFC08040, true, GL_MODULATE},
+    };
+    // Blended by the vertex alpha of one half: half of 0xC08040 over 0x204060.
+    const StandInCase draw = {"", D3DFMT_A8R8G8B8, 0, 0x80FFFFFF, true, D3DTOP_MODULATE, D3DTA_TEXTURE,
+                              D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE, 0xFF706050};
+    for (const PictureCase &c : cases)
+    {
+        const std::string path = folder.Path() + "/picture.tga";
+        TestWriteBytes(path, TgaWithAlpha(0xFFC08040, c.first));
+        IDirect3DTexture9 *texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(m_device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                               D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               nullptr, nullptr, &texture),
+                  D3D_OK)
+            << c.what;
+        if (c.written)
+        {
+            // Only a texel the quad's middle does not sample.
+            D3DLOCKED_RECT lr;
+            const RECT corner = {0, 0, 1, 1};
+            ASSERT_EQ(texture->LockRect(0, &lr, &corner, 0), D3D_OK);
+            *static_cast<D3DCOLOR *>(lr.pBits) = 0x40C08040;
+            texture->UnlockRect(0);
+        }
+        const D3DCOLOR got = DrawWith(texture, draw);
+        EXPECT_EQ(SentAlphaCombination(), c.combination) << c.what;
+        if (c.first == 0xFFC08040 && !c.written)
+            EXPECT_TRUE(ColourNear(got, draw.want, 1)) << c.what << ": " << std::hex << got;
+        texture->Release();
+    }
+}

@@ -234,3 +234,43 @@ TEST(D3D9CombinationTest, AnOpaqueDrawIsSentBlendedOnlyWhereItsAlphaComesToOne)
         EXPECT_EQ(D3D9FirstStageAlphaIsOne(s), c.one) << c.what;
     }
 }
+
+// Over a texture opaque at every texel, the alpha operations that come to one of their arguments
+// are sent as that argument blended by the texture's alpha towards the texture's; the others, and
+// a texture's alpha with a modifier, are left as they are.
+TEST(D3D9CombinationTest, AnOpaqueTexturesAlphaOperationsThatComeToOneArgumentTakeOneForm)
+{
+    struct OpaqueCase
+    {
+        const char *what;
+        DWORD alpha[3];
+        DWORD want[3];
+    };
+    const DWORD MOD = D3DTOP_MODULATE, SEL1 = D3DTOP_SELECTARG1, SEL2 = D3DTOP_SELECTARG2,
+                BTA = D3DTOP_BLENDTEXTUREALPHA, BDA = D3DTOP_BLENDDIFFUSEALPHA, ADD = D3DTOP_ADD,
+                OFF = D3DTOP_DISABLE;
+    const DWORD TEX = D3DTA_TEXTURE, DIF = D3DTA_DIFFUSE, CUR = D3DTA_CURRENT, FAC = D3DTA_TFACTOR,
+                COMPLEMENT = 0x10;
+    const std::vector<OpaqueCase> cases = {
+        {"vertex alpha x texture alpha", {MOD, DIF, TEX}, {BTA, DIF, TEX}},
+        {"texture alpha x current alpha", {MOD, TEX, CUR}, {BTA, CUR, TEX}},
+        {"the factor selected", {SEL1, FAC, DIF}, {BTA, FAC, TEX}},
+        {"the second argument selected", {SEL2, TEX, DIF}, {BTA, DIF, TEX}},
+        {"blended by the texture's alpha towards another argument", {BTA, DIF, CUR}, {BTA, DIF, TEX}},
+        {"already in that form", {BTA, DIF, TEX}, {BTA, DIF, TEX}},
+        {"times the complement of the texture's alpha: zero, not the argument", {MOD, DIF, TEX | COMPLEMENT},
+         {MOD, DIF, TEX | COMPLEMENT}},
+        {"two arguments without the texture multiplied", {MOD, DIF, FAC}, {MOD, DIF, FAC}},
+        {"blended by the vertex alpha", {BDA, DIF, TEX}, {BDA, DIF, TEX}},
+        {"added", {ADD, DIF, TEX}, {ADD, DIF, TEX}},
+        {"the stage off", {OFF, TEX, TEX}, {OFF, TEX, TEX}},
+    };
+    for (const OpaqueCase &c : cases)
+    {
+        DWORD alpha[3] = {c.alpha[0], c.alpha[1], c.alpha[2]};
+        D3D9OpaqueTextureAlpha(alpha);
+        EXPECT_EQ(alpha[0], c.want[0]) << c.what;
+        EXPECT_EQ(alpha[1], c.want[1]) << c.what;
+        EXPECT_EQ(alpha[2], c.want[2]) << c.what;
+    }
+}
