@@ -155,3 +155,13 @@ std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height)
     XDestroyImage(image);
     return out;
 }
+
+D3DPRESENT_PARAMETERS DX9TestWindowedParameters()
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.Windowed = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    return pp;
+}

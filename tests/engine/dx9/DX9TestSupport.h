@@ -48,6 +48,9 @@ protected:
 
 HWND DX9TestCreateWindow(int width, int height);
 
+// The parameters of a windowed device with a 16-bit depth, as a reset takes them.
+D3DPRESENT_PARAMETERS DX9TestWindowedParameters();
+
 // The pixels of the fixture's window as the X server holds them after the last present (opaque
 // ARGB, from the top-left corner); all 0xDEADBEEF when they cannot be read.
 std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height);

@@ -142,11 +142,7 @@ TEST_F(FrameSkipTest, AnExposedWindowAndAResetDrawTheSameFrame)
     ExpectCounts(0, 1, "after it the same frame is skipped again");
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-    D3DPRESENT_PARAMETERS pp{};
-    pp.Windowed = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS pp = DX9TestWindowedParameters();
     ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
     Frame(0xFF0000FF);
     ExpectCounts(1, 0, "a reset device");

@@ -763,11 +763,7 @@ TEST_F(PartialRedrawTest, AFrameAfterAWindowOrDeviceChangeIsTheFrameDrawnWholeAn
     ASSERT_NE(window, nullptr);
     auto reset = [&]
     {
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
+        D3DPRESENT_PARAMETERS pp = DX9TestWindowedParameters();
         ASSERT_EQ(m_device->Reset(&pp), D3D_OK);
         m_width = static_cast<int>(pp.BackBufferWidth);
         m_height = static_cast<int>(pp.BackBufferHeight);
