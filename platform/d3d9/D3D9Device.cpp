@@ -10,11 +10,11 @@
 
 #include "platform/d3d9/D3D9Combination.h"
 #include "platform/d3d9/D3D9Internal.h"
-#include "platform/win32/Win32Memory.h"
 #include "platform/d3d9/D3D9Levels.h"
 #include "platform/d3d9/D3D9Pages.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "platform/win32/Win32Memory.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -1074,6 +1074,8 @@ private:
     std::vector<Mark> m_still_marks; // the calls it holds; empty: none
     size_t m_still_wanted = 0;       // the calls the last frame drawn in part shared with the one before
     size_t m_still_run = 0;          // the frames drawn in part in a row that shared those calls
+    // The run of frames drawn whole since the last one drawn in part has had the heap trimmed.
+    bool m_heap_trimmed_in_run = false;
     size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
     size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool StillHolds() const;
@@ -2295,10 +2297,13 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         if (m_still_from > 0)
             m_frames_from_still++;
         m_sending_in_part = in_part;
-        // A frame drawn whole follows a loading or a new screen, and software OpenGL may compile
-        // drawing programs for it: the heap gives back what the work before left free first, and
-        // what the compiling left after the frame is shown.
-        if (!in_part)
+        // The first of frames drawn whole follows a loading or a new screen, and software OpenGL
+        // may compile drawing programs for it: the heap gives back what the work before left free
+        // first, and what the compiling left after the frame is shown. (Not at each of a run of
+        // them, as a camera's move draws: asking the heap walks its free blocks.)
+        const bool trim_heap = !in_part && !m_heap_trimmed_in_run;
+        m_heap_trimmed_in_run = !in_part;
+        if (trim_heap)
             Win32TrimFreedHeap();
         SendRecordedCalls();
         m_sending_in_part = false;
@@ -2323,7 +2328,7 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
                     SDL_GL_SwapWindow(m_window);
                     m_back_holds_canvas = false;
                 }
-                if (!in_part)
+                if (trim_heap)
                     Win32TrimFreedHeap();
                 m_frames_drawn++;
                 if (in_part)

@@ -166,10 +166,8 @@ namespace
 // first texel's colour given apart.
 std::vector<unsigned char> TgaWithAlpha(D3DCOLOR colour, D3DCOLOR first)
 {
-    std::vector<unsigned char> bytes(18, 0);
-    bytes[2] = 2;
-    bytes[12] = bytes[14] = 2;
-    bytes[16] = 32, bytes[17] = 8;
+    std::vector<unsigned char> bytes = TestTgaHeader(2, 2, 2, 32);
+    bytes[17] = 8; // eight bits of alpha
     for (int i = 0; i < 4; i++)
         for (int c = 0; c < 4; c++)
             bytes.push_back((unsigned char)((i == 0 ? first : colour) >> (8 * c)));
