@@ -12,6 +12,7 @@
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/d3d9/D3D9Levels.h"
 #include "platform/d3d9/D3D9Pages.h"
+#include "platform/d3d9/D3D9WindowPicture.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "platform/win32/Win32Memory.h"
@@ -34,6 +35,10 @@ namespace
 {
 
 class GLDevice;
+
+// Devices made from now on put their frames into the window through a picture shared with the X
+// server where they can (false: through OpenGL's own window buffers, as where they cannot).
+bool g_window_picture_allowed = true;
 
 // --- Vertex layout of a flexible vertex format ---
 struct VertexLayout
@@ -289,7 +294,10 @@ public:
     // the decoder and every texture of that picture at once, not copied.
     void SharePixels(std::shared_ptr<const uint8_t> pixels);
     // The pixels OpenGL is to be given: the texture's own copy, else the shared picture.
-    const uint8_t *PixelsToUpload() const { return m_pixels.empty() && m_shared ? m_shared.get() : m_pixels.data(); }
+    const uint8_t *PixelsToUpload() const
+    {
+        return m_pixels.empty() && m_shared ? m_shared.get() : m_pixels.data();
+    }
     // OpenGL's storage for the texture, with the first level's pixels and the smaller levels made
     // from them, or (pixels null) without contents yet.
     void MakeStorage(const uint8_t *pixels, GLint internal, GLenum gl_format, GLenum type);
@@ -777,6 +785,7 @@ public:
         *skipped = m_frames_skipped;
     }
     unsigned PartialFrames() const { return m_frames_partial; }
+    bool PresentsThroughPicture() const { return m_picture.IsOpen(); }
     unsigned HandOvers() const { return m_hand_overs; }
     unsigned StillFrames() const { return m_frames_from_still; }
     void CountFrameBuffers(unsigned *colour, unsigned *depth) const
@@ -898,7 +907,7 @@ private:
     // A white opaque texel that stands in for no texture (see ApplyStages), made at its first use.
     GLuint m_white = 0;
     GLint m_white_min = -1, m_white_mag = -1, m_white_wrap_s = -1, m_white_wrap_t = -1;
-    bool m_white_on = false; // stage 0 samples it in the draw being sent
+    bool m_white_on = false;        // stage 0 samples it in the draw being sent
     bool m_blend_as_opaque = false; // the draw being sent is opaque, sent blended (ApplyPipeline)
     int m_client_unit = 0;
     DWORD m_env_key[MAX_STAGES][6]{};
@@ -911,10 +920,10 @@ private:
     // The calls' view of the state, this frame's record and the last presented one.
     CallState m_calls{};
     std::vector<uint8_t> m_frame, m_last_frame;
-    size_t m_sent = 0;         // how much of m_frame OpenGL has been given
+    size_t m_sent = 0;          // how much of m_frame OpenGL has been given
     uint64_t m_record_part = 1; // counts the parts of the record sent (see Texture::m_recorded_in)
-    bool m_frame_sent = false; // part of this frame went to OpenGL already
-    bool m_must_draw = true;   // the window's picture was lost or never drawn
+    bool m_frame_sent = false;  // part of this frame went to OpenGL already
+    bool m_must_draw = true;    // the window's picture was lost or never drawn
     unsigned m_frames_drawn = 0, m_frames_skipped = 0;
     // For the benchmarks: with CORVELLA_FRAME_TIMES naming a file, each presented frame appends a
     // line with the wall-clock time in milliseconds and whether it was drawn (1) or skipped (0).
@@ -957,15 +966,19 @@ private:
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
     void ShowCanvas();
-    // Presents a frame of one colour by clearing the window's back buffer to it: the same pixels
-    // as the canvas's copy, without software OpenGL compiling its copying program for the first
-    // frames of a start, which are one colour.
+    // Presents a frame of one colour by clearing the window's back buffer to it (or filling the
+    // window picture with it): the same pixels as the canvas's copy, without software OpenGL
+    // compiling its copying program for the first frames of a start, which are one colour.
     void ShowColour(D3DCOLOR colour);
     // Reads the canvas's pixels (a multisample one through the resolved canvas).
     void ReadCanvas(const Canvas &canvas, uint8_t *bgra);
     // Presents only the damaged boxes: copied from the canvas into the window's back buffer and
     // from there to the window (the back buffer is never swapped, so it keeps the picture).
     void ShowCanvasBoxes(const std::vector<RECT> &boxes);
+    // The same through the window picture: the boxes (or all of it) read from the canvas into the
+    // picture, then put into the window.
+    void ShowCanvasInPicture(const std::vector<RECT> *boxes);
+    // Finds the window's X display and window, glXCopySubBufferMESA and the window picture.
     void FindCopySubBuffer();
     // Makes OpenGL take the window's new size for its back buffer before the next frame reaches
     // it. Software OpenGL asks the window's size again only after a swap or when its context is
@@ -1021,6 +1034,11 @@ private:
     void *m_x_display = nullptr;
     unsigned long m_x_window = 0;
     bool m_back_holds_canvas = false; // the window's back buffer holds the canvas's picture
+    // Where the X server can share memory with this program, frames are read from the canvas into
+    // this picture and put into the window from it (the window's OpenGL buffers are not drawn).
+    D3D9WindowPicture m_picture;
+    bool m_pack_invert = false;       // OpenGL reads rows top first when asked (GL_MESA_pack_invert)
+    std::vector<uint8_t> m_read_rows; // rows read bottom first, without it
     bool m_canvas_holds_last = false; // the canvas holds what the last frame's record draws
     std::vector<Mark> m_marks, m_last_marks;
     size_t m_mark_at = 0;   // the next mark while a record is sent
@@ -1037,7 +1055,8 @@ private:
         STATE_PIECES_BEFORE + (sizeof(CallState) - STATE_TEXTURES_END + STATE_PIECE - 1) / STATE_PIECE;
     static constexpr size_t StatePieceStart(size_t p)
     {
-        return p < STATE_PIECES_BEFORE ? p * STATE_PIECE : STATE_TEXTURES_END + (p - STATE_PIECES_BEFORE) * STATE_PIECE;
+        return p < STATE_PIECES_BEFORE ? p * STATE_PIECE
+                                       : STATE_TEXTURES_END + (p - STATE_PIECES_BEFORE) * STATE_PIECE;
     }
     static constexpr size_t StatePieceEnd(size_t p)
     {
@@ -1079,7 +1098,7 @@ private:
     size_t m_still_from = 0;         // while sending in part: the calls before it are in the still picture
     size_t m_still_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool StillHolds() const;
-    bool m_still_failed = false; // while making the still picture: its depth could not be added
+    bool m_still_failed = false;      // while making the still picture: its depth could not be added
     size_t LeadingCallsAlike() const; // the first calls of the frame that are the last frame's
     void MakeStill(size_t calls);
     void DropStill();
@@ -2317,7 +2336,7 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
             else
             {
                 MakeCurrent();
-                if (in_part && m_copy_sub_buffer)
+                if (in_part && (m_copy_sub_buffer || m_picture.IsOpen()))
                     ShowCanvasBoxes(m_damage);
                 else
                 {
@@ -2325,7 +2344,8 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
                         ShowColour(m_one_colour);
                     else
                         ShowCanvas();
-                    SDL_GL_SwapWindow(m_window);
+                    if (!m_picture.IsOpen())
+                        SDL_GL_SwapWindow(m_window);
                     m_back_holds_canvas = false;
                 }
                 if (trim_heap)
@@ -2900,7 +2920,8 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
                            D3D9WhiteTexturePassesColourOn(m_tss[0]);
         if (s == 0)
             m_white_on = white;
-        bool on = white || (chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0);
+        bool on =
+            white || (chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0);
         if (m_tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
             chain_on = false;
         if (on != m_unit_enabled[s])
@@ -3132,7 +3153,8 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         if (layout.tex_sets > 0)
             for (int s = 0; s < MAX_STAGES; s++)
                 if (coords[s])
-                    std::memcpy(out + coords_at[s], in + layout.tex_offset + 8 * std::min(s, layout.tex_sets - 1), 8);
+                    std::memcpy(out + coords_at[s],
+                                in + layout.tex_offset + 8 * std::min(s, layout.tex_sets - 1), 8);
     }
     const uint8_t *packed = m_packed.data();
     // Vertex arrays (client-state switches only on change).
@@ -3191,7 +3213,8 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         {
             first.diffuse_opaque = true;
             for (int v = 0; v < count && first.diffuse_opaque; v++)
-                first.diffuse_opaque = vertices[static_cast<size_t>(v) * stride + layout.diffuse_offset + 3] == 0xFF;
+                first.diffuse_opaque =
+                    vertices[static_cast<size_t>(v) * stride + layout.diffuse_offset + 3] == 0xFF;
         }
         else
             first.diffuse_opaque = chosen.colour[3] >= 1.0f;
@@ -3417,8 +3440,8 @@ void GLDevice::HashCallState()
 void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
 {
     // The header ends where the padding starts: the draw's op and its five fields.
-    const size_t header = sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) +
-                          sizeof(uint64_t);
+    const size_t header =
+        sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) + sizeof(uint64_t);
     PutMark(m_frame.data() + op_at, header, box, true, m_frame.data() + vertices_at,
             m_frame.size() - vertices_at);
 }
@@ -3775,6 +3798,7 @@ void GLDevice::FreeCanvases()
     if (!m_canvas.fbo)
         return;
     MakeCurrent();
+    m_picture.Close();
     m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
     FreeCanvas(&m_canvas);
     FreeCanvas(&m_check_canvas);
@@ -3795,6 +3819,11 @@ void GLDevice::ShowCanvas()
 {
     if (!m_canvas.fbo)
         return;
+    if (m_picture.IsOpen())
+    {
+        ShowCanvasInPicture(nullptr);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
     m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -3809,6 +3838,13 @@ void GLDevice::ShowColour(D3DCOLOR colour)
 {
     if (!m_canvas.fbo)
         return;
+    if (m_picture.IsOpen())
+    {
+        m_picture.Fill(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
+        const D3D9WindowPicture::Box all{0, 0, m_picture.Width(), m_picture.Height()};
+        m_picture.Put(&all, 1);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
@@ -3851,12 +3887,20 @@ void GLDevice::ReadCanvas(const Canvas &c, uint8_t *bgra)
 void GLDevice::FindCopySubBuffer()
 {
     m_copy_sub_buffer = nullptr;
+    m_picture.Close();
     if (!m_canvas.fbo)
         return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
+    if (g_window_picture_allowed &&
+        m_picture.Open(info.info.x11.display, info.info.x11.window, static_cast<int>(m_bb_width),
+                       static_cast<int>(m_bb_height)))
+    {
+        m_pack_invert = SDL_GL_ExtensionSupported("GL_MESA_pack_invert");
+        return;
+    }
     using QueryExtensions = const char *(*)(void *display, int screen);
     auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     auto copy = reinterpret_cast<CopySubBufferCall>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
@@ -3880,8 +3924,84 @@ void GLDevice::TakeNewWindowSize()
         SDL_DestroyWindow(other);
 }
 
+void GLDevice::ShowCanvasInPicture(const std::vector<RECT> *boxes)
+{
+    const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
+    // (The picture holds the last frame shown: the first frame after it is opened is drawn whole.)
+    std::vector<D3D9WindowPicture::Box> put;
+    if (!boxes)
+        put.push_back({0, 0, w, h});
+    else
+        for (const RECT &b : *boxes)
+            put.push_back({static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right),
+                           static_cast<int>(b.bottom)});
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    if (m_samples)
+    {
+        // A multisampled canvas is resolved first (its frames are drawn whole).
+        if (!m_resolved.fbo && !MakeCanvas(&m_resolved, 0))
+        {
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            BindCanvas(m_canvas);
+            return;
+        }
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+        m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
+        m_fb.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved.fbo);
+    }
+    else
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const size_t stride = m_picture.Stride();
+    for (D3D9WindowPicture::Box &b : put)
+    {
+        b.left = std::max(b.left, 0), b.top = std::max(b.top, 0);
+        b.right = std::min(b.right, static_cast<int>(w)), b.bottom = std::min(b.bottom, static_cast<int>(h));
+        if (b.left >= b.right || b.top >= b.bottom)
+            continue;
+        const GLsizei bw = b.right - b.left, bh = b.bottom - b.top;
+        uint8_t *at =
+            m_picture.Pixels() + static_cast<size_t>(b.top) * stride + static_cast<size_t>(b.left) * 4;
+        // OpenGL's rows run bottom first, the window's top first. (The 32-bit words of BGRA are
+        // the picture's bytes, and the quickest read from the canvas.)
+        if (m_pack_invert)
+        {
+            glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+            glReadPixels(b.left, h - b.bottom, bw, bh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        }
+        else
+        {
+            const size_t row = static_cast<size_t>(bw) * 4;
+            m_read_rows.resize(row * bh);
+            glReadPixels(b.left, h - b.bottom, bw, bh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                         m_read_rows.data());
+            for (GLsizei y = 0; y < bh; y++)
+                std::memcpy(at + static_cast<size_t>(y) * stride, m_read_rows.data() + (bh - 1 - y) * row,
+                            row);
+        }
+    }
+    if (m_samples)
+        m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
+    m_picture.Put(put.data(), put.size());
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    BindCanvas(m_canvas);
+}
+
 void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)
 {
+    if (m_picture.IsOpen())
+    {
+        ShowCanvasInPicture(&boxes);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
     m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -4066,8 +4186,8 @@ size_t D3D9GetTexturePixelBytesHeld()
 bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels)
 {
     Texture *t = dynamic_cast<Texture *>(texture);
-    if (!t || !pixels || t->m_bpp != 4 || t->m_keep_pixels || t->m_locked || t->m_storage_made || t->m_drawn ||
-        !t->m_pixels.empty())
+    if (!t || !pixels || t->m_bpp != 4 || t->m_keep_pixels || t->m_locked || t->m_storage_made ||
+        t->m_drawn || !t->m_pixels.empty())
         return false;
     t->SharePixels(std::move(pixels));
     return true;
@@ -4321,4 +4441,15 @@ const std::vector<int> &D3D9GLSampleCounts()
     else if (was_context)
         SDL_GL_MakeCurrent(was_window, was_context);
     return counts;
+}
+
+void D3D9AllowWindowPicture(bool allowed)
+{
+    g_window_picture_allowed = allowed;
+}
+
+bool D3D9PresentsThroughWindowPicture(IDirect3DDevice9 *device)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    return d && d->PresentsThroughPicture();
 }

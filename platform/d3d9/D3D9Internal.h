@@ -35,3 +35,10 @@ bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const ui
 // with an alpha channel that is opaque throughout): its draws may then be sent as the draws of an
 // opaque picture are (see D3D9OpaqueTextureAlpha). The next write into the texture ends it.
 void D3D9TextureMarkOpaque(IDirect3DTexture9 *texture);
+
+// Whether devices made from now on may present through a picture in memory shared with the X
+// server (the default) or only through OpenGL's window buffers, as where the server cannot share
+// it: the tests draw through both.
+void D3D9AllowWindowPicture(bool allowed);
+// Whether the device presents through the window picture.
+bool D3D9PresentsThroughWindowPicture(IDirect3DDevice9 *device);

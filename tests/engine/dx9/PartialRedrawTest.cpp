@@ -4,6 +4,8 @@
 
 #include "tests/engine/dx9/DX9TestSupport.h"
 
+#include "platform/d3d9/D3D9Internal.h"
+
 #include <SDL.h>
 
 #include <functional>
@@ -315,8 +317,8 @@ protected:
         for (size_t i = 0; i < whole.size(); i++)
             if (drawn[i] != whole[i] && differing++ == 0)
                 first = i;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): drawn 0x"
-                                 << std::hex << drawn[first] << ", whole 0x" << whole[first];
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width
+                                 << "): drawn 0x" << std::hex << drawn[first] << ", whole 0x" << whole[first];
     }
     // Each step's frame drawn whole (after an exposed window) must be the picture drawn at that
     // step: drawn[i] is step i + 1's.
@@ -385,7 +387,28 @@ void PartialRedrawTest::CheckEachCase(bool in_part_allowed)
     }
 }
 
-TEST_F(PartialRedrawTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
+// The device presents through its window picture (shared with the X server) where it can, else
+// through OpenGL's window buffers: the window shows the same frames either way.
+class PartialRedrawPathTest : public PartialRedrawTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    PartialRedrawPathTest() { D3D9AllowWindowPicture(GetParam()); }
+    ~PartialRedrawPathTest() override { D3D9AllowWindowPicture(true); }
+    void SetUp() override
+    {
+        PartialRedrawTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_EQ(D3D9PresentsThroughWindowPicture(m_device), GetParam());
+    }
+};
+
+static std::string PathName(const ::testing::TestParamInfo<bool> &info)
+{
+    return info.param ? "ThroughTheWindowPicture" : "ThroughOpenGL";
+}
+
+TEST_P(PartialRedrawPathTest, AFrameDrawnInPartIsTheFrameDrawnWhole)
 {
     CheckEachCase(true);
 }
@@ -607,8 +630,9 @@ TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTh
         for (int i = 0; i < 24; i++)
         {
             const int k = (i * 7 + seed * 5) % 24;
-            Quad card = At(Coloured(CARD_A, 0xFF000000 | static_cast<D3DCOLOR>(0x0B1D2F * (k + seed + 1))),
-                           static_cast<float>((k % 6) * 26 + seed % 3), static_cast<float>((k / 6) * 28 + seed % 4));
+            Quad card =
+                At(Coloured(CARD_A, 0xFF000000 | static_cast<D3DCOLOR>(0x0B1D2F * (k + seed + 1))),
+                   static_cast<float>((k % 6) * 26 + seed % 3), static_cast<float>((k / 6) * 28 + seed % 4));
             card.w = 27, card.h = 30, card.z = 0.5f - 0.01f * (i % 5);
             card.blend = i % 3 == 0;
             if (card.blend)
@@ -691,7 +715,7 @@ const std::vector<OneColourCase> ONE_COLOUR_CASES = {
 
 // The first frames of a start are one colour: they reach the window as a clear of it instead of
 // the canvas's copy. Either way the window shows the frame's picture, pixel for pixel.
-TEST_F(PartialRedrawTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
+TEST_P(PartialRedrawPathTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
 {
     auto clear = [&](const FrameClear &c)
     {
@@ -740,8 +764,9 @@ TEST_F(PartialRedrawTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
             if (picture[i] != picture[0])
                 other++;
         }
-        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width << "): window 0x"
-                                 << std::hex << window[first] << ", picture 0x" << picture[first];
+        EXPECT_EQ(differing, 0u) << "first at (" << first % m_width << ", " << first / m_width
+                                 << "): window 0x" << std::hex << window[first] << ", picture 0x"
+                                 << picture[first];
         if (c.everywhere)
         {
             EXPECT_EQ(picture[0], c.everywhere);
@@ -757,7 +782,7 @@ TEST_F(PartialRedrawTest, AFrameOfOneColourReachesTheWindowAsItsPicture)
 // taken it: after an exposed window, a reset device or a window of another size (whose buffers
 // are made again), the next frame is drawn whole and reaches the window whole, and the frames
 // drawn in part after it start from that picture.
-TEST_F(PartialRedrawTest, AFrameAfterAWindowOrDeviceChangeIsTheFrameDrawnWholeAndSoAreThoseAfterIt)
+TEST_P(PartialRedrawPathTest, AFrameAfterAWindowOrDeviceChangeIsTheFrameDrawnWholeAndSoAreThoseAfterIt)
 {
     SDL_Window *window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
@@ -833,3 +858,5 @@ TEST_F(PartialRedrawTest, AFrameAfterAWindowOrDeviceChangeIsTheFrameDrawnWholeAn
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, PartialRedrawPathTest, ::testing::Bool(), PathName);

@@ -1,0 +1,160 @@
+// The window picture: what is written into it reaches the X window only in the boxes put, cut to
+// the picture, and a window it cannot serve is refused with nothing held.
+#include "platform/d3d9/D3D9WindowPicture.h"
+
+#include <gtest/gtest.h>
+
+// After the test library: X's headers define names (Bool, None) that it uses.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int W = 64, H = 48;
+
+class D3D9WindowPictureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            GTEST_SKIP() << "no display: " << SDL_GetError();
+        m_window = SDL_CreateWindow("picture", 0, 0, W, H, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(m_window, &info));
+        if (info.subsystem != SDL_SYSWM_X11)
+            GTEST_SKIP() << "not an X display";
+        m_display = info.info.x11.display;
+        m_x_window = info.info.x11.window;
+        // The window mapped and its first exposure taken before anything is put into it.
+        for (int i = 0; i < 10; i++)
+        {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        XSync(m_display, False);
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // What the X window shows, as 0xRRGGBB a pixel, rows top first.
+    std::vector<uint32_t> Shown()
+    {
+        std::vector<uint32_t> out(static_cast<size_t>(W) * H, 0xDEADBEEF);
+        XSync(m_display, False);
+        XImage *image = XGetImage(m_display, m_x_window, 0, 0, W, H, AllPlanes, ZPixmap);
+        if (!image)
+            return out;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                out[static_cast<size_t>(y) * W + x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        return out;
+    }
+    // Each pixel of the picture its own colour from its place.
+    static uint32_t PatternAt(int x, int y)
+    {
+        return static_cast<uint32_t>(x * 4) << 16 | (y * 5) << 8 | 0x33;
+    }
+    void WritePattern(D3D9WindowPicture &picture)
+    {
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+            {
+                const uint32_t c = PatternAt(x, y);
+                uint8_t *p = picture.Pixels() + y * picture.Stride() + x * 4;
+                p[0] = c & 0xFF, p[1] = c >> 8 & 0xFF, p[2] = c >> 16 & 0xFF, p[3] = 0xFF;
+            }
+    }
+    SDL_Window *m_window = nullptr;
+    Display *m_display = nullptr;
+    unsigned long m_x_window = 0;
+};
+} // namespace
+
+TEST_F(D3D9WindowPictureTest, OnlyTheBoxesPutReachTheWindowCutToThePicture)
+{
+    D3D9WindowPicture picture;
+    ASSERT_TRUE(picture.Open(m_display, m_x_window, W, H)) << "the test's X server shares memory";
+    ASSERT_TRUE(picture.IsOpen());
+    EXPECT_EQ(picture.Width(), W);
+    EXPECT_EQ(picture.Height(), H);
+    ASSERT_GE(picture.Stride(), static_cast<size_t>(W) * 4);
+
+    picture.Fill(0x10, 0x20, 0x30);
+    const D3D9WindowPicture::Box all{0, 0, W, H};
+    picture.Put(&all, 1);
+    for (uint32_t c : Shown())
+        ASSERT_EQ(c, 0x302010u);
+
+    // The pattern written everywhere, two boxes put: one inside, one reaching past the picture's
+    // right and bottom edges (cut to them), and an empty one and one wholly outside (nothing).
+    WritePattern(picture);
+    const D3D9WindowPicture::Box boxes[] = {
+        {3, 4, 10, 9}, {50, 40, W + 20, H + 30}, {20, 20, 20, 30}, {-9, -9, -1, -1}};
+    picture.Put(boxes, sizeof(boxes) / sizeof(boxes[0]));
+    const std::vector<uint32_t> shown = Shown();
+    size_t wrong = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+        {
+            const bool put = (x >= 3 && x < 10 && y >= 4 && y < 9) || (x >= 50 && y >= 40);
+            const uint32_t want = put ? PatternAt(x, y) : 0x302010u;
+            if (shown[static_cast<size_t>(y) * W + x] != want && wrong++ == 0)
+                ADD_FAILURE() << "first at (" << x << ", " << y << "): shown 0x" << std::hex
+                              << shown[static_cast<size_t>(y) * W + x] << ", wanted 0x" << want;
+        }
+    EXPECT_EQ(wrong, 0u);
+
+    picture.Close();
+    EXPECT_FALSE(picture.IsOpen());
+    EXPECT_EQ(picture.Pixels(), nullptr);
+    // Opened again at another size: a picture of that size.
+    ASSERT_TRUE(picture.Open(m_display, m_x_window, W / 2, H / 2));
+    EXPECT_EQ(picture.Width(), W / 2);
+    picture.Fill(0xFF, 0, 0);
+    picture.Put(&all, 1);
+    const std::vector<uint32_t> again = Shown();
+    EXPECT_EQ(again[0], 0x0000FFu);
+    EXPECT_EQ(again[static_cast<size_t>(H - 1) * W + W - 1], PatternAt(W - 1, H - 1))
+        << "outside the smaller picture";
+}
+
+TEST_F(D3D9WindowPictureTest, AWindowItCannotServeIsRefusedWithNothingHeld)
+{
+    struct Case
+    {
+        const char *what;
+        bool display;
+        bool window;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"no display", false, true, W, H},
+        {"no window", true, false, W, H},
+        {"an empty size", true, true, 0, H},
+        {"a negative size", true, true, W, -1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        D3D9WindowPicture picture;
+        EXPECT_FALSE(picture.Open(c.display ? m_display : nullptr, c.window ? m_x_window : 0, c.w, c.h));
+        EXPECT_FALSE(picture.IsOpen());
+        EXPECT_EQ(picture.Pixels(), nullptr);
+        const D3D9WindowPicture::Box all{0, 0, W, H};
+        picture.Put(&all, 1); // nothing to put: no effect
+        picture.Fill(1, 2, 3);
+    }
+}
