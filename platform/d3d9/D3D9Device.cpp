@@ -15,6 +15,7 @@
 #include "platform/d3d9/D3D9WindowPicture.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "platform/win32/Win32DriverAhead.h"
 #include "platform/win32/Win32Memory.h"
 
 #include <SDL.h>
@@ -4254,12 +4255,7 @@ Uint32 g_early_window = 0;
 
 SDL_GLContext MakeDeviceContext(SDL_Window *window)
 {
-    // Mesa's software rasteriser starts a thread for each processor and wakes them all at each
-    // flush: for the small boxes most frames redraw, the waking costs more than the drawing (a
-    // card dragged on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the
-    // calling thread, which then draws whole frames, as at the start, the slowest). Two threads,
-    // unless the player chose otherwise.
-    setenv("LP_NUM_THREADS", "2", 0);
+    Win32UseTwoDrawingThreads();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);

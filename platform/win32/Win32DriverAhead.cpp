@@ -71,8 +71,14 @@ Ahead &TheAhead()
 }
 } // namespace
 
+void Win32UseTwoDrawingThreads()
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+}
+
 void Win32LoadGraphicsDriverAhead()
 {
+    Win32UseTwoDrawingThreads();
     Ahead &ahead = TheAhead();
     std::lock_guard<std::mutex> lock(ahead.mutex);
     if (ahead.started)

@@ -6,6 +6,14 @@
 // display and asks OpenGL about it, which loads and starts the driver there, while the program
 // goes on. The window's OpenGL then finds the driver loaded.
 
+// Mesa's software rasteriser starts a thread for each processor and wakes them all at each flush:
+// for the small boxes most frames redraw, the waking costs more than the drawing (a card dragged
+// on three cores: 17 % of a core with 16 threads, 12 % with 2, 9 % drawing in the calling thread,
+// which then draws whole frames, as at the start, the slowest). Two threads, unless the player
+// chose otherwise. The rasteriser takes the number when OpenGL first starts for a display (the
+// driver loaded ahead, a window made for OpenGL): called before either.
+void Win32UseTwoDrawingThreads();
+
 // Starts the loading on its thread (nothing while one is under way or when there is no display to
 // connect to).
 void Win32LoadGraphicsDriverAhead();

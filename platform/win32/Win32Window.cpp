@@ -572,6 +572,7 @@ HWND Win32CreateWindow(const char *class_name, const char *title, Win32WindowSty
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Win32UseTwoDrawingThreads();
     std::string utf8_title = Latin1ToUtf8(title ? title : "");
     SDL_Window *sdl_window =
         SDL_CreateWindow(utf8_title.c_str(), client_x, client_y, client_w, client_h, flags);
