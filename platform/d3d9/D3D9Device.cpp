@@ -350,7 +350,9 @@ public:
     {
         // The first row of the strip to come.
         LONG next_row = 0;
-        // The strip locked, held only while it is locked.
+        // The strip locked: one buffer for the strips of a picture (each its own mapping,
+        // faulted in and given back, would cost more than the copy into it), let go of with the
+        // last strip.
         PictureBuffer<uint8_t> buffer;
         // Its bytes as counted among the processor's copies of texture pixels.
         size_t counted = 0;
@@ -1409,7 +1411,15 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
         if (!m_strips)
             m_strips = std::make_unique<Strips>();
         const size_t bytes = static_cast<size_t>(r.bottom - r.top) * m_width * m_bpp;
-        m_strips->buffer.assign(bytes, 0);
+        // The buffer of the strips before when this one is as large (a shorter last one has a
+        // buffer of its own size, so that no more is held than the strip).
+        if (m_strips->buffer.size() == bytes)
+            std::fill(m_strips->buffer.begin(), m_strips->buffer.end(), 0);
+        else
+        {
+            PictureBuffer<uint8_t>().swap(m_strips->buffer);
+            m_strips->buffer.assign(bytes, 0);
+        }
         if (m_format == D3DFMT_X8R8G8B8)
             for (size_t i = 3; i < bytes; i += 4)
                 m_strips->buffer[i] = 0xFF;
@@ -1622,11 +1632,12 @@ void Texture::SendStrip()
                                                count, gl_format, type, level_rows);
                            });
     strips.next_row = m_lock_rect.bottom;
-    // The strip is OpenGL's: its buffer goes at once.
-    PictureBuffer<uint8_t>().swap(strips.buffer);
-    SetStripBytes(0);
+    // The strip is OpenGL's: the buffer waits for the next one, and goes with the last.
     if (strips.next_row >= static_cast<LONG>(m_height))
+    {
+        SetStripBytes(0);
         m_strips.reset();
+    }
 }
 
 void Texture::EndStrips()
