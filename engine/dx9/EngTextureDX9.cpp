@@ -751,7 +751,18 @@ bool EngTextureDX9::FillInStrips(const EngTextureStripFill &fill)
         }
         m_texture->UnlockRect(0);
         if (!written)
+        {
+            // The rows that will not come are left as a new texture holds them, strip by strip
+            // as they were to come, so that the texture keeps nothing for them.
+            for (int next = top + rows; next < h; next += strip)
+            {
+                const RECT rest = {0, next, w, std::min(h, next + strip)};
+                if (m_texture->LockRect(0, &locked, &rest, 0) != D3D_OK)
+                    break;
+                m_texture->UnlockRect(0);
+            }
             return false;
+        }
         top += rows;
     }
     return true;

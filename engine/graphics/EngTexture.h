@@ -132,7 +132,7 @@ public:
     // Writes the whole picture of a texture that holds none yet (just created empty), a strip of
     // rows at a time from the top: a strip goes to the graphics device as soon as it is written,
     // so that only it is held on the processor. False when fill stops it (the rows before stay
-    // written) or the texture cannot be written.
+    // written, the rows after hold what a new texture holds) or the texture cannot be written.
     bool FillInStrips(const EngTextureStripFill &fill);
     bool SetTextureFromExternalPixelDataBuffer(unsigned char *data, char four_bytes);
     // Sets the channels of a region to factor x 255 (negative factors leave their channel; a

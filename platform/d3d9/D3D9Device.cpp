@@ -359,7 +359,9 @@ public:
     {
         // The first row of the strip to come.
         LONG next_row = 0;
-        // The strip locked, held only while it is locked.
+        // The strip locked: one buffer for the strips of a picture (each its own mapping,
+        // faulted in and given back, would cost more than the copy into it), let go of with the
+        // last strip.
         PictureBuffer<uint8_t> buffer;
         // Its bytes as counted among the processor's copies of texture pixels.
         size_t counted = 0;
@@ -1270,7 +1272,7 @@ void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
         case D3DFMT_X8R8G8B8:
             // Its unused byte is always written opaque: kept as a picture with alpha, it samples
             // the same and draws with the same programs as the pictures with alpha.
-            *internal = GL_RGBA8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
+            *internal = GL_RGBA, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
             break;
         case D3DFMT_R5G6B5:
             *internal = GL_RGB5, *format = GL_RGB, *type = GL_UNSIGNED_SHORT_5_6_5;
@@ -1297,7 +1299,10 @@ void GLFormat(D3DFORMAT f, GLint *internal, GLenum *format, GLenum *type)
             *internal = GL_LUMINANCE8_ALPHA8, *format = GL_LUMINANCE_ALPHA, *type = GL_UNSIGNED_BYTE;
             break;
         default:
-            *internal = GL_RGBA8, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
+            // Given without a size, 8 bits a channel is the one OpenGL keeps in the order of the
+            // pixels it is given: each write is then a copy, not a reordering of every texel
+            // (asked for as RGBA8, software OpenGL keeps the channels the other way round).
+            *internal = GL_RGBA, *format = GL_BGRA, *type = GL_UNSIGNED_BYTE;
             break;
     }
 }
@@ -1429,7 +1434,15 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, 
         if (!m_strips)
             m_strips = std::make_unique<Strips>();
         const size_t bytes = static_cast<size_t>(r.bottom - r.top) * m_width * m_bpp;
-        m_strips->buffer.assign(bytes, 0);
+        // The buffer of the strips before when this one is as large (a shorter last one has a
+        // buffer of its own size, so that no more is held than the strip).
+        if (m_strips->buffer.size() == bytes)
+            std::fill(m_strips->buffer.begin(), m_strips->buffer.end(), 0);
+        else
+        {
+            PictureBuffer<uint8_t>().swap(m_strips->buffer);
+            m_strips->buffer.assign(bytes, 0);
+        }
         if (m_format == D3DFMT_X8R8G8B8)
             for (size_t i = 3; i < bytes; i += 4)
                 m_strips->buffer[i] = 0xFF;
@@ -1517,16 +1530,6 @@ void Texture::Upload(const RECT &r)
                      std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
 }
 
-// OpenGL's storage for all the levels of a texture at once (OpenGL 4.2, or null): defined level by
-// level, software OpenGL holds each level apart until it makes the whole chain anew.
-typedef void(APIENTRY *TexStorage2DFunction)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-TexStorage2DFunction TexStorage2D()
-{
-    static TexStorage2DFunction f =
-        reinterpret_cast<TexStorage2DFunction>(SDL_GL_GetProcAddress("glTexStorage2D"));
-    return f;
-}
-
 // Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each made from the level above
 // it by D3D9HalveLevel.
 void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
@@ -1552,38 +1555,34 @@ void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, 
 
 void Texture::MakeStorage(const uint8_t *pixels, GLint internal, GLenum gl_format, GLenum type)
 {
-    // The levels are told before the image: OpenGL would otherwise make the storage for a whole
-    // chain of smaller levels and make it again, without them, at the first draw. A texture with
-    // smaller levels has OpenGL make them from the first at every change. The smaller levels of a
-    // picture of 4 bytes a pixel are made here (OpenGL's own making of them can be far slower in
-    // software); other formats have OpenGL make them.
+    // The levels are told before the image: OpenGL would otherwise make the storage of the first
+    // level alone and make it again for the whole chain as the next level is defined, or the
+    // whole chain and again without it at the first draw. A texture with smaller levels has
+    // OpenGL make them from the first at every change. The smaller levels of a picture of 4
+    // bytes a pixel are made here (OpenGL's own making of them can be far slower in software);
+    // other formats have OpenGL make them.
+    m_own_levels = m_autogen_mips && m_bpp == 4;
     if (m_autogen_mips && m_bpp != 4)
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     else if (!m_autogen_mips)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    m_own_levels = m_autogen_mips && m_bpp == 4;
-    if (m_own_levels && TexStorage2D())
-    {
-        GLsizei levels = 1;
-        while ((std::max(m_width, m_height) >> levels) > 0)
-            levels++;
-        TexStorage2D()(GL_TEXTURE_2D, levels, internal, m_width, m_height);
-        if (pixels)
-        {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, gl_format, type, pixels);
-            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, false);
-        }
-    }
     else
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, pixels);
-        if (m_own_levels && pixels)
-            UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, true);
-        else if (m_own_levels)
-            for (int level = 1; (m_width >> (level - 1)) > 1 || (m_height >> (level - 1)) > 1; level++)
-                glTexImage2D(GL_TEXTURE_2D, level, internal, std::max(1u, m_width >> level),
-                             std::max(1u, m_height >> level), 0, gl_format, type, nullptr);
+        // Told the last level, software OpenGL makes the storage of the whole chain with the
+        // first level's, once (a storage made by glTexStorage2D could not take an unsized
+        // format, and so not keep the pixels' order).
+        GLint last = 0;
+        while ((std::max(m_width, m_height) >> (last + 1)) > 0)
+            last++;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
     }
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, m_width, m_height, 0, gl_format, type, pixels);
+    if (m_own_levels && pixels)
+        UploadSmallerLevels(pixels, m_width, m_height, internal, gl_format, type, true);
+    else if (m_own_levels)
+        for (int level = 1; (m_width >> (level - 1)) > 1 || (m_height >> (level - 1)) > 1; level++)
+            glTexImage2D(GL_TEXTURE_2D, level, internal, std::max(1u, m_width >> level),
+                         std::max(1u, m_height >> level), 0, gl_format, type, nullptr);
     m_storage_made = true;
     if (glGetError() == GL_OUT_OF_MEMORY)
         std::fprintf(stderr, "A texture of %ux%u found no memory in OpenGL.\n", m_width, m_height);
@@ -1642,11 +1641,12 @@ void Texture::SendStrip()
                                                count, gl_format, type, level_rows);
                            });
     strips.next_row = m_lock_rect.bottom;
-    // The strip is OpenGL's: its buffer goes at once.
-    PictureBuffer<uint8_t>().swap(strips.buffer);
-    SetStripBytes(0);
+    // The strip is OpenGL's: the buffer waits for the next one, and goes with the last.
     if (strips.next_row >= static_cast<LONG>(m_height))
+    {
+        SetStripBytes(0);
         m_strips.reset();
+    }
 }
 
 void Texture::EndStrips()
@@ -2901,7 +2901,8 @@ GLuint GLDevice::WhiteTexel()
         const uint8_t texel[4] = {255, 255, 255, 255};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
+        // Kept as the pictures are (see GLFormat).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
         m_white_min = m_white_mag = m_white_wrap_s = m_white_wrap_t = -1;
     }
     return m_white;

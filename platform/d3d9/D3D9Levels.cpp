@@ -4,6 +4,38 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+#if defined(__SSE2__)
+// Texels x to x + 3 of a level's row (x a multiple of 4, x + 4 <= the row's width) from the 8
+// texels above each in rows r0 and r1: the same sums as the texel by texel loop, 8 channels at
+// a time in 16 bits (4 x 255 + 2 fits).
+inline void HalveFour(const uint8_t *r0, const uint8_t *r1, unsigned x, uint8_t *row)
+{
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    const uint8_t *a = r0 + static_cast<size_t>(x) * 8, *b = r1 + static_cast<size_t>(x) * 8;
+    __m128i out[2];
+    for (int half = 0; half < 2; half++)
+    {
+        const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 16 * half));
+        const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 16 * half));
+        // Each column of the pair of rows summed: texels 0 and 1, then 2 and 3, of the four.
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+        // Columns 0 + 1 and 2 + 3: two texels of the level.
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+        out[half] = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + static_cast<size_t>(x) * 4),
+                     _mm_packus_epi16(out[0], out[1]));
+}
+#endif
+} // namespace
+
 void D3D9HalveLevel(const uint8_t *from, unsigned w, unsigned h, uint8_t *out)
 {
     const unsigned nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
@@ -13,7 +45,13 @@ void D3D9HalveLevel(const uint8_t *from, unsigned w, unsigned h, uint8_t *out)
         const uint8_t *r0 = from + static_cast<size_t>(2 * y) * w * 4;
         const uint8_t *r1 = h > 1 ? r0 + static_cast<size_t>(w) * 4 : r0;
         uint8_t *row = out + static_cast<size_t>(y) * nw * 4;
-        for (unsigned x = 0; x < nw; x++)
+        unsigned x = 0;
+#if defined(__SSE2__)
+        if (w > 1)
+            for (; x + 4 <= nw; x += 4)
+                HalveFour(r0, r1, x, row);
+#endif
+        for (; x < nw; x++)
         {
             const size_t a = static_cast<size_t>(x) * 8, b = a + right;
             for (int c = 0; c < 4; c++)

@@ -13,13 +13,15 @@
 #include "engine/core/EngDebug.h"
 #include "engine/graphics/EngTga.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 constexpr char kMagic[8] = {'C', 'V', 'B', 'O', 'A', 'R', 'D', 'P'};
-constexpr uint32_t kFormat = 1;
+// 2: the hashes made four words at a time.
+constexpr uint32_t kFormat = 2;
 constexpr unsigned kHeaderSize = 8 + 4 * 4 + 16 + 16;
 constexpr int kLargest = 4096;
 
@@ -73,36 +75,47 @@ SetsHash::Value PixelHash(const unsigned char *data, size_t size)
 
 // --- The hash ---
 
-void SetsHash::Word(uint64_t w)
+namespace
 {
-    m_a = Rotate(m_a + w * 0xC2B2AE3D27D4EB4Full, 31) * 0x9E3779B185EBCA87ull;
-    m_b = Rotate(m_b ^ (w * 0x165667B19E3779F9ull), 27) * 0x85EBCA77C2B2AE63ull + 0x27D4EB2F165667C5ull;
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full, kPrime3 = 0x165667B19E3779F9ull,
+                   kPrime4 = 0x85EBCA77C2B2AE63ull;
+
+inline uint64_t Round(uint64_t lane, uint64_t word)
+{
+    return Rotate(lane + word * kPrime2, 31) * kPrime1;
+}
+} // namespace
+
+void SetsHash::Block(const unsigned char *block)
+{
+    for (int i = 0; i < 4; i++)
+    {
+        uint64_t w;
+        memcpy(&w, block + 8 * i, 8);
+        m_lanes[i] = Round(m_lanes[i], w);
+    }
 }
 
 void SetsHash::Add(const void *data, size_t size)
 {
     const unsigned char *p = static_cast<const unsigned char *>(data);
     m_length += size;
-    while (size > 0 && m_tail_size > 0)
+    if (m_tail_size > 0)
     {
-        m_tail[m_tail_size++] = *p++;
-        size--;
-        if (m_tail_size == 8)
-        {
-            uint64_t w;
-            memcpy(&w, m_tail, 8);
-            Word(w);
-            m_tail_size = 0;
-        }
+        const size_t n = std::min<size_t>(size, sizeof(m_tail) - m_tail_size);
+        memcpy(m_tail + m_tail_size, p, n);
+        m_tail_size += (unsigned)n;
+        p += n;
+        size -= n;
+        if (m_tail_size < sizeof(m_tail))
+            return;
+        Block(m_tail);
+        m_tail_size = 0;
     }
-    for (; size >= 8; p += 8, size -= 8)
-    {
-        uint64_t w;
-        memcpy(&w, p, 8);
-        Word(w);
-    }
-    for (; size > 0; size--)
-        m_tail[m_tail_size++] = *p++;
+    for (; size >= sizeof(m_tail); p += sizeof(m_tail), size -= sizeof(m_tail))
+        Block(p);
+    memcpy(m_tail, p, size);
+    m_tail_size = (unsigned)size;
 }
 
 void SetsHash::AddNumber(long long value)
@@ -147,12 +160,25 @@ void SetsHash::AddFileBytes(const char *path)
 
 SetsHash::Value SetsHash::Get() const
 {
-    SetsHash copy = *this;
+    uint64_t lanes[4];
+    memcpy(lanes, m_lanes, sizeof(lanes));
+    // The bytes short of a block: whole words to the lanes in turn, then the last part of one
+    // with its length.
+    unsigned at = 0;
+    for (; at + 8 <= m_tail_size; at += 8)
+    {
+        uint64_t w;
+        memcpy(&w, m_tail + at, 8);
+        lanes[at / 8] = Round(lanes[at / 8], w);
+    }
     uint64_t last = 0;
-    memcpy(&last, copy.m_tail, copy.m_tail_size);
-    copy.Word(last ^ ((uint64_t)copy.m_tail_size << 56));
-    copy.Word(copy.m_length);
-    const uint64_t a = Finish(copy.m_a ^ Rotate(copy.m_b, 17)), b = Finish(copy.m_b + a);
+    memcpy(&last, m_tail + at, m_tail_size - at);
+    lanes[3] = Round(lanes[3], last ^ ((uint64_t)(m_tail_size - at) << 56));
+    uint64_t h = Rotate(lanes[0], 1) + Rotate(lanes[1], 7) + Rotate(lanes[2], 12) + Rotate(lanes[3], 18);
+    for (uint64_t lane : lanes)
+        h = (h ^ Round(0, lane)) * kPrime1 + kPrime4;
+    h = Round(h, m_length);
+    const uint64_t a = Finish(h), b = Finish(Round(h ^ kPrime3, lanes[0] ^ Rotate(lanes[2], 29)) + a);
     return {a, b};
 }
 

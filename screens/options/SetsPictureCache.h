@@ -38,10 +38,13 @@ public:
     Value Get() const;
 
 private:
-    void Word(uint64_t w);
-    uint64_t m_a = 0x9E3779B97F4A7C15ull, m_b = 0xC2B2AE3D27D4EB4Full;
+    // The bytes go in blocks of 32, a word of 8 to each of four lanes, so that a picture's
+    // megabytes are hashed four words at a time rather than one after another.
+    void Block(const unsigned char *block);
+    uint64_t m_lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                           0x27D4EB2F165667C5ull};
     uint64_t m_length = 0;
-    unsigned char m_tail[8] = {};
+    unsigned char m_tail[32] = {};
     unsigned m_tail_size = 0;
 };
 

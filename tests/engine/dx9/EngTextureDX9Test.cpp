@@ -673,7 +673,7 @@ TEST_F(DeviceSuite, APictureFilledInStripsIsHeldAStripAtATime)
     // A large picture written in strips from the top, by EngTexture::FillInStrips and by an image
     // let go of into it: the processor holds the strip being written and nothing once the last is
     // sent, and every texel is the picture's (packed for a 16-bit texture). A fill that stops
-    // fails, with the rows before it written.
+    // fails, with the rows before it written and nothing held for the rows after.
     auto texel = [](int x, int y)
     {
         return 0xFF000000u | (EngUInt32)((x * 5 + y) & 255) << 16 | (EngUInt32)(y & 255) << 8 |
@@ -735,15 +735,16 @@ TEST_F(DeviceSuite, APictureFilledInStripsIsHeldAStripAtATime)
             EXPECT_EQ(next, c.stop_at < 0 ? h : c.stop_at + (h - c.stop_at < 128 ? h - c.stop_at : 128));
         }
         EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << "all sent, no copy may be left";
-        // One read of the whole texture, then texels all over it.
+        // One read of the whole texture, then texels all over it: below a stopped fill, what a
+        // new texture holds.
         const int last = c.stop_at < 0 ? h : c.stop_at;
         D3DLOCKED_RECT locked;
         ASSERT_TRUE(t.GetDX9()->LockDxSurface(&locked));
-        for (int y = 0; y < last; y += 7)
+        for (int y = 0; y < h; y += 7)
             for (int x = 0; x < w; x += 13)
             {
                 const unsigned char *at = (const unsigned char *)locked.pBits + (size_t)y * locked.Pitch;
-                const EngUInt32 p = texel(x, y);
+                const EngUInt32 p = y < last ? texel(x, y) : 0;
                 if (c.format == D3DFMT_A8R8G8B8)
                 {
                     EngUInt32 got;

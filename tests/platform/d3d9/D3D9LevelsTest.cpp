@@ -34,7 +34,8 @@ TEST(D3D9LevelsTest, EachLevelIsTheRoundedAverageOfTheTexelsAboveOnEveryShape)
     {
         unsigned w, h;
     };
-    const Size sizes[] = {{1, 1}, {2, 2}, {1, 8}, {8, 1}, {2, 1}, {1, 3}, {5, 3}, {3, 5}, {7, 7}, {16, 4}, {64, 64}};
+    const Size sizes[] = {{1, 1}, {2, 2}, {1, 8},  {8, 1},   {2, 1},  {1, 3}, {5, 3},
+                          {3, 5}, {7, 7}, {16, 4}, {64, 64}, {21, 6}, {9, 9}};
     for (const Size &s : sizes)
     {
         SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);

@@ -195,7 +195,8 @@ TEST_F(SetsPictureCacheTest, ADamagedOrForeignFileIsNeverUsed)
         {"half the file", [](std::string s) { return s.substr(0, s.size() / 2); }, "its length is wrong"},
         {"an empty file", [](std::string) { return std::string(); }, "not a board picture"},
         {"a foreign file", [](std::string s) { return std::string(s.size(), 'Q'); }, "not a board picture"},
-        {"another format", [](std::string s) { s[8] = 2; return s; }, "not a board picture"},
+        {"the format before", [](std::string s) { s[8] = 1; return s; }, "not a board picture"},
+        {"another format", [](std::string s) { s[8] = 3; return s; }, "not a board picture"},
         {"another key", [](std::string s) { s[30] ^= 0x10; return s; }, nullptr},
         {"another size", [](std::string s) { s[13] ^= 0x04; return s; }, nullptr},
     };
@@ -244,7 +245,7 @@ TEST(SetsHashTest, BytesGivenInPiecesHashAsAWhole)
         bytes[i] = (unsigned char)(i * 37 + 11);
     SetsHash whole;
     whole.Add(bytes.data(), bytes.size());
-    for (size_t piece : {1u, 3u, 7u, 8u, 9u, 64u, 999u})
+    for (size_t piece : {1u, 3u, 7u, 8u, 9u, 31u, 32u, 33u, 64u, 999u})
     {
         SetsHash pieces;
         for (size_t at = 0; at < bytes.size(); at += piece)
