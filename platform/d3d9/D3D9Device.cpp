@@ -1104,6 +1104,15 @@ private:
     bool m_still_failed = false;      // while making the still picture: its depth could not be added
     size_t LeadingCallsAlike() const; // the first calls of the frame that are the last frame's
     void MakeStill(size_t calls);
+    // A frame drawn in part whose changes reach into the calls the still picture holds (the
+    // clock's tens of seconds, where its seconds are what changes at each tick): the still picture
+    // held the last frame's, so it differs
+    // from this frame's only in the damaged boxes, and it is drawn again in them alone, instead of
+    // being let go and made again whole some frames later. False (and the still let go) where it
+    // cannot be: a call it holds would need a depth it has not got.
+    bool RefreshStill();
+    bool StillHeldLast() const; // the still picture holds the last frame's first calls
+    bool m_refreshing_still = false;
     void DropStill();
     // The damaged boxes while a frame is sent in part (empty: in full) and the one in force.
     std::vector<RECT> m_damage;
@@ -1937,12 +1946,15 @@ void GLDevice::SendRecordedCalls()
         // What the still picture holds is not drawn again over it; making it, nothing after.
         if ((in_part && index < m_still_from) || index >= m_still_until)
             return;
-        // Making the still picture: its depth is added as the first of its calls needs one.
+        // Making the still picture: its depth is added as the first of its calls needs one (drawn
+        // again in boxes, it cannot be: the depth outside them would be the far plane's).
         if (m_still_until != SIZE_MAX && depth && !m_still.depth && !m_still_failed)
         {
-            if (!AddCanvasDepth(&m_still))
+            if (m_refreshing_still || !AddCanvasDepth(&m_still))
                 m_still_failed = true;
         }
+        if (m_refreshing_still && m_still_failed)
+            return;
         if (!in_part)
         {
             send();
@@ -2302,6 +2314,9 @@ HRESULT GLDevice::Present(const RECT *, const RECT *, HWND, const void *)
         {
             m_still_run = common > 0 && common == m_still_wanted ? m_still_run + 1 : 1;
             if (StillHolds())
+                m_still_from = m_still_marks.size();
+            else if (!over_still && StillHeldLast() && m_cleared_mark < m_still_marks.size() &&
+                     RefreshStill())
                 m_still_from = m_still_marks.size();
             else if (common >= STILL_MIN_CALLS && (m_still_run >= STILL_AFTER_FRAMES || over_still) &&
                      m_cleared_mark < common)
@@ -4114,6 +4129,49 @@ void GLDevice::MakeStill(size_t calls)
     if (m_still_failed)
         return;
     m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
+}
+
+bool GLDevice::StillHeldLast() const
+{
+    const size_t n = m_still_marks.size();
+    if (n == 0 || n > m_last_marks.size() || n > m_marks.size())
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (m_last_marks[i].a != m_still_marks[i].a || m_last_marks[i].b != m_still_marks[i].b)
+            return false;
+    return true;
+}
+
+bool GLDevice::RefreshStill()
+{
+    const size_t calls = m_still_marks.size();
+    LendCanvasDepth(&m_still);
+    m_still_failed = false;
+    SentState start;
+    SaveSentState(&start);
+    BindCanvas(m_still);
+    m_sent = m_ops_start;
+    m_mark_at = 0;
+    m_still_until = calls;
+    m_refreshing_still = true;
+    const bool in_part = m_sending_in_part;
+    m_sending_in_part = true;
+    SendRecordedCalls();
+    m_sending_in_part = in_part;
+    m_refreshing_still = false;
+    m_still_until = SIZE_MAX;
+    RestoreSentState(start);
+    BindCanvas(m_canvas);
+    m_sent = m_ops_start;
+    m_mark_at = 0;
+    m_frame_sent = false;
+    if (m_still_failed)
+    {
+        DropStill();
+        return false;
+    }
+    m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
+    return true;
 }
 
 void GLDevice::DropStill()

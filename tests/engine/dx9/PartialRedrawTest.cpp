@@ -470,12 +470,57 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     EXPECT_EQ(Partial() - partial_before, static_cast<unsigned>(steps)) << "each move drawn in part";
     EXPECT_EQ(still_after - still_before, static_cast<unsigned>(steps - 2)) << "from the third move on";
     ExpectEachStepDrawnWhole(drawn, frame_at);
-    // The pile changed (a card of it moved): the kept picture no longer serves.
+    // A card of the pile moved (the still part changed in two boxes): the kept picture is drawn
+    // again in the boxes of the change, and the frames go on from it, each the frame drawn whole.
     pile[3] = At(pile[3], 90, 80);
+    std::vector<std::vector<D3DCOLOR>> after;
+    for (int step = steps + 1; step <= steps + 3; step++)
+    {
+        Frame(frame_at(step));
+        after.push_back(Picture());
+    }
     unsigned still_then = 0;
-    Frame(frame_at(steps));
     ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_then));
-    EXPECT_EQ(still_then, still_after);
+    EXPECT_EQ(still_then - still_after, 3u) << "from the kept picture drawn again in the change's boxes";
+    ExpectEachStepDrawnWhole(after, [&](int step) { return frame_at(steps + step); });
+}
+
+// A still picture without depth cannot be drawn again in boxes for a change that brings a call
+// drawn by depth into it (its depth outside the boxes would be the far plane's): it is let go,
+// and the frames are still the frames drawn whole.
+TEST_F(PartialRedrawTest, AStillPictureWithoutDepthIsLetGoForAChangeThatBringsDepthIntoIt)
+{
+    std::vector<Quad> pile = {WithoutDepth(BOARD)};
+    for (int i = 0; i < 9; i++)
+        pile.push_back(
+            WithoutDepth(At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 8.0f + 11 * i, 18.0f)));
+    // Then a card of the pile drawn by depth, moved in front of the dragged card's path.
+    std::vector<Quad> changed = pile;
+    changed[4] = Coloured(At(changed[4], 60, 70), 0xFF20C020);
+    changed[4].depth = true;
+    changed[4].z = 0.8f;
+    Quad dragged = Coloured(CARD_B, 0xFFD02020);
+    dragged.z = 0.85f;
+    auto frame_at = [&](int step)
+    {
+        std::vector<Quad> quads = step <= 4 ? pile : changed;
+        quads.push_back(At(dragged, 14.0f + 9 * step, 60.0f));
+        return quads;
+    };
+    std::vector<std::vector<D3DCOLOR>> drawn;
+    unsigned still_before = 0;
+    for (int step = 1; step <= 6; step++)
+    {
+        if (step == 5)
+            ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_before));
+        Frame(frame_at(step));
+        drawn.push_back(Picture());
+    }
+    unsigned still_after = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
+    EXPECT_GT(still_before, 0u) << "the pile is kept";
+    EXPECT_EQ(still_after, still_before) << "the kept picture let go";
+    ExpectEachStepDrawnWhole(drawn, frame_at);
 }
 
 // The still picture holds a depth only when its calls test depth: a board and pile drawn without
