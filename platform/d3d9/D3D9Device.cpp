@@ -1111,6 +1111,9 @@ private:
     // being let go and made again whole some frames later. False (and the still let go) where it
     // cannot be: a call it holds would need a depth it has not got.
     bool RefreshStill();
+    // Draws the frame's first calls into the still canvas, whole or in the damaged boxes, and
+    // makes them its calls; false where its depth could not be had.
+    bool DrawStill(size_t calls, bool in_boxes);
     bool StillHeldLast() const; // the still picture holds the last frame's first calls
     bool m_refreshing_still = false;
     void DropStill();
@@ -4104,10 +4107,15 @@ void GLDevice::MakeStill(size_t calls)
     DropStill();
     if (!m_still.fbo && !MakeCanvas(&m_still, 0, false))
         return;
-    // The frame's first calls, in full, into the still canvas; then the frame is sent as usual,
-    // from the state it started with. The canvas starts without depth: it gets one only if those
-    // calls need it.
+    // The canvas starts without depth: it gets one only if those calls need it.
     FreeCanvasDepth(&m_still);
+    DrawStill(calls, false);
+}
+
+bool GLDevice::DrawStill(size_t calls, bool in_boxes)
+{
+    // The frame's first calls into the still canvas (in full, or in the damaged boxes); then the
+    // frame is sent as usual, from the state it started with.
     LendCanvasDepth(&m_still);
     m_still_failed = false;
     SentState start;
@@ -4116,10 +4124,12 @@ void GLDevice::MakeStill(size_t calls)
     m_sent = m_ops_start;
     m_mark_at = 0;
     m_still_until = calls;
+    m_refreshing_still = in_boxes;
     const bool in_part = m_sending_in_part;
-    m_sending_in_part = false;
+    m_sending_in_part = in_boxes;
     SendRecordedCalls();
     m_sending_in_part = in_part;
+    m_refreshing_still = false;
     m_still_until = SIZE_MAX;
     RestoreSentState(start);
     BindCanvas(m_canvas);
@@ -4127,8 +4137,9 @@ void GLDevice::MakeStill(size_t calls)
     m_mark_at = 0;
     m_frame_sent = false;
     if (m_still_failed)
-        return;
+        return false;
     m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
+    return true;
 }
 
 bool GLDevice::StillHeldLast() const
@@ -4144,34 +4155,10 @@ bool GLDevice::StillHeldLast() const
 
 bool GLDevice::RefreshStill()
 {
-    const size_t calls = m_still_marks.size();
-    LendCanvasDepth(&m_still);
-    m_still_failed = false;
-    SentState start;
-    SaveSentState(&start);
-    BindCanvas(m_still);
-    m_sent = m_ops_start;
-    m_mark_at = 0;
-    m_still_until = calls;
-    m_refreshing_still = true;
-    const bool in_part = m_sending_in_part;
-    m_sending_in_part = true;
-    SendRecordedCalls();
-    m_sending_in_part = in_part;
-    m_refreshing_still = false;
-    m_still_until = SIZE_MAX;
-    RestoreSentState(start);
-    BindCanvas(m_canvas);
-    m_sent = m_ops_start;
-    m_mark_at = 0;
-    m_frame_sent = false;
-    if (m_still_failed)
-    {
-        DropStill();
-        return false;
-    }
-    m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
-    return true;
+    if (DrawStill(m_still_marks.size(), true))
+        return true;
+    DropStill();
+    return false;
 }
 
 void GLDevice::DropStill()
