@@ -78,7 +78,6 @@ bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width,
     m_window = window;
     m_image = image;
     m_shm = shm;
-    m_shm_id = shm->shmid;
     m_gc = XCreateGC(display, window, 0, nullptr);
     m_pixels = reinterpret_cast<uint8_t *>(shm->shmaddr);
     m_stride = static_cast<size_t>(image->bytes_per_line);
@@ -105,7 +104,6 @@ void D3D9WindowPicture::Close()
     m_image = m_gc = m_shm = nullptr;
     m_display = nullptr;
     m_window = 0;
-    m_shm_id = -1;
     m_pixels = nullptr;
     m_stride = 0;
     m_width = m_height = 0;

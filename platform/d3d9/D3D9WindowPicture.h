@@ -45,8 +45,7 @@ private:
     unsigned long m_window = 0;
     void *m_image = nullptr; // XImage
     void *m_gc = nullptr;    // GC
-    int m_shm_id = -1;
-    void *m_shm = nullptr; // XShmSegmentInfo
+    void *m_shm = nullptr;   // XShmSegmentInfo
     uint8_t *m_pixels = nullptr;
     size_t m_stride = 0;
     int m_width = 0, m_height = 0;
