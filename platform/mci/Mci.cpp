@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cstdio>
@@ -22,6 +23,56 @@ struct Sequencer
 {
     Mix_Music *music = nullptr;
 };
+
+// SDL2_mixer, with FluidSynth and the libraries it needs (several megabytes of the process once
+// mapped), is loaded with the first device opened, not at the program's start: a player who
+// never hears music never has them. Once loaded it stays.
+struct MixerCalls
+{
+    decltype(&Mix_SetSoundFonts) SetSoundFonts;
+    decltype(&Mix_Init) Init;
+    decltype(&Mix_Quit) Quit;
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_LoadMUSType_RW) LoadMUSType_RW;
+    decltype(&Mix_FreeMusic) FreeMusic;
+    decltype(&Mix_PlayMusic) PlayMusic;
+    decltype(&Mix_HaltMusic) HaltMusic;
+    decltype(&Mix_SetMusicPosition) SetMusicPosition;
+    decltype(&Mix_PlayingMusic) PlayingMusic;
+};
+const char *const mixer_library = "libSDL2_mixer-2.0.so.0";
+MixerCalls mix{};
+
+template <typename Call> bool Find(void *library, const char *name, Call *call)
+{
+    *call = reinterpret_cast<Call>(dlsym(library, name));
+    return *call != nullptr;
+}
+
+// False when the library or one of its calls is missing (no music then).
+bool LoadMixer()
+{
+    static bool tried = false, loaded = false;
+    if (tried)
+        return loaded;
+    tried = true;
+    void *library = dlopen(mixer_library, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    MixerCalls calls{};
+    loaded = Find(library, "Mix_SetSoundFonts", &calls.SetSoundFonts) && Find(library, "Mix_Init", &calls.Init) &&
+             Find(library, "Mix_Quit", &calls.Quit) && Find(library, "Mix_OpenAudio", &calls.OpenAudio) &&
+             Find(library, "Mix_CloseAudio", &calls.CloseAudio) &&
+             Find(library, "Mix_LoadMUSType_RW", &calls.LoadMUSType_RW) &&
+             Find(library, "Mix_FreeMusic", &calls.FreeMusic) && Find(library, "Mix_PlayMusic", &calls.PlayMusic) &&
+             Find(library, "Mix_HaltMusic", &calls.HaltMusic) &&
+             Find(library, "Mix_SetMusicPosition", &calls.SetMusicPosition) &&
+             Find(library, "Mix_PlayingMusic", &calls.PlayingMusic);
+    if (loaded)
+        mix = calls;
+    return loaded;
+}
 
 std::map<std::string, Sequencer> sequencers; // by lower-case alias
 std::string sounding;                        // the alias whose music was last started
@@ -65,12 +116,12 @@ unsigned OpenAudio()
     if (!font)
         return MCI_ERR_NO_DEVICE;
     fclose(font);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!LoadMixer() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return MCI_ERR_NO_DEVICE;
-    Mix_SetSoundFonts(sound_font_path);
-    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0)
+    mix.SetSoundFonts(sound_font_path);
+    if ((mix.Init(MIX_INIT_MID) & MIX_INIT_MID) == 0 || mix.OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0)
     {
-        Mix_Quit();
+        mix.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return MCI_ERR_NO_DEVICE;
     }
@@ -82,8 +133,8 @@ void CloseAudioWhenUnused()
 {
     if (!audio_open || !sequencers.empty())
         return;
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_open = false;
 }
@@ -171,7 +222,7 @@ unsigned Open(const std::string &rest)
     if (audio != MCI_OK)
         return audio;
     SDL_RWops *rw = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Music *music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+    Mix_Music *music = rw ? mix.LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
     if (!music)
     {
         CloseAudioWhenUnused();
@@ -199,14 +250,14 @@ unsigned Play(const std::vector<std::string> &words)
         if (!end || *end || from < 0)
             return MCI_ERR_BAD_VALUE;
     }
-    Mix_HaltMusic();
+    mix.HaltMusic();
     sounding.clear();
-    if (Mix_PlayMusic(it->second.music, 0) != 0)
+    if (mix.PlayMusic(it->second.music, 0) != 0)
         return MCI_ERR_NO_DEVICE;
     // Positions of a millisecond or less are the start itself.
-    if (from > 1 && Mix_SetMusicPosition(from / 1000.0) != 0)
+    if (from > 1 && mix.SetMusicPosition(from / 1000.0) != 0)
     {
-        Mix_HaltMusic();
+        mix.HaltMusic();
         return MCI_ERR_BAD_VALUE;
     }
     sounding = it->first;
@@ -219,7 +270,7 @@ unsigned Stop(const std::string &alias)
         return MCI_ERR_ALIAS_UNKNOWN;
     if (sounding == alias)
     {
-        Mix_HaltMusic();
+        mix.HaltMusic();
         sounding.clear();
     }
     return MCI_OK;
@@ -231,7 +282,7 @@ unsigned Close(const std::string &alias)
     if (it == sequencers.end())
         return MCI_ERR_ALIAS_UNKNOWN;
     Stop(alias);
-    Mix_FreeMusic(it->second.music);
+    mix.FreeMusic(it->second.music);
     sequencers.erase(it);
     CloseAudioWhenUnused();
     return MCI_OK;
@@ -261,7 +312,7 @@ unsigned MciSendString(const char *command, char *return_text, unsigned return_s
     {
         if (!sequencers.count(alias))
             return MCI_ERR_ALIAS_UNKNOWN;
-        SetReturn(return_text, return_size, sounding == alias && Mix_PlayingMusic() ? "playing" : "stopped");
+        SetReturn(return_text, return_size, sounding == alias && mix.PlayingMusic() ? "playing" : "stopped");
         return MCI_OK;
     }
     return MCI_ERR_UNRECOGNISED_COMMAND;

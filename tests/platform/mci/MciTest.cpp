@@ -8,7 +8,11 @@
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestMidi.h"
 
+#include <link.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -190,5 +194,29 @@ TEST_F(MciFixture, WithoutAnAudioDeviceOpeningFailsAndLeavesNothingOpen)
     }
     // The device is tried again by the next open.
     EXPECT_EQ(Send(Open(tune.string(), "midi0")), MCI_OK);
+}
+
+bool MixerInProcess()
+{
+    return dl_iterate_phdr([](dl_phdr_info *info, size_t, void *)
+                           { return info->dlpi_name && std::strstr(info->dlpi_name, "libSDL2_mixer") ? 1 : 0; },
+                           nullptr) != 0;
+}
+
+// The music library (and the synthesiser's libraries behind it) is not part of a program that
+// has not opened a device. Run in a process of its own, started afresh.
+TEST_F(MciFixture, TheMusicLibraryIsLoadedWithTheFirstDeviceOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string command = Open(tune.string(), "midi0");
+    EXPECT_EXIT(
+        {
+            if (MixerInProcess())
+                std::exit(1);
+            if (Send(command) != MCI_OK || Send("play midi0") != MCI_OK)
+                std::exit(2);
+            std::exit(MixerInProcess() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 } // namespace
