@@ -981,6 +981,8 @@ private:
     // The same through the window picture: the boxes (or all of it) read from the canvas into the
     // picture, then put into the window.
     void ShowCanvasInPicture(const std::vector<RECT> *boxes);
+    // Reads a part of a box of the canvas (or of its resolved copy) into the window picture's band.
+    static void ReadCanvasPart(void *device, const D3D9WindowPicture::Box &part, uint8_t *at, size_t stride);
     // Finds the window's X display and window, glXCopySubBufferMESA and the window picture.
     void FindCopySubBuffer();
     // Makes OpenGL take the window's new size for its back buffer before the next frame reaches
@@ -1041,7 +1043,7 @@ private:
     // this picture and put into the window from it (the window's OpenGL buffers are not drawn).
     D3D9WindowPicture m_picture;
     bool m_pack_invert = false;       // OpenGL reads rows top first when asked (GL_MESA_pack_invert)
-    std::vector<uint8_t> m_read_rows; // rows read bottom first, without it
+    std::vector<uint8_t> m_read_rows; // rows of a part read bottom first, without it
     bool m_canvas_holds_last = false; // the canvas holds what the last frame's record draws
     std::vector<Mark> m_marks, m_last_marks;
     size_t m_mark_at = 0;   // the next mark while a record is sent
@@ -3860,9 +3862,7 @@ void GLDevice::ShowColour(D3DCOLOR colour)
         return;
     if (m_picture.IsOpen())
     {
-        m_picture.Fill(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
-        const D3D9WindowPicture::Box all{0, 0, m_picture.Width(), m_picture.Height()};
-        m_picture.Put(&all, 1);
+        m_picture.ShowColour(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF);
         return;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -3947,7 +3947,7 @@ void GLDevice::TakeNewWindowSize()
 void GLDevice::ShowCanvasInPicture(const std::vector<RECT> *boxes)
 {
     const GLint w = static_cast<GLint>(m_bb_width), h = static_cast<GLint>(m_bb_height);
-    // (The picture holds the last frame shown: the first frame after it is opened is drawn whole.)
+    // (A picture just opened has shown nothing: the first frame after it is drawn whole.)
     std::vector<D3D9WindowPicture::Box> put;
     if (!boxes)
         put.push_back({0, 0, w, h});
@@ -3976,43 +3976,41 @@ void GLDevice::ShowCanvasInPicture(const std::vector<RECT> *boxes)
         m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const size_t stride = m_picture.Stride();
-    for (D3D9WindowPicture::Box &b : put)
+    if (m_pack_invert)
     {
-        b.left = std::max(b.left, 0), b.top = std::max(b.top, 0);
-        b.right = std::min(b.right, static_cast<int>(w)), b.bottom = std::min(b.bottom, static_cast<int>(h));
-        if (b.left >= b.right || b.top >= b.bottom)
-            continue;
-        const GLsizei bw = b.right - b.left, bh = b.bottom - b.top;
-        uint8_t *at =
-            m_picture.Pixels() + static_cast<size_t>(b.top) * stride + static_cast<size_t>(b.left) * 4;
-        // OpenGL's rows run bottom first, the window's top first. (The 32-bit words of BGRA are
-        // the picture's bytes, and the quickest read from the canvas.)
-        if (m_pack_invert)
-        {
-            glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
-            glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-            glReadPixels(b.left, h - b.bottom, bw, bh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
-            glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
-            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        }
-        else
-        {
-            const size_t row = static_cast<size_t>(bw) * 4;
-            m_read_rows.resize(row * bh);
-            glReadPixels(b.left, h - b.bottom, bw, bh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                         m_read_rows.data());
-            for (GLsizei y = 0; y < bh; y++)
-                std::memcpy(at + static_cast<size_t>(y) * stride, m_read_rows.data() + (bh - 1 - y) * row,
-                            row);
-        }
+        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(m_picture.Stride() / 4));
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    }
+    m_picture.Show(put.data(), put.size(), ReadCanvasPart, this);
+    if (m_pack_invert)
+    {
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
     if (m_samples)
         m_fb.BindFramebuffer(GL_READ_FRAMEBUFFER, m_canvas.fbo);
-    m_picture.Put(put.data(), put.size());
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     BindCanvas(m_canvas);
+}
+
+void GLDevice::ReadCanvasPart(void *device, const D3D9WindowPicture::Box &part, uint8_t *at, size_t stride)
+{
+    GLDevice *d = static_cast<GLDevice *>(device);
+    const GLint h = static_cast<GLint>(d->m_bb_height);
+    const GLsizei w = part.right - part.left, rows = part.bottom - part.top;
+    // OpenGL's rows run bottom first, the window's top first. (The 32-bit words of BGRA are the
+    // window's bytes, and the quickest read from the canvas.)
+    if (d->m_pack_invert)
+    {
+        glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
+        return;
+    }
+    const size_t row = static_cast<size_t>(w) * 4;
+    d->m_read_rows.resize(row * rows);
+    glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, d->m_read_rows.data());
+    for (GLsizei y = 0; y < rows; y++)
+        std::memcpy(at + static_cast<size_t>(y) * stride, d->m_read_rows.data() + (rows - 1 - y) * row, row);
 }
 
 void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)

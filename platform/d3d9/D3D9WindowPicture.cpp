@@ -18,9 +18,14 @@ int NoteAttachError(Display *, XErrorEvent *)
     g_attach_failed = true;
     return 0;
 }
+
+// The shared band: a quarter of a megabyte (64 rows of a window 1024 pixels wide). A frame's
+// damaged boxes (a dragged card's two places, a clock) mostly fit in one or two bands; a frame
+// drawn whole takes a dozen, each a wait for the server, which is no more work for it.
+const size_t BAND_BYTES = 256u << 10;
 } // namespace
 
-bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width, int height)
+bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width, int height, size_t band_bytes)
 {
     Close();
     Display *display = static_cast<Display *>(display_ptr);
@@ -34,8 +39,11 @@ bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width,
         visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
         return false;
     auto *shm = new XShmSegmentInfo{};
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    const int band_rows = static_cast<int>(
+        std::min<size_t>(height, std::max<size_t>(1, (band_bytes ? band_bytes : BAND_BYTES) / row_bytes)));
     XImage *image =
-        XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr, shm, width, height);
+        XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr, shm, width, band_rows);
     if (!image || image->bits_per_pixel != 32 || image->byte_order != LSBFirst)
     {
         if (image)
@@ -43,7 +51,7 @@ bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width,
         delete shm;
         return false;
     }
-    const size_t size = static_cast<size_t>(image->bytes_per_line) * height;
+    const size_t size = static_cast<size_t>(image->bytes_per_line) * band_rows;
     shm->shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (shm->shmid >= 0)
         shm->shmaddr = static_cast<char *>(shmat(shm->shmid, nullptr, 0));
@@ -83,6 +91,7 @@ bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width,
     m_stride = static_cast<size_t>(image->bytes_per_line);
     m_width = width;
     m_height = height;
+    m_band_rows = band_rows;
     return true;
 }
 
@@ -106,38 +115,67 @@ void D3D9WindowPicture::Close()
     m_window = 0;
     m_pixels = nullptr;
     m_stride = 0;
-    m_width = m_height = 0;
+    m_width = m_height = m_band_rows = 0;
 }
 
-void D3D9WindowPicture::Fill(uint8_t blue, uint8_t green, uint8_t red)
+void D3D9WindowPicture::PutBand(const Box &part, int band_row)
 {
-    if (!m_pixels)
+    XShmPutImage(static_cast<Display *>(m_display), m_window, static_cast<GC>(m_gc), static_cast<XImage *>(m_image),
+                 part.left, band_row, part.left, part.top, static_cast<unsigned>(part.right - part.left),
+                 static_cast<unsigned>(part.bottom - part.top), False);
+}
+
+void D3D9WindowPicture::WaitForServer()
+{
+    XSync(static_cast<Display *>(m_display), False);
+}
+
+void D3D9WindowPicture::Show(const Box *boxes, size_t count, PartReader read, void *context)
+{
+    if (!m_image)
+        return;
+    // The band's rows are taken from the top down by the parts of the boxes, each at its own
+    // columns; when the band is full, the server must have read it before it is written again.
+    int used = 0;
+    for (size_t i = 0; i < count; i++)
+    {
+        const int l = std::max(boxes[i].left, 0), r = std::min(boxes[i].right, m_width);
+        int t = std::max(boxes[i].top, 0);
+        const int b = std::min(boxes[i].bottom, m_height);
+        if (l >= r || t >= b)
+            continue;
+        while (t < b)
+        {
+            if (used == m_band_rows)
+            {
+                WaitForServer();
+                used = 0;
+            }
+            const int rows = std::min(b - t, m_band_rows - used);
+            const Box part{l, t, r, t + rows};
+            read(context, part, m_pixels + static_cast<size_t>(used) * m_stride + static_cast<size_t>(l) * 4,
+                 m_stride);
+            PutBand(part, used);
+            used += rows;
+            t += rows;
+        }
+    }
+    if (used)
+        WaitForServer();
+}
+
+void D3D9WindowPicture::ShowColour(uint8_t blue, uint8_t green, uint8_t red)
+{
+    if (!m_image)
         return;
     const uint32_t word = blue | green << 8 | red << 16 | 0xFFu << 24;
-    for (int y = 0; y < m_height; y++)
+    for (int y = 0; y < m_band_rows; y++)
     {
         auto *row = reinterpret_cast<uint32_t *>(m_pixels + y * m_stride);
         std::fill(row, row + m_width, word);
     }
-}
-
-void D3D9WindowPicture::Put(const Box *boxes, size_t count)
-{
-    if (!m_image)
-        return;
-    Display *display = static_cast<Display *>(m_display);
-    bool any = false;
-    for (size_t i = 0; i < count; i++)
-    {
-        const int l = std::max(boxes[i].left, 0), t = std::max(boxes[i].top, 0);
-        const int r = std::min(boxes[i].right, m_width), b = std::min(boxes[i].bottom, m_height);
-        if (l >= r || t >= b)
-            continue;
-        XShmPutImage(display, m_window, static_cast<GC>(m_gc), static_cast<XImage *>(m_image), l, t, l, t,
-                     static_cast<unsigned>(r - l), static_cast<unsigned>(b - t), False);
-        any = true;
-    }
-    // The next frame writes into the same memory: the server must have read this one first.
-    if (any)
-        XSync(display, False);
+    // Every put reads the same rows: one wait at the end.
+    for (int y = 0; y < m_height; y += m_band_rows)
+        PutBand({0, y, m_width, std::min(m_height, y + m_band_rows)}, 0);
+    WaitForServer();
 }

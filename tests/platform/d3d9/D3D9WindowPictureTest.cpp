@@ -1,5 +1,5 @@
-// The window picture: what is written into it reaches the X window only in the boxes put, cut to
-// the picture, and a window it cannot serve is refused with nothing held.
+// The window picture: what is read into it reaches the X window only in the boxes shown, cut to
+// the window, a band of rows at a time, and a window it cannot serve is refused with nothing held.
 #include "platform/d3d9/D3D9WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -67,13 +68,22 @@ protected:
     {
         return static_cast<uint32_t>(x * 4) << 16 | (y * 5) << 8 | 0x33;
     }
-    void WritePattern(D3D9WindowPicture &picture)
+    // The parts read, each written with the pattern.
+    struct Reads
     {
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++)
+        std::vector<D3D9WindowPicture::Box> parts;
+        size_t stride = 0;
+    };
+    static void ReadPattern(void *context, const D3D9WindowPicture::Box &part, uint8_t *at, size_t stride)
+    {
+        auto *reads = static_cast<Reads *>(context);
+        reads->parts.push_back(part);
+        reads->stride = stride;
+        for (int y = part.top; y < part.bottom; y++)
+            for (int x = part.left; x < part.right; x++)
             {
                 const uint32_t c = PatternAt(x, y);
-                uint8_t *p = picture.Pixels() + y * picture.Stride() + x * 4;
+                uint8_t *p = at + static_cast<size_t>(y - part.top) * stride + static_cast<size_t>(x - part.left) * 4;
                 p[0] = c & 0xFF, p[1] = c >> 8 & 0xFF, p[2] = c >> 16 & 0xFF, p[3] = 0xFF;
             }
     }
@@ -83,33 +93,46 @@ protected:
 };
 } // namespace
 
-TEST_F(D3D9WindowPictureTest, OnlyTheBoxesPutReachTheWindowCutToThePicture)
+TEST_F(D3D9WindowPictureTest, OnlyTheBoxesShownReachTheWindowCutToItABandAtATime)
 {
+    // A band of 10 rows: a box of 25 rows goes in three parts, and boxes that together pass the
+    // band's end go on in the next band (each band read only after the last was put).
+    const int band = 10;
     D3D9WindowPicture picture;
-    ASSERT_TRUE(picture.Open(m_display, m_x_window, W, H)) << "the test's X server shares memory";
+    ASSERT_TRUE(picture.Open(m_display, m_x_window, W, H, static_cast<size_t>(W) * 4 * band + 7))
+        << "the test's X server shares memory";
     ASSERT_TRUE(picture.IsOpen());
     EXPECT_EQ(picture.Width(), W);
     EXPECT_EQ(picture.Height(), H);
+    EXPECT_EQ(picture.BandRows(), band);
     ASSERT_GE(picture.Stride(), static_cast<size_t>(W) * 4);
 
-    picture.Fill(0x10, 0x20, 0x30);
-    const D3D9WindowPicture::Box all{0, 0, W, H};
-    picture.Put(&all, 1);
+    picture.ShowColour(0x10, 0x20, 0x30);
     for (uint32_t c : Shown())
         ASSERT_EQ(c, 0x302010u);
 
-    // The pattern written everywhere, two boxes put: one inside, one reaching past the picture's
-    // right and bottom edges (cut to them), and an empty one and one wholly outside (nothing).
-    WritePattern(picture);
-    const D3D9WindowPicture::Box boxes[] = {
-        {3, 4, 10, 9}, {50, 40, W + 20, H + 30}, {20, 20, 20, 30}, {-9, -9, -1, -1}};
-    picture.Put(boxes, sizeof(boxes) / sizeof(boxes[0]));
+    // Boxes inside; reaching past the window's right and bottom edges (cut to them); empty; wholly
+    // outside (nothing read).
+    const D3D9WindowPicture::Box boxes[] = {{3, 4, 10, 9},   {30, 2, 40, 27}, {50, 40, W + 20, H + 30},
+                                            {20, 20, 20, 30}, {-9, -9, -1, -1}, {12, 30, 16, 34}};
+    Reads reads;
+    picture.Show(boxes, sizeof(boxes) / sizeof(boxes[0]), ReadPattern, &reads);
+    EXPECT_EQ(reads.stride, picture.Stride());
+    int rows = 0;
+    for (const D3D9WindowPicture::Box &p : reads.parts)
+    {
+        EXPECT_LE(p.bottom - p.top, band);
+        EXPECT_GT(p.right, p.left);
+        rows += p.bottom - p.top;
+    }
+    EXPECT_EQ(rows, 5 + 25 + 8 + 4) << "each row of each box read once";
     const std::vector<uint32_t> shown = Shown();
     size_t wrong = 0;
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++)
         {
-            const bool put = (x >= 3 && x < 10 && y >= 4 && y < 9) || (x >= 50 && y >= 40);
+            const bool put = (x >= 3 && x < 10 && y >= 4 && y < 9) || (x >= 30 && x < 40 && y >= 2 && y < 27) ||
+                             (x >= 50 && y >= 40) || (x >= 12 && x < 16 && y >= 30 && y < 34);
             const uint32_t want = put ? PatternAt(x, y) : 0x302010u;
             if (shown[static_cast<size_t>(y) * W + x] != want && wrong++ == 0)
                 ADD_FAILURE() << "first at (" << x << ", " << y << "): shown 0x" << std::hex
@@ -117,18 +140,27 @@ TEST_F(D3D9WindowPictureTest, OnlyTheBoxesPutReachTheWindowCutToThePicture)
         }
     EXPECT_EQ(wrong, 0u);
 
+    // A colour fills the whole window, band after band.
+    picture.ShowColour(0x01, 0x02, 0x03);
+    for (uint32_t c : Shown())
+        ASSERT_EQ(c, 0x030201u);
+
     picture.Close();
     EXPECT_FALSE(picture.IsOpen());
-    EXPECT_EQ(picture.Pixels(), nullptr);
-    // Opened again at another size: a picture of that size.
+    // Opened again at another size, with the usual band (taller than this window): a picture of
+    // that size, shown whole in one band.
     ASSERT_TRUE(picture.Open(m_display, m_x_window, W / 2, H / 2));
     EXPECT_EQ(picture.Width(), W / 2);
-    picture.Fill(0xFF, 0, 0);
-    picture.Put(&all, 1);
+    EXPECT_EQ(picture.BandRows(), H / 2);
+    reads = {};
+    const D3D9WindowPicture::Box all{0, 0, W, H};
+    picture.Show(&all, 1, ReadPattern, &reads);
+    ASSERT_EQ(reads.parts.size(), 1u);
+    EXPECT_EQ(reads.parts[0].right, W / 2);
+    EXPECT_EQ(reads.parts[0].bottom, H / 2);
     const std::vector<uint32_t> again = Shown();
-    EXPECT_EQ(again[0], 0x0000FFu);
-    EXPECT_EQ(again[static_cast<size_t>(H - 1) * W + W - 1], PatternAt(W - 1, H - 1))
-        << "outside the smaller picture";
+    EXPECT_EQ(again[static_cast<size_t>(H / 2 - 1) * W], PatternAt(0, H / 2 - 1));
+    EXPECT_EQ(again[static_cast<size_t>(H - 1) * W + W - 1], 0x030201u) << "outside the smaller picture";
 }
 
 TEST_F(D3D9WindowPictureTest, AWindowItCannotServeIsRefusedWithNothingHeld)
@@ -152,9 +184,10 @@ TEST_F(D3D9WindowPictureTest, AWindowItCannotServeIsRefusedWithNothingHeld)
         D3D9WindowPicture picture;
         EXPECT_FALSE(picture.Open(c.display ? m_display : nullptr, c.window ? m_x_window : 0, c.w, c.h));
         EXPECT_FALSE(picture.IsOpen());
-        EXPECT_EQ(picture.Pixels(), nullptr);
+        Reads reads;
         const D3D9WindowPicture::Box all{0, 0, W, H};
-        picture.Put(&all, 1); // nothing to put: no effect
-        picture.Fill(1, 2, 3);
+        picture.Show(&all, 1, ReadPattern, &reads); // nothing to show: no effect
+        picture.ShowColour(1, 2, 3);
+        EXPECT_TRUE(reads.parts.empty());
     }
 }
