@@ -176,6 +176,8 @@ bool D3D9GetHandOverCount(IDirect3DDevice9 *device, unsigned *hand_overs);
 // to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and
 // ones written again after OpenGL had them).
 size_t D3D9GetTexturePixelBytesHeld();
+// Whether OpenGL holds the two textures in one storage (textures of one loaded picture).
+bool D3D9TexturesShareStorage(IDirect3DTexture9 *a, IDirect3DTexture9 *b);
 
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.

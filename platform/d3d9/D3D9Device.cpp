@@ -261,6 +261,25 @@ public:
     bool m_fill_pending = false;
 };
 
+// OpenGL's storage of a picture held as loaded by several textures (see
+// GLDevice::m_same_pictures): the last of them to go deletes it.
+struct SharedStorage
+{
+    SharedStorage(GLDevice *d, GLuint n, uint64_t p, UINT w, UINT h, D3DFORMAT f, bool l)
+        : device(d), name(n), picture(p), width(w), height(h), format(f), levels(l)
+    {
+    }
+    SharedStorage(const SharedStorage &) = delete;
+    SharedStorage &operator=(const SharedStorage &) = delete;
+    ~SharedStorage();
+    GLDevice *device;
+    GLuint name;
+    uint64_t picture;
+    UINT width, height;
+    D3DFORMAT format;
+    bool levels;
+};
+
 class Texture : public IDirect3DTexture9, public Resource
 {
 public:
@@ -293,7 +312,14 @@ public:
     void DropPixelsIfHeld();
     // The whole picture of a new texture of 4 bytes a pixel is the decoded picture given, held by
     // the decoder and every texture of that picture at once, not copied.
-    void SharePixels(std::shared_ptr<const uint8_t> pixels);
+    // picture: what identifies the picture, its size and format among those loaded (0: nothing).
+    void SharePixels(std::shared_ptr<const uint8_t> pixels, uint64_t picture);
+    // A texture holding a picture as loaded draws from the storage of another texture that holds
+    // the same: true when one is found and taken.
+    bool TakeSameStorage();
+    // Before the storage is written: a storage shared with others is left for one of its own
+    // (made again from the pixels, whole); one held alone is taken back.
+    void LeaveSharedStorage();
     // The pixels OpenGL is to be given: the texture's own copy, else the shared picture.
     const uint8_t *PixelsToUpload() const
     {
@@ -370,8 +396,13 @@ public:
     };
     std::unique_ptr<Strips> m_strips;
     bool m_strip_locked = false;
-    // Sampler values last given to this GL texture object.
+    // Sampler values last given to this GL texture object (not kept for a storage shared with
+    // others, whose values they set too).
     GLint m_min = -1, m_mag = -1, m_wrap_s = -1, m_wrap_t = -1;
+    // The loaded picture the texture holds unwritten (0: none, or written since), and the
+    // storage it shares with the other textures holding it.
+    uint64_t m_picture = 0;
+    std::shared_ptr<SharedStorage> m_storage_share;
     // What a recorded frame knows the texture by: a number no other texture of the process has,
     // and the count of changes of its contents.
     uint64_t m_serial;
@@ -902,6 +933,10 @@ private:
     int m_gl_colour_material = -1;
     bool m_gl_specular_zeroed = false;
     GLuint m_bound_name[MAX_STAGES]{};
+    // The OpenGL storage of each picture loaded (by the loader's identity of the file's picture,
+    // size and format) and held unwritten by a texture: a texture loaded from the same file draws
+    // from it, so that a picture loaded twice (the title's texture and its picture) is held once.
+    std::unordered_map<uint64_t, std::weak_ptr<SharedStorage>> m_same_pictures;
     bool m_unit_enabled[MAX_STAGES]{};
     bool m_coord_array_on[MAX_STAGES]{};
     int m_active_unit = 0;
@@ -1156,6 +1191,7 @@ private:
 
     friend class Surface;
     friend class Texture;
+    friend struct SharedStorage;
 };
 
 Resource::Resource(GLDevice *device) : m_device(device)
@@ -1380,7 +1416,9 @@ Texture::~Texture()
     // Recorded drawing that uses the texture is sent before the texture goes.
     m_device->SendRecordedCallsUsing(this);
     m_device->Unbind(this);
-    if (m_name)
+    if (m_storage_share)
+        m_storage_share.reset(); // the storage goes with the last texture drawing from it
+    else if (m_name)
     {
         m_device->MakeCurrent();
         m_device->ForgetBoundTexture(m_name);
@@ -1512,11 +1550,12 @@ HRESULT Texture::UnlockRect(UINT level)
     return D3D_OK;
 }
 
-void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels)
+void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels, uint64_t picture)
 {
     g_texture_pixel_bytes -= m_pixels.size();
     PictureBuffer<uint8_t>().swap(m_pixels);
     m_shared = std::move(pixels);
+    m_picture = picture;
     m_version++;
     m_pending = {0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
     // As a large picture written whole, it goes to OpenGL at once.
@@ -1530,6 +1569,7 @@ void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels)
 void Texture::Upload(const RECT &r)
 {
     m_version++;
+    m_picture = 0;
     if (m_format == D3DFMT_X8R8G8B8)
     {
         // The unused byte reads as opaque, whatever the caller wrote into it.
@@ -1689,11 +1729,58 @@ void Texture::BindForTransfer(GLint *internal, GLenum *gl_format, GLenum *type)
     m_device->m_bound_name[0] = m_name;
 }
 
+bool Texture::TakeSameStorage()
+{
+    auto it = m_device->m_same_pictures.find(m_picture);
+    std::shared_ptr<SharedStorage> same = it == m_device->m_same_pictures.end() ? nullptr : it->second.lock();
+    if (!same || same->width != m_width || same->height != m_height || same->format != m_format ||
+        same->levels != m_autogen_mips)
+        return false;
+    m_device->MakeCurrent();
+    m_device->ForgetBoundTexture(m_name);
+    glDeleteTextures(1, &m_name);
+    m_name = same->name;
+    m_storage_share = std::move(same);
+    m_storage_made = true;
+    m_own_levels = m_autogen_mips && m_bpp == 4;
+    m_min = m_mag = m_wrap_s = m_wrap_t = -1;
+    m_pending = {};
+    DropPixelsIfHeld();
+    return true;
+}
+
+void Texture::LeaveSharedStorage()
+{
+    if (m_storage_share.use_count() == 1)
+    {
+        // The storage is about to hold another picture: no texture takes it from now on.
+        auto it = m_device->m_same_pictures.find(m_storage_share->picture);
+        if (it != m_device->m_same_pictures.end() && it->second.lock() == m_storage_share)
+            m_device->m_same_pictures.erase(it);
+        m_storage_share->name = 0;
+        m_storage_share.reset();
+        return;
+    }
+    // The others keep the storage; this texture's pixels (read back from it when it was
+    // locked) make a storage of its own, whole.
+    EnsurePixels(false);
+    m_storage_share.reset();
+    m_device->MakeCurrent();
+    glGenTextures(1, &m_name);
+    m_storage_made = false;
+    m_min = m_mag = m_wrap_s = m_wrap_t = -1;
+    m_pending = {0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+}
+
 void Texture::UploadPending()
 {
     EndStrips();
     if (m_pending.right <= m_pending.left || m_name == 0)
         return;
+    if (!m_storage_made && m_picture && TakeSameStorage())
+        return;
+    if (m_storage_made && m_storage_share)
+        LeaveSharedStorage();
     const RECT r = m_pending;
     if (!m_shared)
         EnsurePixels(false);
@@ -1708,6 +1795,12 @@ void Texture::UploadPending()
         // The first contents make the storage, whole: the pixels outside the changed part are
         // the ones the texture was made with.
         MakeStorage(pixels, internal, gl_format, type);
+        if (m_picture)
+        {
+            m_storage_share = std::make_shared<SharedStorage>(m_device, m_name, m_picture, m_width, m_height,
+                                                              m_format, m_autogen_mips);
+            m_device->m_same_pictures[m_picture] = m_storage_share;
+        }
     }
     else
     {
@@ -1721,6 +1814,18 @@ void Texture::UploadPending()
 
     // OpenGL holds the picture now; the processor's copy goes unless the texture keeps it.
     DropPixelsIfHeld();
+}
+
+SharedStorage::~SharedStorage()
+{
+    auto it = device->m_same_pictures.find(picture);
+    if (it != device->m_same_pictures.end() && it->second.expired())
+        device->m_same_pictures.erase(it);
+    if (!name)
+        return;
+    device->MakeCurrent();
+    device->ForgetBoundTexture(name);
+    glDeleteTextures(1, &name);
 }
 
 VertexBuffer::~VertexBuffer()
@@ -2954,12 +3059,13 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         }
         if (!on)
             continue;
-        GLuint name = white ? WhiteTexel() : t->m_name;
         if (!white)
         {
+            // (The upload may give the texture another OpenGL name: one it shares, or its own.)
             t->UploadPending();
             t->m_drawn = true;
         }
+        GLuint name = white ? WhiteTexel() : t->m_name;
         if (m_bound_name[s] != name)
         {
             ActiveUnit(s);
@@ -2971,6 +3077,8 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
         GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
         // The white texel samples white whatever its filters: they follow the stage's all the same,
         // as they take part in the program OpenGL builds.
+        if (!white && t->m_storage_share && t->m_storage_share.use_count() > 1)
+            t->m_min = t->m_mag = t->m_wrap_s = t->m_wrap_t = -1;
         GLint &min = white ? m_white_min : t->m_min, &mag = white ? m_white_mag : t->m_mag;
         GLint &wrap_s = white ? m_white_wrap_s : t->m_wrap_s, &wrap_t = white ? m_white_wrap_t : t->m_wrap_t;
         if (min != mn || mag != mg || wrap_s != ws || wrap_t != wt)
@@ -4223,18 +4331,24 @@ int D3D9BytesPerPixel(D3DFORMAT format)
     }
 }
 
+bool D3D9TexturesShareStorage(IDirect3DTexture9 *a, IDirect3DTexture9 *b)
+{
+    const Texture *x = dynamic_cast<Texture *>(a), *y = dynamic_cast<Texture *>(b);
+    return x && y && x != y && x->m_storage_made && y->m_storage_made && x->m_name == y->m_name;
+}
+
 size_t D3D9GetTexturePixelBytesHeld()
 {
     return g_texture_pixel_bytes;
 }
 
-bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels)
+bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels, uint64_t picture)
 {
     Texture *t = dynamic_cast<Texture *>(texture);
     if (!t || !pixels || t->m_bpp != 4 || t->m_keep_pixels || t->m_locked || t->m_storage_made ||
         t->m_drawn || !t->m_pixels.empty())
         return false;
-    t->SharePixels(std::move(pixels));
+    t->SharePixels(std::move(pixels), picture);
     return true;
 }
 

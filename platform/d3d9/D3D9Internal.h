@@ -28,8 +28,11 @@ const std::vector<int> &D3D9GLSampleCounts();
 // Gives a new texture of 4 bytes a pixel, never written nor drawn, its whole picture as the pixels
 // given (width x height words in the texture's format), shared rather than copied: the texture
 // takes a copy of its own only when it is written. False for a texture that cannot share (a
-// dynamic one, one of another size of pixel, one already written or drawn).
-bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels);
+// dynamic one, one of another size of pixel, one already written or drawn). picture, when not 0,
+// names the picture, the texture's size and format among all loaded: textures given the same
+// picture and not written since hold one OpenGL storage between them.
+bool D3D9TextureSharePixels(IDirect3DTexture9 *texture, std::shared_ptr<const uint8_t> pixels,
+                            uint64_t picture = 0);
 
 // Tells the device that every texel of the texture, as written now, has an alpha of 1 (a picture
 // with an alpha channel that is opaque throughout): its draws may then be sent as the draws of an

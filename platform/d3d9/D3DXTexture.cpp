@@ -779,6 +779,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     ImageKind kind = ImageKindAndSize(file_bytes.data(), file_bytes.size(), file_bytes.size(), &w, &h);
     if (kind == IMAGE_NONE || !SizeAcceptable(w, h))
         return D3DXERR_INVALIDDATA;
+    // The file's picture as the device knows it among those loaded (with the texture's size and
+    // format, below): the same bytes decode to the same picture.
+    const uint64_t file_picture = HashBytes(file_bytes) ^ (uint64_t{file_bytes.size()} << 32) ^ kind;
     std::shared_ptr<const ArgbImage> decoded = DecodeImage(path, kind, std::move(file_bytes));
     if (!decoded || decoded->width < 1 || decoded->height < 1)
         return D3DXERR_INVALIDDATA;
@@ -823,9 +826,15 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     const bool whole_words = same_size && desc.Format == D3DFMT_A8R8G8B8;
     // An opaque picture of the texture's own size makes an opaque texture, whatever its format.
     const bool opaque = same_size && !colour_key && img.opaque;
+    uint64_t picture = file_picture;
+    for (uint64_t part : {uint64_t{desc.Width}, uint64_t{desc.Height}, uint64_t{desc.Format},
+                          uint64_t{(usage & D3DUSAGE_AUTOGENMIPMAP) != 0}, uint64_t{pool}})
+        picture = (picture ^ part) * 0x100000001B3ull;
     if (whole_words && !colour_key && !(usage & D3DUSAGE_DYNAMIC) &&
-        D3D9TextureSharePixels(tex, std::shared_ptr<const uint8_t>(
-                                        decoded, reinterpret_cast<const uint8_t *>(decoded->pixels.data()))))
+        D3D9TextureSharePixels(tex,
+                               std::shared_ptr<const uint8_t>(
+                                   decoded, reinterpret_cast<const uint8_t *>(decoded->pixels.data())),
+                               picture ? picture : 1))
     {
         if (opaque)
             D3D9TextureMarkOpaque(tex);

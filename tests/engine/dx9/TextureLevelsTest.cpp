@@ -709,4 +709,83 @@ TEST_F(TextureLevelsTest, TexturesOfOnePictureHoldItOnceUntilOneIsWritten)
     EndFrame();
 }
 
+TEST_F(TextureLevelsTest, TexturesLoadedFromOneFileDrawFromOneStorageUntilOneIsWritten)
+{
+    TempFolder folder("texsame");
+    const int side = 512; // large: given to OpenGL as it is loaded
+    const std::string path = folder.Path() + "/red.tga", other = folder.Path() + "/green.tga";
+    TestWriteBytes(path, OneColourTga(side, 0xFFFF0000));
+    TestWriteBytes(other, OneColourTga(side, 0xFF00FF00));
+    auto load = [&](const std::string &file, D3DFORMAT format)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileExA(m_device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, format,
+                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+                  D3D_OK);
+        if (t)
+            m_textures.push_back(t);
+        return t;
+    };
+    IDirect3DTexture9 *a = load(path, D3DFMT_A8R8G8B8), *b = load(path, D3DFMT_A8R8G8B8);
+    IDirect3DTexture9 *green = load(other, D3DFMT_A8R8G8B8), *scaled = load(path, D3DFMT_X8R8G8B8);
+    ASSERT_TRUE(a && b && green && scaled);
+    EXPECT_TRUE(D3D9TexturesShareStorage(a, b));
+    EXPECT_FALSE(D3D9TexturesShareStorage(a, green)) << "another file";
+    EXPECT_FALSE(D3D9TexturesShareStorage(a, scaled)) << "another format";
+
+    // Each draws with its own sampler states from the one storage.
+    auto draw_both = [&](D3DCOLOR want_a, D3DCOLOR want_b)
+    {
+        BeginFrame(0xFF000000);
+        Draw(a, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+        Draw(b, 80, 0, SIDE, D3DTEXF_LINEAR, D3DTEXF_NONE);
+        EXPECT_TRUE(ColourNear(Pixel(10, 10), want_a));
+        EXPECT_TRUE(ColourNear(Pixel(90, 10), want_b));
+        EndFrame();
+    };
+    draw_both(0xFFFF0000, 0xFFFF0000);
+
+    // Written, a texture holds its own picture: the other keeps the file's, and a texture of the
+    // file loaded now draws from the unwritten one's storage.
+    const RECT all = {0, 0, side, side};
+    Fill(a, &all, 0xFF0000FF);
+    draw_both(0xFF0000FF, 0xFFFF0000);
+    EXPECT_FALSE(D3D9TexturesShareStorage(a, b));
+    IDirect3DTexture9 *c = load(path, D3DFMT_A8R8G8B8);
+    EXPECT_TRUE(D3D9TexturesShareStorage(b, c));
+    EXPECT_FALSE(D3D9TexturesShareStorage(a, c));
+
+    // The storage stays while one of its textures does. A texture written (in part) while another
+    // of the file is loaded leaves the storage as its writing goes to OpenGL; one holding its
+    // storage alone that is written keeps it, and the file's next load no longer finds it.
+    m_textures.erase(std::find(m_textures.begin(), m_textures.end(), b));
+    b->Release();
+    BeginFrame(0xFF000000);
+    Draw(c, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(10, 10), 0xFFFF0000));
+    EndFrame();
+    const RECT corner = {0, 0, side / 4, side / 4};
+    Fill(c, &corner, 0xFFFFFFFF);
+    IDirect3DTexture9 *d = load(path, D3DFMT_A8R8G8B8);
+    BeginFrame(0xFF000000);
+    Draw(c, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    Draw(d, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(4, 4), 0xFFFFFFFF));
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(84, 4), 0xFFFF0000)) << "the file's picture";
+    EndFrame();
+    EXPECT_FALSE(D3D9TexturesShareStorage(c, d));
+    const RECT again = {side / 2, side / 2, side, side};
+    Fill(d, &again, 0xFF00FF00);
+    IDirect3DTexture9 *e = load(path, D3DFMT_A8R8G8B8);
+    BeginFrame(0xFF000000);
+    Draw(d, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    Draw(e, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+    EXPECT_TRUE(ColourNear(Pixel(4, 4), 0xFFFF0000));
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFF00FF00));
+    EXPECT_TRUE(ColourNear(Pixel(140, 60), 0xFFFF0000)) << "the file's picture, not the written one's";
+    EndFrame();
+    EXPECT_FALSE(D3D9TexturesShareStorage(d, e));
+}
+
 } // namespace
