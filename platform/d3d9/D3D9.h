@@ -178,6 +178,8 @@ bool D3D9GetHandOverCount(IDirect3DDevice9 *device, unsigned *hand_overs);
 size_t D3D9GetTexturePixelBytesHeld();
 // Whether OpenGL holds the two textures in one storage (textures of one loaded picture).
 bool D3D9TexturesShareStorage(IDirect3DTexture9 *a, IDirect3DTexture9 *b);
+// Whether OpenGL holds the texture as grey levels (a large picture of grey texels).
+bool D3D9TextureHeldGrey(IDirect3DTexture9 *texture);
 
 // Replaces the display modes that adapter 0 reports (null or 0 restores the video system's own).
 // For tests under a virtual X server, which offers only one mode.

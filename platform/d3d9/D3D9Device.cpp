@@ -265,8 +265,8 @@ public:
 // GLDevice::m_same_pictures): the last of them to go deletes it.
 struct SharedStorage
 {
-    SharedStorage(GLDevice *d, GLuint n, uint64_t p, UINT w, UINT h, D3DFORMAT f, bool l)
-        : device(d), name(n), picture(p), width(w), height(h), format(f), levels(l)
+    SharedStorage(GLDevice *d, GLuint n, uint64_t p, UINT w, UINT h, D3DFORMAT f, bool l, bool g)
+        : device(d), name(n), picture(p), width(w), height(h), format(f), levels(l), grey(g)
     {
     }
     SharedStorage(const SharedStorage &) = delete;
@@ -278,6 +278,7 @@ struct SharedStorage
     UINT width, height;
     D3DFORMAT format;
     bool levels;
+    bool grey;
 };
 
 class Texture : public IDirect3DTexture9, public Resource
@@ -403,6 +404,14 @@ public:
     // storage it shares with the other textures holding it.
     uint64_t m_picture = 0;
     std::shared_ptr<SharedStorage> m_storage_share;
+    // OpenGL holds the texture as grey levels (with its alpha when the format has alpha): a large
+    // picture whose texels are all grey (a font's sheet) is held in a half or a quarter of the
+    // memory, and samples the same. A write that brings colour makes it a picture in colour again.
+    bool m_grey = false;
+    bool MayBeGrey() const;
+    // Gives OpenGL the rows top to bottom, columns left to right of the pixels (the whole picture
+    // when made is true: the storage is made with them) as grey levels.
+    void SendGrey(const uint8_t *pixels, const RECT &r, bool make);
     // What a recorded frame knows the texture by: a number no other texture of the process has,
     // and the count of changes of its contents.
     uint64_t m_serial;
@@ -1392,7 +1401,22 @@ void Texture::EnsurePixels(bool discard)
         GLenum gl_format, type;
         BindForTransfer(&internal, &gl_format, &type);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, gl_format, type, m_pixels.data());
+        if (!m_grey)
+        {
+            glGetTexImage(GL_TEXTURE_2D, 0, gl_format, type, m_pixels.data());
+            return;
+        }
+        // Grey levels read as such (read in colour, OpenGL would give them as red alone).
+        const bool alpha = m_format == D3DFMT_A8R8G8B8;
+        const size_t n = static_cast<size_t>(m_width) * m_height;
+        std::vector<uint8_t> grey(n * (alpha ? 2 : 1));
+        glGetTexImage(GL_TEXTURE_2D, 0, alpha ? GL_LUMINANCE_ALPHA : GL_LUMINANCE, GL_UNSIGNED_BYTE, grey.data());
+        for (size_t i = 0; i < n; i++)
+        {
+            uint8_t *p = &m_pixels[i * 4];
+            p[0] = p[1] = p[2] = grey[alpha ? i * 2 : i];
+            p[3] = alpha ? grey[i * 2 + 1] : 0xFF;
+        }
         return;
     }
     if (m_format == D3DFMT_X8R8G8B8)
@@ -1584,6 +1608,20 @@ void Texture::Upload(const RECT &r)
                      std::max(m_pending.right, r.right), std::max(m_pending.bottom, r.bottom)};
 }
 
+// Whether every pixel of the rectangle of a picture of 4-byte pixels (B, G, R, A), width pixels a
+// row, has equal blue, green and red.
+bool D3D9PixelsAreGrey(const uint8_t *pixels, UINT width, const RECT &r)
+{
+    for (LONG y = r.top; y < r.bottom; y++)
+    {
+        const uint8_t *p = pixels + (static_cast<size_t>(y) * width + r.left) * 4;
+        for (LONG x = r.left; x < r.right; x++, p += 4)
+            if (p[0] != p[1] || p[1] != p[2])
+                return false;
+    }
+    return true;
+}
+
 // Gives OpenGL the smaller levels of a picture of 4 bytes a pixel, each made from the level above
 // it by D3D9HalveLevel.
 void UploadSmallerLevels(const uint8_t *pixels, UINT w, UINT h, GLint internal, GLenum format, GLenum type,
@@ -1729,6 +1767,38 @@ void Texture::BindForTransfer(GLint *internal, GLenum *gl_format, GLenum *type)
     m_device->m_bound_name[0] = m_name;
 }
 
+bool Texture::MayBeGrey() const
+{
+    // Large pictures only (the small ones are not worth the drawing programs a format of their
+    // own costs), and not those written again and again or drawn into.
+    return (m_format == D3DFMT_A8R8G8B8 || m_format == D3DFMT_X8R8G8B8) && !m_autogen_mips && !m_keep_pixels &&
+           !(m_usage & D3DUSAGE_RENDERTARGET) && static_cast<size_t>(m_width) * m_height * 4 >= UPLOADED_AT_ONCE_BYTES;
+}
+
+void Texture::SendGrey(const uint8_t *pixels, const RECT &r, bool make)
+{
+    const bool alpha = m_format == D3DFMT_A8R8G8B8;
+    const size_t w = static_cast<size_t>(r.right - r.left), per = alpha ? 2 : 1;
+    std::vector<uint8_t> grey(w * static_cast<size_t>(r.bottom - r.top) * per);
+    uint8_t *out = grey.data();
+    for (LONG y = r.top; y < r.bottom; y++)
+    {
+        const uint8_t *p = pixels + (static_cast<size_t>(y) * m_width + r.left) * 4;
+        for (size_t x = 0; x < w; x++, p += 4)
+        {
+            *out++ = p[0];
+            if (alpha)
+                *out++ = p[3];
+        }
+    }
+    const GLenum format = alpha ? GL_LUMINANCE_ALPHA : GL_LUMINANCE;
+    if (make)
+        MakeStorage(grey.data(), alpha ? GL_LUMINANCE8_ALPHA8 : GL_LUMINANCE8, format, GL_UNSIGNED_BYTE);
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, static_cast<GLsizei>(w), r.bottom - r.top, format,
+                        GL_UNSIGNED_BYTE, grey.data());
+}
+
 bool Texture::TakeSameStorage()
 {
     auto it = m_device->m_same_pictures.find(m_picture);
@@ -1740,6 +1810,7 @@ bool Texture::TakeSameStorage()
     m_device->ForgetBoundTexture(m_name);
     glDeleteTextures(1, &m_name);
     m_name = same->name;
+    m_grey = same->grey;
     m_storage_share = std::move(same);
     m_storage_made = true;
     m_own_levels = m_autogen_mips && m_bpp == 4;
@@ -1794,13 +1865,26 @@ void Texture::UploadPending()
     {
         // The first contents make the storage, whole: the pixels outside the changed part are
         // the ones the texture was made with.
-        MakeStorage(pixels, internal, gl_format, type);
+        const RECT all{0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
+        m_grey = MayBeGrey() && D3D9PixelsAreGrey(pixels, m_width, all);
+        if (m_grey)
+            SendGrey(pixels, all, true);
+        else
+            MakeStorage(pixels, internal, gl_format, type);
         if (m_picture)
         {
             m_storage_share = std::make_shared<SharedStorage>(m_device, m_name, m_picture, m_width, m_height,
-                                                              m_format, m_autogen_mips);
+                                                              m_format, m_autogen_mips, m_grey);
             m_device->m_same_pictures[m_picture] = m_storage_share;
         }
+    }
+    else if (m_grey && D3D9PixelsAreGrey(pixels, m_width, r))
+        SendGrey(pixels, r, false);
+    else if (m_grey)
+    {
+        // Colour comes: the storage is made again in colour, from the whole picture.
+        m_grey = false;
+        MakeStorage(pixels, internal, gl_format, type);
     }
     else
     {
@@ -4335,6 +4419,12 @@ bool D3D9TexturesShareStorage(IDirect3DTexture9 *a, IDirect3DTexture9 *b)
 {
     const Texture *x = dynamic_cast<Texture *>(a), *y = dynamic_cast<Texture *>(b);
     return x && y && x != y && x->m_storage_made && y->m_storage_made && x->m_name == y->m_name;
+}
+
+bool D3D9TextureHeldGrey(IDirect3DTexture9 *texture)
+{
+    const Texture *t = dynamic_cast<Texture *>(texture);
+    return t && t->m_storage_made && t->m_grey;
 }
 
 size_t D3D9GetTexturePixelBytesHeld()

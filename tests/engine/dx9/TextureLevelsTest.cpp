@@ -788,4 +788,111 @@ TEST_F(TextureLevelsTest, TexturesLoadedFromOneFileDrawFromOneStorageUntilOneIsW
     EXPECT_FALSE(D3D9TexturesShareStorage(d, e));
 }
 
+TEST_F(TextureLevelsTest, ALargeGreyPictureIsHeldAsGreyLevelsAndDrawsAsItsPictureInColour)
+{
+    // Two pictures alike, grey levels with an alpha that varies, but for one coloured texel in a
+    // corner that the draws below never reach: that one is held in colour.
+    const int side = 512;
+    auto make = [&](bool coloured_corner)
+    {
+        IDirect3DTexture9 *t = nullptr;
+        EXPECT_EQ(m_device->CreateTexture(side, side, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+        if (!t)
+            return t;
+        m_textures.push_back(t);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(t->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < side; y++)
+            for (int x = 0; x < side; x++)
+            {
+                const unsigned g = (x * 7 + y * 3) & 0xFF, a = (x * 5 + y * 11 + 40) & 0xFF;
+                reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] =
+                    a << 24 | g << 16 | g << 8 | g;
+            }
+        if (coloured_corner)
+            reinterpret_cast<D3DCOLOR *>(static_cast<uint8_t *>(locked.pBits) + (side - 1) * locked.Pitch)[side - 1] =
+                0xFF102030;
+        EXPECT_EQ(t->UnlockRect(0), D3D_OK);
+        return t;
+    };
+    IDirect3DTexture9 *grey = make(false), *colour = make(true);
+    ASSERT_TRUE(grey && colour);
+    EXPECT_TRUE(D3D9TextureHeldGrey(grey));
+    EXPECT_FALSE(D3D9TextureHeldGrey(colour));
+
+    // Drawn stretched (a little: shrunk across, widened down) and filtered, tinted and blended
+    // over a background: pixel for pixel alike.
+    struct V
+    {
+        float x, y, z, rhw, u, v;
+    };
+    auto draw = [&](IDirect3DTexture9 *t, float x0)
+    {
+        const V v[4] = {{x0, 3.3f, 0, 1, 0.02f, 0.05f},
+                        {x0 + 75.0f, 3.3f, 0, 1, 0.8f, 0.05f},
+                        {x0, 110.6f, 0, 1, 0.02f, 0.85f},
+                        {x0 + 75.0f, 110.6f, 0, 1, 0.8f, 0.85f}};
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        m_device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xC0E0A060);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        m_device->SetTexture(0, t);
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(V));
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    };
+    auto compare = [&]
+    {
+        BeginFrame(0xFF406080);
+        draw(grey, 0);
+        draw(colour, 80);
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < 118; y += 2)
+            for (int x = 0; x < 78; x++)
+            {
+                const D3DCOLOR a = Pixel(x, y), b = Pixel(80 + x, y);
+                differ += a != b;
+                drawn += a != 0xFF406080;
+            }
+        EndFrame();
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(drawn, 3000);
+    };
+    compare();
+
+    // Read back, the grey picture is its pixels as written.
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(grey->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const D3DCOLOR *row = reinterpret_cast<const D3DCOLOR *>(static_cast<const uint8_t *>(locked.pBits) + 9 * locked.Pitch);
+    EXPECT_EQ(row[5], ((5u * 5 + 9 * 11 + 40) & 0xFF) << 24 | 0x010101u * ((5 * 7 + 9 * 3) & 0xFF));
+    ASSERT_EQ(grey->UnlockRect(0), D3D_OK);
+
+    // Written in grey, it stays grey; a write that brings colour holds it in colour, all of it.
+    const RECT part = {100, 100, 140, 130};
+    Fill(grey, &part, 0x80777777);
+    Fill(colour, &part, 0x80777777);
+    compare();
+    EXPECT_TRUE(D3D9TextureHeldGrey(grey));
+    const RECT dot = {side - 1, side - 1, side, side};
+    Fill(grey, &dot, 0xFF102030);
+    compare();
+    EXPECT_FALSE(D3D9TextureHeldGrey(grey));
+    ASSERT_EQ(grey->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    row = reinterpret_cast<const D3DCOLOR *>(static_cast<const uint8_t *>(locked.pBits) + 9 * locked.Pitch);
+    EXPECT_EQ(row[5], ((5u * 5 + 9 * 11 + 40) & 0xFF) << 24 | 0x010101u * ((5 * 7 + 9 * 3) & 0xFF));
+    ASSERT_EQ(grey->UnlockRect(0), D3D_OK);
+}
+
 } // namespace
