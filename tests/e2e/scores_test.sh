@@ -137,6 +137,10 @@ returning_player() {
 # a_day_back: the program is started with its calendar a day back (libfaketime; the program's
 # timers are not moved). On the first of January the day before is last year, whose scores the
 # table of this year does not show: the game is then played today and the graph is not checked.
+# The leak check at the program's end names the frames of a stack by their libraries alone
+# (symbolize=0): naming their functions reads the libraries' files through libfaketime's wrappers,
+# which by then have ended, and a program that loaded a library late (the music's, after a win)
+# aborts there.
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
 [ -n "$faketime_lib" ] || { echo "FAIL: libfaketime is missing (tools/setup installs faketime)"; exit 1; }
 real_program=$program
@@ -147,7 +151,7 @@ a_day_back() {
     cat >"$program" <<EOF
 #!/bin/sh
 export LD_PRELOAD=$faketime_lib FAKETIME="-$history"d FAKETIME_DONT_FAKE_MONOTONIC=1
-export ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0
+export ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}verify_asan_link_order=0:symbolize=0
 exec "$real_program" "\$@"
 EOF
     chmod +x "$program"

@@ -764,28 +764,31 @@ TEST_F(TextureLevelsTest, TexturesLoadedFromOneFileDrawFromOneStorageUntilOneIsW
     Draw(c, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
     EXPECT_TRUE(ColourNear(Pixel(10, 10), 0xFFFF0000));
     EndFrame();
-    const RECT corner = {0, 0, side / 4, side / 4};
-    Fill(c, &corner, 0xFFFFFFFF);
-    IDirect3DTexture9 *d = load(path, D3DFMT_A8R8G8B8);
-    BeginFrame(0xFF000000);
-    Draw(c, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
-    Draw(d, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
-    EXPECT_TRUE(ColourNear(Pixel(4, 4), 0xFFFFFFFF));
-    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFFFF0000));
-    EXPECT_TRUE(ColourNear(Pixel(84, 4), 0xFFFF0000)) << "the file's picture";
-    EndFrame();
-    EXPECT_FALSE(D3D9TexturesShareStorage(c, d));
-    const RECT again = {side / 2, side / 2, side, side};
-    Fill(d, &again, 0xFF00FF00);
-    IDirect3DTexture9 *e = load(path, D3DFMT_A8R8G8B8);
-    BeginFrame(0xFF000000);
-    Draw(d, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
-    Draw(e, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
-    EXPECT_TRUE(ColourNear(Pixel(4, 4), 0xFFFF0000));
-    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFF00FF00));
-    EXPECT_TRUE(ColourNear(Pixel(140, 60), 0xFFFF0000)) << "the file's picture, not the written one's";
-    EndFrame();
-    EXPECT_FALSE(D3D9TexturesShareStorage(d, e));
+    // Each step writes a part of the texture and loads the file again before drawing both: the
+    // written texture shows its part, the new one the file's picture.
+    struct Step
+    {
+        RECT part;
+        D3DCOLOR colour;
+        int in_x, in_y, out_x, out_y; // a pixel inside the part drawn, one outside
+    };
+    const Step steps[] = {{{0, 0, side / 4, side / 4}, 0xFFFFFFFF, 4, 4, 60, 60},
+                          {{side / 2, side / 2, side, side}, 0xFF00FF00, 60, 60, 4, 4}};
+    IDirect3DTexture9 *written = c;
+    for (const Step &step : steps)
+    {
+        Fill(written, &step.part, step.colour);
+        IDirect3DTexture9 *next = load(path, D3DFMT_A8R8G8B8);
+        BeginFrame(0xFF000000);
+        Draw(written, 0, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+        Draw(next, 80, 0, SIDE, D3DTEXF_POINT, D3DTEXF_NONE);
+        EXPECT_TRUE(ColourNear(Pixel(step.in_x, step.in_y), step.colour));
+        EXPECT_TRUE(ColourNear(Pixel(step.out_x, step.out_y), 0xFFFF0000));
+        EXPECT_TRUE(ColourNear(Pixel(80 + step.in_x, step.in_y), 0xFFFF0000)) << "the file's picture";
+        EndFrame();
+        EXPECT_FALSE(D3D9TexturesShareStorage(written, next));
+        written = next;
+    }
 }
 
 TEST_F(TextureLevelsTest, ALargeGreyPictureIsHeldAsGreyLevelsAndDrawsAsItsPictureInColour)
