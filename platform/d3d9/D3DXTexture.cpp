@@ -550,13 +550,12 @@ std::shared_ptr<const ArgbImage> PictureDecodedAhead(const std::string &path, Im
     return nullptr;
 }
 
-// The decoded picture of a file's bytes (path names the file); taken again from an earlier load
-// of the same bytes.
+// The decoded picture of a file's bytes (path names the file, hash is HashBytes of the bytes);
+// taken again from an earlier load of the same bytes.
 std::shared_ptr<const ArgbImage> DecodeImage(const std::string &path, ImageKind kind,
-                                             std::vector<unsigned char> bytes)
+                                             std::vector<unsigned char> bytes, size_t hash)
 {
     const auto now = std::chrono::steady_clock::now();
-    const size_t hash = HashBytes(bytes);
     {
         std::lock_guard<std::mutex> lock(decoded_mutex);
         ForgetDecodedPicturesBefore(now - DECODED_PICTURE_KEPT);
@@ -781,8 +780,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
         return D3DXERR_INVALIDDATA;
     // The file's picture as the device knows it among those loaded (with the texture's size and
     // format, below): the same bytes decode to the same picture.
-    const uint64_t file_picture = HashBytes(file_bytes) ^ (uint64_t{file_bytes.size()} << 32) ^ kind;
-    std::shared_ptr<const ArgbImage> decoded = DecodeImage(path, kind, std::move(file_bytes));
+    const size_t hash = HashBytes(file_bytes);
+    const uint64_t file_picture = hash ^ (uint64_t{file_bytes.size()} << 32) ^ kind;
+    std::shared_ptr<const ArgbImage> decoded = DecodeImage(path, kind, std::move(file_bytes), hash);
     if (!decoded || decoded->width < 1 || decoded->height < 1)
         return D3DXERR_INVALIDDATA;
     // The decoded picture may be shared with later loads of the file: a colour key works on a copy.
