@@ -3808,6 +3808,21 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
     for (int i = 0; i < M; i++)
         if (!keep_b[i] && !BoxEmpty(B[i].box))
             boxes.push_back(B[i].box);
+    // A kept still picture drawn again in the boxes is then this frame's first calls, as many as
+    // it held: a call alike in both frames that calls left out or put in before it move across
+    // that count is in the one picture and not in the other, and is drawn again in its box too.
+    const int still = static_cast<int>(m_still_marks.size());
+    for (int ia = 0, ib = 0; still > 0 && (ia < still || ib < still); ia++, ib++)
+    {
+        while (ia < N && !keep_a[ia])
+            ia++;
+        while (ib < M && !keep_b[ib])
+            ib++;
+        if (ia >= N || ib >= M)
+            break;
+        if ((ia < still) != (ib < still) && !BoxEmpty(B[ib].box))
+            boxes.push_back(B[ib].box);
+    }
     // Boxes that meet (or nearly) become one, until they are apart; then the pair that grows least
     // is joined until a few are left. Apart, each pixel is drawn within one box only.
     auto join_meeting = [&]()

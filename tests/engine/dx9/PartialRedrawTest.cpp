@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -512,7 +513,9 @@ TEST_F(PartialRedrawTest, AStillPictureWithoutDepthIsLetGoForAChangeThatBringsDe
     for (int step = 1; step <= 6; step++)
     {
         if (step == 5)
+        {
             ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_before));
+        }
         Frame(frame_at(step));
         drawn.push_back(Picture());
     }
@@ -521,6 +524,64 @@ TEST_F(PartialRedrawTest, AStillPictureWithoutDepthIsLetGoForAChangeThatBringsDe
     EXPECT_GT(still_before, 0u) << "the pile is kept";
     EXPECT_EQ(still_after, still_before) << "the kept picture let go";
     ExpectEachStepDrawnWhole(drawn, frame_at);
+}
+
+// A change that leaves a card out of the still part, or puts one in, moves the calls after it, and
+// a call that did not change can then cross the still part's count: into it (the kept picture,
+// drawn again in the change's boxes, would lack it elsewhere) or out of it (the kept picture would
+// hold it, and it would be drawn again over it). After such a change a glass over that call
+// changes, and its box must show the call under the glass once.
+TEST_F(PartialRedrawTest, ACallThatAChangeBeforeItMovesAcrossTheStillPartIsDrawnOnceWhereverItIs)
+{
+    std::vector<Quad> pile = {BOARD};
+    for (int i = 0; i < 9; i++)
+        pile.push_back(At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 8.0f + 11 * i, 18.0f));
+    pile.back().colour = 0x90F0F040, pile.back().blend = true;
+    std::vector<Quad> fewer = pile, more = pile;
+    fewer.erase(fewer.begin() + 3);
+    more.insert(more.begin() + 3, At(CARD_A, 10, 78));
+    Quad dragged = Coloured(CARD_B, 0xFFD02020);
+    dragged.z = 0.4f;
+    struct CrossCase
+    {
+        const char *what;
+        const std::vector<Quad> &changed;
+        Quad glass;
+    };
+    const CrossCase cases[] = {
+        {"the dragged card, left where it was as a card of the pile goes, falls into it", fewer,
+         At(GLASS, 70, 80)},
+        {"the pile's last card is pushed out of it by a card put in", more, At(GLASS, 100, 30)},
+    };
+    for (const CrossCase &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto frame_at = [&](int step)
+        {
+            std::vector<Quad> quads = step <= 5 ? pile : c.changed;
+            quads.push_back(At(dragged, 14.0f + 9 * std::min(step, 5), 66.0f));
+            quads.push_back(step <= 6 ? c.glass : Coloured(c.glass, 0x8020A0A0));
+            return quads;
+        };
+        Expose();
+        Frame(frame_at(0));
+        std::vector<std::vector<D3DCOLOR>> drawn;
+        unsigned still_before = 0, still_after = 0;
+        for (int step = 1; step <= 7; step++)
+        {
+            if (step == 6)
+            {
+                ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_before));
+            }
+            Frame(frame_at(step));
+            drawn.push_back(Picture());
+        }
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still_after));
+        EXPECT_GT(still_before, 0u) << "the pile is kept";
+        EXPECT_EQ(still_after - still_before, 2u) << "the kept picture drawn again and kept";
+        ExpectEachStepDrawnWhole(drawn, frame_at);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 }
 
 // The still picture holds a depth only when its calls test depth: a board and pile drawn without
