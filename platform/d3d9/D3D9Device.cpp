@@ -3810,9 +3810,10 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
             boxes.push_back(B[i].box);
     // A kept still picture drawn again in the boxes is then this frame's first calls, as many as
     // it held: a call alike in both frames that calls left out or put in before it move across
-    // that count is in the one picture and not in the other, and is drawn again in its box too.
+    // that count is in the one picture and not in the other, and is drawn again in its box too
+    // (the calls of the common start are pairs of the same place).
     const int still = static_cast<int>(m_still_marks.size());
-    for (int ia = 0, ib = 0; still > 0 && (ia < still || ib < still); ia++, ib++)
+    for (int ia = pre, ib = pre; still > 0 && (ia < still || ib < still); ia++, ib++)
     {
         while (ia < N && !keep_a[ia])
             ia++;
