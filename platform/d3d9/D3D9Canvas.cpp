@@ -102,7 +102,7 @@ bool GLDevice::AddCanvasDepth(Canvas *c)
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    glDepthMask(m_applied.rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
     RestoreScissor();
     return true;
 }
@@ -148,16 +148,16 @@ void GLDevice::MakeCanvases()
     if (!MakeCanvas(&m_canvas, m_samples))
     {
         // Without offscreen buffers the device cannot draw (its making or reset fails).
-        m_check_partial = false;
+        m_switches.check_partial = false;
         return;
     }
-    if (m_check_partial && !MakeCanvas(&m_check_canvas, m_samples))
-        m_check_partial = false;
+    if (m_switches.check_partial && !MakeCanvas(&m_check_canvas, m_samples))
+        m_switches.check_partial = false;
     BindCanvas(m_canvas);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_canvas_holds_last = false;
-    m_back_holds_canvas = false;
+    m_out.back_holds_canvas = false;
     FindCopySubBuffer();
 }
 
@@ -166,13 +166,13 @@ void GLDevice::FreeCanvases()
     if (!m_canvas.fbo)
         return;
     MakeCurrent();
-    m_picture.Close();
+    m_out.picture.Close();
     m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
     FreeCanvas(&m_canvas);
     FreeCanvas(&m_check_canvas);
     FreeCanvas(&m_resolved);
-    FreeCanvas(&m_still);
-    DropStill();
+    FreeCanvas(&m_still.m_canvas);
+    m_still.Drop();
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     m_canvas_holds_last = false;

@@ -1,7 +1,9 @@
 // The damage finder: the boxes where a frame differs from the one before.
 // How the device's parts fit together: platform/d3d9/README.md.
 
-#include "platform/d3d9/D3D9GLDevice.h"
+#include "platform/d3d9/D3D9Damage.h"
+
+#include <algorithm>
 
 namespace d3d9gl
 {
@@ -33,11 +35,12 @@ bool BoxesMeet(const RECT &a, const RECT &b)
     return !BoxEmpty(BoxCut(a, b));
 }
 
-bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
+bool FindDamage(const std::vector<Mark> &last, const std::vector<Mark> &now, size_t still_calls,
+                unsigned width, unsigned height, std::vector<RECT> *damage, size_t *common)
 {
     damage->clear();
-    const std::vector<Mark> &A = m_last_marks, &B = m_marks;
-    auto same = [](const Mark &x, const Mark &y) { return x.a == y.a && x.b == y.b; };
+    const std::vector<Mark> &A = last, &B = now;
+    const auto same = SameCall;
     const int N = static_cast<int>(A.size()), M = static_cast<int>(B.size());
     std::vector<char> keep_a(N, 0), keep_b(M, 0);
     int pre = 0;
@@ -52,7 +55,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
     const int n = N - pre - suf, m = M - pre - suf;
     if (n > 0 && m > 0)
     {
-        const int max_d = std::min(n + m, 256);
+        const int max_d = std::min(n + m, DAMAGE_MAX_CHANGES);
         const int off = max_d + 1;
         std::vector<int> V(2 * max_d + 3, 0);
         std::vector<std::vector<int>> trace;
@@ -102,7 +105,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
     // it held: a call alike in both frames that calls left out or put in before it move across
     // that count is in the one picture and not in the other, and is drawn again in its box too
     // (the calls of the common start are pairs of the same place).
-    const int still = static_cast<int>(m_still_marks.size());
+    const int still = static_cast<int>(still_calls);
     for (int ia = pre, ib = pre; still > 0 && (ia < still || ib < still); ia++, ib++)
     {
         while (ia < N && !keep_a[ia])
@@ -126,7 +129,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
                 {
                     const RECT u = BoxJoin(boxes[i], boxes[j]);
                     if (BoxesMeet(boxes[i], boxes[j]) ||
-                        BoxArea(u) <= BoxArea(boxes[i]) + BoxArea(boxes[j]) + 4096)
+                        BoxArea(u) <= BoxArea(boxes[i]) + BoxArea(boxes[j]) + DAMAGE_JOIN_SLACK)
                     {
                         boxes[i] = u;
                         boxes.erase(boxes.begin() + static_cast<long>(j));
@@ -136,7 +139,7 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
         }
     };
     join_meeting();
-    while (boxes.size() > 6)
+    while (boxes.size() > DAMAGE_MAX_BOXES)
     {
         size_t bi = 0, bj = 1;
         long long best = -1;
@@ -156,9 +159,29 @@ bool GLDevice::FindDamage(std::vector<RECT> *damage, size_t *common) const
     for (const RECT &b : boxes)
         area += BoxArea(b);
     // Most of the picture changed: drawing it whole costs no more.
-    if (area * 5 > static_cast<long long>(m_bb_width) * m_bb_height * 3)
+    if (area * DAMAGE_WHOLE_SHARE_DEN > static_cast<long long>(width) * height * DAMAGE_WHOLE_SHARE_NUM)
         return false;
     *damage = boxes;
+    return true;
+}
+
+size_t CallsAlikeAtStart(const std::vector<Mark> &a, const std::vector<Mark> &b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && SameCall(a[i], b[i]))
+        i++;
+    return i;
+}
+
+bool MarksBeginWith(const std::vector<Mark> &marks, const std::vector<Mark> &start)
+{
+    const size_t n = start.size();
+    if (n == 0 || n > marks.size())
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (!SameCall(marks[i], start[i]))
+            return false;
     return true;
 }
 

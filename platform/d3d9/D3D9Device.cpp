@@ -28,47 +28,42 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
     if (m_windowed)
         SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &m_created_mode);
     SDL_AddEventWatch(&GLDevice::EventWatch, this);
-    if (const char *path = std::getenv("CORVELLA_FRAME_TIMES"); path && path[0])
-        m_frame_times = std::fopen(path, "a");
-    if (const char *every = std::getenv("CORVELLA_DRAW_EVERY_FRAME"); every && every[0] == '1')
-        m_draw_every_frame = true;
-    if (const char *check = std::getenv("CORVELLA_CHECK_PARTIAL_REDRAW"); check && check[0] == '1')
-        m_check_partial = true;
+    m_switches = ReadDeviceSwitches();
 
     // The starting states of the engine's device model.
-    m_rs[D3DRS_ZENABLE] = pp.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
-    m_rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
-    m_rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-    m_rs[D3DRS_ZWRITEENABLE] = 1;
-    m_rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-    m_rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-    m_rs[D3DRS_CULLMODE] = D3DCULL_CCW;
-    m_rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-    m_rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    m_rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
-    m_rs[D3DRS_LIGHTING] = 1;
-    m_rs[D3DRS_COLORVERTEX] = 1;
-    m_rs[D3DRS_LOCALVIEWER] = 1;
-    m_rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
-    m_rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-    m_rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
-    m_rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
-    m_rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
-    m_tss[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
-    m_tss[0][D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    m_applied.rs[D3DRS_ZENABLE] = pp.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
+    m_applied.rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    m_applied.rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    m_applied.rs[D3DRS_ZWRITEENABLE] = 1;
+    m_applied.rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    m_applied.rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    m_applied.rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    m_applied.rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    m_applied.rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    m_applied.rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+    m_applied.rs[D3DRS_LIGHTING] = 1;
+    m_applied.rs[D3DRS_COLORVERTEX] = 1;
+    m_applied.rs[D3DRS_LOCALVIEWER] = 1;
+    m_applied.rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    m_applied.rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+    m_applied.rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+    m_applied.rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+    m_applied.rs[D3DRS_MULTISAMPLEANTIALIAS] = 1;
+    m_applied.tss[0][D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    m_applied.tss[0][D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
     for (int s = 1; s < MAX_STAGES; s++)
-        m_tss[s][D3DTSS_COLOROP] = m_tss[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
+        m_applied.tss[s][D3DTSS_COLOROP] = m_applied.tss[s][D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
     for (int s = 0; s < MAX_STAGES; s++)
     {
-        m_tss[s][D3DTSS_COLORARG1] = m_tss[s][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-        m_tss[s][D3DTSS_COLORARG2] = m_tss[s][D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-        m_samp[s][D3DSAMP_ADDRESSU] = m_samp[s][D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
-        m_samp[s][D3DSAMP_MAGFILTER] = m_samp[s][D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+        m_applied.tss[s][D3DTSS_COLORARG1] = m_applied.tss[s][D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        m_applied.tss[s][D3DTSS_COLORARG2] = m_applied.tss[s][D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        m_applied.samp[s][D3DSAMP_ADDRESSU] = m_applied.samp[s][D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+        m_applied.samp[s][D3DSAMP_MAGFILTER] = m_applied.samp[s][D3DSAMP_MINFILTER] = D3DTEXF_POINT;
     }
-    D3DXMatrixIdentity(static_cast<D3DXMATRIX *>(&m_world));
-    m_view = m_proj = m_world;
-    m_viewport = {0, 0, m_bb_width, m_bb_height, 0.0f, 1.0f};
-    m_scissor = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+    D3DXMatrixIdentity(static_cast<D3DXMATRIX *>(&m_applied.world));
+    m_applied.view = m_applied.proj = m_applied.world;
+    m_applied.viewport = {0, 0, m_bb_width, m_bb_height, 0.0f, 1.0f};
+    m_applied.scissor = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
 
     MakeCurrent();
     if (SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object"))
@@ -101,12 +96,13 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
     }
     if (SDL_GL_ExtensionSupported("GL_ARB_sync"))
     {
-        m_sync.FenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
-        m_sync.ClientWaitSync =
+        m_pacing.sync.FenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        m_pacing.sync.ClientWaitSync =
             reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
-        m_sync.DeleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
-        if (!m_sync.ClientWaitSync || !m_sync.DeleteSync)
-            m_sync.FenceSync = nullptr;
+        m_pacing.sync.DeleteSync =
+            reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!m_pacing.sync.ClientWaitSync || !m_pacing.sync.DeleteSync)
+            m_pacing.sync.FenceSync = nullptr;
     }
     MakeCanvases();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -117,35 +113,35 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
          {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC, D3DRS_CULLMODE, D3DRS_ALPHABLENDENABLE,
           D3DRS_SRCBLEND, D3DRS_ALPHATESTENABLE, D3DRS_AMBIENT, D3DRS_LOCALVIEWER, D3DRS_SCISSORTESTENABLE,
           D3DRS_FILLMODE, D3DRS_SHADEMODE, D3DRS_TEXTUREFACTOR})
-        ApplyRenderState(s, m_rs[s]);
+        ApplyRenderState(s, m_applied.rs[s]);
     ApplyViewport();
     ApplyScissor();
 
-    std::memcpy(m_calls.rs, m_rs, sizeof(m_rs));
-    std::memcpy(m_calls.tss, m_tss, sizeof(m_tss));
-    std::memcpy(m_calls.samp, m_samp, sizeof(m_samp));
-    m_calls.world = m_world, m_calls.view = m_view, m_calls.proj = m_proj;
-    m_calls.viewport = m_viewport;
-    m_calls.scissor = m_scissor;
+    std::memcpy(m_calls.rs, m_applied.rs, sizeof(m_applied.rs));
+    std::memcpy(m_calls.tss, m_applied.tss, sizeof(m_applied.tss));
+    std::memcpy(m_calls.samp, m_applied.samp, sizeof(m_applied.samp));
+    m_calls.world = m_applied.world, m_calls.view = m_applied.view, m_calls.proj = m_applied.proj;
+    m_calls.viewport = m_applied.viewport;
+    m_calls.scissor = m_applied.scissor;
     StartFrameRecord();
 }
 
 void GLDevice::StartFrameRecord()
 {
-    m_frame.clear();
-    m_sent = 0;
-    m_frame_sent = false;
+    m_rec.frame.clear();
+    m_rec.sent = 0;
+    m_rec.frame_sent = false;
     Record(OP_START, m_calls, m_fvf);
     for (const Texture *t : m_calls.textures)
         PutTextureIdentity(t);
     // The state is already OpenGL's: sending starts after it.
-    m_sent = m_ops_start = m_frame.size();
-    m_marks.clear();
-    m_mark_at = 0;
-    m_state_hashed = false;
-    m_cleared_colour = false;
-    m_one_colour_marks = 0;
-    m_record_part++;
+    m_rec.sent = m_rec.ops_start = m_rec.frame.size();
+    m_rec.marks.clear();
+    m_rec.mark_at = 0;
+    m_rec.state_hashed = false;
+    m_rec.cleared_colour = false;
+    m_rec.one_colour_marks = 0;
+    m_rec.record_part++;
 }
 
 void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)
@@ -166,23 +162,15 @@ void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, 
 GLDevice::~GLDevice()
 {
     SDL_DelEventWatch(&GLDevice::EventWatch, this);
-    if (m_frame_times)
-        std::fclose(m_frame_times);
-    if (m_check_partial)
-        std::fprintf(
-            stderr,
-            "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
-            " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
-            " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
-            "multisampled. Drawn in part from the still picture: %u.\n",
-            m_frames_drawn, m_frames_partial, m_frames_skipped, m_frames_checked, m_frames_differing,
-            m_whole_why[0], m_whole_why[1], m_whole_why[2], m_whole_why[3], m_whole_why[4], m_whole_why[5],
-            m_frames_from_still);
+    if (m_switches.frame_times)
+        std::fclose(m_switches.frame_times);
+    if (m_switches.check_partial)
+        PrintFrameSummary(m_counts);
     FreeCanvases();
-    if (m_white)
+    if (m_ff.white)
     {
         MakeCurrent();
-        glDeleteTextures(1, &m_white);
+        glDeleteTextures(1, &m_ff.white);
     }
     if (SDL_GL_GetCurrentContext() == m_context)
         SDL_GL_MakeCurrent(m_window, nullptr);
@@ -302,9 +290,9 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
         return D3DERR_INVALIDCALL;
     if (!rects)
         count = 0;
-    const size_t at = m_frame.size();
+    const size_t at = m_rec.frame.size();
     Record(OP_CLEAR, count, flags, colour, z, stencil);
-    PutBytes(rects, count * sizeof(D3DRECT));
+    m_rec.PutBytes(rects, count * sizeof(D3DRECT));
     RECT box{};
     if (count == 0)
         box = {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
@@ -316,11 +304,11 @@ HRESULT GLDevice::Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR
                    std::max(box.right, rects[i].x2), std::max(box.bottom, rects[i].y2)};
     }
     const bool whole_colour = (flags & D3DCLEAR_TARGET) && FullTarget(count, rects);
-    if (whole_colour && !m_cleared_colour)
-        m_cleared_colour = true, m_cleared_mark = m_marks.size();
-    PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(box, true), false);
+    if (whole_colour && !m_rec.cleared_colour)
+        m_rec.cleared_colour = true, m_rec.cleared_mark = m_rec.marks.size();
+    PutMark(m_rec.frame.data() + at, m_rec.frame.size() - at, ClipToTarget(box, true), false);
     if (whole_colour)
-        m_one_colour_marks = m_marks.size(), m_one_colour = colour;
+        m_rec.one_colour_marks = m_rec.marks.size(), m_rec.one_colour = colour;
     return D3D_OK;
 }
 
@@ -397,12 +385,12 @@ HRESULT GLDevice::ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOL
         return D3DERR_INVALIDCALL;
     if (s->m_kind == Surface::BACK_BUFFER)
     {
-        const size_t at = m_frame.size();
+        const size_t at = m_rec.frame.size();
         Record(OP_FILL, r, colour);
         if (r.left <= 0 && r.top <= 0 && r.right >= static_cast<LONG>(m_bb_width) &&
-            r.bottom >= static_cast<LONG>(m_bb_height) && !m_cleared_colour)
-            m_cleared_colour = true, m_cleared_mark = m_marks.size();
-        PutMark(m_frame.data() + at, m_frame.size() - at, ClipToTarget(r, false), false);
+            r.bottom >= static_cast<LONG>(m_bb_height) && !m_rec.cleared_colour)
+            m_rec.cleared_colour = true, m_rec.cleared_mark = m_rec.marks.size();
+        PutMark(m_rec.frame.data() + at, m_rec.frame.size() - at, ClipToTarget(r, false), false);
         return D3D_OK;
     }
     MakeCurrent();
@@ -430,13 +418,13 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
     // The record keeps its own copy of the vertices, whole strides (the last one filled up).
     const size_t size = static_cast<size_t>(count) * m_stream_stride;
     const size_t have = std::min<size_t>(size, m_stream->Size() - first);
-    const size_t at = m_frame.size();
+    const size_t at = m_rec.frame.size();
     Record(OP_DRAW, type, primitive_count, m_stream_stride, m_fvf, static_cast<uint64_t>(size));
-    AlignRecord();
-    const size_t vertices_at = m_frame.size();
-    PutBytes(data + first, have);
-    m_frame.resize(m_frame.size() + (size - have), 0);
-    PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_frame.data() + vertices_at, count, m_stream_stride));
+    m_rec.Align();
+    const size_t vertices_at = m_rec.frame.size();
+    m_rec.PutBytes(data + first, have);
+    m_rec.frame.resize(m_rec.frame.size() + (size - have), 0);
+    PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_rec.frame.data() + vertices_at, count, m_stream_stride));
     return D3D_OK;
 }
 
@@ -450,16 +438,16 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
     // Drawing from caller memory drops the stream binding.
     m_stream = nullptr;
     const size_t size = static_cast<size_t>(count) * stride;
-    const size_t op_at = m_frame.size();
+    const size_t op_at = m_rec.frame.size();
     Record(OP_DRAW, type, primitive_count, stride, m_fvf, static_cast<uint64_t>(size));
-    AlignRecord();
-    const size_t at = m_frame.size();
-    PutBytes(vertices, size);
+    m_rec.Align();
+    const size_t at = m_rec.frame.size();
+    m_rec.PutBytes(vertices, size);
     if (layout.diffuse)
-        SwapColourBytes(m_frame.data() + at, count, stride, layout.diffuse_offset);
+        SwapColourBytes(m_rec.frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
-        SwapColourBytes(m_frame.data() + at, count, stride, layout.specular_offset);
-    PutDrawMark(op_at, at, DrawBox(m_fvf, m_frame.data() + at, count, stride));
+        SwapColourBytes(m_rec.frame.data() + at, count, stride, layout.specular_offset);
+    PutDrawMark(op_at, at, DrawBox(m_fvf, m_rec.frame.data() + at, count, stride));
     return D3D_OK;
 }
 

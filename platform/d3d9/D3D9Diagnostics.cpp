@@ -6,26 +6,52 @@
 namespace d3d9gl
 {
 
+DeviceSwitches ReadDeviceSwitches()
+{
+    DeviceSwitches s;
+    if (const char *path = std::getenv("CORVELLA_FRAME_TIMES"); path && path[0])
+        s.frame_times = std::fopen(path, "a");
+    if (const char *every = std::getenv("CORVELLA_DRAW_EVERY_FRAME"); every && every[0] == '1')
+        s.draw_every_frame = true;
+    if (const char *check = std::getenv("CORVELLA_CHECK_PARTIAL_REDRAW"); check && check[0] == '1')
+        s.check_partial = true;
+    return s;
+}
+
+void PrintFrameSummary(const FrameCounts &c)
+{
+    auto why = [&](WholeWhy w) { return c.whole_why[static_cast<int>(w)]; };
+    std::fprintf(
+        stderr,
+        "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
+        " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
+        " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
+        "multisampled. Drawn in part from the still picture: %u.\n",
+        c.drawn, c.partial, c.skipped, c.checked, c.differing, why(WholeWhy::SentBeforePresent),
+        why(WholeWhy::WindowOrDevice), why(WholeWhy::NoWholeClear), why(WholeWhy::AfterNotAlone),
+        why(WholeWhy::ChangedMuch), why(WholeWhy::Multisampled), c.from_still);
+}
+
 void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage)
 {
     RestoreSentState(start);
     BindCanvas(m_check_canvas);
-    m_sent = m_ops_start;
-    m_mark_at = 0;
+    m_rec.sent = m_rec.ops_start;
+    m_rec.mark_at = 0;
     SendRecordedCalls();
     const size_t size = static_cast<size_t>(m_bb_width) * m_bb_height * 4;
     std::vector<uint8_t> drawn(size), whole(size);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     ReadCanvas(m_check_canvas, whole.data());
     ReadCanvas(m_canvas, drawn.data());
-    m_frames_checked++;
+    m_counts.checked++;
     size_t differing = 0, first = 0;
     for (size_t i = 0; i < size; i += 4)
         if (std::memcmp(&drawn[i], &whole[i], 3) != 0 && differing++ == 0)
             first = i / 4;
     if (differing == 0)
         return;
-    m_frames_differing++;
+    m_counts.differing++;
     const unsigned fx = static_cast<unsigned>(first % m_bb_width);
     const unsigned fy = m_bb_height - 1 - static_cast<unsigned>(first / m_bb_width);
     std::fprintf(stderr,

@@ -111,10 +111,11 @@ GLenum GLCompare(DWORD c)
 
 void GLDevice::ApplyViewport()
 {
-    glViewport(m_viewport.X,
-               static_cast<GLint>(m_bb_height) - static_cast<GLint>(m_viewport.Y + m_viewport.Height),
-               m_viewport.Width, m_viewport.Height);
-    glDepthRange(m_viewport.MinZ, m_viewport.MaxZ);
+    glViewport(m_applied.viewport.X,
+               static_cast<GLint>(m_bb_height) -
+                   static_cast<GLint>(m_applied.viewport.Y + m_applied.viewport.Height),
+               m_applied.viewport.Width, m_applied.viewport.Height);
+    glDepthRange(m_applied.viewport.MinZ, m_applied.viewport.MaxZ);
 }
 
 void GLDevice::ApplyScissor()
@@ -145,12 +146,12 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     // The clear covers the viewport (and the scissor rectangle while the test is on).
-    LONG l = m_viewport.X, t = m_viewport.Y;
-    LONG r = l + m_viewport.Width, b = t + m_viewport.Height;
-    if (m_rs[D3DRS_SCISSORTESTENABLE])
+    LONG l = m_applied.viewport.X, t = m_applied.viewport.Y;
+    LONG r = l + m_applied.viewport.Width, b = t + m_applied.viewport.Height;
+    if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
     {
-        l = std::max(l, m_scissor.left), t = std::max(t, m_scissor.top);
-        r = std::min(r, m_scissor.right), b = std::min(b, m_scissor.bottom);
+        l = std::max(l, m_applied.scissor.left), t = std::max(t, m_applied.scissor.top);
+        r = std::min(r, m_applied.scissor.right), b = std::min(b, m_applied.scissor.bottom);
     }
     glEnable(GL_SCISSOR_TEST);
     auto clear_rect = [&](LONG x1, LONG y1, LONG x2, LONG y2)
@@ -168,7 +169,7 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
         clear_rect(l, t, r, b);
     RestoreScissor();
     if (flags & D3DCLEAR_ZBUFFER)
-        glDepthMask(m_rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        glDepthMask(m_applied.rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 }
 
 void GLDevice::DoSetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX &matrix)
@@ -176,17 +177,17 @@ void GLDevice::DoSetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX &matr
     switch (state)
     {
         case D3DTS_WORLD:
-            m_world = matrix;
-            m_modelview_dirty = true;
+            m_applied.world = matrix;
+            m_ff.modelview_dirty = true;
             break;
         case D3DTS_VIEW:
-            m_view = matrix;
-            m_lights_dirty = true;
-            m_modelview_dirty = true;
+            m_applied.view = matrix;
+            m_ff.lights_dirty = true;
+            m_ff.modelview_dirty = true;
             break;
         default:
-            m_proj = matrix;
-            m_transforms_dirty = true;
+            m_applied.proj = matrix;
+            m_ff.transforms_dirty = true;
             break;
     }
 }
@@ -209,14 +210,15 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
             break;
         case D3DRS_SRCBLEND:
         case D3DRS_DESTBLEND:
-            glBlendFunc(GLBlend(m_rs[D3DRS_SRCBLEND]), GLBlend(m_rs[D3DRS_DESTBLEND]));
+            glBlendFunc(GLBlend(m_applied.rs[D3DRS_SRCBLEND]), GLBlend(m_applied.rs[D3DRS_DESTBLEND]));
             break;
         case D3DRS_ALPHATESTENABLE:
             value ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
             break;
         case D3DRS_ALPHAREF:
         case D3DRS_ALPHAFUNC:
-            glAlphaFunc(GLCompare(m_rs[D3DRS_ALPHAFUNC]), (m_rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+            glAlphaFunc(GLCompare(m_applied.rs[D3DRS_ALPHAFUNC]),
+                        (m_applied.rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
             break;
         case D3DRS_CULLMODE:
             // Culling by the winding seen on the screen: the screen's y points down for the engine
@@ -246,7 +248,7 @@ void GLDevice::ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
         case D3DRS_COLORVERTEX:
         case D3DRS_DIFFUSEMATERIALSOURCE:
         case D3DRS_AMBIENTMATERIALSOURCE:
-            m_material_dirty = true;
+            m_ff.material_dirty = true;
             break;
         case D3DRS_NORMALIZENORMALS:
             value ? glEnable(GL_NORMALIZE) : glDisable(GL_NORMALIZE);
@@ -298,8 +300,8 @@ void GLDevice::LightsReaching(const uint8_t *vertices, int count, UINT stride, b
 {
     for (int i = 0; i < MAX_LIGHTS; i++)
     {
-        const D3DLIGHT9 &l = m_lights[i];
-        reach[i] = m_light_on[i];
+        const D3DLIGHT9 &l = m_applied.lights[i];
+        reach[i] = m_applied.light_on[i];
         if (!reach[i] || l.Type == D3DLIGHT_DIRECTIONAL || l.Range >= 1e18f)
             continue;
         bool reaches = false;
@@ -307,7 +309,7 @@ void GLDevice::LightsReaching(const uint8_t *vertices, int count, UINT stride, b
         {
             const float *p = reinterpret_cast<const float *>(vertices + v * stride);
             D3DXVECTOR3 local(p[0], p[1], p[2]), world;
-            D3DXVec3TransformCoord(&world, &local, static_cast<const D3DXMATRIX *>(&m_world));
+            D3DXVec3TransformCoord(&world, &local, static_cast<const D3DXMATRIX *>(&m_applied.world));
             float dx = world.x - l.Position.x, dy = world.y - l.Position.y, dz = world.z - l.Position.z;
             reaches = dx * dx + dy * dy + dz * dz <= l.Range * l.Range;
         }
@@ -320,11 +322,11 @@ void GLDevice::ApplyLights(const bool *reach)
     // Lights are given in world space: OpenGL places them with the modelview in force, so they are
     // sent under the view matrix alone.
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(&m_view._11);
+    glLoadMatrixf(&m_applied.view._11);
     for (int i = 0; i < MAX_LIGHTS; i++)
     {
         GLenum id = GL_LIGHT0 + i;
-        const D3DLIGHT9 &l = m_lights[i];
+        const D3DLIGHT9 &l = m_applied.lights[i];
         const bool on = reach[i];
         if (!on)
         {
@@ -463,20 +465,20 @@ GLint GLWrap(DWORD a)
 
 GLuint GLDevice::WhiteTexel()
 {
-    if (m_white == 0)
+    if (m_ff.white == 0)
     {
-        glGenTextures(1, &m_white);
+        glGenTextures(1, &m_ff.white);
         ActiveUnit(0);
-        glBindTexture(GL_TEXTURE_2D, m_white);
-        m_bound_name[0] = m_white;
+        glBindTexture(GL_TEXTURE_2D, m_ff.white);
+        m_ff.bound_name[0] = m_ff.white;
         const uint8_t texel[4] = {255, 255, 255, 255};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Kept as the pictures are (see GLFormat).
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, texel);
-        m_white_min = m_white_mag = m_white_wrap_s = m_white_wrap_t = -1;
+        m_ff.white_min = m_ff.white_mag = m_ff.white_wrap_s = m_ff.white_wrap_t = -1;
     }
-    return m_white;
+    return m_ff.white;
 }
 
 void GLDevice::ApplyStages(const VertexLayout &layout)
@@ -484,24 +486,24 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
     bool chain_on = true;
     for (int s = 0; s < MAX_STAGES; s++)
     {
-        Texture *t = m_textures[s];
+        Texture *t = m_applied.textures[s];
         // A stage without a texture passes the colour on unchanged; a disabled stage ends the chain.
         // Where a white texel gives that same colour through the stage's own operations, the first
         // stage samples one instead: the draw is then sent as the textured draws of the same
         // operations are, and software OpenGL compiles no program of its own for it.
-        const bool white = s == 0 && !t && chain_on && m_tss[0][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
-                           D3D9WhiteTexturePassesColourOn(m_tss[0]);
+        const bool white = s == 0 && !t && chain_on && m_applied.tss[0][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+                           D3D9WhiteTexturePassesColourOn(m_applied.tss[0]);
         if (s == 0)
-            m_white_on = white;
-        bool on =
-            white || (chain_on && t && m_tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE && layout.tex_sets > 0);
-        if (m_tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
+            m_ff.white_on = white;
+        bool on = white || (chain_on && t && m_applied.tss[s][D3DTSS_COLOROP] != D3DTOP_DISABLE &&
+                            layout.tex_sets > 0);
+        if (m_applied.tss[s][D3DTSS_COLOROP] == D3DTOP_DISABLE)
             chain_on = false;
-        if (on != m_unit_enabled[s])
+        if (on != m_ff.unit_enabled[s])
         {
             ActiveUnit(s);
             on ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
-            m_unit_enabled[s] = on;
+            m_ff.unit_enabled[s] = on;
         }
         if (!on)
             continue;
@@ -512,21 +514,23 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             t->m_drawn = true;
         }
         GLuint name = white ? WhiteTexel() : t->m_name;
-        if (m_bound_name[s] != name)
+        if (m_ff.bound_name[s] != name)
         {
             ActiveUnit(s);
             glBindTexture(GL_TEXTURE_2D, name);
-            m_bound_name[s] = name;
+            m_ff.bound_name[s] = name;
         }
-        GLint mn = GLMinFilter(m_samp[s][D3DSAMP_MINFILTER], m_samp[s][D3DSAMP_MIPFILTER]);
-        GLint mg = GLFilter(m_samp[s][D3DSAMP_MAGFILTER]);
-        GLint ws = GLWrap(m_samp[s][D3DSAMP_ADDRESSU]), wt = GLWrap(m_samp[s][D3DSAMP_ADDRESSV]);
+        GLint mn = GLMinFilter(m_applied.samp[s][D3DSAMP_MINFILTER], m_applied.samp[s][D3DSAMP_MIPFILTER]);
+        GLint mg = GLFilter(m_applied.samp[s][D3DSAMP_MAGFILTER]);
+        GLint ws = GLWrap(m_applied.samp[s][D3DSAMP_ADDRESSU]),
+              wt = GLWrap(m_applied.samp[s][D3DSAMP_ADDRESSV]);
         // The white texel samples white whatever its filters: they follow the stage's all the same,
         // as they take part in the program OpenGL builds.
         if (!white && t->m_storage_share && t->m_storage_share.use_count() > 1)
             t->m_min = t->m_mag = t->m_wrap_s = t->m_wrap_t = -1;
-        GLint &min = white ? m_white_min : t->m_min, &mag = white ? m_white_mag : t->m_mag;
-        GLint &wrap_s = white ? m_white_wrap_s : t->m_wrap_s, &wrap_t = white ? m_white_wrap_t : t->m_wrap_t;
+        GLint &min = white ? m_ff.white_min : t->m_min, &mag = white ? m_ff.white_mag : t->m_mag;
+        GLint &wrap_s = white ? m_ff.white_wrap_s : t->m_wrap_s,
+              &wrap_t = white ? m_ff.white_wrap_t : t->m_wrap_t;
         if (min != mn || mag != mg || wrap_s != ws || wrap_t != wt)
             ActiveUnit(s);
         if (min != mn)
@@ -539,12 +543,12 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap_t = wt);
         DWORD key[6];
         for (int k = 0; k < 6; k++)
-            key[k] = m_tss[s][k + 1];
+            key[k] = m_applied.tss[s][k + 1];
         // Over a texture whose alpha is 1 everywhere, the alpha a draw computes is sent in the
         // one form of the alpha operations that give the same (the white texel is opaque too).
         if (white || t->m_opaque)
             D3D9OpaqueTextureAlpha(&key[3]);
-        if (!m_env_valid[s] || std::memcmp(key, m_env_key[s], sizeof(key)) != 0)
+        if (!m_ff.env_valid[s] || std::memcmp(key, m_ff.env_key[s], sizeof(key)) != 0)
         {
             ActiveUnit(s);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -553,8 +557,8 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
             if (aop == D3DTOP_DISABLE)
                 aop = D3DTOP_SELECTARG1, key[4] = D3DTA_CURRENT;
             SetCombiner(true, aop, key[4], key[5], s);
-            std::memcpy(m_env_key[s], key, sizeof(key));
-            m_env_valid[s] = true;
+            std::memcpy(m_ff.env_key[s], key, sizeof(key));
+            m_ff.env_valid[s] = true;
         }
     }
 }
@@ -562,14 +566,14 @@ void GLDevice::ApplyStages(const VertexLayout &layout)
 void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride)
 {
     int cm = 0;
-    if (layout.diffuse && m_rs[D3DRS_COLORVERTEX])
+    if (layout.diffuse && m_applied.rs[D3DRS_COLORVERTEX])
     {
-        bool d = m_rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
-        bool a = m_rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
+        bool d = m_applied.rs[D3DRS_DIFFUSEMATERIALSOURCE] == D3DMCS_COLOR1;
+        bool a = m_applied.rs[D3DRS_AMBIENTMATERIALSOURCE] == D3DMCS_COLOR1;
         cm = d && a ? 3 : (d ? 1 : (a ? 2 : 0));
     }
     // Pre-transformed vertices are never lit.
-    const bool lit = !layout.rhw && m_rs[D3DRS_LIGHTING] != 0;
+    const bool lit = !layout.rhw && m_applied.rs[D3DRS_LIGHTING] != 0;
     bool reach[MAX_LIGHTS] = {};
     if (lit)
         LightsReaching(vertices, count, stride, reach);
@@ -578,18 +582,18 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
     draw.normals = layout.normal;
     draw.vertex_colours = layout.diffuse;
     draw.colour_material = cm;
-    draw.normalise = m_rs[D3DRS_NORMALIZENORMALS] != 0;
-    draw.lights = m_lights;
+    draw.normalise = m_applied.rs[D3DRS_NORMALIZENORMALS] != 0;
+    draw.lights = m_applied.lights;
     draw.on = reach;
     draw.light_count = MAX_LIGHTS;
-    draw.material = m_material;
-    draw.ambient = m_rs[D3DRS_AMBIENT];
+    draw.material = m_applied.material;
+    draw.ambient = m_applied.rs[D3DRS_AMBIENT];
     const D3D9GLLighting chosen = D3D9ChooseLighting(draw);
     if (layout.rhw)
     {
         // Pre-transformed vertices are render-target pixels with depth 0..1; pixel centres sit on
         // whole coordinates, hence the half-pixel shift.
-        if (!m_gl_is_2d || m_transforms_dirty)
+        if (!m_ff.gl_is_2d || m_ff.transforms_dirty)
         {
             glViewport(0, 0, m_bb_width, m_bb_height);
             glDepthRange(0.0, 1.0);
@@ -599,15 +603,15 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             glTranslatef(0.5f, 0.5f, 0.0f);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
-            m_gl_is_2d = true;
-            m_transforms_dirty = false;
-            m_modelview_dirty = true;
-            m_lights_dirty = true;
+            m_ff.gl_is_2d = true;
+            m_ff.transforms_dirty = false;
+            m_ff.modelview_dirty = true;
+            m_ff.lights_dirty = true;
         }
-        if (m_gl_lighting)
+        if (m_ff.gl_lighting)
         {
             glDisable(GL_LIGHTING);
-            m_gl_lighting = false;
+            m_ff.gl_lighting = false;
         }
     }
     else
@@ -616,68 +620,69 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         bool range_limited = false;
         if (lighting)
             for (int i = 0; i < MAX_LIGHTS; i++)
-                if (m_light_on[i] && m_lights[i].Type != D3DLIGHT_DIRECTIONAL && m_lights[i].Range < 1e18f)
+                if (m_applied.light_on[i] && m_applied.lights[i].Type != D3DLIGHT_DIRECTIONAL &&
+                    m_applied.lights[i].Range < 1e18f)
                     range_limited = true;
-        if (m_gl_is_2d || m_transforms_dirty || m_modelview_dirty ||
-            (lighting && (m_lights_dirty || range_limited)))
+        if (m_ff.gl_is_2d || m_ff.transforms_dirty || m_ff.modelview_dirty ||
+            (lighting && (m_ff.lights_dirty || range_limited)))
         {
-            if (m_gl_is_2d)
+            if (m_ff.gl_is_2d)
                 ApplyViewport();
-            if (m_gl_is_2d || m_transforms_dirty)
+            if (m_ff.gl_is_2d || m_ff.transforms_dirty)
             {
                 // Depth 0..1 becomes -1..1, and pixel centres move by half a pixel as for 2D.
                 D3DXMATRIX fix, proj;
                 D3DXMatrixIdentity(&fix);
                 fix._33 = 2.0f;
                 fix._43 = -1.0f;
-                fix._41 = 1.0f / static_cast<float>(m_viewport.Width);
-                fix._42 = -1.0f / static_cast<float>(m_viewport.Height);
-                D3DXMatrixMultiply(&proj, static_cast<const D3DXMATRIX *>(&m_proj), &fix);
+                fix._41 = 1.0f / static_cast<float>(m_applied.viewport.Width);
+                fix._42 = -1.0f / static_cast<float>(m_applied.viewport.Height);
+                D3DXMatrixMultiply(&proj, static_cast<const D3DXMATRIX *>(&m_applied.proj), &fix);
                 glMatrixMode(GL_PROJECTION);
                 glLoadMatrixf(&proj._11);
             }
-            if (lighting && (m_lights_dirty || range_limited || m_gl_is_2d))
+            if (lighting && (m_ff.lights_dirty || range_limited || m_ff.gl_is_2d))
             {
                 ApplyLights(reach);
-                m_lights_dirty = range_limited;
+                m_ff.lights_dirty = range_limited;
             }
             D3DXMATRIX mv;
-            D3DXMatrixMultiply(&mv, static_cast<const D3DXMATRIX *>(&m_world),
-                               static_cast<const D3DXMATRIX *>(&m_view));
+            D3DXMatrixMultiply(&mv, static_cast<const D3DXMATRIX *>(&m_applied.world),
+                               static_cast<const D3DXMATRIX *>(&m_applied.view));
             glMatrixMode(GL_MODELVIEW);
             glLoadMatrixf(&mv._11);
-            m_gl_is_2d = false;
-            m_transforms_dirty = false;
-            m_modelview_dirty = false;
+            m_ff.gl_is_2d = false;
+            m_ff.transforms_dirty = false;
+            m_ff.modelview_dirty = false;
         }
-        if (lighting != m_gl_lighting)
+        if (lighting != m_ff.gl_lighting)
         {
             lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
-            m_gl_lighting = lighting;
+            m_ff.gl_lighting = lighting;
         }
         if (lighting)
         {
             // The vertex colour stands in for the material's diffuse (and ambient) colour when the
             // vertices carry one.
-            if (m_material_dirty || cm != m_gl_colour_material)
+            if (m_ff.material_dirty || cm != m_ff.gl_colour_material)
             {
                 glDisable(GL_COLOR_MATERIAL);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m_material.Ambient.r);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m_material.Diffuse.r);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m_applied.material.Ambient.r);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m_applied.material.Diffuse.r);
                 float none[4] = {0, 0, 0, 0};
                 glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR,
-                             m_rs[D3DRS_SPECULARENABLE] ? &m_material.Specular.r : none);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m_material.Emissive.r);
+                             m_applied.rs[D3DRS_SPECULARENABLE] ? &m_applied.material.Specular.r : none);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m_applied.material.Emissive.r);
                 glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS,
-                            std::min(128.0f, std::max(0.0f, m_material.Power)));
+                            std::min(128.0f, std::max(0.0f, m_applied.material.Power)));
                 if (cm)
                 {
                     glColorMaterial(GL_FRONT_AND_BACK,
                                     cm == 3 ? GL_AMBIENT_AND_DIFFUSE : (cm == 1 ? GL_DIFFUSE : GL_AMBIENT));
                     glEnable(GL_COLOR_MATERIAL);
                 }
-                m_gl_colour_material = cm;
-                m_material_dirty = false;
+                m_ff.gl_colour_material = cm;
+                m_ff.material_dirty = false;
             }
         }
     }
@@ -703,18 +708,18 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
     int coords_at[MAX_STAGES] = {};
     for (int s = 0; s < MAX_STAGES; s++)
     {
-        coords[s] = m_unit_enabled[s] && (layout.tex_sets > 0 || (s == 0 && m_white_on));
+        coords[s] = m_ff.unit_enabled[s] && (layout.tex_sets > 0 || (s == 0 && m_ff.white_on));
         if (coords[s])
         {
             coords_at[s] = packed_stride;
             packed_stride += 8;
         }
     }
-    m_packed.assign(static_cast<size_t>(count) * packed_stride, 0);
+    m_ff.packed.assign(static_cast<size_t>(count) * packed_stride, 0);
     for (int v = 0; v < count; v++)
     {
         const uint8_t *in = vertices + static_cast<size_t>(v) * stride;
-        uint8_t *out = m_packed.data() + static_cast<size_t>(v) * packed_stride;
+        uint8_t *out = m_ff.packed.data() + static_cast<size_t>(v) * packed_stride;
         std::memcpy(out, in + layout.pos_offset, 12);
         if (chosen.normal_array)
             std::memcpy(out + normal_at, in + layout.normal_offset, 12);
@@ -732,7 +737,7 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
                     std::memcpy(out + coords_at[s],
                                 in + layout.tex_offset + 8 * std::min(s, layout.tex_sets - 1), 8);
     }
-    const uint8_t *packed = m_packed.data();
+    const uint8_t *packed = m_ff.packed.data();
     // Vertex arrays (client-state switches only on change).
     auto client_state = [](GLenum array, bool on, bool &state)
     {
@@ -742,16 +747,16 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
             state = on;
         }
     };
-    client_state(GL_VERTEX_ARRAY, true, m_vertex_array_on);
+    client_state(GL_VERTEX_ARRAY, true, m_ff.vertex_array_on);
     glVertexPointer(3, GL_FLOAT, packed_stride, packed);
     // Only the arrays the chosen lighting reads: an array sent but not read would still make
     // OpenGL build a program of its own for the draw.
-    client_state(GL_NORMAL_ARRAY, chosen.normal_array, m_normal_array_on);
+    client_state(GL_NORMAL_ARRAY, chosen.normal_array, m_ff.normal_array_on);
     if (chosen.normal_array)
         glNormalPointer(GL_FLOAT, packed_stride, packed + normal_at);
     else
         glNormal3f(0.0f, 0.0f, 0.0f);
-    client_state(GL_COLOR_ARRAY, colour_array, m_colour_array_on);
+    client_state(GL_COLOR_ARRAY, colour_array, m_ff.colour_array_on);
     if (colour_array)
         glColorPointer(4, GL_FLOAT, packed_stride, packed + colour_at);
     else
@@ -759,32 +764,33 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
     // Coordinates only for the units that sample.
     for (int s = 0; s < MAX_STAGES; s++)
     {
-        if (!coords[s] && !m_coord_array_on[s])
+        if (!coords[s] && !m_ff.coord_array_on[s])
             continue;
         ClientUnit(s);
         if (coords[s])
         {
-            if (!m_coord_array_on[s])
+            if (!m_ff.coord_array_on[s])
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, packed_stride, packed + coords_at[s]);
         }
         else
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        m_coord_array_on[s] = coords[s];
+        m_ff.coord_array_on[s] = coords[s];
     }
     // An unlit opaque draw of the screens (no depth test) whose every pixel comes out with an alpha
     // of 1 is sent blended as most of their draws are: blending by that alpha keeps its colours
     // (and alpha) exactly, and OpenGL then uses the blended draws' program instead of compiling
     // one more. Lit draws (whose alpha OpenGL's lighting makes) and depth-tested ones (the table)
     // keep OpenGL's faster opaque drawing.
-    m_blend_as_opaque = false;
-    if (!m_rs[D3DRS_ALPHABLENDENABLE] && !m_rs[D3DRS_ZENABLE] && !chosen.lighting && !m_unit_enabled[1])
+    m_ff.blend_as_opaque = false;
+    if (!m_applied.rs[D3DRS_ALPHABLENDENABLE] && !m_applied.rs[D3DRS_ZENABLE] && !chosen.lighting &&
+        !m_ff.unit_enabled[1])
     {
         D3D9FirstStage first{};
-        std::memcpy(first.states, m_tss[0], sizeof(first.states));
-        const Texture *t = m_unit_enabled[0] && !m_white_on ? m_textures[0] : nullptr;
+        std::memcpy(first.states, m_applied.tss[0], sizeof(first.states));
+        const Texture *t = m_ff.unit_enabled[0] && !m_ff.white_on ? m_applied.textures[0] : nullptr;
         first.texture_opaque = !t || t->m_opaque;
-        first.factor_opaque = (m_rs[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
+        first.factor_opaque = (m_applied.rs[D3DRS_TEXTUREFACTOR] >> 24) == 0xFF;
         if (chosen.colour_array)
         {
             first.diffuse_opaque = true;
@@ -794,9 +800,9 @@ void GLDevice::ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices
         }
         else
             first.diffuse_opaque = chosen.colour[3] >= 1.0f;
-        if (!m_unit_enabled[0])
+        if (!m_ff.unit_enabled[0])
             first.states[D3DTSS_ALPHAOP] = D3DTOP_DISABLE;
-        m_blend_as_opaque = D3D9FirstStageAlphaIsOne(first);
+        m_ff.blend_as_opaque = D3D9FirstStageAlphaIsOne(first);
     }
 }
 
@@ -850,30 +856,31 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
     ApplyPipeline(layout, converted, count, stride);
     // Pre-transformed vertices keep to the viewport's rectangle, as transformed ones do through
     // the viewport itself.
-    bool limit = layout.rhw && (m_viewport.X != 0 || m_viewport.Y != 0 || m_viewport.Width != m_bb_width ||
-                                m_viewport.Height != m_bb_height);
+    bool limit =
+        layout.rhw && (m_applied.viewport.X != 0 || m_applied.viewport.Y != 0 ||
+                       m_applied.viewport.Width != m_bb_width || m_applied.viewport.Height != m_bb_height);
     if (limit)
     {
-        LONG l = m_viewport.X, t = m_viewport.Y;
-        LONG r = l + m_viewport.Width, b = t + m_viewport.Height;
-        if (m_rs[D3DRS_SCISSORTESTENABLE])
+        LONG l = m_applied.viewport.X, t = m_applied.viewport.Y;
+        LONG r = l + m_applied.viewport.Width, b = t + m_applied.viewport.Height;
+        if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
         {
-            l = std::max(l, m_scissor.left), t = std::max(t, m_scissor.top);
-            r = std::min(r, m_scissor.right), b = std::min(b, m_scissor.bottom);
+            l = std::max(l, m_applied.scissor.left), t = std::max(t, m_applied.scissor.top);
+            r = std::min(r, m_applied.scissor.right), b = std::min(b, m_applied.scissor.bottom);
         }
         glEnable(GL_SCISSOR_TEST);
         ScissorTo(l, t, r, b);
     }
-    if (m_blend_as_opaque)
+    if (m_ff.blend_as_opaque)
     {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDrawArrays(GLPrimitive(type), 0, count);
-    if (m_blend_as_opaque)
+    if (m_ff.blend_as_opaque)
     {
         glDisable(GL_BLEND);
-        glBlendFunc(GLBlend(m_rs[D3DRS_SRCBLEND]), GLBlend(m_rs[D3DRS_DESTBLEND]));
+        glBlendFunc(GLBlend(m_applied.rs[D3DRS_SRCBLEND]), GLBlend(m_applied.rs[D3DRS_DESTBLEND]));
     }
     if (limit)
         RestoreScissor();
@@ -882,27 +889,29 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
 
 void GLDevice::ScissorTo(LONG l, LONG t, LONG r, LONG b)
 {
-    if (m_damage_on)
+    if (m_send.damage_on)
     {
-        l = std::max(l, m_damage_box.left), t = std::max(t, m_damage_box.top);
-        r = std::min(r, m_damage_box.right), b = std::min(b, m_damage_box.bottom);
+        l = std::max(l, m_send.damage_box.left), t = std::max(t, m_send.damage_box.top);
+        r = std::min(r, m_send.damage_box.right), b = std::min(b, m_send.damage_box.bottom);
     }
     glScissor(l, static_cast<GLint>(m_bb_height) - b, std::max<LONG>(0, r - l), std::max<LONG>(0, b - t));
 }
 
 void GLDevice::RestoreScissor()
 {
-    if (m_damage_on)
+    if (m_send.damage_on)
     {
         glEnable(GL_SCISSOR_TEST);
-        if (m_rs[D3DRS_SCISSORTESTENABLE])
-            ScissorTo(m_scissor.left, m_scissor.top, m_scissor.right, m_scissor.bottom);
+        if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
+            ScissorTo(m_applied.scissor.left, m_applied.scissor.top, m_applied.scissor.right,
+                      m_applied.scissor.bottom);
         else
             ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
         return;
     }
-    ScissorTo(m_scissor.left, m_scissor.top, m_scissor.right, m_scissor.bottom);
-    m_rs[D3DRS_SCISSORTESTENABLE] ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    ScissorTo(m_applied.scissor.left, m_applied.scissor.top, m_applied.scissor.right,
+              m_applied.scissor.bottom);
+    m_applied.rs[D3DRS_SCISSORTESTENABLE] ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace d3d9gl

@@ -10,7 +10,7 @@ namespace d3d9gl
 
 bool GLDevice::KeepUntilSent(Texture *t)
 {
-    if (m_sent >= m_frame.size())
+    if (m_rec.sent >= m_rec.frame.size())
         return false;
     for (DWORD s = 0; s < MAX_STAGES; s++)
         if (m_calls.textures[s] == t)
@@ -21,7 +21,7 @@ bool GLDevice::KeepUntilSent(Texture *t)
         }
     // No recorded draw that is not sent yet uses it: it goes now (each stage the record binds it
     // to is bound to another texture, or to none just above, before anything is drawn there).
-    if (t->m_recorded_in != m_record_part)
+    if (t->m_recorded_in != m_rec.record_part)
         return false;
     m_kept.push_back(t);
     return true;
@@ -47,25 +47,25 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
         h.Word(cut);
         if (cut)
             h.Add(&m_calls.scissor, sizeof(m_calls.scissor));
-        m_marks.push_back({h.a, h.b, box});
+        m_rec.marks.push_back({h.a, h.b, box});
         return;
     }
-    if (!m_state_hashed)
+    if (!m_rec.state_hashed)
         HashCallState();
     Hash128 h;
-    h.Word(m_state_a);
-    h.Word(m_state_b);
+    h.Word(m_rec.state_a);
+    h.Word(m_rec.state_b);
     for (Texture *t : m_calls.textures)
     {
         h.Word(t ? t->m_serial : 0);
         h.Word(t ? t->m_version : 0);
         if (t)
-            t->m_recorded_in = m_record_part;
+            t->m_recorded_in = m_rec.record_part;
     }
     h.Add(op_bytes, op_size);
     if (tail_size)
         h.Add(tail, tail_size);
-    m_marks.push_back({h.a, h.b, box});
+    m_rec.marks.push_back({h.a, h.b, box});
 }
 
 void GLDevice::HashCallState()
@@ -75,21 +75,21 @@ void GLDevice::HashCallState()
     // hashes of its pieces, each of its place and bytes; a state set between two draws changes
     // one piece or a few, and only those are hashed again.
     const uint8_t *state = reinterpret_cast<const uint8_t *>(&m_calls);
-    for (size_t p = 0; p < STATE_PIECES; p++)
+    for (size_t p = 0; p < FrameRecord::STATE_PIECES; p++)
     {
-        const size_t at = StatePieceStart(p), size = StatePieceEnd(p) - at;
-        if (m_state_pieces_hashed && std::memcmp(state + at, m_state_hashed_bytes + at, size) == 0)
+        const size_t at = FrameRecord::StatePieceStart(p), size = FrameRecord::StatePieceEnd(p) - at;
+        if (m_rec.state_pieces_hashed && std::memcmp(state + at, m_rec.state_hashed_bytes + at, size) == 0)
             continue;
         Hash128 h;
         h.Word(p);
         h.Add(state + at, size);
-        m_state_a += h.a - m_piece_a[p];
-        m_state_b += h.b - m_piece_b[p];
-        m_piece_a[p] = h.a, m_piece_b[p] = h.b;
-        std::memcpy(m_state_hashed_bytes + at, state + at, size);
+        m_rec.state_a += h.a - m_rec.piece_a[p];
+        m_rec.state_b += h.b - m_rec.piece_b[p];
+        m_rec.piece_a[p] = h.a, m_rec.piece_b[p] = h.b;
+        std::memcpy(m_rec.state_hashed_bytes + at, state + at, size);
     }
-    m_state_pieces_hashed = true;
-    m_state_hashed = true;
+    m_rec.state_pieces_hashed = true;
+    m_rec.state_hashed = true;
 }
 
 void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
@@ -97,8 +97,8 @@ void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
     // The header ends where the padding starts: the draw's op and its five fields.
     const size_t header =
         sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) + sizeof(uint64_t);
-    PutMark(m_frame.data() + op_at, header, box, true, m_frame.data() + vertices_at,
-            m_frame.size() - vertices_at);
+    PutMark(m_rec.frame.data() + op_at, header, box, true, m_rec.frame.data() + vertices_at,
+            m_rec.frame.size() - vertices_at);
 }
 
 RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const

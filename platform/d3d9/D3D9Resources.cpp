@@ -567,7 +567,7 @@ void Texture::BindForTransfer(GLint *internal, GLenum *gl_format, GLenum *type)
     m_device->MakeCurrent();
     m_device->ActiveUnit(0);
     glBindTexture(GL_TEXTURE_2D, m_name);
-    m_device->m_bound_name[0] = m_name;
+    m_device->m_ff.bound_name[0] = m_name;
 }
 
 bool Texture::MayBeGrey() const

@@ -6,90 +6,101 @@
 namespace d3d9gl
 {
 
-bool GLDevice::StillHolds() const
+bool StillPicture::HeldLast(const std::vector<Mark> &last, const std::vector<Mark> &now) const
 {
-    const size_t n = m_still_marks.size();
-    if (n == 0 || n > m_marks.size())
-        return false;
-    for (size_t i = 0; i < n; i++)
-        if (m_marks[i].a != m_still_marks[i].a || m_marks[i].b != m_still_marks[i].b)
-            return false;
-    return true;
+    return m_marks.size() <= now.size() && MarksBeginWith(last, m_marks);
 }
 
-size_t GLDevice::LeadingCallsAlike() const
+void StillPicture::StartFrame(GLDevice &device, const FramePlan &plan, size_t cleared_mark)
 {
-    const size_t n = std::min(m_marks.size(), m_last_marks.size());
-    size_t i = 0;
-    while (i < n && m_marks[i].a == m_last_marks[i].a && m_marks[i].b == m_last_marks[i].b)
-        i++;
-    return i;
+    m_from = 0;
+    const size_t common = plan.common;
+    const bool over_still = plan.draw == FrameDraw::OverStill;
+    // The plan's boxes are the replay's by now.
+    if (plan.InPart() && !device.m_send.damage.empty())
+    {
+        m_run = common > 0 && common == m_wanted ? m_run + 1 : 1;
+        if (Holds(device.m_rec.marks))
+            m_from = m_marks.size();
+        else if (!over_still && HeldLast(device.m_rec.last_marks, device.m_rec.marks) &&
+                 cleared_mark < m_marks.size() && Refresh(device))
+            m_from = m_marks.size();
+        else if (common >= STILL_MIN_CALLS && (m_run >= STILL_AFTER_FRAMES || over_still) &&
+                 cleared_mark < common)
+        {
+            Make(device, common);
+            if (!m_marks.empty())
+                m_from = common;
+        }
+        m_wanted = common;
+    }
+    else if (!plan.InPart())
+        m_wanted = 0, m_run = 0;
 }
 
-void GLDevice::MakeStill(size_t calls)
+void StillPicture::Make(GLDevice &device, size_t calls)
 {
-    DropStill();
-    if (!m_still.fbo && !MakeCanvas(&m_still, 0, false))
+    Drop();
+    if (!m_canvas.fbo && !device.MakeCanvas(&m_canvas, 0, false))
         return;
     // The canvas starts without depth: it gets one only if those calls need it.
-    FreeCanvasDepth(&m_still);
-    DrawStill(calls, false);
+    device.FreeCanvasDepth(&m_canvas);
+    Draw(device, calls, false);
 }
 
-bool GLDevice::DrawStill(size_t calls, bool in_boxes)
+bool StillPicture::Draw(GLDevice &device, size_t calls, bool in_boxes)
 {
     // The frame's first calls into the still canvas (in full, or in the damaged boxes); then the
     // frame is sent as usual, from the state it started with.
-    LendCanvasDepth(&m_still);
-    m_still_failed = false;
-    SentState start;
-    SaveSentState(&start);
-    BindCanvas(m_still);
-    m_sent = m_ops_start;
-    m_mark_at = 0;
-    m_still_until = calls;
-    m_refreshing_still = in_boxes;
-    const bool in_part = m_sending_in_part;
-    m_sending_in_part = in_boxes;
-    SendRecordedCalls();
-    m_sending_in_part = in_part;
-    m_refreshing_still = false;
-    m_still_until = SIZE_MAX;
-    RestoreSentState(start);
-    BindCanvas(m_canvas);
-    m_sent = m_ops_start;
-    m_mark_at = 0;
-    m_frame_sent = false;
-    if (m_still_failed)
+    device.LendCanvasDepth(&m_canvas);
+    m_failed = false;
+    GLDevice::SentState start;
+    device.SaveSentState(&start);
+    device.BindCanvas(m_canvas);
+    device.m_rec.sent = device.m_rec.ops_start;
+    device.m_rec.mark_at = 0;
+    m_until = calls;
+    m_refreshing = in_boxes;
+    const bool in_part = device.m_send.in_part;
+    device.m_send.in_part = in_boxes;
+    device.SendRecordedCalls();
+    device.m_send.in_part = in_part;
+    m_refreshing = false;
+    m_until = SIZE_MAX;
+    device.RestoreSentState(start);
+    device.BindCanvas(device.m_canvas);
+    device.m_rec.sent = device.m_rec.ops_start;
+    device.m_rec.mark_at = 0;
+    device.m_rec.frame_sent = false;
+    if (m_failed)
         return false;
-    m_still_marks.assign(m_marks.begin(), m_marks.begin() + static_cast<long>(calls));
+    m_marks.assign(device.m_rec.marks.begin(), device.m_rec.marks.begin() + static_cast<long>(calls));
     return true;
 }
 
-bool GLDevice::StillHeldLast() const
+bool StillPicture::Refresh(GLDevice &device)
 {
-    const size_t n = m_still_marks.size();
-    if (n == 0 || n > m_last_marks.size() || n > m_marks.size())
-        return false;
-    for (size_t i = 0; i < n; i++)
-        if (m_last_marks[i].a != m_still_marks[i].a || m_last_marks[i].b != m_still_marks[i].b)
-            return false;
-    return true;
-}
-
-bool GLDevice::RefreshStill()
-{
-    if (DrawStill(m_still_marks.size(), true))
+    if (Draw(device, m_marks.size(), true))
         return true;
-    DropStill();
+    Drop();
     return false;
 }
 
-void GLDevice::DropStill()
+void StillPicture::Drop()
 {
-    m_still_marks.clear();
-    m_still_wanted = 0;
-    m_still_run = 0;
+    m_marks.clear();
+    m_wanted = 0;
+    m_run = 0;
+}
+
+bool StillPicture::TakesCall(GLDevice &device, bool depth)
+{
+    if (m_until != SIZE_MAX && depth && !m_canvas.depth && !m_failed)
+    {
+        if (m_refreshing || !device.AddCanvasDepth(&m_canvas))
+            m_failed = true;
+    }
+    return !(m_refreshing && m_failed);
 }
 
 } // namespace d3d9gl
