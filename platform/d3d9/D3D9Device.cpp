@@ -117,12 +117,7 @@ GLDevice::GLDevice(IDirect3D9 *d3d, SDL_Window *window, SDL_GLContext context,
     ApplyViewport();
     ApplyScissor();
 
-    std::memcpy(m_calls.rs, m_applied.rs, sizeof(m_applied.rs));
-    std::memcpy(m_calls.tss, m_applied.tss, sizeof(m_applied.tss));
-    std::memcpy(m_calls.samp, m_applied.samp, sizeof(m_applied.samp));
-    m_calls.world = m_applied.world, m_calls.view = m_applied.view, m_calls.proj = m_applied.proj;
-    m_calls.viewport = m_applied.viewport;
-    m_calls.scissor = m_applied.scissor;
+    m_calls = m_applied;
     StartFrameRecord();
 }
 

@@ -109,6 +109,18 @@ GLenum GLCompare(DWORD c)
     }
 }
 
+RECT GLDevice::ViewportInScissor() const
+{
+    LONG l = m_applied.viewport.X, t = m_applied.viewport.Y;
+    LONG r = l + m_applied.viewport.Width, b = t + m_applied.viewport.Height;
+    if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
+    {
+        l = std::max(l, m_applied.scissor.left), t = std::max(t, m_applied.scissor.top);
+        r = std::min(r, m_applied.scissor.right), b = std::min(b, m_applied.scissor.bottom);
+    }
+    return RECT{l, t, r, b};
+}
+
 void GLDevice::ApplyViewport()
 {
     glViewport(m_applied.viewport.X,
@@ -146,13 +158,8 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     // The clear covers the viewport (and the scissor rectangle while the test is on).
-    LONG l = m_applied.viewport.X, t = m_applied.viewport.Y;
-    LONG r = l + m_applied.viewport.Width, b = t + m_applied.viewport.Height;
-    if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
-    {
-        l = std::max(l, m_applied.scissor.left), t = std::max(t, m_applied.scissor.top);
-        r = std::min(r, m_applied.scissor.right), b = std::min(b, m_applied.scissor.bottom);
-    }
+    const RECT area = ViewportInScissor();
+    LONG l = area.left, t = area.top, r = area.right, b = area.bottom;
     glEnable(GL_SCISSOR_TEST);
     auto clear_rect = [&](LONG x1, LONG y1, LONG x2, LONG y2)
     {
@@ -861,15 +868,9 @@ HRESULT GLDevice::Draw(D3DPRIMITIVETYPE type, UINT primitive_count, const uint8_
                        m_applied.viewport.Width != m_bb_width || m_applied.viewport.Height != m_bb_height);
     if (limit)
     {
-        LONG l = m_applied.viewport.X, t = m_applied.viewport.Y;
-        LONG r = l + m_applied.viewport.Width, b = t + m_applied.viewport.Height;
-        if (m_applied.rs[D3DRS_SCISSORTESTENABLE])
-        {
-            l = std::max(l, m_applied.scissor.left), t = std::max(t, m_applied.scissor.top);
-            r = std::min(r, m_applied.scissor.right), b = std::min(b, m_applied.scissor.bottom);
-        }
+        const RECT area = ViewportInScissor();
         glEnable(GL_SCISSOR_TEST);
-        ScissorTo(l, t, r, b);
+        ScissorTo(area.left, area.top, area.right, area.bottom);
     }
     if (m_ff.blend_as_opaque)
     {

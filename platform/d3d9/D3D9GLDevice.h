@@ -381,6 +381,8 @@ private:
     static int EventWatch(void *self, SDL_Event *event);
     void CheckForLoss();
     void ApplyScissor();
+    // The viewport's rectangle, cut to the scissor's while the scissor test is on.
+    RECT ViewportInScissor() const;
     void ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value);
     void ApplyViewport();
     void ApplyPipeline(const VertexLayout &layout, const uint8_t *vertices, int count, UINT stride);

@@ -246,37 +246,19 @@ void GLDevice::HandOverHeldDraws()
 
 void GLDevice::SaveSentState(SentState *s) const
 {
-    std::memcpy(s->rs, m_applied.rs, sizeof(m_applied.rs));
-    std::memcpy(s->tss, m_applied.tss, sizeof(m_applied.tss));
-    std::memcpy(s->samp, m_applied.samp, sizeof(m_applied.samp));
-    std::memcpy(s->textures, m_applied.textures, sizeof(m_applied.textures));
-    s->world = m_applied.world, s->view = m_applied.view, s->proj = m_applied.proj;
-    s->viewport = m_applied.viewport;
-    s->scissor = m_applied.scissor;
-    s->material = m_applied.material;
-    std::memcpy(s->lights, m_applied.lights, sizeof(m_applied.lights));
-    std::memcpy(s->light_set, m_applied.light_set, sizeof(m_applied.light_set));
-    std::memcpy(s->light_on, m_applied.light_on, sizeof(m_applied.light_on));
+    *s = m_applied;
 }
 
 void GLDevice::RestoreSentState(const SentState &s)
 {
+    // The render states are given to OpenGL where they differ; the rest is sent as it is next used.
     for (int i = 0; i < 256; i++)
         if (m_applied.rs[i] != s.rs[i])
         {
             m_applied.rs[i] = s.rs[i];
             ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i), m_applied.rs[i]);
         }
-    std::memcpy(m_applied.tss, s.tss, sizeof(m_applied.tss));
-    std::memcpy(m_applied.samp, s.samp, sizeof(m_applied.samp));
-    std::memcpy(m_applied.textures, s.textures, sizeof(m_applied.textures));
-    m_applied.world = s.world, m_applied.view = s.view, m_applied.proj = s.proj;
-    m_applied.viewport = s.viewport;
-    m_applied.scissor = s.scissor;
-    m_applied.material = s.material;
-    std::memcpy(m_applied.lights, s.lights, sizeof(m_applied.lights));
-    std::memcpy(m_applied.light_set, s.light_set, sizeof(m_applied.light_set));
-    std::memcpy(m_applied.light_on, s.light_on, sizeof(m_applied.light_on));
+    m_applied = s;
     m_ff.transforms_dirty = m_ff.modelview_dirty = m_ff.lights_dirty = m_ff.material_dirty = true;
     if (!m_ff.gl_is_2d)
         ApplyViewport();
