@@ -57,7 +57,6 @@ public:
     // The start-up settings record.
     _ResolutionSettings *GetResolutionSettings();
     DecksLoadedState *GetDecksLoadedState() { return m_parts.decks_in_use; }
-    DecksLoadedState *GetDecksInUse() { return m_parts.decks_in_use; }
     Anim *GetAnim() { return m_parts.anim; }
     AnimPlayer *GetAnimPlayer() { return m_parts.anim_player; }
     AnimGameOver *GetAnimGameOver() { return m_parts.anim_game_over; }
@@ -172,7 +171,7 @@ public:
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
     static void GameAfterCountrySelectedAgainCB_Static(void *game);
 
-    // --- What both the hosts and the game's own parts ask (GameKiv.cpp, GameHosts.cpp) ---
+    // --- What both the hosts and the game's own parts ask (GameScreenHosts.cpp, GameHosts.cpp) ---
     void LeaveScreen();
     const char *GetMainProgramName();
     _UserSingleGameOptions *GetGameOptionsForCurrentGame();

@@ -6,7 +6,7 @@
 // the game, which gives them out: the screens' hosts to the toolkit as its MWinGame, UserGame to
 // the player's record, ScoresHost to the scores and statistics, SetsHost to the boards and
 // PlayingHost to the in-game menu and the HUD. The screens' hosts and PlayingHost are carried out
-// in GameKiv.cpp (the option pages' settings, sounds and battery in Game.cpp, the player's loading
+// in GameScreenHosts.cpp (the option pages' settings, sounds and battery in Game.cpp, the player's loading
 // in GamePlayer.cpp), the others in GameHosts.cpp.
 
 #include "game/PlayingHost.h"

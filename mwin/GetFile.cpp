@@ -59,7 +59,7 @@ GetFile::~GetFile()
     Stop();
 }
 
-// [SECTION] Set-up
+// --- Set-up ---
 
 char GetFile::SetupButtons(MWinButton *title, MWinButton *dir, MWinButton *places, MWinButton *files,
                            MWinButton *ok, MWinButton *cancel, MWinButton *preview, MWinButton *edit)
@@ -167,7 +167,7 @@ void GetFile::SetPlacesWidth(float width, float gap)
     m_list_gap = gap > 0 ? gap : 5;
 }
 
-// [SECTION] Running
+// --- Running ---
 
 char GetFile::Start()
 {
@@ -323,7 +323,7 @@ void GetFile::SetButtonContexts()
             b->SetContext(this);
 }
 
-// [SECTION] Places
+// --- Places ---
 
 const char *GetFile::GetPlaceName(int i) const
 {
@@ -359,7 +359,7 @@ void GetFile::ChoosePlace(int index)
     UpdateFiles();
 }
 
-// [SECTION] Listing
+// --- Listing ---
 
 bool GetFile::JoinPath(char *out, int size, const char *folder, const char *name)
 {
@@ -552,7 +552,7 @@ const char *GetFile::GetSelectedFileWithPath()
     return path ? path : m_current;
 }
 
-// [SECTION] Navigation
+// --- Navigation ---
 
 void GetFile::ActivateEntry(char open, char flag)
 {
@@ -700,7 +700,7 @@ void GetFile::CallFinishCB(int result)
         m_finish_cb(result, m_user);
 }
 
-// [SECTION] Preview
+// --- Preview ---
 
 bool GetFile::PreviewAcceptable(const char *path)
 {
@@ -787,7 +787,7 @@ char GetFile::UpdatePreview()
     return m_running != 0;
 }
 
-// [SECTION] Callbacks of the controls
+// --- Callbacks of the controls ---
 
 void GetFileDriveCB(MWin *, _MWinButtonCallbackInfo *info, int, int)
 {

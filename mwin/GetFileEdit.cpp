@@ -65,7 +65,7 @@ int GetFile::SelectedEntryIndex(int k)
     return files ? files->PanelGetNthMultiSelected(k) : -1;
 }
 
-// [SECTION] The menu
+// --- The menu ---
 
 void GetFile::ToggleEditMode()
 {
@@ -152,7 +152,7 @@ void GetFile::EditAction(int index)
     }
 }
 
-// [SECTION] Clipboard
+// --- Clipboard ---
 
 void GetFile::CutOrCopyCB(char copy)
 {
@@ -262,7 +262,7 @@ void GetFile::PasteCB()
         ShowMessage("Some problems occurred during the paste.", 1);
 }
 
-// [SECTION] Deleting
+// --- Deleting ---
 
 void GetFile::DeleteCB()
 {
@@ -359,7 +359,7 @@ void GetFile::AfterDeleteFilePopupCB(char answer)
         ShowMessage("Some problems occurred during the deletion", 0);
 }
 
-// [SECTION] Renaming and new folders
+// --- Renaming and new folders ---
 
 void GetFile::RenameCB()
 {
@@ -464,7 +464,7 @@ void GetFile::AfterNewDirPopupCB(char answer)
         ShowMessage("Creation failed", 0);
 }
 
-// [SECTION] Callbacks
+// --- Callbacks ---
 
 void GetFileEditCB(MWin *, _MWinButtonCallbackInfo *info, int, int)
 {

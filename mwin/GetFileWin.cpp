@@ -9,7 +9,7 @@
 
 #include <string.h>
 
-// [SECTION] The chooser's window
+// --- The chooser's window ---
 
 namespace
 {
@@ -121,7 +121,7 @@ bool GetFileCollectionController::AddGetFileWindowButtonsToWindowNormal(MWinWind
     return true;
 }
 
-// [SECTION] Running a chooser
+// --- Running a chooser ---
 
 GetFileWin::GetFileWin() = default;
 

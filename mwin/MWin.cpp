@@ -152,7 +152,7 @@ void MWin::DeleteObjects()
     m_fonts = nullptr;
 }
 
-// [SECTION] Lifecycle
+// --- Lifecycle ---
 
 char MWin::Startup()
 {
@@ -257,7 +257,7 @@ bool MWin::CreateBgClearImage()
     return true;
 }
 
-// [SECTION] Settings and layout
+// --- Settings and layout ---
 
 void MWin::DefaultSettings()
 {
@@ -364,7 +364,7 @@ void MWin::ChooseScreenLayout()
     SetScreenLayout(0);
 }
 
-// [SECTION] Access
+// --- Access ---
 
 const MWinGame &MWin::GetGame(char allow_null)
 {
@@ -436,7 +436,7 @@ MWinButton *MWin::GetButtonFromIDs(const char *collection_id, const char *window
     return w->GetButtonFromID(button_id, report);
 }
 
-// [SECTION] Input
+// --- Input ---
 
 bool MWin::HandleInputEvent(int kind, int a, int b)
 {
@@ -576,7 +576,7 @@ bool MWin::KeyDownChar(int character)
     return m_desktop->KeyDownChar(character);
 }
 
-// [SECTION] Frame
+// --- Frame ---
 
 char MWin::Tick()
 {
@@ -710,7 +710,7 @@ void MWin::UpdateLanguageTexts()
         c->UpdateLanguageTexts();
 }
 
-// [SECTION] Queue
+// --- Queue ---
 
 void MWin::EmptyQueue()
 {
@@ -794,7 +794,7 @@ void MWin::RemoveAnyQueuedMessagesForButton(MWinButton *button, MWinWindow *wind
         EmptyQueue();
 }
 
-// [SECTION] Helpers for the controls
+// --- Helpers for the controls ---
 
 bool MWin::IsMouseInArea(const _Dimension *area, const float *offset)
 {
@@ -921,7 +921,7 @@ void MWin::DrawMultilineTextInArea(int font_num, int align, float margin, const 
         EngFontRestoreAfterDrawing();
 }
 
-// [SECTION] Colour control
+// --- Colour control ---
 
 void MWin::BuildHueTable(float (*t)[3])
 {

@@ -75,7 +75,7 @@ bool MWinButton::IsTypeAvailable(int type)
            type == MWIN_BUTTON_FRAME;
 }
 
-// [SECTION] Construction and destruction
+// --- Construction and destruction ---
 
 MWinButton::MWinButton(MWin *mwin, const char *id, MWinGroup *group, _MWinButtonType type, const char *texbut_id,
                        const char *text, float x, float y, float w, float h)
@@ -171,7 +171,7 @@ void MWinButton::ResetKindState()
     }
 }
 
-// [SECTION] Virtual slots
+// --- Virtual slots ---
 
 bool MWinButton::CreateGraphicsObjects()
 {
@@ -370,7 +370,7 @@ void MWinButton::LoseHighlight()
     }
 }
 
-// [SECTION] State
+// --- State ---
 
 void MWinButton::Enable()
 {
@@ -439,7 +439,7 @@ _MWinTextureState MWinButton::GetTextureState()
     return MWIN_TEXSTATE_NORMAL;
 }
 
-// [SECTION] Area
+// --- Area ---
 
 _MWinLayoutSettings *MWinButton::GetLayoutSettings()
 {
@@ -648,7 +648,7 @@ void MWinButton::CalcScreenArea()
     PositionUpdated();
 }
 
-// [SECTION] Texts
+// --- Texts ---
 
 bool MWinButton::AllocAndSetText(int n, const char *text)
 {
@@ -928,7 +928,7 @@ void MWinButton::GetTextSpan(float *left, float *right, float indent)
         *right = r;
 }
 
-// [SECTION] Font
+// --- Font ---
 
 bool MWinButton::SetFont(const char *id)
 {
@@ -1020,7 +1020,7 @@ void MWinButton::ApplyTextColour(EngFont *font, const _ColourRGBA *override_colo
     font->SetColour(c.r, c.g, c.b, c.a);
 }
 
-// [SECTION] Background and colour
+// --- Background and colour ---
 
 bool MWinButton::SetBackTexButToTexBut(const char *id)
 {
@@ -1122,7 +1122,7 @@ void MWinButton::SetExtraRenderCB(MWinButtonExtraRenderCB cb, int value, void *d
     m_extra_render_data = data;
 }
 
-// [SECTION] Window roles
+// --- Window roles ---
 
 bool MWinButton::SetEscapeButtonForParentWindow()
 {
@@ -1166,7 +1166,7 @@ bool MWinButton::IsExtraButtonOfParentWindow()
     return m_window->IsExtraButton(this);
 }
 
-// [SECTION] Callbacks
+// --- Callbacks ---
 
 bool MWinButton::SetCallback(MWinButtonCB fn, int int1, int int2, char check_controller)
 {
@@ -1316,7 +1316,7 @@ bool MWinButton::CallCallback(_MWinButtonCallbackInfo *info)
     return true;
 }
 
-// [SECTION] Variable binding
+// --- Variable binding ---
 
 bool MWinButton::RegisterCharVariable(char *var)
 {
@@ -1366,7 +1366,7 @@ bool MWinButton::RegisterColourVariable(float *var)
     return true;
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 bool MWinButton::IsRenderable()
 {

@@ -61,7 +61,7 @@ int MWinCollection::GetScreenLayout()
     return (layout < 0 || layout >= MWIN_NUM_LAYOUTS) ? 0 : layout;
 }
 
-// [SECTION] State
+// --- State ---
 
 void MWinCollection::Activate()
 {
@@ -167,7 +167,7 @@ void MWinCollection::DestroyGraphicsObjects()
         w->DestroyGraphicsObjects();
 }
 
-// [SECTION] Windows
+// --- Windows ---
 
 MWinWindow *MWinCollection::AddWindow(const char *id, const _MWinWindowCreateInfo *info)
 {
@@ -350,7 +350,7 @@ void MWinCollection::UpdateLanguageTexts()
         w->UpdateLanguageTexts();
 }
 
-// [SECTION] Drawing and tick
+// --- Drawing and tick ---
 
 void MWinCollection::RenderWindows(bool modal, bool active)
 {
@@ -392,7 +392,7 @@ bool MWinCollection::Tick()
     return changed;
 }
 
-// [SECTION] Input
+// --- Input ---
 
 void MWinCollection::ClearPressedAndHighlights(MWinWindow *window)
 {

@@ -294,7 +294,7 @@ void MWinColour::BarCallback(MWin *, _MWinButtonCallbackInfo *, int bar, int, vo
         self->UpdateFromScrollbars(1);
 }
 
-// [SECTION] Input
+// --- Input ---
 
 void MWinColour::HighlightBarUnderPointer()
 {
@@ -404,7 +404,7 @@ char MWinColour::HandleMouseMove()
     return m_bars[under]->HandleMouseMove();
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 void MWinColour::Render()
 {

@@ -24,7 +24,7 @@ MWinDesktop::~MWinDesktop()
     }
 }
 
-// [SECTION] The list
+// --- The list ---
 
 MWinCollection *MWinDesktop::AddCollection(const char *id)
 {
@@ -168,7 +168,7 @@ void MWinDesktop::DeactivateAllBut(MWinCollection *keep)
             c->Deactivate();
 }
 
-// [SECTION] Drawing and tick
+// --- Drawing and tick ---
 
 bool MWinDesktop::Render()
 {
@@ -222,7 +222,7 @@ void MWinDesktop::DestroyGraphicsObjects()
         c->DestroyGraphicsObjects();
 }
 
-// [SECTION] Routing
+// --- Routing ---
 
 bool MWinDesktop::PickCollectionUnderPointer()
 {

@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-// [SECTION] One font
+// --- One font ---
 
 MWinFontC::MWinFontC()
     : id{}, file(nullptr), two_channels(0), reserved(0), size(0), min_char(0), max_char(0), wanted(nullptr),
@@ -88,7 +88,7 @@ void MWinFontC::Release()
     kind = 0;
 }
 
-// [SECTION] The registry
+// --- The registry ---
 
 MWinFonts::MWinFonts(MWin *owner_mwin) : owner(owner_mwin), loaded(0)
 {
@@ -265,7 +265,7 @@ EngFont *MWinFonts::GetUserFont(const char *id, char complain)
     return nullptr;
 }
 
-// [SECTION] Graphics objects
+// --- Graphics objects ---
 
 char MWinFonts::LoadFont(MWinFontC *entry)
 {

@@ -68,7 +68,7 @@ MWinGraph *MWinGraph::From(MWinButton *button)
     return button && button->GetType() == MWIN_BUTTON_GRAPH ? static_cast<MWinGraph *>(button) : nullptr;
 }
 
-// [SECTION] Set-up
+// --- Set-up ---
 
 bool MWinGraph::SetMarks(double horz_min, double horz_max, int count, double vert_min, double vert_max,
                          int vert_count)
@@ -242,7 +242,7 @@ void MWinGraph::GetDrawnTicks(std::vector<float> *horz, std::vector<float> *vert
     }
 }
 
-// [SECTION] Geometry
+// --- Geometry ---
 
 float MWinGraph::ValueY(double v) const
 {
@@ -355,7 +355,7 @@ void MWinGraph::DestroyGraphicsObjects()
     MWinButton::DestroyGraphicsObjects();
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 void MWinGraph::Render()
 {

@@ -36,7 +36,7 @@ MWinList *MWinList::From(MWinButton *button)
     return static_cast<MWinList *>(button);
 }
 
-// [SECTION] Entries and position
+// --- Entries and position ---
 
 bool MWinList::ListSetStringsCallback(int n, MWinEntryTextCB cb, void *context)
 {
@@ -138,7 +138,7 @@ bool MWinList::ListRegisterCharVariable(char *var)
     return true;
 }
 
-// [SECTION] The open list
+// --- The open list ---
 
 void MWinList::ResetLayout()
 {
@@ -288,7 +288,7 @@ bool MWinList::ListCancel()
     return true;
 }
 
-// [SECTION] Frame and drawing
+// --- Frame and drawing ---
 
 bool MWinList::Tick()
 {
@@ -414,7 +414,7 @@ void MWinList::RenderOpenList()
     }
 }
 
-// [SECTION] Input
+// --- Input ---
 
 char MWinList::HandleMouseButton(char other_button, char down, int)
 {

@@ -32,7 +32,7 @@ MWinPanel *MWinPanel::From(MWinButton *button)
     return button && button->GetType() == MWIN_BUTTON_PANEL ? static_cast<MWinPanel *>(button) : nullptr;
 }
 
-// [SECTION] Filling
+// --- Filling ---
 
 void MWinPanel::PanelFreeArrays()
 {
@@ -186,7 +186,7 @@ bool MWinPanel::PanelSetEntryColour(int entry, const _ColourRGBA *colour)
     return true;
 }
 
-// [SECTION] Layout
+// --- Layout ---
 
 bool MWinPanel::PanelUpdateLayout()
 {
@@ -230,7 +230,7 @@ void MWinPanel::PositionUpdated()
     PanelUpdateNumPerPageVar(-99);
 }
 
-// [SECTION] Selection and scrolling
+// --- Selection and scrolling ---
 
 void MWinPanel::SetRange(int from, int to)
 {
@@ -401,7 +401,7 @@ void MWinPanel::PanelUpdateFromVariable(char callback)
         PanelSetPos(*m_var_int16, callback, 0);
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 void MWinPanel::Render()
 {
@@ -470,7 +470,7 @@ void MWinPanel::Render()
     TurnOffCrop();
 }
 
-// [SECTION] Input
+// --- Input ---
 
 float MWinPanel::TopFromY(float y)
 {

@@ -19,7 +19,7 @@ bool HasDevice()
 const int PIE_SEGMENTS = 64;
 } // namespace
 
-// [SECTION] Picture
+// --- Picture ---
 
 void MWinButton::PictureAttachTextureToButton(EngTexture *texture, char blend_type)
 {
@@ -155,7 +155,7 @@ bool MWinButton::PictureRender()
     return true;
 }
 
-// [SECTION] Pie chart
+// --- Pie chart ---
 
 void MWinButton::PieSetDefaults()
 {

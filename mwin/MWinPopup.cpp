@@ -102,7 +102,7 @@ void SetPopupButtonText(MWinButton *button, const char *override_text, const cha
 }
 } // namespace
 
-// [SECTION] Settings
+// --- Settings ---
 
 void MWin::PopupResetSettings()
 {
@@ -211,7 +211,7 @@ void MWin::PopupSetAlpha(float alpha)
         b->SetAlpha(alpha);
 }
 
-// [SECTION] Creating, laying out, completing and closing
+// --- Creating, laying out, completing and closing ---
 
 bool MWin::PopupCreateCollection()
 {
@@ -639,7 +639,7 @@ void MWin::PopupTick()
     }
 }
 
-// [SECTION] The forms
+// --- The forms ---
 
 bool MWin::PopupLayoutWithMinWidth(float min_box_w, const char *title, const char *message, int first_kind,
                                    int cancel_kind, char no, float extra_w, float extra_h)

@@ -74,7 +74,7 @@ MWinScriptButton *MWinScriptButton::From(MWinButton *button)
     return button && button->GetType() == MWIN_BUTTON_SCRIPT ? static_cast<MWinScriptButton *>(button) : nullptr;
 }
 
-// [SECTION] Text and styles
+// --- Text and styles ---
 
 void MWinScriptButton::SetScriptText(char *text)
 {
@@ -179,7 +179,7 @@ void MWinScriptButton::ParseText()
     CalcLinesInPars();
 }
 
-// [SECTION] Measuring
+// --- Measuring ---
 
 bool MWinScriptButton::ScriptFont(EngFont **font, _MWinLayoutSettings **layout)
 {
@@ -297,7 +297,7 @@ void MWinScriptButton::CalcLinesInPars()
         ClearParagraphs();
 }
 
-// [SECTION] Scrollbar
+// --- Scrollbar ---
 
 void MWinScriptButton::UpdateScrollbar()
 {
@@ -332,7 +332,7 @@ void MWinScriptButton::PositionUpdated()
     UpdateScrollbar();
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 int MWinScriptButton::FindFirstParagraph(int *skip)
 {
@@ -453,7 +453,7 @@ void MWinScriptButton::Render()
         m_scrollbar->Render();
 }
 
-// [SECTION] Input (passed to the scrollbar)
+// --- Input (passed to the scrollbar) ---
 
 char MWinScriptButton::HandleMouseButton(char other_button, char down, int c)
 {

@@ -44,7 +44,7 @@ MWinVertScrollbar::MWinVertScrollbar(MWin *mwin, const char *id, MWinGroup *grou
 {
 }
 
-// [SECTION] Range and value
+// --- Range and value ---
 
 void MWinScrollbar::SetRangeDouble(double min, double max, double page, double small)
 {
@@ -182,7 +182,7 @@ void MWinHorzScrollbar::UseLogScale(char on, float factor)
         DebugErrorCode(ENG_FUNC, 'NIMP');
 }
 
-// [SECTION] Bound variables
+// --- Bound variables ---
 
 bool MWinHorzScrollbar::RegisterCharVariable(char *var, char callback)
 {
@@ -210,7 +210,7 @@ void MWinScrollbar::UpdateFromVariable(char callback)
         SetPos(*m_var_float * m_var_float_mult, callback);
 }
 
-// [SECTION] Geometry
+// --- Geometry ---
 
 float MWinScrollbar::GetThumbLength()
 {
@@ -275,7 +275,7 @@ float MWinScrollbar::Pointer()
     return Vertical() ? m_mwin->GetMouseY() : m_mwin->GetMouseX();
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 void MWinScrollbar::RenderContents()
 {
@@ -317,7 +317,7 @@ void MWinScrollbar::Render()
     TurnOffCrop();
 }
 
-// [SECTION] Input
+// --- Input ---
 
 void MWinScrollbar::EndDrag()
 {

@@ -61,7 +61,7 @@ MWinTabPanel *MWinTabPanel::From(MWinButton *button)
     return button && button->GetType() == MWIN_BUTTON_TABLE ? static_cast<MWinTabPanel *>(button) : nullptr;
 }
 
-// [SECTION] Set-up
+// --- Set-up ---
 
 bool MWinTabPanel::SetEntryCallback(int rows, int columns, int rows_per_page, MWinTabPanelTextCB cb)
 {
@@ -243,7 +243,7 @@ void MWinTabPanel::SetRowTextStyle(char which, float sx, float sy, float r, floa
         m_mwin->RequestRender();
 }
 
-// [SECTION] Geometry
+// --- Geometry ---
 
 float MWinTabPanel::BaseRowHeight()
 {
@@ -383,7 +383,7 @@ const char *MWinTabPanel::GetCellText(int row, int column)
     return m_text_cb ? m_text_cb(row, column, this) : nullptr;
 }
 
-// [SECTION] Selection and scrolling
+// --- Selection and scrolling ---
 
 bool MWinTabPanel::SelectRow(int row, char how, char callback, char reason)
 {
@@ -531,7 +531,7 @@ void MWinTabPanel::CropToTableRowsArea(char with_heading)
         TurnOnCropToArea(m_inner_x, m_rows_top, m_inner_w, m_rows_height);
 }
 
-// [SECTION] Input
+// --- Input ---
 
 char MWinTabPanel::HandleMouseButton(char other_button, char down, int c)
 {
@@ -737,7 +737,7 @@ void MWinTabPanel::LoseHighlight()
     MWinButton::LoseHighlight();
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 void MWinTabPanel::Render()
 {

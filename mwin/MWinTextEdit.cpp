@@ -46,7 +46,7 @@ MWinTextEdit *MWinTextEdit::From(MWinButton *button)
     return button && button->GetType() == MWIN_BUTTON_TEXT_EDIT ? static_cast<MWinTextEdit *>(button) : nullptr;
 }
 
-// [SECTION] Text and binding
+// --- Text and binding ---
 
 void MWinTextEdit::TextEditSetLength(int n)
 {
@@ -165,7 +165,7 @@ void MWinTextEdit::TextEditUpdateCursor()
         m_mwin->RequestRender();
 }
 
-// [SECTION] Editing
+// --- Editing ---
 
 void MWinTextEdit::TextEditStartEditing(char mode)
 {
@@ -377,7 +377,7 @@ bool MWinTextEdit::TextEditHandleKeyDown(int key)
     return true;
 }
 
-// [SECTION] Slots
+// --- Slots ---
 
 bool MWinTextEdit::Tick()
 {

@@ -15,7 +15,7 @@
 // The vertical end pieces are drawn a third taller than asked once the axis slices.
 static const float MWIN_TEX_VERTICAL_END_BOOST = 1.333333f;
 
-// [SECTION] Rectangle and id helpers
+// --- Rectangle and id helpers ---
 
 _Dimension *MWinCopyArea(_Dimension *dst, const _Dimension *src)
 {
@@ -61,7 +61,7 @@ char MWinCompareID(const char *a, const char *b)
     return std::strncmp(a, b, MWIN_ID_SIZE) == 0;
 }
 
-// [SECTION] Slicing
+// --- Slicing ---
 
 void MWinTexturesSliceAxis(float start, float length, int style, float end_frac, float end_size,
                            float slice_boost, _MWinTexSlices *out)
@@ -96,7 +96,7 @@ void MWinTexturesSliceAxis(float start, float length, int style, float end_frac,
     out->frac_to[2] = 1;
 }
 
-// [SECTION] Construction
+// --- Construction ---
 
 MWinTextures::MWinTextures(MWin *owner_mwin)
     : owner(owner_mwin), loaded(0), texture_count(0), texture_button_count(0)
@@ -125,7 +125,7 @@ MWinTextures::~MWinTextures()
     texture_count = 0;
 }
 
-// [SECTION] Registration
+// --- Registration ---
 
 char MWinTextures::AddTexture(const char *id, const char *file, char load_opt1, char load_opt2)
 {
@@ -367,7 +367,7 @@ char MWinTextures::SetStandardTexButStateColour(int num, int state, float r, flo
     return SetTexButStateColour(GetStandardTexButID(num), state, r, g, b, a);
 }
 
-// [SECTION] Look-ups
+// --- Look-ups ---
 
 int MWinTextures::GetTextureButtonNum(const char *id)
 {
@@ -420,7 +420,7 @@ const _MWinTexture *MWinTextures::GetTexture(int num) const
     return num >= 0 && num < texture_count ? &textures[num] : nullptr;
 }
 
-// [SECTION] Drawing
+// --- Drawing ---
 
 const _MWinTextureButtonState *MWinTextures::DrawableState(int num, int state, EngTexture **texture)
 {
@@ -526,7 +526,7 @@ char MWinTextures::RenderTextureButtonPart(int num, int state, float x, float y,
     return 1;
 }
 
-// [SECTION] Graphics objects
+// --- Graphics objects ---
 
 char MWinTextures::CreateTextures()
 {

@@ -25,7 +25,7 @@ const int VK_ESCAPE_KEY = 27;
 const int TAB_WALK_LIMIT = 1000;
 } // namespace
 
-// [SECTION] Construction and destruction
+// --- Construction and destruction ---
 
 MWinWindow::MWinWindow(MWin *mwin, const char *id, MWinCollection *collection, const _MWinWindowCreateInfo *info)
     : m_mwin(mwin)
@@ -129,7 +129,7 @@ void MWinWindow::ForgetButton(MWinButton *button)
         m_default_button = nullptr;
 }
 
-// [SECTION] Areas
+// --- Areas ---
 
 void MWinWindow::GetVirtualSize(float *w, float *h, char)
 {
@@ -242,7 +242,7 @@ void MWinWindow::SetClipButtonsToWindow(char on)
     ButtonsPositionUpdated();
 }
 
-// [SECTION] Scrolling
+// --- Scrolling ---
 
 void MWinWindow::SetVirtualSize(float w, float h)
 {
@@ -399,7 +399,7 @@ bool MWinWindow::DragThumb()
     return false;
 }
 
-// [SECTION] Title and look
+// --- Title and look ---
 
 void MWinWindow::SetTitle(const char *title)
 {
@@ -526,7 +526,7 @@ bool MWinWindow::SetExtraButtonTexBut(const char *id)
                          m_extra_button);
 }
 
-// [SECTION] Title-bar buttons
+// --- Title-bar buttons ---
 
 MWinButton *MWinWindow::CreateTitleButton(const char *id, const char *texbut_id, const char *font, const char *token,
                                           const char *text)
@@ -647,7 +647,7 @@ void MWinWindow::MakeExtraButtonSmaller(char level)
     UpdateHideAndExtraButtons(0, 1, 0);
 }
 
-// [SECTION] Controls
+// --- Controls ---
 
 MWinButton *MWinWindow::AddButton(const char *id, _MWinButtonType type, const char *texbut_id, const char *text,
                                   float x, float y, float w, float h)
@@ -861,7 +861,7 @@ void MWinWindow::SpaceGroupOfButtons(MWinButton **list, int count, char horizont
     EngFree(shown, 0, ENG_FUNC);
 }
 
-// [SECTION] Keys, controller and callbacks
+// --- Keys, controller and callbacks ---
 
 void MWinWindow::SetEscapeButton(MWinButton *button)
 {
@@ -908,7 +908,7 @@ bool MWinWindow::SendButtonCallCallbackMessage(MWinButton *button, char report)
     return m_mwin->AddMessageToQueue(m_collection->GetID(), m_id, button->GetID(), MWIN_MESSAGE_PRESS_BUTTON);
 }
 
-// [SECTION] State and input
+// --- State and input ---
 
 void MWinWindow::Activate()
 {
@@ -1281,7 +1281,7 @@ bool MWinWindow::ActiveButtonHoldsInput()
     return b && b->HoldsInput();
 }
 
-// [SECTION] Frame
+// --- Frame ---
 
 bool MWinWindow::Tick()
 {

@@ -15,7 +15,7 @@
 
 #include <new>
 
-// [SECTION] Module-wide drawing state
+// --- Module-wide drawing state ---
 
 namespace
 {
@@ -196,7 +196,7 @@ void EngFontSaveAndUnPrepareStateOrRestoreAndPrepareState(char save)
     font_state.saved = 0;
 }
 
-// [SECTION] Sheets and letter quads
+// --- Sheets and letter quads ---
 
 bool EngFont::HasDevice_DX9()
 {
@@ -328,7 +328,7 @@ void EngFont::DestroyDeviceObjects_DX9()
     }
 }
 
-// [SECTION] One line of letters
+// --- One line of letters ---
 
 float EngFont::DrawStringPart(float x, float y, const char *text, int count, float max_width)
 {

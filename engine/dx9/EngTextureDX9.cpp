@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-// [SECTION] Life cycle
+// --- Life cycle ---
 
 EngTextureDX9::EngTextureDX9(EngTexture *owner) : m_owner(owner), m_quad(nullptr)
 {
@@ -102,7 +102,7 @@ int EngTextureDX9::GetBitdepthFromFormat(D3DFORMAT format, char *has_alpha)
     return bits;
 }
 
-// [SECTION] Loading and creating
+// --- Loading and creating ---
 
 bool EngTextureDX9::LoadFromFile(const char *file, char with_alpha, char alpha_type)
 {
@@ -267,7 +267,7 @@ bool EngTextureDX9::AdoptTextureForTesting(IDirect3DTexture9 *texture, char is_2
     return DoFinaliseTextureCreation((int)desc.Width, (int)desc.Height, 0, desc.Format, is_2d);
 }
 
-// [SECTION] The quad
+// --- The quad ---
 
 void EngTextureDX9::SetAutoTextureCoordinates()
 {
@@ -466,7 +466,7 @@ void EngTextureDX9::Set3dDrawDir(char dir)
     m_draw_dir_3d = dir;
 }
 
-// [SECTION] 16-bit pixels
+// --- 16-bit pixels ---
 
 bool EngTextureDX9_GetColPartsFromBit16(_EngTextureBit16 *pixel, D3DFORMAT format, unsigned char *r,
                                         unsigned char *g, unsigned char *b, unsigned char *a)
@@ -540,7 +540,7 @@ bool EngTextureDX9_SetBit16FromColParts(unsigned char r, unsigned char g, unsign
     return true;
 }
 
-// [SECTION] Locking and pixel access
+// --- Locking and pixel access ---
 
 bool EngTextureDX9::LockDxSurface(D3DLOCKED_RECT *out)
 {
@@ -835,7 +835,7 @@ bool EngTextureDX9::TransformPixels(int x, int y, int w, int h, float r, float g
     return true;
 }
 
-// [SECTION] Copying between textures
+// --- Copying between textures ---
 
 bool EngTextureDX9::CopyPartFromAnotherTextureWithColour(EngTexture *from, float fx, float fy, float fw,
                                                          float fh, float tx, float ty, float tw, float th,

@@ -12,7 +12,7 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 
-// [SECTION] Module state
+// --- Module state ---
 
 namespace
 {
@@ -33,7 +33,7 @@ void EngFontSetWarnAboutMissingChars(char on)
 // Clears the restore flags of the text-drawing state (EngFontDX9.cpp).
 void EngFontClearDrawingRestoreFlags();
 
-// [SECTION] Life cycle
+// --- Life cycle ---
 
 EngFont::EngFont()
     : m_sheet_numbers(nullptr), m_sheet_textures(nullptr), m_letter_quads(nullptr), m_placements(nullptr),
@@ -104,7 +104,7 @@ void EngFont::Destroy()
     InitVariables();
 }
 
-// [SECTION] Glyph images
+// --- Glyph images ---
 
 bool EngFontGetGlyphBitmapSize(const _EngFontGlyphEffect *effect, int bitmap_width, int bitmap_rows, int *w,
                                int *h)
@@ -178,7 +178,7 @@ bool GlyphFitsSheet(int w, int h, int sheet_size, int pad)
 
 } // namespace
 
-// [SECTION] Creation
+// --- Creation ---
 
 bool EngFont::CreateFromFontFile(const char *file, char two_channels, int reserved, int size, int min_char,
                                  int max_char, char *wanted, int wanted_count, float x_scale, float y_scale,
@@ -471,7 +471,7 @@ int EngFont::ParseLetter(FaceAndLib *ft, int code, float x_scale, float y_scale,
     return placed ? 1 : -1;
 }
 
-// [SECTION] Packing
+// --- Packing ---
 
 bool EngFont::AllocSheetPart(int *sheet_count, PackCursor *c, int w, int h, int *out_x, int *out_y,
                              char counting)
@@ -569,7 +569,7 @@ bool EngFont::CreateTextureFromData_DX9(int code, const unsigned char *image, in
     return CreateQuad_DX9(code, sheet, tex, (float)w * x_scale, (float)h * y_scale, reversed_order);
 }
 
-// [SECTION] Blur and upload
+// --- Blur and upload ---
 
 void BinomColor(int channels, int passes_1, int passes_0, int width, int height, unsigned char *data,
                 unsigned byte_count)
@@ -652,7 +652,7 @@ bool EngFont::CopySheetDataToTexture(int sheet)
     return UploadSheet_DX9(sheet);
 }
 
-// [SECTION] Inspection
+// --- Inspection ---
 
 int EngFont::GetSheetOfChar(int code) const
 {

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-// [SECTION] Settings
+// --- Settings ---
 
 void EngFont::SetScale(float x, float y)
 {
@@ -100,7 +100,7 @@ void EngFont::GetColour(_ColourRGBA *out)
         *out = {1, 1, 1, 1};
 }
 
-// [SECTION] Measures
+// --- Measures ---
 
 float EngFont::GetStringWidth(const char *text)
 {
@@ -145,7 +145,7 @@ void EngFont::SetClipLeft(char on, float x)
     m_clip_left_x = x;
 }
 
-// [SECTION] Aligned lines
+// --- Aligned lines ---
 
 void EngFont::DoDrawString(float x, float y, char h_align, const char *text, int count, float max_width,
                            char prepare)
@@ -181,7 +181,7 @@ void EngFont::DrawString(float x, float y, char h_align, char v_align, const cha
     DrawStringAligned(x, y, h_align, v_align, text, 0, 0, prepare);
 }
 
-// [SECTION] Word-wrapped text
+// --- Word-wrapped text ---
 
 void EngFont::DrawMultilineText(float x, float y, float width, float height, char h_align, char v_align,
                                 const char *text, char draw, int first_line, float *out_max_width,

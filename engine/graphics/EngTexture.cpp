@@ -8,7 +8,7 @@
 #include <new>
 #include <strings.h>
 
-// [SECTION] Free functions
+// --- Free functions ---
 
 _EngTextureFileExt EngTextureGetFileExtFromName(const char *name, _EngTextureFileExt dat_kind)
 {
@@ -81,7 +81,7 @@ unsigned char EngTexture_GetPixelAlphaFromBrightness(char alpha_type, unsigned c
     }
 }
 
-// [SECTION] Life cycle
+// --- Life cycle ---
 
 EngTexture::EngTexture(const char *name, char defer) : m_dx9(nullptr)
 {
@@ -152,7 +152,7 @@ int EngTexture::GetHeight()
     return m_dx9 ? m_dx9->GetHeight() : 0;
 }
 
-// [SECTION] Loading and creating
+// --- Loading and creating ---
 
 bool EngTexture::LoadFromFile(const char *file, char with_alpha, char alpha_type, char unused)
 {
@@ -213,7 +213,7 @@ bool EngTexture::IsTextureLoadedToMemory()
     return false;
 }
 
-// [SECTION] Device binding and the quad
+// --- Device binding and the quad ---
 
 bool EngTexture::SetDeviceTextureToTexture()
 {
@@ -357,7 +357,7 @@ void EngTexture::DrawWithCorners(_EngTextureCornersInfo *corners)
     ENG_TEXTURE_FORWARD(DrawWithCorners(corners));
 }
 
-// [SECTION] Pixel operations
+// --- Pixel operations ---
 
 bool EngTexture::FillInStrips(const EngTextureStripFill &fill)
 {

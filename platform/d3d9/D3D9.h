@@ -14,6 +14,7 @@
 //
 // Every object is reference counted. A resource keeps its device alive; the device's GL context
 // goes away with the last reference.
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include "platform/d3d9/D3D9Types.h"
 

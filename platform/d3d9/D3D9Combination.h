@@ -5,6 +5,7 @@
 // meets (lighting and its lights, colour material, the vertex arrays, texture formats, ...). A
 // draw whose states give the same picture as a simpler combination is sent as that combination,
 // so that fewer programs are compiled.
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include "platform/d3d9/D3D9Types.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shared inside the 3D layer: the device implementation that the object's CreateDevice makes.
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include "platform/d3d9/D3D9.h"
 

@@ -1,3 +1,5 @@
+// How the device draws, file by file: platform/d3d9/README.md.
+
 #include "platform/d3d9/D3D9Levels.h"
 
 #include <algorithm>

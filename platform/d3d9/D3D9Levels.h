@@ -3,6 +3,7 @@
 
 // The smaller levels of a picture, made on the processor (OpenGL's own making of them can be far
 // slower in software).
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 // hardware one) draws through OpenGL. The multisample types offered are the sample counts that
 // OpenGL draws with into a framebuffer of its own: a multisampling device draws its frames there
 // and resolves them into the window's back buffer.
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include "platform/d3d9/D3D9Internal.h"
 #include "platform/win32/Win32Window.h"

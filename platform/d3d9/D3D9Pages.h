@@ -1,4 +1,5 @@
 // Pictures' buffers in pages of their own.
+// How the device draws, file by file: platform/d3d9/README.md.
 #pragma once
 
 #include <sys/mman.h>

@@ -1,6 +1,7 @@
 #pragma once
 // The value types, constants and result codes of the 3D device layer. The names are the ones the
 // engine's device code uses; the layer implements them on OpenGL 2.1 fixed function.
+// How the device draws, file by file: platform/d3d9/README.md.
 
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// How the device draws, file by file: platform/d3d9/README.md.
+
 #include "D3D9WindowPicture.h"
 
 #include <X11/Xlib.h>

@@ -3,6 +3,7 @@
 // window box by box, a band of rows at a time. OpenGL then never draws into the window's own buffers: software OpenGL would compile a
 // copying program for that at every start (the copy between its offscreen picture and the window
 // is not a plain copy of memory), and shade every pixel of each copy.
+// How the device draws, file by file: platform/d3d9/README.md.
 #pragma once
 
 #include <cstddef>

@@ -365,7 +365,7 @@ TEST_F(GetFileTest, ResultsReachTheCaller)
     EXPECT_TRUE(LogHas("No get file"));
 }
 
-// [SECTION] The edit menu
+// --- The edit menu ---
 
 namespace
 {
