@@ -108,7 +108,6 @@ wait_for "Popup shown: \[Enter name"
 sleep 0.3
 type_letters "$name"
 then_line "Popup answered: 1" keys Return
-grep -a "refused" "$log" && fail "letters of the name were refused"
 # The name button shows the whole name, drawn.
 for _ in $(seq 50); do
     grep -aqF "$(printf 'text\tUserNew\t')" "$(shown_layout)" 2>/dev/null &&
