@@ -62,9 +62,10 @@ EngUInt8 ButtonState(int virtual_key)
 }
 
 // The system's sleep and wake, as the login manager announces them on the system bus, arrive as
-// the desktop's power broadcasts. The watch starts with the first window, on a thread of its own
-// (the desktop module is loaded and the bus is asked meanwhile); the end of the process waits for
-// that thread, never for the bus's later signals.
+// the desktop's power broadcasts. The watch starts with the first window, where a system bus can
+// be there (elsewhere nothing happens), on a thread of its own: the desktop module is loaded and
+// the bus is asked meanwhile. The end of the process waits for that thread, never for the bus's
+// later signals.
 void NotifySystemSleep(bool sleeping)
 {
     Win32PostPowerBroadcast(sleeping ? W32_PBT_SUSPEND : W32_PBT_RESUMEAUTOMATIC);
@@ -84,6 +85,8 @@ void WatchSystemSleep()
     if (started)
         return;
     started = true;
+    if (!NativeUIHasSystemBus())
+        return;
     std::atexit(JoinSleepWatchStarter);
     sleep_watch_starter = std::thread(
         []

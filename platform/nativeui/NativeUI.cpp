@@ -317,13 +317,17 @@ void NativeUIWatchStopRequests(int descriptor)
 
 // --- Sleep and wake ---
 
+bool NativeUIHasSystemBus()
+{
+    const char *address = getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    return (address && *address) || access("/run/dbus/system_bus_socket", F_OK) == 0 ||
+           access("/var/run/dbus/system_bus_socket", F_OK) == 0;
+}
+
 bool NativeUIWatchSleep(void (*notify)(bool sleeping), char *why, int why_size)
 {
-    // The module is loaded only where a system bus can be there: its address in the environment,
-    // or the system's own socket.
-    const char *address = getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    if ((!address || !*address) && access("/run/dbus/system_bus_socket", F_OK) != 0 &&
-        access("/var/run/dbus/system_bus_socket", F_OK) != 0)
+    // The module is loaded only where a system bus can be there.
+    if (!NativeUIHasSystemBus())
     {
         if (why && why_size > 0)
             snprintf(why, (size_t)why_size, "there is no system bus");

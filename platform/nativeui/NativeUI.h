@@ -208,6 +208,9 @@ bool NativeUICloseAllWindows();
 void NativeUIWatchStopRequests(int descriptor);
 
 // --- Sleep and wake ---
+// Whether a system bus can be there: DBUS_SYSTEM_BUS_ADDRESS is set, or the system's own socket
+// exists. Asks nothing and loads nothing.
+bool NativeUIHasSystemBus();
 // Watches the login manager's announcements on the system bus (its PrepareForSleep signal, sent
 // by org.freedesktop.login1 only): notify is called, on a thread of the module's own, with true
 // before the system sleeps and with false after it woke. The bus is the one the environment's

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # desktop_test.sh <game program> <settings writer> <close helper> <output folder> <sleep signal>
-# What the player's session shares with the desktop, in two runs of the game on a fresh home with a
-# private system bus (a dbus-daemon of the test's own, named by DBUS_SYSTEM_BUS_ADDRESS):
-#  1. a new player named "Björn Øyvind Müller", typed: every letter is taken and drawn on the
-#     new-player screen, and the player file is made under that name; Cursor Speed set to
-#     "Faster" on the General page, which changes the X server's pointer
-#     acceleration only once a game is played (by 14/10, the threshold kept); the login manager's
-#     sleep announcement (sent by the helper under its bus name) stops the frame (the game's clock
-#     on the table stands), its wake announcement starts it again, and the same signal sent by
-#     anybody else changes nothing; the
+# What the player's session shares with the desktop, in two runs of the game on a fresh home:
+#  1. with a private system bus (a dbus-daemon of the test's own, named by DBUS_SYSTEM_BUS_ADDRESS):
+#     a new player named "Björn Øyvind Müller", typed: every letter is taken and drawn on the
+#     new-player screen, and the player file is made under that name; Cursor Speed set to "Faster"
+#     on the General page, which changes the X server's pointer acceleration only once a game is
+#     played (by 14/10, the threshold kept); the login manager's sleep announcement (sent by the
+#     helper under its bus name) stops the frame (the game's clock on the table stands), its wake
+#     announcement starts it again, and the same signal sent by anybody else changes nothing; the
 #     window closed: the acceleration is the desktop's again;
-#  2. the player continued (the name read back whole from its file) and a game started: the
-#     acceleration is the program's again; SIGTERM ends the program with code 0 and the desktop's
-#     acceleration back.
+#  2. without the bus (nothing is watched, the desktop module is not loaded): the player continued
+#     (the name read back whole from its file) and a game started: the acceleration is the
+#     program's again; SIGTERM ends the program with code 0 and the desktop's acceleration back.
 # Checks: `xset q`'s acceleration and threshold before, during and after each run, the log's lines,
 # the layout the toolkit draws, the player file, screenshots.
 set -uo pipefail
@@ -172,7 +171,13 @@ after=$(pointer)
 
 # --- Run 2: the player and its game continued; SIGTERM ---
 step run 2
+# Without a system bus nothing is watched: the desktop module is not even loaded.
+unset DBUS_SYSTEM_BUS_ADDRESS
 restart
+if [ ! -e /run/dbus/system_bus_socket ] && [ ! -e /var/run/dbus/system_bus_socket ]; then
+    [ "$(count "sleep and wake")" -eq 0 ] || fail "without a system bus the program still looked for one: $(last_line "sleep and wake")"
+    grep -q Corvella_NativeUI "/proc/$pid/maps" && fail "without a system bus the desktop module was loaded"
+fi
 expect "Player \[$name_latin1\] loaded" "the player is loaded back from its file under the whole name"
 new_from_menu Klondike || finish "desktop test"
 wait_for "Set cursor speed to 14" || fail "starting a game did not set the cursor speed"
