@@ -102,7 +102,8 @@ static char KivMWinCreateFontApartTemp(int number, const char *file, EngFont *fo
     effect.blur_passes_0 = 3;
     effect.blur_passes_1 = 2;
     font->SetGlyphEffectParms(&effect);
-    if (!font->CreateFromFontFile(file, 1, 144, 32, 32, 245, nullptr, 0, 0.16040400f, 0.20488900f, 2.0001349f,
+    // Every letter of ISO 8859-1 up to 255 (ÿ): a name typed with ö, ø, ü or þ is drawn whole.
+    if (!font->CreateFromFontFile(file, 1, 144, 32, 32, 255, nullptr, 0, 0.16040400f, 0.20488900f, 2.0001349f,
                                   6.7470002f, 0, 0, 0, 0, 1))
     {
         DebugError(ENG_FUNC, "EngFont::Create failed <Main>");

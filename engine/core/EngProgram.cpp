@@ -841,8 +841,13 @@ void EngProgram::ForceExitNow(const char *title, const char *text, char quiet)
 
 void EngProgram::PowerSuspendOrResume(char suspend)
 {
+    // The same sleep can be announced twice (by the desktop and by the login manager): the
+    // graphics objects are released once and made again once.
+    if ((suspend != 0) == (m_suspended != 0))
+        return;
     if (suspend)
     {
+        DebugNoteWithName(ENG_FUNC, "Suspending: the graphics objects are released and the frame stops.");
         if (m_window)
             m_window->DoDestroyGraphicsDevice(false);
         PowerSuspendCB(true);
@@ -855,6 +860,7 @@ void EngProgram::PowerSuspendOrResume(char suspend)
         if (m_window)
             m_window->DoCreateGraphicsDevice(false);
         PowerSuspendCB(false);
+        DebugNoteWithName(ENG_FUNC, "Resumed: the graphics objects are made again and the frame goes on.");
     }
 }
 

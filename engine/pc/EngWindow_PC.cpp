@@ -15,13 +15,16 @@
 #include "platform/win32/Win32DriverAhead.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Process.h"
+#include "platform/nativeui/NativeUI.h"
 #include "platform/win32/Win32Window.h"
 
 // The program's icon, in the program's folder (written with the data).
 #define ENG_WINDOW_ICON_FILE "Data/Main/Icon.png"
 
+#include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -56,6 +59,44 @@ void RequestTick(EngProgram *program, char is_mouse)
 EngUInt8 ButtonState(int virtual_key)
 {
     return Win32GetAsyncKeyState(virtual_key) < 0 ? 2 : 0;
+}
+
+// The system's sleep and wake, as the login manager announces them on the system bus, arrive as
+// the desktop's power broadcasts. The watch starts with the first window, where a system bus can
+// be there (elsewhere nothing happens), on a thread of its own: the desktop module is loaded and
+// the bus is asked meanwhile. The end of the process waits for that thread, never for the bus's
+// later signals.
+void NotifySystemSleep(bool sleeping)
+{
+    Win32PostPowerBroadcast(sleeping ? W32_PBT_SUSPEND : W32_PBT_RESUMEAUTOMATIC);
+}
+
+std::thread sleep_watch_starter;
+
+void JoinSleepWatchStarter()
+{
+    if (sleep_watch_starter.joinable())
+        sleep_watch_starter.join();
+}
+
+void WatchSystemSleep()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (!NativeUIHasSystemBus())
+        return;
+    std::atexit(JoinSleepWatchStarter);
+    sleep_watch_starter = std::thread(
+        []
+        {
+            char why[512] = "";
+            if (NativeUIWatchSleep(NotifySystemSleep, why, sizeof(why)))
+                DebugNote("The system's sleep and wake are watched on the system bus.");
+            else
+                DebugNote("The system's sleep and wake are not watched: %s.", why);
+        });
 }
 
 void ShowSystemCursorUntil(bool show)
@@ -160,6 +201,7 @@ char EngWindow::CreateWindow_PC(_EngCreateWindowParms parms)
         }
     }
     SetScreenSize(parms.windowed ? 1 : 0, width, height, parms.bits_per_pixel, parms.anti_alias);
+    WatchSystemSleep();
     return true;
 }
 

@@ -10,6 +10,9 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace
 {
@@ -310,4 +313,31 @@ bool NativeUICloseAllWindows()
 void NativeUIWatchStopRequests(int descriptor)
 {
     Send<&Table::WatchStopRequests>(descriptor);
+}
+
+// --- Sleep and wake ---
+
+bool NativeUIHasSystemBus()
+{
+    const char *address = getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    return (address && *address) || access("/run/dbus/system_bus_socket", F_OK) == 0 ||
+           access("/var/run/dbus/system_bus_socket", F_OK) == 0;
+}
+
+bool NativeUIWatchSleep(void (*notify)(bool sleeping), char *why, int why_size)
+{
+    // The module is loaded only where a system bus can be there.
+    if (!NativeUIHasSystemBus())
+    {
+        if (why && why_size > 0)
+            snprintf(why, (size_t)why_size, "there is no system bus");
+        return false;
+    }
+    if (!Module())
+    {
+        if (why && why_size > 0)
+            snprintf(why, (size_t)why_size, "%s", load_failure.c_str());
+        return false;
+    }
+    return Forward<&Table::WatchSleep>(false, notify, why, why_size);
 }

@@ -207,6 +207,19 @@ bool NativeUICloseAllWindows();
 // are closed as well.
 void NativeUIWatchStopRequests(int descriptor);
 
+// --- Sleep and wake ---
+// Whether a system bus can be there: DBUS_SYSTEM_BUS_ADDRESS is set, or the system's own socket
+// exists. Asks nothing and loads nothing.
+bool NativeUIHasSystemBus();
+// Watches the login manager's announcements on the system bus (its PrepareForSleep signal, sent
+// by org.freedesktop.login1 only): notify is called, on a thread of the module's own, with true
+// before the system sleeps and with false after it woke. The bus is the one the environment's
+// DBUS_SYSTEM_BUS_ADDRESS names, else the system's own socket; without either nothing is loaded.
+// False (with the reason in why, when given) without a bus, when the bus cannot be reached and
+// when it is watched already. Waits while the module loads and the bus answers: a program calls
+// it from a worker thread.
+bool NativeUIWatchSleep(void (*notify)(bool sleeping), char *why, int why_size);
+
 // --- The module ---
 // Why the module could not be loaded ("The native window module could not be loaded: ..."),
 // given to the first caller that asks after the failure, so that the reason reaches a log once;

@@ -55,7 +55,8 @@
     X(RequestClose)                                                                                          \
     X(MessageBox)                                                                                            \
     X(CloseAllWindows)                                                                                       \
-    X(WatchStopRequests)
+    X(WatchStopRequests)                                                                                     \
+    X(WatchSleep)
 
 struct NativeUIModuleFunctions
 {

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,8 +86,6 @@ bool MakeFolders(const std::string &path)
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-std::atomic<int> process_mouse_speed{10};
 } // namespace
 
 bool Win32GetSpecialFolderPath(Win32SpecialFolder folder, char *buffer, int size)
@@ -183,22 +180,6 @@ bool Win32GetLocaleTerritory(char *buffer, int size)
         buffer[i] = c;
     }
     buffer[2] = 0;
-    return true;
-}
-
-bool Win32GetMouseSpeed(int *speed)
-{
-    if (!speed)
-        return false;
-    *speed = process_mouse_speed.load();
-    return true;
-}
-
-bool Win32SetMouseSpeed(int speed)
-{
-    if (speed < 1 || speed > 20)
-        return false;
-    process_mouse_speed = speed;
     return true;
 }
 

@@ -34,9 +34,13 @@ bool Win32GetUserName(char *buffer, int size);
 // letters ("C", "POSIX", "es_419") or the buffer is smaller than 3.
 bool Win32GetLocaleTerritory(char *buffer, int size);
 
-// --- Mouse speed ---
-// The speed on the system's scale 1..20. The desktop's own setting is never changed: the value
-// set here is kept for this process only (10, the middle of the scale, until it is set).
+// --- Mouse speed (Win32Pointer.cpp) ---
+// The pointer's speed on the system's scale 1..20, for the X server's session: its pointer
+// control's acceleration. The desktop's own acceleration, as it was before the program changed
+// it, reads as 10, the middle of the scale; each point of the scale is a tenth of it (20 doubles
+// it, 5 halves it); the threshold is left as the desktop has it. The desktop's own values are put
+// back exactly when 10 is set and when the program ends. An acceleration changed by someone else
+// meanwhile becomes the desktop's own. False without an X server (or outside 1..20).
 bool Win32GetMouseSpeed(int *speed);
 bool Win32SetMouseSpeed(int speed);
 

@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <string.h>
 #include <string>
@@ -41,6 +42,8 @@ std::vector<Win32WindowRecord *> g_windows;
 std::deque<Win32Msg> g_queue;
 // The frame the window manager put around the last framed window (0 until one is known).
 int g_frame_left, g_frame_top, g_frame_right, g_frame_bottom;
+// The SDL event type of a power broadcast posted from another thread (0 until registered).
+std::atomic<Uint32> g_power_event{0};
 
 bool EnsureVideo()
 {
@@ -64,6 +67,9 @@ bool EnsureVideo()
         // click on one list row followed quickly by a double click on the next row must not pair
         // the first press of the double click with the click before it.
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        const Uint32 power = SDL_RegisterEvents(1);
+        if (power != (Uint32)-1)
+            g_power_event = power;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
@@ -394,6 +400,8 @@ void Translate(const SDL_Event &event)
                 Queue(g_windows.front(), W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC, 0);
             break;
         default:
+            if (event.type == g_power_event && g_power_event != 0 && !g_windows.empty())
+                Queue(g_windows.front(), W32_MSG_POWERBROADCAST, event.user.code, 0);
             break;
     }
 }
@@ -519,6 +527,17 @@ void Win32PostQuitMessage(int code)
 void Win32PostMessage(HWND window, Win32MessageKind message, intptr_t wparam, intptr_t lparam)
 {
     g_queue.push_back(Win32Msg{window, message, wparam, lparam});
+}
+
+bool Win32PostPowerBroadcast(int event)
+{
+    // SDL's queue takes events from any thread and wakes a pump waiting for one.
+    if (g_power_event == 0 || !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    SDL_Event posted{};
+    posted.type = g_power_event;
+    posted.user.code = event;
+    return SDL_PushEvent(&posted) == 1;
 }
 
 // --- Classes and windows ---

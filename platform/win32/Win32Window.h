@@ -90,6 +90,10 @@ intptr_t Win32DefWindowProc(HWND window, Win32MessageKind message, intptr_t wpar
 void Win32PostQuitMessage(int code);
 // Queues a message for a window (dispatched by the next pumps, in order).
 void Win32PostMessage(HWND window, Win32MessageKind message, intptr_t wparam, intptr_t lparam);
+// Posts a power broadcast (W32_PBT_*) from any thread: the first window receives it through the
+// queue as the desktop's own, and a pump waiting for messages wakes. False while the windowing
+// system is not started.
+bool Win32PostPowerBroadcast(int event);
 
 // --- Window classes and windows ---
 

@@ -965,6 +965,91 @@ void NativeUIWatchStopRequests(int descriptor)
     stop_watch = g_unix_fd_add(descriptor, G_IO_IN, OnStopRequest, nullptr);
 }
 
+// --- Sleep and wake ---
+// The login manager's signal is received on a connection of its own to the system bus, whose
+// signals are handled by a main loop of its own on a thread of its own: the desktop's windows and
+// their loop are not involved, and nothing of GTK is started.
+
+namespace
+{
+void (*sleep_notify)(bool) = nullptr;
+GDBusConnection *sleep_bus = nullptr;
+GMainLoop *sleep_loop = nullptr;
+
+void OnPrepareForSleep(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *,
+                       GVariant *parameters, gpointer)
+{
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")))
+        return;
+    gboolean sleeping = FALSE;
+    g_variant_get(parameters, "(b)", &sleeping);
+    if (sleep_notify)
+        sleep_notify(sleeping != FALSE);
+}
+
+gpointer RunSleepLoop(gpointer)
+{
+    g_main_loop_run(sleep_loop);
+    return nullptr;
+}
+
+void SayWhy(char *why, int why_size, const char *text)
+{
+    if (why && why_size > 0)
+        snprintf(why, (size_t)why_size, "%s", text ? text : "");
+}
+} // namespace
+
+bool NativeUIWatchSleep(void (*notify)(bool sleeping), char *why, int why_size)
+{
+    if (!notify || sleep_bus)
+    {
+        SayWhy(why, why_size, notify ? "the system bus is watched already" : "nobody to notify");
+        return false;
+    }
+    // The system bus's address: DBUS_SYSTEM_BUS_ADDRESS, else the system's own socket.
+    GError *error = nullptr;
+    gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    GDBusConnection *bus =
+        address ? g_dbus_connection_new_for_address_sync(
+                      address,
+                      (GDBusConnectionFlags)(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                      nullptr, nullptr, &error)
+                : nullptr;
+    g_free(address);
+    if (!bus)
+    {
+        std::string text = std::string("the system bus cannot be reached: ") +
+                           (error && error->message ? error->message : "no address");
+        SayWhy(why, why_size, text.c_str());
+        g_clear_error(&error);
+        return false;
+    }
+    // A bus that goes away ends nothing but the watch.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    sleep_notify = notify;
+    GMainContext *context = g_main_context_new();
+    // The signal's handler runs in the context that is the thread's default while subscribing.
+    g_main_context_push_thread_default(context);
+    g_dbus_connection_signal_subscribe(bus, "org.freedesktop.login1", "org.freedesktop.login1.Manager",
+                                       "PrepareForSleep", "/org/freedesktop/login1", nullptr,
+                                       G_DBUS_SIGNAL_FLAGS_NONE, OnPrepareForSleep, nullptr, nullptr);
+    g_main_context_pop_thread_default(context);
+    // A call answered by the bus comes after its taking of the subscription: a signal sent from
+    // now on is received.
+    GVariant *answer = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "GetId", nullptr, G_VARIANT_TYPE("(s)"),
+                                                   G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (answer)
+        g_variant_unref(answer);
+    sleep_loop = g_main_loop_new(context, FALSE);
+    g_main_context_unref(context);
+    sleep_bus = bus;
+    g_thread_unref(g_thread_new("sleep watch", RunSleepLoop, nullptr));
+    return true;
+}
+
 // --- The module's table ---
 
 extern "C" __attribute__((visibility("default"))) const NativeUIModuleFunctions *NativeUIModuleGetFunctions()

@@ -52,7 +52,7 @@ bool CreateMain(EngFont &font)
     e.blur_passes_0 = 3;
     e.blur_passes_1 = 2;
     font.SetGlyphEffectParms(&e);
-    return font.CreateFromFontFile(kSans, 1, 144, 32, 32, 245, nullptr, 0, 0.1604040f, 0.2048890f, 2.000135f,
+    return font.CreateFromFontFile(kSans, 1, 144, 32, 32, 255, nullptr, 0, 0.1604040f, 0.2048890f, 2.000135f,
                                    6.747f, 0, 0, 0, 0, 1);
 }
 
@@ -171,16 +171,16 @@ TEST_F(EngFontNoDevice, MainFontSizesAndWidths)
     EngFont font;
     ASSERT_TRUE(CreateMain(font));
     EXPECT_NEAR(font.GetHeight(0), 13.303448f, 1e-4);
-    EXPECT_EQ(font.GetSlotCount(), 246);
+    EXPECT_EQ(font.GetSlotCount(), 256);
     EXPECT_GE(font.GetSheetCount(), 1);
-    for (int code : {(int)'A', (int)'W', (int)'g', (int)' ', 0xE9})
+    // Up to the last letter of ISO 8859-1: ö, ø, ü and ÿ (the last slot) are drawn.
+    for (int code : {(int)'A', (int)'W', (int)'g', (int)' ', 0xE9, 0xF6, 0xF8, 0xFC, 0xFF})
     {
         int adv = AdvancePixels(kSans, 32, code);
         EXPECT_FLOAT_EQ(font.GetCharWidth(code), (float)adv * 0.1604040f) << code;
         EXPECT_GE(font.GetSheetOfChar(code), 0) << code;
     }
     EXPECT_EQ(font.GetCharWidth(31), 0.0f);
-    EXPECT_EQ(font.GetCharWidth(250), 0.0f) << "above the range";
     EXPECT_EQ(font.GetCharWidth('A' + 256), font.GetCharWidth('A'));
     font.Destroy();
     EXPECT_FALSE(font.IsCreated());

@@ -221,11 +221,20 @@ TEST_F(EngWindowLife, PowerSuspendKeepsTheDevice)
                                     "PostDestroyGraphicsObjectsCB, PowerSuspendCB 1");
     EXPECT_TRUE(program->IsSuspended());
     EXPECT_TRUE(eng_main_window->IsDeviceCreated());
+    // A second announcement of the same sleep (the desktop's and the login manager's) changes
+    // nothing: the objects are not released twice, nor made twice by a second wake.
+    ClearEvents();
+    Send(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND);
+    EXPECT_EQ(Joined(LifeEvents()), "");
+    EXPECT_TRUE(program->IsSuspended());
     ClearEvents();
     Send(W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC);
     EXPECT_EQ(Joined(LifeEvents()), "PreCreateGraphicsObjectsCB, CreateGraphicsObjectsCB, "
                                     "PostCreateGraphicsObjectsCB, GraphicsDeviceReadyCB, PowerSuspendCB 0");
     EXPECT_FALSE(program->IsSuspended());
+    ClearEvents();
+    Send(W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC);
+    EXPECT_EQ(Joined(LifeEvents()), "");
     EngProgram::SetTimeSource(nullptr, nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/TestFolders.h"
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,17 +97,72 @@ TEST_F(Win32SystemTest, ApplicationDataFallsBackToTheHomeFolder)
     EXPECT_FALSE(Win32GetSpecialFolderPath(W32_FOLDER_DOCUMENTS, tiny, sizeof(tiny)));
 }
 
-TEST(Win32System, MouseSpeedStaysOnTheSystemScale)
+namespace
 {
-    int before = 0;
-    ASSERT_TRUE(Win32GetMouseSpeed(&before));
-    EXPECT_EQ(before, 10);
+// The X server's pointer control as another client reads it.
+struct ServerPointer
+{
+    int numerator, denominator, threshold;
+    bool operator==(const ServerPointer &) const = default;
+};
+
+ServerPointer ReadServerPointer(Display *display)
+{
+    ServerPointer p{};
+    XGetPointerControl(display, &p.numerator, &p.denominator, &p.threshold);
+    return p;
+}
+
+void WriteServerAcceleration(Display *display, int numerator, int denominator)
+{
+    XChangePointerControl(display, True, False, numerator, denominator, 0);
+    XSync(display, False);
+}
+} // namespace
+
+TEST(Win32System, MouseSpeedIsTheServersPointerAcceleration)
+{
+    Display *other = getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+    if (!other)
+        GTEST_SKIP() << "no X server";
+    // A desktop acceleration of 3/2 with its threshold: the middle of the scale.
+    const ServerPointer before = ReadServerPointer(other);
+    WriteServerAcceleration(other, 3, 2);
+    const ServerPointer desktop = ReadServerPointer(other);
+    int speed = 0;
+    ASSERT_TRUE(Win32GetMouseSpeed(&speed));
+    EXPECT_EQ(speed, 10) << "the desktop's own acceleration is the middle of the scale";
+    EXPECT_FALSE(Win32GetMouseSpeed(nullptr));
     EXPECT_FALSE(Win32SetMouseSpeed(0));
     EXPECT_FALSE(Win32SetMouseSpeed(21));
-    EXPECT_TRUE(Win32SetMouseSpeed(20));
-    int now = 0;
-    ASSERT_TRUE(Win32GetMouseSpeed(&now));
-    EXPECT_EQ(now, 20);
-    EXPECT_FALSE(Win32GetMouseSpeed(nullptr));
-    Win32SetMouseSpeed(before);
+    EXPECT_EQ(ReadServerPointer(other), desktop) << "a refused speed changes nothing";
+
+    // Each point of the scale is a tenth of the desktop's acceleration; the threshold stays.
+    struct Case
+    {
+        int speed, numerator, denominator;
+    } cases[] = {{20, 3, 1}, {14, 21, 10}, {5, 3, 4}, {1, 3, 20}};
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(Win32SetMouseSpeed(c.speed)) << c.speed;
+        EXPECT_EQ(ReadServerPointer(other), (ServerPointer{c.numerator, c.denominator, desktop.threshold}))
+            << "speed " << c.speed;
+        ASSERT_TRUE(Win32GetMouseSpeed(&speed));
+        EXPECT_EQ(speed, c.speed) << "the speed set reads back";
+    }
+    ASSERT_TRUE(Win32SetMouseSpeed(10));
+    EXPECT_EQ(ReadServerPointer(other), desktop) << "the middle of the scale puts the desktop's values back";
+
+    // An acceleration changed by someone else while the program's is set becomes the desktop's.
+    ASSERT_TRUE(Win32SetMouseSpeed(16));
+    WriteServerAcceleration(other, 5, 1);
+    ASSERT_TRUE(Win32GetMouseSpeed(&speed));
+    EXPECT_EQ(speed, 10);
+    ASSERT_TRUE(Win32SetMouseSpeed(12));
+    EXPECT_EQ(ReadServerPointer(other), (ServerPointer{6, 1, desktop.threshold}));
+    ASSERT_TRUE(Win32SetMouseSpeed(10));
+    EXPECT_EQ(ReadServerPointer(other), (ServerPointer{5, 1, desktop.threshold}));
+
+    WriteServerAcceleration(other, before.numerator, before.denominator);
+    XCloseDisplay(other);
 }

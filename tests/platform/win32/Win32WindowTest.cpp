@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -342,6 +343,21 @@ TEST_F(Win32Layer, WindowEventsBecomeStateMessages)
     suspend.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&suspend);
     EXPECT_EQ(Take(), std::vector<std::string>{M(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND)});
+}
+
+TEST_F(Win32Layer, PowerBroadcastsPostedFromAnotherThreadArriveInOrder)
+{
+    // The system's sleep and wake are announced on a thread of the desktop module.
+    std::thread announcer(
+        []
+        {
+            EXPECT_TRUE(Win32PostPowerBroadcast(W32_PBT_SUSPEND));
+            EXPECT_TRUE(Win32PostPowerBroadcast(W32_PBT_RESUMEAUTOMATIC));
+        });
+    announcer.join();
+    EXPECT_TRUE(Win32WaitMessage(1000)) << "a pump waiting for messages wakes";
+    EXPECT_EQ(Take(), (std::vector<std::string>{M(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND),
+                                                M(W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC)}));
 }
 
 TEST_F(Win32Layer, CloseRequestDestroysTheWindowThroughTheDefaultHandling)
