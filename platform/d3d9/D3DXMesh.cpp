@@ -1082,7 +1082,16 @@ private:
                 return false;
             SkipSeparators();
         }
-        return mesh->materials.size() == count;
+        if (mesh->materials.size() != count)
+            return false;
+        // A list that names no material (and so indexes no face) leaves the mesh's faces with the
+        // default material, as a mesh without a list has.
+        if (count == 0)
+        {
+            mesh->has_material_list = false;
+            mesh->face_materials.clear();
+        }
+        return true;
     }
 
     Lexer m_lex;
