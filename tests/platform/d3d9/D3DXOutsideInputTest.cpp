@@ -43,6 +43,21 @@ std::vector<unsigned char> With(std::vector<unsigned char> bytes, size_t extra)
     return bytes;
 }
 
+// What the size query says of a picture file holding these bytes (written into dir as name).
+HRESULT SizeOfPicture(const TempFolder &dir, const std::vector<unsigned char> &bytes, UINT *w = nullptr,
+                      UINT *h = nullptr, const char *name = "picture.img")
+{
+    const std::string file = dir.File(name);
+    TestWriteBytes(file, bytes);
+    UINT width = 0, height = 0;
+    const HRESULT hr = D3DXGetImageFileSize(file.c_str(), &width, &height);
+    if (w)
+        *w = width;
+    if (h)
+        *h = height;
+    return hr;
+}
+
 } // namespace
 
 TEST(D3DXOutsideInput, FramesNestedBeyondAnyModelAreRefused)
@@ -87,10 +102,8 @@ TEST(D3DXOutsideInput, PicturesShorterThanTheirHeaderClaimsAreRefusedAtOnce)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.img");
-        TestWriteBytes(file, c.bytes);
         UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.whole ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes, &w, &h), c.whole ? D3D_OK : D3DXERR_INVALIDDATA);
         if (c.whole)
         {
             EXPECT_EQ(w, 2u);
@@ -128,10 +141,8 @@ TEST(D3DXOutsideInput, PictureSizesBehindLargeMetadataAreFound)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.img");
-        TestWriteBytes(file, c.bytes);
         UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), D3D_OK);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes, &w, &h), D3D_OK);
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
     }
@@ -164,10 +175,7 @@ TEST(D3DXOutsideInput, JpegsTooShortForTheirBlocksOrWithoutTheirEndAreRefused)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.jpg");
-        TestWriteBytes(file, c.bytes);
-        UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
     }
 
     // A real picture passes whole, and is refused cut to half (a decoder would fill the rest grey).
@@ -219,10 +227,7 @@ TEST(D3DXOutsideInput, PngsWhoseCompressedDataCannotFillThemAreRefused)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.png");
-        TestWriteBytes(file, c.bytes);
-        UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
     }
 
     // Real pictures pass, a flat one (as compressible as a picture is) among them.
@@ -309,10 +314,7 @@ TEST(D3DXOutsideInput, GifsAndBitmapsWhoseDataCannotFillThemAreRefused)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.img");
-        TestWriteBytes(file, c.bytes);
-        UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
     }
 }
 
@@ -322,9 +324,6 @@ TEST(D3DXOutsideInput, TheDamagedPicturesAPlayerMayChooseAreRefused)
     for (const TestDamagedPicture &picture : TestDamagedPictures())
     {
         SCOPED_TRACE(picture.name);
-        const std::string file = dir.File(picture.name);
-        TestWriteBytes(file, picture.bytes);
-        UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, picture.bytes, nullptr, nullptr, picture.name), D3DXERR_INVALIDDATA);
     }
 }
