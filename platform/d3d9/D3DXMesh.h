@@ -7,10 +7,11 @@
 // every Mesh of the file, inside Frames or not, with the Frames' transforms applied and the meshes
 // joined into one; MeshNormals (with their own face indices), MeshTextureCoords, MeshVertexColors
 // and MeshMaterialList with Materials inside the list or referenced by name, each with its
-// optional TextureFilename. Polygons of more than three corners are split into fans. Templates
-// and data objects it does not know are skipped. Binary and compressed files, damaged text,
-// indices outside their lists and Frames nested more than 64 deep fail with D3DXFERR_PARSEERROR
-// or D3DXFERR_BADFILETYPE; nothing of a failed load is handed out.
+// optional TextureFilename; a mesh without a list, or with one that names no material, has its
+// faces drawn with the default material (opaque white). Polygons of more than three corners are
+// split into fans. Templates and data objects it does not know are skipped. Binary and compressed
+// files, damaged text, indices outside their lists and Frames nested more than 64 deep fail with
+// D3DXFERR_PARSEERROR or D3DXFERR_BADFILETYPE; nothing of a failed load is handed out.
 //
 // Buffers of meshes live in system memory (whatever pool the options name); DrawSubset draws a
 // subset's triangles from there with the device's DrawPrimitiveUP.

@@ -57,9 +57,68 @@ int Le32(const unsigned char *p)
     return (int)((unsigned)p[3] << 24 | (unsigned)p[2] << 16 | (unsigned)p[1] << 8 | p[0]);
 }
 
+bool SizeAcceptable(unsigned w, unsigned h)
+{
+    return w >= 1 && h >= 1 && w <= D3DX_MAX_IMAGE_SIDE && h <= D3DX_MAX_IMAGE_SIDE;
+}
+
+// A picture file as its header checks see it: its length and any run of its bytes, from the
+// bytes read into memory or from the open file (a size asked for looks through the file's
+// chunks and blocks without reading it whole).
+class FileBytes
+{
+public:
+    explicit FileBytes(unsigned long long length) : m_length(length) {}
+    virtual ~FileBytes() = default;
+    unsigned long long Length() const { return m_length; }
+    // n bytes from offset; false when the file does not hold them all.
+    virtual bool Read(unsigned long long offset, unsigned char *out, size_t n) const = 0;
+
+protected:
+    bool Holds(unsigned long long offset, size_t n) const
+    {
+        return offset <= m_length && n <= m_length - offset;
+    }
+
+private:
+    unsigned long long m_length;
+};
+
+class MemoryFileBytes : public FileBytes
+{
+public:
+    MemoryFileBytes(const unsigned char *d, size_t n) : FileBytes(n), m_d(d) {}
+    bool Read(unsigned long long offset, unsigned char *out, size_t n) const override
+    {
+        if (!Holds(offset, n))
+            return false;
+        memcpy(out, m_d + offset, n);
+        return true;
+    }
+
+private:
+    const unsigned char *m_d;
+};
+
+class OpenFileBytes : public FileBytes
+{
+public:
+    OpenFileBytes(FILE *f, unsigned long long length) : FileBytes(length), m_f(f) {}
+    bool Read(unsigned long long offset, unsigned char *out, size_t n) const override
+    {
+        return Holds(offset, n) && fseeko(m_f, (off_t)offset, SEEK_SET) == 0 && fread(out, 1, n, m_f) == n;
+    }
+
+private:
+    FILE *m_f;
+};
+
 // Walks a GIF's blocks up to its first image and takes the larger of screen and image sizes:
-// the decoder allocates for the image descriptor's size.
-bool GifSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
+// the decoder allocates for the image descriptor's size. The image's coded data must be able to
+// fill it: an LZW code stands for a string at most one pixel longer than the one the table held
+// before it, so a code of b bits stands for at most 2^b pixels, and the densest codes are the
+// 12-bit ones, 4096 pixels in 12 bits: n bytes of data give at most 8192 n / 3 pixels.
+bool GifSize(const unsigned char *d, size_t n, const FileBytes &file, unsigned *w, unsigned *h)
 {
     if (n < 13)
         return false;
@@ -75,9 +134,24 @@ bool GifSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
         {
             if (pos + 9 >= n)
                 return false;
-            unsigned iw = Le16(&d[pos + 5]), ih = Le16(&d[pos + 7]);
+            const unsigned iw = Le16(&d[pos + 5]), ih = Le16(&d[pos + 7]);
             *w = iw > *w ? iw : *w;
             *h = ih > *h ? ih : *h;
+            // The local colour table, the code size, then the data's sub-blocks up to a zero length.
+            unsigned long long at = pos + 10;
+            if (d[pos + 9] & 0x80)
+                at += 3u * (1u << ((d[pos + 9] & 7) + 1));
+            at++;
+            const unsigned long long pixels = (unsigned long long)iw * ih;
+            unsigned long long data = 0;
+            while (data * 8192 + 3 * 4096 < pixels * 3)
+            {
+                unsigned char length = 0;
+                if (!file.Read(at, &length, 1) || length == 0)
+                    return false;
+                data += length;
+                at += 1u + length;
+            }
             return true;
         }
         if (tag != 0x21 || pos + 2 >= n)
@@ -90,21 +164,74 @@ bool GifSize(const unsigned char *d, size_t n, unsigned *w, unsigned *h)
     return false;
 }
 
+// A PNG's header gives its size; its compressed rows (the data of its IDAT chunks) must be able
+// to fill it. Deflate codes at most 258 bytes in two bits (a longest match, with one-bit codes for
+// its length and its distance), so n bytes of compressed data unpack to at most 1032 n + 1
+// bytes; the rows are a filter byte and the row's pixels each (an interlaced picture's seven
+// passes each with rows of their own). A header the format does not allow is refused.
+bool PngSize(const unsigned char *d, size_t n, const FileBytes &file, unsigned *w, unsigned *h)
+{
+    if (n < 33 || Be32(&d[8]) != 13)
+        return false;
+    *w = Be32(&d[16]);
+    *h = Be32(&d[20]);
+    const unsigned depth = d[24], colour = d[25], interlace = d[28];
+    unsigned channels = 0;
+    const bool low_depth = depth == 1 || depth == 2 || depth == 4;
+    if (colour == 0 && (low_depth || depth == 8 || depth == 16))
+        channels = 1;
+    else if (colour == 3 && (low_depth || depth == 8))
+        channels = 1;
+    else if ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16))
+        channels = colour == 2 ? 3 : colour == 4 ? 2 : 4;
+    if (!channels || interlace > 1 || !SizeAcceptable(*w, *h))
+        return false;
+    const unsigned long long bits = (unsigned long long)depth * channels;
+    auto rows = [bits](unsigned long long pw, unsigned long long ph)
+    { return pw && ph ? ph * (1 + (pw * bits + 7) / 8) : 0; };
+    unsigned long long raw = 0;
+    if (!interlace)
+        raw = rows(*w, *h);
+    else
+    {
+        // Each pass's first column and row and its steps across and down.
+        static const unsigned char passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &p : passes)
+            raw += rows((*w + p[2] - 1 - p[0]) / p[2], (*h + p[3] - 1 - p[1]) / p[3]);
+    }
+    unsigned long long pos = 8, data = 0;
+    while (data * 1032 + 1 < raw)
+    {
+        unsigned char chunk[8];
+        if (!file.Read(pos, chunk, sizeof(chunk)))
+            return false;
+        const unsigned long long length = Be32(chunk);
+        if (length > 0x7FFFFFFFu || memcmp(&chunk[4], "IEND", 4) == 0)
+            return false;
+        // A chunk cut short counts with what the file holds of it.
+        if (memcmp(&chunk[4], "IDAT", 4) == 0)
+            data += length < file.Length() - pos - 8 ? length : file.Length() - pos - 8;
+        pos += 12 + length;
+    }
+    return true;
+}
+
 // A JPEG's frame header gives its size; the file must also be able to hold that picture, so that a
 // damaged file claiming a large picture is refused before anything is decoded:
-//  - its scan data must have at least one bit for each 8 x 8 block of its smallest component: each
-//    block's first (DC) coefficient is coded with a Huffman code of at least one bit in every kind
-//    of scan (a progressive file's end-of-band runs skip only the later coefficients), and a file
-//    needs a scan of at least one component; so a file of n bytes after its frame header claims at
-//    most 8 n blocks, some 512 n pixels of that component;
-//  - it must end: the end-of-image marker must lie in its last bytes (end_tail). A file cut short
-//    would otherwise decode, the missing part grey;
-//  - arithmetic-coded frames, whose coding has no such lower bound, are not taken (the decoders of
-//    the platform this stands in for take none either).
+//  - its scan data must code every 8 x 8 block of every component (each at its own sampling; an
+//    interleaved scan codes at least those blocks). A block's first (DC) coefficient is coded with
+//    a Huffman code of at least one bit, and in a sequential file its other coefficients with at
+//    least one more (an end-of-block code, or a coefficient); a progressive file's later scans may
+//    skip whole runs of blocks with one end-of-band code, so only its first bit counts there;
+//  - it must end: the end-of-image marker must lie in its last bytes (JPEG_END_TAIL). A file cut
+//    short would otherwise decode, the missing part grey;
+//  - only the sequential and progressive Huffman-coded frames are taken: the decoder takes no
+//    lossless or hierarchical one, and the arithmetic-coded ones have no such lower bound (the
+//    decoders of the platform this stands in for take none either).
 const size_t JPEG_END_TAIL = 64 * 1024;
 
-bool JpegSize(const unsigned char *d, size_t n, unsigned long long file_length, const unsigned char *end_tail,
-              size_t end_tail_n, unsigned *w, unsigned *h)
+bool JpegSize(const unsigned char *d, size_t n, const FileBytes &file, unsigned *w, unsigned *h)
 {
     size_t pos = 2;
     while (pos + 4 <= n)
@@ -131,7 +258,7 @@ bool JpegSize(const unsigned char *d, size_t n, unsigned long long file_length, 
                 return false;
             *h = Be16(&d[pos + 5]);
             *w = Be16(&d[pos + 7]);
-            if (marker >= 0xC9) // arithmetic coding
+            if (marker > 0xC2)
                 return false;
             const unsigned components = d[pos + 9];
             if (components < 1 || len < 8 + 3 * components || pos + 10 + 3 * components > n)
@@ -145,22 +272,26 @@ bool JpegSize(const unsigned char *d, size_t n, unsigned long long file_length, 
                 h_max = (sampling >> 4) > h_max ? (sampling >> 4) : h_max;
                 v_max = (sampling & 15) > v_max ? (sampling & 15) : v_max;
             }
-            unsigned long long fewest = ~0ull;
+            unsigned long long blocks = 0;
             for (unsigned c = 0; c < components; c++)
             {
                 const unsigned char sampling = d[pos + 11 + 3 * c];
                 const unsigned long long cw = ((unsigned long long)*w * (sampling >> 4) + h_max - 1) / h_max;
                 const unsigned long long ch = ((unsigned long long)*h * (sampling & 15) + v_max - 1) / v_max;
-                const unsigned long long blocks = ((cw + 7) / 8) * ((ch + 7) / 8);
-                fewest = blocks < fewest ? blocks : fewest;
+                blocks += ((cw + 7) / 8) * ((ch + 7) / 8);
             }
-            if (pos + 2 + len + (fewest + 7) / 8 > file_length)
+            const unsigned long long bits = blocks * (marker == 0xC2 ? 1 : 2);
+            if (pos + 2 + len + (bits + 7) / 8 > file.Length())
                 return false;
             // The end marker: never inside coded data (a coded 0xFF is followed by 0 or a restart).
-            bool ended = false;
-            for (size_t i = 0; end_tail && i + 1 < end_tail_n && !ended; i++)
-                ended = end_tail[i] == 0xFF && end_tail[i + 1] == 0xD9;
-            return ended;
+            const size_t tail_n = file.Length() < JPEG_END_TAIL ? (size_t)file.Length() : JPEG_END_TAIL;
+            std::vector<unsigned char> tail(tail_n);
+            if (!file.Read(file.Length() - tail_n, tail.data(), tail_n))
+                return false;
+            for (size_t i = 0; i + 1 < tail_n; i++)
+                if (tail[i] == 0xFF && tail[i + 1] == 0xD9)
+                    return true;
+            return false;
         }
         pos += 2 + len;
     }
@@ -173,51 +304,47 @@ bool JpegSize(const unsigned char *d, size_t n, unsigned long long file_length, 
 const size_t IMAGE_HEADER_SHORT = 4096;
 const size_t IMAGE_HEADER_MOST = 256 * 1024;
 
-// The kind and size of a picture from its first n bytes (at most IMAGE_HEADER_MOST are looked at)
-// and the length of its file. end_tail holds the file's last bytes (at most JPEG_END_TAIL); when
-// it is not given, the n bytes must be the whole file, and their end is taken.
-ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long file_length, unsigned *w,
-                           unsigned *h, const unsigned char *end_tail = nullptr, size_t end_tail_n = 0)
+// The kind and size of a picture from the first n bytes of its file (at most IMAGE_HEADER_MOST
+// are looked at); file gives the rest, where the picture's data lies. A file whose data cannot
+// fill the size its header claims is no picture.
+ImageKind ImageKindAndSize(const unsigned char *d, size_t n, const FileBytes &file, unsigned *w, unsigned *h)
 {
-    if (!end_tail && n == file_length)
-    {
-        end_tail_n = n < JPEG_END_TAIL ? n : JPEG_END_TAIL;
-        end_tail = d + n - end_tail_n;
-    }
     if (n > IMAGE_HEADER_MOST)
         n = IMAGE_HEADER_MOST;
     *w = *h = 0;
     static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n >= 24 && memcmp(d, png_sig, 8) == 0 && memcmp(&d[12], "IHDR", 4) == 0)
-    {
-        *w = Be32(&d[16]);
-        *h = Be32(&d[20]);
-        return IMAGE_PNG;
-    }
+        return PngSize(d, n, file, w, h) ? IMAGE_PNG : IMAGE_NONE;
     if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8)
-        return JpegSize(d, n, file_length, end_tail, end_tail_n, w, h) ? IMAGE_JPG : IMAGE_NONE;
+        return JpegSize(d, n, file, w, h) ? IMAGE_JPG : IMAGE_NONE;
     if (n >= 6 && (memcmp(d, "GIF87a", 6) == 0 || memcmp(d, "GIF89a", 6) == 0))
-        return GifSize(d, n, w, h) ? IMAGE_GIF : IMAGE_NONE;
+        return GifSize(d, n, file, w, h) ? IMAGE_GIF : IMAGE_NONE;
     if (n >= 26 && d[0] == 'B' && d[1] == 'M')
     {
+        unsigned bits = 0, compression = 0;
         if (Le32(&d[14]) == 12)
         {
             *w = Le16(&d[18]);
             *h = Le16(&d[20]);
+            bits = Le16(&d[24]);
         }
         else
         {
             int bw = Le32(&d[18]), bh = Le32(&d[22]);
-            if (bw <= 0 || bh == 0 || bh == (int)0x80000000)
+            if (n < 34 || bw <= 0 || bh == 0 || bh == (int)0x80000000)
                 return IMAGE_NONE;
             *w = (unsigned)bw;
             *h = (unsigned)(bh < 0 ? -bh : bh);
-            // An uncompressed picture's rows (each padded to four bytes) follow the pixel offset.
-            const unsigned bits = n >= 34 ? Le16(&d[28]) : 0;
-            if (n >= 34 && Le32(&d[30]) == 0 && bits >= 1 && bits <= 32 &&
-                (unsigned)Le32(&d[10]) + ((unsigned long long)*w * bits + 31) / 32 * 4 * *h > file_length)
-                return IMAGE_NONE;
+            bits = Le16(&d[28]);
+            compression = (unsigned)Le32(&d[30]);
         }
+        // Uncompressed rows (plain, or with colour masks), each padded to four bytes, follow the
+        // pixel offset. Run-length coded pixels may end a picture early or skip parts of it (they
+        // are then left black), so such a picture is as large as its header says.
+        if ((compression == 0 || compression == 3 || compression == 6) &&
+            (bits < 1 || bits > 32 ||
+             (unsigned)Le32(&d[10]) + ((unsigned long long)*w * bits + 31) / 32 * 4 * *h > file.Length()))
+            return IMAGE_NONE;
         return IMAGE_BMP;
     }
     // TGA has no signature: accept a plausible header.
@@ -236,7 +363,7 @@ ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long 
             const unsigned long long map = d[1] ? (unsigned long long)Le16(&d[5]) * ((d[7] + 7u) / 8u) : 0;
             const unsigned long long data =
                 type >= 9 ? (pixels + 127) / 128 * (1 + pixel_bytes) : pixels * pixel_bytes;
-            if (18ull + d[0] + map + data > file_length)
+            if (18ull + d[0] + map + data > file.Length())
                 return IMAGE_NONE;
             return IMAGE_TGA;
         }
@@ -245,47 +372,30 @@ ImageKind ImageKindAndSize(const unsigned char *d, size_t n, unsigned long long 
 }
 
 // The kind and size of the picture in a file, read from its first kilobytes (further only when
-// those do not hold it: a JPEG's frame header or a GIF's first image behind large metadata).
+// those do not hold it: a JPEG's frame header or a GIF's first image behind large metadata), its
+// data looked through where it lies.
 ImageKind ReadImageHeader(const char *file, unsigned *w, unsigned *h)
 {
     FILE *f = fopen(SystemPath(file).c_str(), "rb");
     if (!f)
         return IMAGE_NONE;
-    std::vector<unsigned char> d(IMAGE_HEADER_SHORT);
-    d.resize(fread(d.data(), 1, d.size(), f));
-    long length = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        length = ftell(f);
     ImageKind kind = IMAGE_NONE;
-    // The file's last bytes, where a JPEG's end marker lies.
-    std::vector<unsigned char> tail;
+    const off_t length = fseeko(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
     if (length >= 0)
     {
-        const long tail_n = length < (long)JPEG_END_TAIL ? length : (long)JPEG_END_TAIL;
-        tail.resize((size_t)tail_n);
-        if (fseek(f, length - tail_n, SEEK_SET) != 0)
-            tail.clear();
-        tail.resize(fread(tail.data(), 1, tail.size(), f));
-    }
-    if (length >= 0)
-    {
-        kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h, tail.data(), tail.size());
-        if (kind == IMAGE_NONE && d.size() == IMAGE_HEADER_SHORT && fseek(f, (long)d.size(), SEEK_SET) == 0)
+        const OpenFileBytes bytes(f, (unsigned long long)length);
+        for (size_t look : {IMAGE_HEADER_SHORT, IMAGE_HEADER_MOST})
         {
-            d.resize(IMAGE_HEADER_MOST);
-            d.resize(IMAGE_HEADER_SHORT +
-                     fread(d.data() + IMAGE_HEADER_SHORT, 1, d.size() - IMAGE_HEADER_SHORT, f));
-            kind = ImageKindAndSize(d.data(), d.size(), (unsigned long long)length, w, h, tail.data(),
-                                    tail.size());
+            std::vector<unsigned char> d((size_t)length < look ? (size_t)length : look);
+            if (!bytes.Read(0, d.data(), d.size()))
+                break;
+            kind = ImageKindAndSize(d.data(), d.size(), bytes, w, h);
+            if (kind != IMAGE_NONE || d.size() < look)
+                break;
         }
     }
     fclose(f);
     return kind;
-}
-
-bool SizeAcceptable(unsigned w, unsigned h)
-{
-    return w >= 1 && h >= 1 && w <= D3DX_MAX_IMAGE_SIDE && h <= D3DX_MAX_IMAGE_SIDE;
 }
 
 UINT RoundUpToPowerOfTwo(UINT v)
@@ -343,7 +453,29 @@ bool DecodeImageFromBytes(const std::vector<unsigned char> &bytes, ImageKind kin
     SDL_RWops *rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
     if (!rw)
         return false;
-    SDL_Surface *surface = kind == IMAGE_TGA ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+    // The decoder of the kind the header checks found, so that the bytes checked are the bytes
+    // decoded as that kind.
+    SDL_Surface *surface = nullptr;
+    switch (kind)
+    {
+        case IMAGE_PNG:
+            surface = IMG_LoadPNG_RW(rw);
+            break;
+        case IMAGE_JPG:
+            surface = IMG_LoadJPG_RW(rw);
+            break;
+        case IMAGE_GIF:
+            surface = IMG_LoadGIF_RW(rw);
+            break;
+        case IMAGE_BMP:
+            surface = IMG_LoadBMP_RW(rw);
+            break;
+        case IMAGE_TGA:
+            surface = IMG_LoadTGA_RW(rw);
+            break;
+        case IMAGE_NONE:
+            break;
+    }
     SDL_RWclose(rw);
     if (!surface)
         return false;
@@ -484,7 +616,8 @@ void DecodeAheadThread()
         std::vector<unsigned char> bytes;
         unsigned w = 0, h = 0;
         if (ReadWholeFile(path, &bytes))
-            decoded.kind = ImageKindAndSize(bytes.data(), bytes.size(), bytes.size(), &w, &h);
+            decoded.kind = ImageKindAndSize(bytes.data(), bytes.size(),
+                                            MemoryFileBytes(bytes.data(), bytes.size()), &w, &h);
         if (decoded.kind != IMAGE_NONE && SizeAcceptable(w, h))
         {
             auto img = std::make_shared<ArgbImage>();
@@ -775,7 +908,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
     if (!ReadWholeFile(path, &file_bytes))
         return D3DXERR_INVALIDDATA;
     unsigned w = 0, h = 0;
-    ImageKind kind = ImageKindAndSize(file_bytes.data(), file_bytes.size(), file_bytes.size(), &w, &h);
+    ImageKind kind = ImageKindAndSize(file_bytes.data(), file_bytes.size(),
+                                      MemoryFileBytes(file_bytes.data(), file_bytes.size()), &w, &h);
     if (kind == IMAGE_NONE || !SizeAcceptable(w, h))
         return D3DXERR_INVALIDDATA;
     // The file's picture as the device knows it among those loaded (with the texture's size and

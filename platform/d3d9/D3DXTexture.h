@@ -3,9 +3,11 @@
 // tga) are decoded by SDL2_image; the kind is told by the file's content, not by its name, so the
 // program's numbered data files load whatever picture they hold.
 //
-// Picture files are outside input: a damaged or truncated file, or one whose header claims a
-// picture larger than D3DX_MAX_IMAGE_SIDE on a side, fails with D3DXERR_INVALIDDATA before any
-// pixel memory is allocated for it.
+// Picture files are outside input: a damaged or truncated file whose data cannot fill the size
+// its header claims (the least coded data a picture of that size needs, for every kind), or one
+// whose header claims a picture larger than D3DX_MAX_IMAGE_SIDE on a side, fails with
+// D3DXERR_INVALIDDATA before any pixel memory is allocated for it. Each file is decoded as the
+// kind its content shows.
 
 #include "platform/d3d9/D3D9.h"
 
@@ -41,10 +43,14 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *device, const char *file,
                                      IDirect3DTexture9 **texture);
 
 // The size that a picture file's header claims, without decoding its pixels. D3DXERR_INVALIDDATA
-// for a file that is no picture of the known kinds, is cut short within its header (or, for TGA
-// and uncompressed BMP, before its pixels; for JPEG, before its end marker or before it can hold
-// one bit for each 8 x 8 block of its smallest component), or claims a size of 0 or above
-// D3DX_MAX_IMAGE_SIDE. Arithmetic-coded JPEGs are not taken.
+// for a file that is no picture of the known kinds, is cut short within its header, holds too
+// little data for that size, or claims a size of 0 or above D3DX_MAX_IMAGE_SIDE. Too little data:
+// for TGA and uncompressed BMP, fewer bytes than its pixels (or run-length packets of 128); for
+// JPEG, an end marker missing, or fewer bytes than two bits (one in a progressive file) for each
+// 8 x 8 block of each of its components; for PNG, compressed rows that deflate's densest coding
+// (1032 bytes in one) could not unpack to the size; for GIF, coded data that 12-bit codes of 4096
+// pixels each could not fill. Arithmetic-coded, lossless and hierarchical JPEGs are not taken;
+// a run-length BMP may leave its picture black and is taken at its header's size.
 HRESULT D3DXGetImageFileSize(const char *file, UINT *width, UINT *height);
 
 // Loading a file decoded moments ago (since the last frame, within a few seconds) takes the

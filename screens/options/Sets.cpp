@@ -11,6 +11,7 @@
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTriangleList.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -446,7 +447,16 @@ void Sets::ReadBoardLine(char *line, _SetsBoard *board)
             break;
         case SETS_FIELD_COLOUR:
             if (sscanf(value, "%f %f %f", &f[0], &f[1], &f[2]) == 3)
+            {
+                // A channel is 0 to 1: a damaged file's larger, smaller or infinite numbers are
+                // taken as the nearest, and what is no number at all as 0.
+                for (float &channel : f)
+                    channel = std::isnan(channel) ? 0.0f
+                              : channel < 0.0f    ? 0.0f
+                              : channel > 1.0f    ? 1.0f
+                                                  : channel;
                 memcpy(at, f, 3 * sizeof(float));
+            }
             break;
         case SETS_FIELD_SIZE:
             if (sscanf(value, "%f %f", &f[0], &f[1]) == 2)

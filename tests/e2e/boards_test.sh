@@ -25,30 +25,6 @@ PREVIEW=280x260+335+80
 PAGE_LEFT=290x300+20+80
 TABLE=640x440+0+40
 
-# line_within <pattern> <count> <tenths>: the log has count lines matching within that time.
-line_within() {
-    local _
-    for _ in $(seq "$3"); do
-        [ "$(count "$1")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# press_until <pattern> <action...>: the action (a press that picks a fixed entry, so a second one
-# changes nothing) until one more log line matches, at most three times.
-press_until() {
-    local pattern=$1 n _
-    shift
-    n=$(count "$pattern")
-    for _ in 1 2 3; do
-        "$@"
-        line_within "$pattern" $((n + 1)) 60 && return 0
-    done
-    fail "no line matching '$pattern' after three presses"
-    return 1
-}
-
 # changed_shot <before> <shot> <region> <at most> <what>: screenshots until the region differs
 # from the earlier shot in more than so many per mille of its pixels (the program draws the
 # change a frame or more after it logs it); fails after about 20 s.

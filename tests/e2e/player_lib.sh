@@ -268,6 +268,30 @@ then_line() {
 # last_line <pattern>: the last log line matching.
 last_line() { grep -E -- "$1" "$log" | tail -1; }
 
+# line_within <pattern> <count> <tenths>: the log has count lines matching within that time.
+line_within() {
+    local _
+    for _ in $(seq "$3"); do
+        [ "$(count "$1")" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# press_until <pattern> <action...>: the action (a press that picks a fixed entry, so a second one
+# changes nothing) until one more log line matches, at most three times.
+press_until() {
+    local pattern=$1 n _
+    shift
+    n=$(count "$pattern")
+    for _ in 1 2 3; do
+        "$@"
+        line_within "$pattern" $((n + 1)) 60 && return 0
+    done
+    fail "no line matching '$pattern' after three presses"
+    return 1
+}
+
 # close_game: the window's close button; waits (as long as wait_for does, at least 15 s) for the
 # program to end cleanly and saves the log.
 close_game() {

@@ -128,6 +128,27 @@ TEST(D3DXMeshReader, FramesPlaceTheirMeshesAndFilesWithoutMaterialsGetOne)
     EXPECT_EQ(mats[0].pTextureFilename, nullptr);
 }
 
+TEST(D3DXMeshReader, AMaterialListNamingNoMaterialGivesTheDefaultOne)
+{
+    // The first mesh's list names no material and indexes no face; the second's names red.
+    const std::string text = "xof 0303txt 0032\n"
+                             "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 0; 0;; } }\n"
+                             "Mesh { 3; 0;0;1;, 1;0;1;, 0;1;1;; 1; 3;0,1,2;;\n"
+                             " MeshMaterialList { 1; 1; 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } } }\n";
+    Loaded m(text);
+    ASSERT_EQ(m.hr, D3D_OK);
+    ASSERT_EQ(m.material_count, 2u);
+    const D3DXMATERIAL *mats = static_cast<const D3DXMATERIAL *>(m.materials->GetBufferPointer());
+    EXPECT_EQ(mats[0].MatD3D.Diffuse.g, 1.0f) << "the default material is white";
+    EXPECT_EQ(mats[0].MatD3D.Diffuse.a, 1.0f);
+    EXPECT_EQ(mats[1].MatD3D.Diffuse.g, 0.0f);
+    DWORD *attributes = nullptr;
+    ASSERT_EQ(m.mesh->LockAttributeBuffer(D3DLOCK_READONLY, &attributes), D3D_OK);
+    EXPECT_EQ(attributes[0], 0u);
+    EXPECT_EQ(attributes[1], 1u);
+    m.mesh->UnlockAttributeBuffer();
+}
+
 TEST(D3DXMeshReader, VertexColoursAddADiffuseColour)
 {
     const std::string text = "xof 0303txt 0032\n"

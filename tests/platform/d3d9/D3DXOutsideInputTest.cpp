@@ -13,6 +13,7 @@
 
 #include "tests/support/TestBytes.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestPictures.h"
 
 namespace
 {
@@ -40,6 +41,21 @@ std::vector<unsigned char> With(std::vector<unsigned char> bytes, size_t extra)
 {
     bytes.resize(bytes.size() + extra, 0x40);
     return bytes;
+}
+
+// What the size query says of a picture file holding these bytes (written into dir as name).
+HRESULT SizeOfPicture(const TempFolder &dir, const std::vector<unsigned char> &bytes, UINT *w = nullptr,
+                      UINT *h = nullptr, const char *name = "picture.img")
+{
+    const std::string file = dir.File(name);
+    TestWriteBytes(file, bytes);
+    UINT width = 0, height = 0;
+    const HRESULT hr = D3DXGetImageFileSize(file.c_str(), &width, &height);
+    if (w)
+        *w = width;
+    if (h)
+        *h = height;
+    return hr;
 }
 
 } // namespace
@@ -86,10 +102,8 @@ TEST(D3DXOutsideInput, PicturesShorterThanTheirHeaderClaimsAreRefusedAtOnce)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.img");
-        TestWriteBytes(file, c.bytes);
         UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.whole ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes, &w, &h), c.whole ? D3D_OK : D3DXERR_INVALIDDATA);
         if (c.whole)
         {
             EXPECT_EQ(w, 2u);
@@ -127,65 +141,41 @@ TEST(D3DXOutsideInput, PictureSizesBehindLargeMetadataAreFound)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.img");
-        TestWriteBytes(file, c.bytes);
         UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), D3D_OK);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes, &w, &h), D3D_OK);
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
     }
 }
 
-namespace
-{
-// A JPEG's start and frame header: width x height, three components sampled 2 x 2, 1 x 1, 1 x 1
-// (marker 0xC0 baseline, 0xC2 progressive, 0xC9 arithmetic coding).
-std::vector<unsigned char> JpegStart(unsigned width, unsigned height, unsigned char marker = 0xC0)
-{
-    return {0xFF, 0xD8, 0xFF, marker, 0x00, 0x11, 0x08, (unsigned char)(height >> 8), (unsigned char)height,
-            (unsigned char)(width >> 8), (unsigned char)width, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03,
-            0x11, 0x01};
-}
-
-// The bytes with scan data up to size bytes in all, ending in the end marker when ended is set.
-std::vector<unsigned char> JpegOf(std::vector<unsigned char> bytes, size_t size, bool ended)
-{
-    bytes.insert(bytes.end(), {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00});
-    bytes.resize(size - 2, 0x5A);
-    if (ended)
-        bytes.insert(bytes.end(), {0xFF, 0xD9});
-    else
-        bytes.insert(bytes.end(), {0x5A, 0x5A});
-    return bytes;
-}
-} // namespace
-
 TEST(D3DXOutsideInput, JpegsTooShortForTheirBlocksOrWithoutTheirEndAreRefused)
 {
     TempFolder dir("corvella-pictures");
-    // 2568 x 2056 at 4:2:0: the chroma planes hold 161 x 129 blocks each, 20769 blocks, so at
-    // least 2597 bytes of scan data.
+    // 2568 x 2056 at 4:2:0: the luma plane holds 321 x 257 blocks, the chroma planes 161 x 129
+    // each, 124035 blocks: a sequential file needs at least two bits for each (31009 bytes), a
+    // progressive one one bit (15505 bytes), after its 21 bytes of start and frame header.
     struct Case
     {
         const char *what;
         std::vector<unsigned char> bytes;
         bool taken;
     } cases[] = {
-        {"a 771-byte file claiming 2568 x 2056", JpegOf(JpegStart(2568, 2056), 771, true), false},
-        {"2568 x 2056 a byte short of a bit per block", JpegOf(JpegStart(2568, 2056), 21 + 2597 - 1, true), false},
-        {"2568 x 2056 with a bit per block", JpegOf(JpegStart(2568, 2056), 21 + 14 + 2597, true), true},
-        {"progressive 2568 x 2056 with a bit per block", JpegOf(JpegStart(2568, 2056, 0xC2), 21 + 14 + 2597, true),
-         true},
-        {"a 16 x 16 picture without its end marker", JpegOf(JpegStart(16, 16), 200, false), false},
-        {"arithmetic-coded 16 x 16", JpegOf(JpegStart(16, 16, 0xC9), 200, true), false},
+        {"a 771-byte file claiming 2568 x 2056", TestJpegOf(TestJpegStart(2568, 2056), 771), false},
+        {"2568 x 2056 a byte short of two bits per block",
+         TestJpegOf(TestJpegStart(2568, 2056), 21 + 31009 - 1), false},
+        {"2568 x 2056 with two bits per block", TestJpegOf(TestJpegStart(2568, 2056), 21 + 31009), true},
+        {"progressive 2568 x 2056 a byte short of a bit per block",
+         TestJpegOf(TestJpegStart(2568, 2056, 0xC2), 21 + 15505 - 1), false},
+        {"progressive 2568 x 2056 with a bit per block",
+         TestJpegOf(TestJpegStart(2568, 2056, 0xC2), 21 + 15505), true},
+        {"a 16 x 16 picture without its end marker", TestJpegOf(TestJpegStart(16, 16), 200, false), false},
+        {"arithmetic-coded 16 x 16", TestJpegOf(TestJpegStart(16, 16, 0xC9), 200), false},
+        {"lossless 16 x 16", TestJpegOf(TestJpegStart(16, 16, 0xC3), 200), false},
     };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string file = dir.File("picture.jpg");
-        TestWriteBytes(file, c.bytes);
-        UINT w = 0, h = 0;
-        EXPECT_EQ(D3DXGetImageFileSize(file.c_str(), &w, &h), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
     }
 
     // A real picture passes whole, and is refused cut to half (a decoder would fill the rest grey).
@@ -202,4 +192,138 @@ TEST(D3DXOutsideInput, JpegsTooShortForTheirBlocksOrWithoutTheirEndAreRefused)
     const std::vector<unsigned char> whole = TestReadBytes(real);
     TestWriteBytes(real, std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2));
     EXPECT_EQ(D3DXGetImageFileSize(real.c_str(), &w, &h), D3DXERR_INVALIDDATA);
+}
+
+TEST(D3DXOutsideInput, PngsWhoseCompressedDataCannotFillThemAreRefused)
+{
+    TempFolder dir("corvella-pictures");
+    // An 8192 x 8192 one-bit grey picture's rows are 8192 times a filter byte and 1024 bytes of
+    // pixels, 8396800 bytes; interlaced, its seven passes' rows are 8403968 bytes. Deflate packs
+    // at most 1032 bytes into one (and one more), so the compressed data needs 8137 bytes, or 8144
+    // interlaced.
+    std::vector<unsigned char> text_padded = TestPngStart(8192, 8192, 1, 0);
+    TestPngChunk(&text_padded, "tEXt", std::vector<unsigned char>(9000, 'c'));
+    text_padded = TestPngOf(text_padded, {100});
+    std::vector<unsigned char> cut = TestPngOf(TestPngStart(8192, 8192, 1, 0), {8137});
+    cut.resize(cut.size() - 12 - 4 - 10); // the end chunk, the check value and ten bytes of data
+    struct Case
+    {
+        const char *what;
+        std::vector<unsigned char> bytes;
+        bool taken;
+    } cases[] = {
+        {"8192 x 8192 with a byte too few", TestPngOf(TestPngStart(8192, 8192, 1, 0), {8136}), false},
+        {"8192 x 8192 with enough", TestPngOf(TestPngStart(8192, 8192, 1, 0), {8137}), true},
+        {"8192 x 8192 with enough in three chunks",
+         TestPngOf(TestPngStart(8192, 8192, 1, 0), {4000, 137, 4000}), true},
+        {"interlaced 8192 x 8192 with a byte too few",
+         TestPngOf(TestPngStart(8192, 8192, 1, 0, true), {8143}), false},
+        {"interlaced 8192 x 8192 with enough", TestPngOf(TestPngStart(8192, 8192, 1, 0, true), {8144}), true},
+        {"8192 x 8192 whose bytes are mostly text", text_padded, false},
+        {"8192 x 8192 whose data is cut short", cut, false},
+        {"RGB of four bits a channel, which PNG does not have", TestPngOf(TestPngStart(4, 4, 4, 2), {100}),
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+    }
+
+    // Real pictures pass, a flat one (as compressible as a picture is) among them.
+    for (bool flat : {true, false})
+    {
+        SCOPED_TRACE(flat ? "flat" : "noise");
+        SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        auto *pixels = static_cast<Uint32 *>(surface->pixels);
+        for (int i = 0; i < 1024 * 768; i++)
+            pixels[i] = flat ? 0xFF286A3Cu : (Uint32)(i * 2654435761u);
+        const std::string real = dir.File("real.png");
+        ASSERT_EQ(IMG_SavePNG(surface, real.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+        UINT w = 0, h = 0;
+        ASSERT_EQ(D3DXGetImageFileSize(real.c_str(), &w, &h), D3D_OK);
+        EXPECT_EQ(w, 1024u);
+        EXPECT_EQ(h, 768u);
+    }
+}
+
+TEST(D3DXOutsideInput, GifsAndBitmapsWhoseDataCannotFillThemAreRefused)
+{
+    TempFolder dir("corvella-pictures");
+    // A 12-bit LZW code stands for at most 4096 pixels: 8192 x 8192 pixels need 24575 bytes.
+    // A bitmap's rows are padded to four bytes: 8192 x 8192 at 24 bits, 201326592 bytes.
+    const std::vector<unsigned char> core = TestHexBytes("424d"
+                                                         "00000000"
+                                                         "00000000"
+                                                         "1a000000" // file header
+                                                         "0c000000"
+                                                         "0020"
+                                                         "0020"
+                                                         "0100"
+                                                         "1800");
+    const std::vector<unsigned char> masked = TestHexBytes("424d"
+                                                           "00000000"
+                                                           "00000000"
+                                                           "42000000"
+                                                           "28000000"
+                                                           "00200000"
+                                                           "00200000"
+                                                           "0100"
+                                                           "1000"
+                                                           "03000000"
+                                                           "00000000"
+                                                           "130b0000"
+                                                           "130b0000"
+                                                           "00000000"
+                                                           "00000000"
+                                                           "00f80000"
+                                                           "e0070000"
+                                                           "1f000000");
+    const std::vector<unsigned char> run_length = TestHexBytes("424d"
+                                                               "00000000"
+                                                               "00000000"
+                                                               "36000000"
+                                                               "28000000"
+                                                               "00200000"
+                                                               "00200000"
+                                                               "0100"
+                                                               "0800"
+                                                               "01000000"
+                                                               "00000000"
+                                                               "130b0000"
+                                                               "130b0000"
+                                                               "00000000"
+                                                               "00000000"
+                                                               "0001");
+    struct Case
+    {
+        const char *what;
+        std::vector<unsigned char> bytes;
+        bool taken;
+    } cases[] = {
+        {"GIF 8192 x 8192 with a byte too few", TestGifOf(8192, 8192, 24574), false},
+        {"GIF 8192 x 8192 with enough", TestGifOf(8192, 8192, 24575), true},
+        {"GIF 8192 x 8192 whose data is cut short", TestGifOf(8192, 8192, 24575), false},
+        {"bitmap with the small header claiming 8192 x 8192", With(core, 1000), false},
+        {"bitmap with colour masks claiming 8192 x 8192", With(masked, 1000), false},
+        {"run-length bitmap of 8192 x 8192 ended at once", run_length, true},
+    };
+    cases[2].bytes.resize(cases[2].bytes.size() - 100);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SizeOfPicture(dir, c.bytes), c.taken ? D3D_OK : D3DXERR_INVALIDDATA);
+    }
+}
+
+TEST(D3DXOutsideInput, TheDamagedPicturesAPlayerMayChooseAreRefused)
+{
+    TempFolder dir("corvella-pictures");
+    for (const TestDamagedPicture &picture : TestDamagedPictures())
+    {
+        SCOPED_TRACE(picture.name);
+        EXPECT_EQ(SizeOfPicture(dir, picture.bytes, nullptr, nullptr, picture.name), D3DXERR_INVALIDDATA);
+    }
 }

@@ -10,6 +10,8 @@
 #include "tests/engine/dx9/EngTextureDX9TestDevice.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 
 namespace
@@ -186,6 +188,58 @@ TEST_F(SetsDrawTest, GradientsBlendOverTheGreyFill)
     // left to colour 2 at the right.
     EXPECT_EQ(ExpectedGradient(2, 0, 0, 256, 1, 0), 0);
     EXPECT_EQ(ExpectedGradient(3, 0, 0, 256, 1, 0), 255);
+}
+
+// A board file's colours far outside what a colour can be (a damaged or hand-edited file) draw
+// as the nearest colours: each gradient type over both parts, the same pixels as the board with
+// those colours.
+TEST_F(SetsDrawTest, ABoardsColoursOutOfRangeDrawAsTheNearestColours)
+{
+    const std::string dir = m_home.Path() + "/data/Quillfen/Corvella/Boards";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/Absurd.brd") << "BG_TYPE: 2\nBG_FILENAME: \nBG_COL_1: 0 0 66666666\n"
+                                          "BG_COL_2: -1e30 inf nan\nTABLE_TYPE: 2\nTABLE_FILENAME: \n"
+                                          "TABLE_COL_1: -inf 1e39 0.5\nTABLE_COL_2: 66666666 -66666666 inf\n";
+    m_sets->UpdateSetsListDesktop();
+    const int n = m_sets->FindBoardByName("Absurd");
+    ASSERT_GE(n, Sets::NUM_BUILT_IN);
+    m_host.options.selectedBoard = (signed char)n;
+    const float bg1[3] = {0, 0, 1}, bg2[3] = {0, 1, 0}, table1[3] = {0, 1, 0.5f}, table2[3] = {1, 0, 1};
+    for (int type = 1; type <= 7; type++)
+    {
+        SCOPED_TRACE(type);
+        EngTga absurd[2], nearest[2];
+        for (int limited = 0; limited <= 1; limited++)
+        {
+            ASSERT_TRUE(m_sets->LoadSelectedBoard());
+            _SetsBoard &b = Board();
+            if (limited)
+            {
+                memcpy(b.bgColour1, bg1, sizeof(bg1));
+                memcpy(b.bgColour2, bg2, sizeof(bg2));
+                memcpy(b.tableColour1, table1, sizeof(table1));
+                memcpy(b.tableColour2, table2, sizeof(table2));
+            }
+            b.bgGradientType = b.tableGradientType = type;
+            b.tableShape = 99;
+            b.tableLit = 0;
+            EngTga *out = limited ? nearest : absurd;
+            ASSERT_TRUE(m_sets->BoardLoadBackgroundTexture());
+            ASSERT_TRUE(ReadBack(m_sets->GetBackgroundTexture(), out[0]));
+            ASSERT_TRUE(m_sets->BoardLoadTable());
+            ASSERT_TRUE(ReadBack(m_sets->GetTableTexture(), out[1]));
+        }
+        for (int part = 0; part < 2; part++)
+        {
+            ASSERT_EQ(absurd[part].GetWidth(), nearest[part].GetWidth());
+            ASSERT_EQ(absurd[part].GetHeight(), nearest[part].GetHeight());
+            int wrong = 0;
+            for (int y = 0; y < nearest[part].GetHeight(); y++)
+                for (int x = 0; x < nearest[part].GetWidth(); x++)
+                    wrong += absurd[part].GetPixel(x, y) != nearest[part].GetPixel(x, y);
+            EXPECT_EQ(wrong, 0) << (part ? "table" : "background");
+        }
+    }
 }
 
 // A whole picture (not square, every channel value in it) gets, for every gradient type and for

@@ -209,6 +209,16 @@ TEST_F(SetsFileTest, TheReaderIsLenient)
              EXPECT_FLOAT_EQ(b.tableColour2[2], 0.3f);
              EXPECT_FLOAT_EQ(b.bgColour2[0], 0.4f);
          }},
+        {"colours are limited to 0 to 1 as they are read, what is no number to 0",
+         "TABLE_COL_1: 0 0 66666666\nTABLE_COL_2: -3 inf nan\nBG_COL_1: -inf 1e39 0.25\nBG_COL_2: -nan 1 0\n",
+         [](const _SetsBoard &b, const _SetsBoard &)
+         {
+             const float want[4][3] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0.25f}, {0, 1, 0}};
+             const float *got[4] = {b.tableColour1, b.tableColour2, b.bgColour1, b.bgColour2};
+             for (int c = 0; c < 4; c++)
+                 for (int k = 0; k < 3; k++)
+                     EXPECT_EQ(got[c][k], want[c][k]) << "colour " << c << " channel " << k;
+         }},
         {"a later line wins, unknown lines are ignored", "hello\nTABLE_SHAPE: 3\nTABLE_SHAPE: 7\nTILING: 1 1\n",
          [](const _SetsBoard &b, const _SetsBoard &t)
          {
