@@ -246,9 +246,19 @@ void Game::Render()
     if (IsScreenShown())
     {
         RenderWithScreen();
-        m_parts.mwin->RenderMain();
-        if (!m_parts.mwin->IsPopupOn() && m_parts.screens)
-            m_parts.screens->Render((_MWinRenderStage)1);
+        if (m_parts.mwin->IsPopupOn() && m_parts.screens)
+        {
+            // Under a popup the screens' own drawing after their windows (the deck and game
+            // previews, the badges) stays, dimmed with the windows it lies on: drawn on top of the
+            // dimming it would shine through it, left out it leaves its frame blank.
+            m_parts.mwin->RenderMain([this] { m_parts.screens->Render((_MWinRenderStage)1); });
+        }
+        else
+        {
+            m_parts.mwin->RenderMain();
+            if (m_parts.screens)
+                m_parts.screens->Render((_MWinRenderStage)1);
+        }
         m_parts.mwin->RenderPopups();
     }
     else if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)

@@ -50,6 +50,9 @@ struct ControlPlace
     const char *token; // the run-time text, or null
 };
 
+#define STARTUP_DIALOG_WIDTH 254
+#define STARTUP_DIALOG_HEIGHT 273
+
 // The controls, in the order they are made.
 const ControlPlace startup_controls[] = {
     {StartupDialog::PLAY, SWIN_BUTTON_PUSH_BUTTON, 7, 243, 238, 24, "Startup_Play"},
@@ -60,12 +63,12 @@ const ControlPlace startup_controls[] = {
     {StartupDialog::VIDEO_GROUP, SWIN_BUTTON_GROUP_BOX, 7, 88, 238, 64, "Startup_VideoSettings"},
     {StartupDialog::DISPLAY_MODE_TEXT, SWIN_BUTTON_STATIC_TEXT, 40, 99, 86, 8, "Startup_DisplayMode"},
     {StartupDialog::DISPLAY_MODE, SWIN_BUTTON_RADIO_GROUP, 39, 108, 174, 14, nullptr},
-    // The two labels above the lists sit a little higher than the others: the desktop's lists are
-    // taller than the dialog's own.
+    // A list's height is that of its open list, which ends at the dialog's bottom edge at most: a
+    // taller one would be moved up inside the dialog, onto its label.
     {StartupDialog::RESOLUTION_TEXT, SWIN_BUTTON_STATIC_TEXT, 41, 123, 74, 8, "Startup_Resolution"},
-    {StartupDialog::RESOLUTION, SWIN_BUTTON_COMBO_BOX, 40, 134, 78, 143, nullptr},
+    {StartupDialog::RESOLUTION, SWIN_BUTTON_COMBO_BOX, 40, 134, 78, STARTUP_DIALOG_HEIGHT - 134, nullptr},
     {StartupDialog::ANTIALIASING_TEXT, SWIN_BUTTON_STATIC_TEXT, 133, 123, 74, 8, "Startup_Antialiasing"},
-    {StartupDialog::ANTIALIASING, SWIN_BUTTON_COMBO_BOX, 132, 134, 62, 143, nullptr},
+    {StartupDialog::ANTIALIASING, SWIN_BUTTON_COMBO_BOX, 132, 134, 62, STARTUP_DIALOG_HEIGHT - 134, nullptr},
     {StartupDialog::ANTIALIASING_HELP, SWIN_BUTTON_PUSH_BUTTON, 198, 135, 14, 13, nullptr},
     {StartupDialog::OTHER_GROUP, SWIN_BUTTON_GROUP_BOX, 7, 158, 238, 64, "Startup_OtherSettings"},
     {StartupDialog::SOUND_TEXT, SWIN_BUTTON_STATIC_TEXT, 31, 168, 22, 8, "Startup_Sound"},
@@ -84,9 +87,6 @@ const ControlPlace startup_controls[] = {
 };
 static_assert(sizeof(startup_controls) / sizeof(startup_controls[0]) == StartupDialog::NUM_CONTROLS);
 static_assert(StartupDialog::NUM_CONTROLS <= SWIN_MAX_BUTTONS);
-
-#define STARTUP_DIALOG_WIDTH 254
-#define STARTUP_DIALOG_HEIGHT 273
 
 // The one dialog that runs (it is modal).
 StartupDialog *startup_current = nullptr;

@@ -624,6 +624,11 @@ struct RenderBracket
 
 bool MWin::RenderMain()
 {
+    return RenderMain(std::function<void()>());
+}
+
+bool MWin::RenderMain(const std::function<void()> &under_dim)
+{
     if (!HasDevice() || !IsOn())
         return false;
     if (!m_desktop)
@@ -653,8 +658,19 @@ bool MWin::RenderMain()
         break;
     }
     bracket.Open();
-    m_desktop->Render();
+    if (!under_dim)
+    {
+        m_desktop->Render();
+        bracket.Close();
+        return true;
+    }
+    m_desktop->RenderInactive();
     bracket.Close();
+    under_dim();
+    RenderBracket rest;
+    rest.Open();
+    m_desktop->RenderDimAndActive();
+    rest.Close();
     return true;
 }
 
@@ -841,19 +857,29 @@ void MWin::DrawTextInArea(int font_num, int align, float margin, float x, float 
     margin *= eng_window_font_scale;
     float sx = 1, sy = 1;
     font->GetScaleXY(&sx, &sy);
+    const float available = w - (align == MWIN_ALIGN_CENTRE ? 2 * margin : margin);
+    // A right-aligned text ends one margin short of the area's right edge, as a left-aligned one
+    // starts one margin in: a caption right-aligned against the control beside it keeps clear of it.
+    float tx = x + margin;
+    if (align == MWIN_ALIGN_CENTRE)
+        tx = x + w / 2;
+    else if (align == MWIN_ALIGN_RIGHT)
+        tx = x + w - margin;
     if (m_layout_log)
     {
-        // The extent of the part drawn at the scale the caller set, before any squeeze.
+        // The extent of the part drawn at the scale the caller set, before any squeeze, and where
+        // its line begins once drawn.
         const std::string part(text, count > 0 ? strnlen(text, count) : strlen(text));
         const _Dimension area = {x, y, w, h};
-        m_layout_log->NoteText(std::to_string(font_num).c_str(), area, align,
-                               w - (align == MWIN_ALIGN_CENTRE ? 2 * margin : margin), font->GetStringWidth(part.c_str()),
-                               font->GetHeight(1), text);
+        const float part_w = font->GetStringWidth(part.c_str());
+        const float drawn_w = shrink_to_fit && part_w >= available && available > 0 ? available : part_w;
+        const float left = align == MWIN_ALIGN_CENTRE ? tx - drawn_w / 2 : align == MWIN_ALIGN_RIGHT ? tx - drawn_w : tx;
+        m_layout_log->NoteText(std::to_string(font_num).c_str(), area, align, available, part_w, font->GetHeight(1),
+                               left, text);
     }
     bool squeezed = false;
     if (shrink_to_fit)
     {
-        const float available = w - (align == MWIN_ALIGN_CENTRE ? 2 * margin : margin);
         const float text_w = font->GetStringWidth(text);
         if (text_w >= available && text_w > 0 && available > 0)
         {
@@ -861,11 +887,6 @@ void MWin::DrawTextInArea(int font_num, int align, float margin, float x, float 
             squeezed = true;
         }
     }
-    float tx = x + margin;
-    if (align == MWIN_ALIGN_CENTRE)
-        tx = x + w / 2;
-    else if (align == MWIN_ALIGN_RIGHT)
-        tx = x + w;
     const int len = static_cast<int>(strlen(text));
     const int n = count > 0 && count < len ? count : 0;
     if (font_state)

@@ -12,6 +12,8 @@
 // Ids of collections, windows, controls, texture buttons and fonts are 32-byte character
 // arrays (at most 31 characters), copied with MWinCopyID and compared with MWinCompareID.
 
+#include <functional>
+
 #include "engine/core/EngGeometry.h"
 #include "engine/core/EngScreens.h"
 #include "mwin/MWinFonts.h"    // the font ids
@@ -257,6 +259,9 @@ public:
     // --- Frame ---
     char Tick() override;
     bool RenderMain();
+    // RenderMain with the program's drawing under_dim between the collections behind the active
+    // ones and the dimming under a popup, so that it is dimmed with the windows it lies on.
+    bool RenderMain(const std::function<void()> &under_dim);
     bool RenderPopups();
     void RequestRender();
     void ButtonsChanged() override;

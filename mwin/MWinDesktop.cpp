@@ -172,16 +172,26 @@ void MWinDesktop::DeactivateAllBut(MWinCollection *keep)
 
 bool MWinDesktop::Render()
 {
+    RenderInactive();
+    RenderDimAndActive();
+    return true;
+}
+
+void MWinDesktop::RenderInactive()
+{
     for (MWinCollection *c = m_first_collection; c; c = c->m_next)
         if (!c->m_active)
             c->Render();
+}
+
+void MWinDesktop::RenderDimAndActive()
+{
     if (m_first_collection && m_dim)
         EngDimRender(m_dim_amount);
     MWinCollection *popup = m_mwin ? m_mwin->GetPopupCollection() : nullptr;
     for (MWinCollection *c = m_first_collection; c; c = c->m_next)
         if (c->m_active && c != popup)
             c->Render();
-    return true;
 }
 
 bool MWinDesktop::RenderPopupCollection()

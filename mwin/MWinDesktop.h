@@ -32,6 +32,10 @@ public:
     void SetDimAmount(float amount) { m_dim_amount = amount; }
 
     bool Render();
+    // Render in two halves, for drawing of the program's own between them: the collections
+    // behind the active ones, then the dimming (under a popup) and the active collections.
+    void RenderInactive();
+    void RenderDimAndActive();
     bool RenderPopupCollection();
     bool Tick();
     bool CreateGraphicsObjects();

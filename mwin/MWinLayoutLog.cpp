@@ -68,17 +68,17 @@ std::string MWinLayoutLog::Where() const
 }
 
 void MWinLayoutLog::NoteText(const char *font_id, const _Dimension &area, int align, float available, float width,
-                             float height, const char *text)
+                             float height, float left, const char *text)
 {
     m_texts.push_back(
-        {Where(), font_id ? font_id : "-", area, align, available, width, height, false, true, OneLine(text)});
+        {Where(), font_id ? font_id : "-", area, align, available, width, height, false, true, left, OneLine(text)});
 }
 
 void MWinLayoutLog::NoteMultiline(const char *font_id, const _Dimension &area, float widest, float height,
                                   bool all_shown, const char *text)
 {
     m_texts.push_back(
-        {Where(), font_id ? font_id : "-", area, 0, area.width, widest, height, true, all_shown, OneLine(text)});
+        {Where(), font_id ? font_id : "-", area, 0, area.width, widest, height, true, all_shown, area.x, OneLine(text)});
 }
 
 void MWinLayoutLog::EndFrame(MWin *mwin)
@@ -118,8 +118,15 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
                 std::string l = std::string("control\t") + c->GetID() + '\t' + w->GetID() + '\t' + b->GetID();
                 snprintf(buffer, sizeof buffer, "\t%d\t", static_cast<int>(b->GetType()));
                 l += buffer + Area(*b->GetScreenAreaP()) + '\t' + b->GetTexButID() + '\t' + b->GetFontID() + '\t';
+                // Where its look is drawn: the area grown by the look's extra width and height.
+                _Dimension look = *b->GetScreenAreaP();
+                float extra_w = 0, extra_top = 0, extra_bottom = 0;
+                if (mwin->GetTextures() && b->GetTexButNum() >= 0 &&
+                    mwin->GetTextures()->GetTexButDrawExtra(b->GetTexButNum(), &extra_w, &extra_top, &extra_bottom))
+                    look = {look.x - extra_w / 2, look.y - extra_top, look.width + extra_w,
+                            look.height + extra_top + extra_bottom};
                 signature += l + '\n';
-                body += l + OneLine(text) + '\n';
+                body += l + OneLine(text) + '\t' + Area(look) + '\n';
             }
         }
     }
@@ -130,6 +137,7 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
         const std::string l = "text\t" + t.where + '\t' + t.font + '\t' + Area(t.area) + buffer;
         snprintf(buffer, sizeof buffer, "\t%d\n", t.align);
         signature += l + Masked(t.text) + buffer;
+        snprintf(buffer, sizeof buffer, "\t%d\t%.1f\n", t.align, t.left);
         body += l + t.text + buffer;
     }
     if (body.empty())

@@ -17,8 +17,10 @@
 //   screen <id> <collection ids, comma separated>
 //   window <collection> <window> <modal 0/1> <x y w h of the client area> <virtual w h>
 //   control <collection> <window> <control> <type> <x y w h> <texbut> <font> <text>
+//           <x y w h where its look is drawn: the area grown by the look's extra size>
 //   text <collection> <window> <control or -> <font> <x y w h> <available w> <text w> <text h>
 //        <multi-line 0/1> <all shown 0/1> <text> <alignment 0 left, 1 centre, 2 right>
+//        <x where a single line begins as drawn, the area's x for a wrapped text>
 
 #include <cstdio>
 #include <map>
@@ -46,9 +48,10 @@ public:
         m_control = control;
     }
     // A single-line text drawn into an area; available is the width the text may take (the
-    // area less its margins), width and height the text's extent at the font's scale.
+    // area less its margins), width and height the text's extent at the font's scale, left the
+    // x where its drawn line begins (after any squeeze).
     void NoteText(const char *font_id, const _Dimension &area, int align, float available, float width,
-                  float height, const char *text);
+                  float height, float left, const char *text);
     // A wrapped text drawn into an area, with the widest line, the height taken and whether
     // the whole text was drawn.
     void NoteMultiline(const char *font_id, const _Dimension &area, float widest, float height, bool all_shown,
@@ -66,6 +69,7 @@ private:
         int align;
         float available, width, height;
         bool multi, all_shown;
+        float left;
         std::string text;
     };
     std::string Where() const;

@@ -393,19 +393,30 @@ void DecksCC::UpdateButtons()
         MWinButton *edit = n >= DECKS_FIRST_CUSTOM_BACK ? m_CardEdit[n - DECKS_FIRST_CUSTOM_BACK] : nullptr;
         if (!m_Card[n])
             continue;
+        // A slot's button sits in the bottom-right corner of its back, or in the middle of the
+        // slot while the slot is empty (no back to sit on).
+        const _Dimension *cell = m_Card[n]->GetAreaP();
         if (m_backs[n].IsOk())
         {
             m_Card[n]->PictureAttachTextureToButton(&m_backs[n], 0);
             m_Card[n]->Show();
             if (edit)
+            {
+                const float e = edit->GetAreaP()->width;
+                edit->SetArea(cell->x + cell->width - e, cell->y + cell->height - e, e, e);
                 edit->SetText(n == current ? "+" : "-");
+            }
         }
         else
         {
             m_Card[n]->PictureDetach();
             m_Card[n]->Hide();
             if (edit)
+            {
+                const float e = edit->GetAreaP()->width;
+                edit->SetArea(cell->x + (cell->width - e) / 2, cell->y + (cell->height - e) / 2, e, e);
                 edit->SetText("+");
+            }
         }
     }
 }

@@ -55,7 +55,7 @@ const Def kHelpControls[] = {
     KIV_GLOS(14, 400, 395),
     KIV_GLOS(15, 435, 395),
     KIV_GLOS(16, 470, 395),
-    {&C::m_Tutorial, "Tutorial", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Tutorial", "Help_Tutorial", 555, 391.8f,
+    {&C::m_Tutorial, "Tutorial", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Tutorial", "Help_Tutorial", 553, 389,
      64.96f, 26, kGlosScaleX, kGlosScaleY, MWIN_ALIGN_CENTRE},
     {&C::m_Done, "Done", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "Done", "Common_ButtonDone", 364, 426, 112, 31, 1, 1,
      MWIN_ALIGN_CENTRE},

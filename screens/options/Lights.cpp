@@ -29,7 +29,7 @@ const _MWinTextAlign M = MWIN_ALIGN_CENTRE;
 
 const Def kLightsControls[] = {
     {&C::m_Bg, "Bg", P, "Back1", "", nullptr, 20, 105, 290, 270, M},
-    {&C::m_AmbientLevelText, "AmbientLevelText", LB, NONE, "Ambient Light Level", "Lights_AmbientLevelText", 55, 109,
+    {&C::m_AmbientLevelText, "AmbientLevelText", LB, NONE, "Ambient Light Level", "Lights_AmbientLevelText", 55, 108,
      219, 18, M},
     {&C::m_AmbientLevel, "AmbientLevel", S, DEF, " ", nullptr, 38, 126, 250, 21, M},
     {&C::m_SystemText, "SystemText", LB, NONE, "Light System", "Lights_SystemText", 55, 147, 219, 18, M},
@@ -39,7 +39,7 @@ const Def kLightsControls[] = {
     {&C::m_CustomColour, "CustomColour", CO, NONE, " ", nullptr, 38, 230.37f, 250, 53, M},
     {&C::m_PosSetText, "PosSetText", LB, NONE, "Light Position", "Lights_PosSetText", 55, 284, 219, 18, M},
     {&C::m_PosSet, "PosSet", CH, DEF, " ", nullptr, 38, 303, 250, 21, M},
-    {&C::m_HeightText, "HeightText", LB, NONE, "Light Height", "Lights_HeightText", 55, 325, 219, 18, M},
+    {&C::m_HeightText, "HeightText", LB, NONE, "Light Height", "Lights_HeightText", 55, 324, 219, 18, M},
     {&C::m_Height, "Height", S, DEF, " ", nullptr, 38, 342, 250, 21, M},
     {&C::m_RenderBg, "RenderBg", P, "Back3", "", nullptr, 330, 105, 290, 270, M},
 };

@@ -41,7 +41,7 @@ const Def kSetsEditControls[] = {
     {&C::m_Bg, "Bg", P, "Back1", "", nullptr, 20, 105, 290, 305, M},
     {&C::m_WhichText, "WhichText", P, NONE, "Edit Part", "EditBoard_WhichText", 113, 110, 103, 20, M},
     {&C::m_Which, "Which", CH, DEF, "BACKGROUND", nullptr, 25, 135, 275, 20, M},
-    {&C::m_Close, "Close", P, DEF, "X", nullptr, 285, 105, 25, 20, M},
+    {&C::m_Close, "Close", P, DEF, "X", nullptr, 282, 107, 25, 20, M},
     {&C::m_TypeText, "TypeText", P, NONE, "Type", "EditBoard_TypeText", 25, 170, 70, 15, R},
     {&C::m_Type, "BoardType", CH, DEF, "", nullptr, 100, 170, 200, 15, M},
     {&C::m_ShapeText, "ShapeText", P, NONE, "Shape", "EditBoard_ShapeText", 25, 190, 70, 15, R},

@@ -36,7 +36,7 @@ const _MWinTextAlign M = MWIN_ALIGN_CENTRE;
 const Def kSetsControls[] = {
     {&C::m_Bg, "Bg", P, "Back1", "", nullptr, 20, 105, 290, 295, M},
     {&C::m_Set, "Set", PA, DEF, "", nullptr, 59, 115, 211, 195, M},
-    {&C::m_TexQualText, "TexQualText", P, NONE, "Board Texture Quality", "Boards_TexQualText", 59, 320, 211, 15, M},
+    {&C::m_TexQualText, "TexQualText", P, NONE, "Board Texture Quality", "Boards_TexQualText", 59, 316, 211, 17, M},
     {&C::m_TexQual, "TexQual", CH, DEF, "", nullptr, 64, 335, 200, 22, M},
     {&C::m_TexQualInfo, "TexQualInfo", P, DEF, "?", nullptr, 272, 340, 23, 18, M},
     {&C::m_Create, "Create", P, DEF, "Create New Board", "Boards_Create", 36, 365, 129, 22, M},

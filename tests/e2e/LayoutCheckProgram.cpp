@@ -1,9 +1,14 @@
 // e2e_layout_check <layout folder> <allowed layers file>: checks the layouts the toolkit wrote
 // during a run (CORVELLA_LAYOUT_DUMP, mwin/MWinLayoutLog.h) and prints one line per fault:
-// - a shown control outside the 640 x 480 virtual screen;
-// - a shown control of a window drawn over the text of a control drawn before it (controls are
-//   drawn in their window's order, so a backdrop or a frame under its controls is no fault, nor
-//   are boxes that only touch the edge of a text's line), unless the pair is in the allowed list;
+// - a shown control outside the 640 x 480 virtual screen, or drawing beyond the window that
+//   holds it;
+// - a control drawing across the edge or the frame of the backdrop that holds it (a push
+//   control with a look and no text, drawn before it, under its centre): the framed panel's
+//   gold rim runs a few units inside its box, and what a control draws keeps inside it;
+// - a text that any other control of its window draws over or against, whether drawn before or
+//   after it (a backdrop drawn before it, under all of it, is no cover): what a control draws is
+//   its look, grown by the look's extra size, or without a look only its lines of text; a box
+//   that touches a text's line touches its letters' shadow;
 // - a text drawn wider than the width its area leaves it, or taller than the area (measured by
 //   the font that drew it, before the toolkit squeezes it), or a wrapped text cut short. The
 //   toolkit squeezes a text that is too wide: a squeeze to 87 % of its width still reads as
@@ -33,8 +38,20 @@ const float SCREEN_W = 640, SCREEN_H = 480;
 const float SLACK = 0.6f;
 // A text squeezed to no less than this share of its width still reads as its font.
 const float SQUEEZE_READABLE = 1.15f;
-// Another control's box may reach this far into a text's lines (their spacing) unnoticed.
-const float TEXT_REACH = 1.0f;
+// A box this near a text's line touches its letters (their shadow falls on the edge).
+const float TEXT_TOUCH = 0.05f;
+// A backdrop's frame: the bands from the edges of its box to the inside of its drawn rim, in
+// virtual units at the interface scales of the tours. What a control held by the backdrop draws
+// keeps inside the bands. The framed panel ("Back2", the main menu's right-hand panel) has a
+// lacquer frame whose gold rim ends about 4 units in at the sides and 6.5 at the bottom; its top
+// rim lies under the panel's first row. The other backdrops have their rim at the edge of their
+// box.
+struct Frame
+{
+    const char *texbut;
+    float side, top, bottom;
+};
+const Frame FRAMES[] = {{"Back2", 4.0f, 4.0f, 6.5f}};
 
 struct Box
 {
@@ -43,9 +60,11 @@ struct Box
 
 struct Control
 {
-    std::string collection, window, id, text;
+    std::string collection, window, id, texbut, text;
     int type = 0;
-    Box box;
+    // Its area, and where its look is drawn (its area grown by the look's extra size; the area
+    // in layouts written before the toolkit noted it).
+    Box box, look;
 };
 
 struct Text
@@ -55,14 +74,20 @@ struct Text
     float available = 0, width = 0, height = 0;
     bool multi = false, all_shown = true;
     int align = 1;
-    // Where the text's line lies: its width (after any squeeze) placed by its alignment, its
-    // height centred in the area.
+    // Where the toolkit wrote that the line begins (layouts written before it did have none).
+    bool has_left = false;
+    float left = 0;
+    // Where the text's line lies: its width (after any squeeze) placed where it begins, or by
+    // its alignment (a right-aligned one then ends at the area's edge), its height centred in
+    // the area.
     Box Drawn() const
     {
         Box d;
         const float w = multi ? box.w : std::min(width, available);
         const float margin = box.w - available;
-        if (align == 0)
+        if (has_left && !multi)
+            d.x = left;
+        else if (align == 0)
             d.x = box.x + margin;
         else if (align == 2)
             d.x = box.x + box.w - w;
@@ -126,6 +151,29 @@ bool IsAllowed(const std::vector<Allowed> &allowed, const Control &a, const Cont
 }
 
 float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+// inner lies wholly in outer (a tenth either way is rounding).
+bool Contains(const Box &outer, const Box &inner)
+{
+    return inner.x >= outer.x - SLACK && inner.y >= outer.y - SLACK && inner.x + inner.w <= outer.x + outer.w + SLACK &&
+           inner.y + inner.h <= outer.y + outer.h + SLACK;
+}
+
+// A backdrop: a push control with a look of its own and no text (a panel behind other controls).
+bool IsBackdrop(const Control &c)
+{
+    return c.type == 1 && c.text.empty() && c.texbut != "MWIN_TEXBUT_NONE" && c.box.w > 2 && c.box.h > 2;
+}
+
+// The area inside a backdrop's frame.
+Box InsideFrame(const Control &backdrop)
+{
+    Box in = backdrop.box;
+    for (const Frame &f : FRAMES)
+        if (backdrop.texbut == f.texbut)
+            in = {in.x + f.side, in.y + f.top, in.w - 2 * f.side, in.h - f.top - f.bottom};
+    return in;
+}
 
 std::string Name(const Control &c) { return c.collection + "/" + c.window + "/" + c.id; }
 
@@ -195,13 +243,17 @@ int main(int argc, char **argv)
         std::vector<Control> controls;
         std::vector<Text> texts;
         std::map<std::string, bool> virtual_window;
+        std::map<std::string, Box> window_area;
         while (std::getline(in, line))
         {
             std::vector<std::string> f = Split(line);
             if (f[0] == "screen" && f.size() >= 2)
                 screen = f[1];
             else if (f[0] == "window" && f.size() >= 6)
+            {
                 virtual_window[f[1] + "/" + f[2]] = f[5] != "0 0";
+                window_area[f[1] + "/" + f[2]] = ParseBox(f[4]);
+            }
             else if (f[0] == "control" && f.size() >= 9)
             {
                 Control c;
@@ -210,7 +262,9 @@ int main(int argc, char **argv)
                 c.id = f[3];
                 c.type = atoi(f[4].c_str());
                 c.box = ParseBox(f[5]);
+                c.texbut = f[6];
                 c.text = f[8];
+                c.look = f.size() >= 10 ? ParseBox(f[9]) : c.box;
                 controls.push_back(c);
             }
             else if (f[0] == "text" && f.size() >= 12)
@@ -228,6 +282,11 @@ int main(int argc, char **argv)
                 t.text = f[11];
                 if (f.size() >= 13)
                     t.align = atoi(f[12].c_str());
+                if (f.size() >= 14)
+                {
+                    t.has_left = true;
+                    t.left = strtof(f[13].c_str(), nullptr);
+                }
                 texts.push_back(t);
             }
         }
@@ -280,6 +339,22 @@ int main(int argc, char **argv)
                 report(file, screen, where + ": text " + quoted + buffer);
             }
         }
+        // What each control draws: its look over its whole box, or without a look only its lines
+        // of text; nothing for a control too small to show (the toolkit gives every control at
+        // least 2 x 2 units).
+        std::vector<std::vector<Box>> ink(controls.size());
+        for (size_t i = 0; i < controls.size(); i++)
+        {
+            const Control &c = controls[i];
+            if (c.box.w <= 2 || c.box.h <= 2)
+                continue;
+            if (c.texbut != "MWIN_TEXBUT_NONE")
+                ink[i].push_back(c.look);
+            else
+                for (const Box &line : drawn[Name(c)])
+                    if (line.w > 0 && line.h > 0)
+                        ink[i].push_back(line);
+        }
         for (size_t i = 0; i < controls.size(); i++)
         {
             const Control &a = controls[i];
@@ -290,28 +365,63 @@ int main(int argc, char **argv)
                 (a.box.x < -SLACK || a.box.y < -SLACK || a.box.x + a.box.w > SCREEN_W + SLACK ||
                  a.box.y + a.box.h > SCREEN_H + SLACK))
                 report(file, screen, Name(a) + " " + Describe(a.box) + " lies outside the screen");
-            for (size_t j = i + 1; j < controls.size(); j++)
+            // A backdrop that holds this control (drawn before it, with its centre inside): what
+            // the control draws lies wholly inside the backdrop's frame, not across its edge or
+            // its rim.
+            const std::vector<Box> &ink_a = ink[i];
+            for (size_t j = 0; j < i && !ink_a.empty(); j++)
             {
-                const Control &b = controls[j];
-                if (b.box.w <= 2 || b.box.h <= 2 || a.collection != b.collection || a.window != b.window)
+                const Control &p = controls[j];
+                if (!IsBackdrop(p) || a.collection != p.collection || a.window != p.window || Contains(a.box, p.box))
                     continue;
-                // covers: the box lies over one of the other's drawn lines.
-                auto covers = [&](const Control &over, const Control &under)
+                const float cx = a.box.x + a.box.w / 2, cy = a.box.y + a.box.h / 2;
+                if (cx < p.box.x || cx > p.box.x + p.box.w || cy < p.box.y || cy > p.box.y + p.box.h)
+                    continue;
+                const Box inner = InsideFrame(p);
+                bool inside = true, in_box = true;
+                for (const Box &b : ink_a)
                 {
-                    for (const Box &line : drawn[Name(under)])
-                        if (Overlap(over.box.x, over.box.x + over.box.w, line.x, line.x + line.w) > TEXT_REACH &&
-                            Overlap(over.box.y, over.box.y + over.box.h, line.y, line.y + line.h) > TEXT_REACH)
-                            return true;
-                    return false;
-                };
-                // Controls are drawn in their order in the window: only a later one can hide an
-                // earlier one's text (a backdrop, drawn first, lies under its controls).
-                if (!covers(b, a))
-                    continue;
-                if (IsAllowed(allowed, a, b))
+                    inside = inside && Contains(inner, b);
+                    in_box = in_box && Contains(p.box, b);
+                }
+                if (inside || IsAllowed(allowed, a, p))
                     continue;
                 report(file, screen,
-                       Name(a) + " " + Describe(a.box) + " and " + b.id + " " + Describe(b.box) + " overlap on a text");
+                       Name(a) + " " + Describe(a.box) + " crosses the " + (in_box ? "frame" : "edge") + " of " + p.id +
+                           " " + Describe(p.box));
+            }
+            // The window that holds it: no control reaches beyond the window's area (a look
+            // grown past the window's edge is cut there).
+            auto w = window_area.find(a.collection + "/" + a.window);
+            for (const Box &b : ink_a)
+                if (w != window_area.end() && !Contains(w->second, a.texbut == "MWIN_TEXBUT_NONE" ? b : a.box))
+                {
+                    report(file, screen,
+                           Name(a) + " " + Describe(a.box) + " crosses the edge of its window " + Describe(w->second));
+                    break;
+                }
+            // Its text: no other control draws over or against it, whether drawn before or after.
+            for (size_t j = 0; j < controls.size(); j++)
+            {
+                const Control &b = controls[j];
+                if (j == i || a.collection != b.collection || a.window != b.window)
+                    continue;
+                // A backdrop drawn before the control, under all of its text, is no cover of it.
+                bool under = j < i;
+                for (const Box &line : drawn[Name(a)])
+                    under = under && Contains(b.box, line);
+                if (under)
+                    continue;
+                bool covers = false;
+                for (const Box &line : drawn[Name(a)])
+                    for (const Box &over : ink[j])
+                        covers = covers || (Overlap(over.x, over.x + over.w, line.x, line.x + line.w) > -TEXT_TOUCH &&
+                                            Overlap(over.y, over.y + over.h, line.y, line.y + line.h) > -TEXT_TOUCH);
+                if (!covers || IsAllowed(allowed, a, b))
+                    continue;
+                report(file, screen,
+                       Name(a) + " " + Describe(a.box) + " and " + b.id + " " + Describe(b.box) +
+                           (j < i ? " touch its text" : " overlap on a text"));
             }
         }
     }

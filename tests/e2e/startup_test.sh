@@ -164,6 +164,24 @@ wait_for "Start-up settings dialog shown \(3 fullscreen modes\)"
 shot_dialog() { sleep 0.4; import -window "$dlg" "$out/$1.png" 2>/dev/null || fail "no screenshot $1"; }
 shot_dialog dialog-first
 
+# label_clear <shot> <label y> <list x> <list y> <list w> <what>: in the dialog's picture (places in
+# dialog units, as the dialog lays them out), the label's letters end at least two rows of pixels
+# above the top edge of the list under it: the first row, going down from the label, that is
+# mostly darker than the dialog's ground is the list's edge, and the last row above it holding a
+# dark pixel is the bottom of the label's letters.
+label_clear() {
+    local x=$(($3 * 23 / 10 + 6)) w=$(($5 * 23 / 10 - 12)) y=$(($2 * 2)) h=$((($4 - $2) * 2 + 12)) gap
+    gap=$(convert "$out/$1.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray -depth 8 txt:- |
+        awk -F'[,: ()]+' 'NR > 1 { w[$2]++; if ($4 < 115) dark[$2] = 1; if ($4 < 217) mid[$2]++ }
+            END { b = -1; for (y = 0; y in w; y++) if (mid[y] >= 0.6 * w[y]) { b = y; break }
+                  t = -1; for (y = 0; y < b; y++) if (dark[y]) t = y
+                  print (b < 0 || t < 0) ? "none" : b - t - 1 }')
+    [ "$gap" != none ] && [ "$gap" -ge 2 ] || fail "$1: the $6 label touches its list (rows between: $gap)"
+}
+label_clear dialog-first 123 40 134 78 "Resolution"
+label_clear dialog-first 123 132 134 62 "Anti-Aliasing"
+label_clear dialog-first 168 88 178 58 "Card Textures"
+
 # The resolution list: opened by a click, an entry taken with the keys, until 800 x 600 is the
 # chosen mode (the list's order is the modes' own, so the walk goes down and, at the end, up).
 mode_line="mode [0-9]+ x [0-9]+ x [0-9]+ chosen"

@@ -10,7 +10,10 @@
 # and the scores it opens, and a won game with its celebration and game-over screen. One screenshot of each is kept in tour/ and all of them on one contact
 # sheet (contact-sheet.png) with the screen's name under each picture, for a person to look over.
 # The toolkit writes each layout it draws into layouts/ and the layout checker goes over them:
-# controls that overlap, texts too wide or too high for their boxes, controls off the screen.
+# controls that overlap a text or cross the frame of their panel, texts too wide or too high for
+# their boxes, controls off the screen or their window. On the screenshots: the main menu's
+# tabs show only baize between the right-hand panel and the line under it, and the game and
+# deck previews still show beside a popup over them.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -33,13 +36,22 @@ snap() {
     snaps+=("$1|$out/tour/$file.png")
 }
 
-# info_snap <collection> <control> <name>: the info popup of a "?" button shown, kept for the
-# sheet, and closed (with the popups that follow it: the autoplay info tells one per setting).
+# last_shot: the screenshot the last snap kept (its name under the output folder, as shot names it).
+last_shot() {
+    local f=${snaps[-1]#*|}
+    f=${f#"$out/"}
+    echo "${f%.png}"
+}
+
+# info_snap <collection> <control> <name> [<preview frame>]: the info popup of a "?" button shown,
+# kept for the sheet (with the preview of that frame control checked beside it), and closed (with
+# the popups that follow it: the autoplay info tells one per setting).
 info_snap() {
     local n _
     then_line "Popup shown: " click_on "$1" "$2"
     sleep 0.3
     snap "$3"
+    [ -n "${4:-}" ] && preview_under_popup "$(last_shot)" "$1" "$4"
     for _ in $(seq 8); do
         n=$(count "Popup shown: ")
         then_line "Popup answered" keys Return
@@ -57,6 +69,45 @@ zoom_snap() {
     convert "$out/$1.png" -crop "$(region "$2")" +repage -resize 320x240 "$out/tour/$file.png" ||
         fail "$3: no enlarged picture"
     snaps+=("$3|$out/tour/$file.png")
+}
+
+# below_panel_clear <shot>: on the main menu, the strip of table between the right-hand panel
+# and the line under it shows nothing of the menu's backdrop picture but its dark baize (a card
+# of the picture reaching out below the panel would show as a white sliver there).
+below_panel_clear() {
+    local px py pw ph lx ly lw lh top bottom brightest
+    read -r px py pw ph <<<"$(control_area Main TypeBg)" || return 1
+    read -r lx ly lw lh <<<"$(control_area Main BottomDiv)" || return 1
+    top=$(awk -v y="$py" -v h="$ph" 'BEGIN { printf "%d", y + h + 1 }')
+    bottom=$(awk -v y="$ly" 'BEGIN { printf "%d", y }')
+    brightest=$(convert "$out/$1.png" -crop "$(region "$(awk -v x="$px" -v w="$pw" -v t="$top" -v b="$bottom" \
+        'BEGIN { printf "%dx%d+%d+%d", w, b - t, x, t }')")" +repage -colorspace gray -format "%[fx:int(255*maxima)]" info:)
+    [ "${brightest:-255}" -lt 128 ] || fail "$1: something bright (${brightest:-none}) shows between the panel and the line under it"
+}
+
+# preview_under_popup <shot> <collection> <frame>: the preview drawn into the frame control still
+# shows beside the popup over it (dimmed with the screen), in the widest strip of the frame that
+# the popup's window leaves free, four units clear of it.
+preview_under_popup() {
+    local frame popup strip
+    frame=$(control_area "$2" "$3") || return 1
+    popup=$(awk -F'\t' '$1 == "window" && $2 == "MWIN_POPUP" { print $5; exit }' "$(shown_layout)")
+    [ -n "$popup" ] || { fail "$1: no popup over the $3 preview"; return 1; }
+    strip=$(awk -v f="$frame" -v p="$popup" 'BEGIN {
+        split(f, a, " "); split(p, b, " ")
+        fx = a[1]; fy = a[2]; fr = a[1] + a[3]; fb = a[2] + a[4]
+        px = b[1] - 4; py = b[2] - 30; pr = b[1] + b[3] + 4; pb = b[2] + b[4] + 4
+        best = 0
+        # left, right, above and below the popup, within the frame (above: the title bar too)
+        w = px - fx; if (w * (fb - fy) > best) { best = w * (fb - fy); s = sprintf("%dx%d+%d+%d", w, fb - fy, fx, fy) }
+        w = fr - pr; if (w * (fb - fy) > best) { best = w * (fb - fy); s = sprintf("%dx%d+%d+%d", w, fb - fy, pr, fy) }
+        h = py - fy; if (h * (fr - fx) > best) { best = h * (fr - fx); s = sprintf("%dx%d+%d+%d", fr - fx, h, fx, fy) }
+        h = fb - pb; if (h * (fr - fx) > best) { best = h * (fr - fx); s = sprintf("%dx%d+%d+%d", fr - fx, h, fx, pb) }
+        print (best > 0 ? s : "") }')
+    [ -n "$strip" ] || { fail "$1: the popup covers the whole $3 preview"; return 1; }
+    # The preview is dimmed with the screen under the popup: a little spread shows it drawn, a
+    # frame left blank has none.
+    drawn_region "$1" "$strip" "the $3 preview beside the popup" 3
 }
 
 DESIGNER_PAGES=(Pips Shape Base Suits Ranks Aces Kings Queens Jacks)
@@ -82,18 +133,22 @@ then_screen 1 click NEW_CONTINUE
 wait_for "Player \[Tourist\] created"
 menu_settled
 snap "Main menu: Game"
-info_snap Main AutoplayInfo "Main menu: Game, autoplay info"
+below_panel_clear "$(last_shot)"
+info_snap Main AutoplayInfo "Main menu: Game, autoplay info" RenderBg
 
 step main menu
 then_line "Main menu panel 1 shown" click PANEL_RULES
 snap "Main menu: Rules"
+below_panel_clear "$(last_shot)"
 then_line "Popup shown" click_on Main Glos1
 snap "Glossary entry"
 then_line "Popup answered" keys Return
 then_line "Main menu panel 2 shown" click PANEL_STATS
 snap "Main menu: Statistics"
+below_panel_clear "$(last_shot)"
 then_line "Main menu panel 3 shown" click PANEL_SCORES
 snap "Main menu: Scores"
+below_panel_clear "$(last_shot)"
 then_line "Main menu panel 0 shown" click PANEL_GAME
 then_line "Popup shown" click MAIN_TIPS
 snap "Tips"
@@ -160,6 +215,7 @@ step decks
 visit 3 menu
 then_line "Popup shown: \[Enter a name for the new deck" click_on Options New
 snap "Decks: new deck's name"
+preview_under_popup "$(last_shot)" Options CardsBg
 xdotool type --delay 40 "Tour Deck"
 then_screen cDGN keys Return
 sleep 1
@@ -187,6 +243,11 @@ then_screen 1 click OPTIONS_BACK
 
 step a game
 choose_game Klondike || finish "tour"
+# The rules of a game with a tutorial: its Tutorial button in the panel beside the glossary.
+then_line "Main menu panel 1 shown" click PANEL_RULES
+snap "Main menu: Rules with a tutorial"
+then_line "Main menu panel 0 shown" click PANEL_GAME
+menu_settled
 then_line "Game \[Klondike\] dealt" click MAIN_NEW
 wait_for "Tutorial message shown: "
 sleep 1

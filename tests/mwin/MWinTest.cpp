@@ -148,7 +148,7 @@ TEST_F(MWinTest, LookupsByIdsReportWhatIsMissing)
     EXPECT_TRUE(LogLastHas("ID <X> not found"));
 }
 
-TEST_F(MWinTest, TextInAnAreaEndsAtTheRightEdgeAndSqueezesWithoutChangingTheScale)
+TEST_F(MWinTest, TextInAnAreaKeepsItsMarginAtEitherEdgeAndSqueezesWithoutChangingTheScale)
 {
     EngFont font;
     ASSERT_TRUE(font.CreateFromFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0, 20, 32, 126, nullptr,
@@ -164,6 +164,18 @@ TEST_F(MWinTest, TextInAnAreaEndsAtTheRightEdgeAndSqueezesWithoutChangingTheScal
     ASSERT_TRUE(right.LitBox(100, &l, &t, &r, &b));
     EXPECT_NEAR(r, 299, 2) << "right-aligned text ends at the area's right edge";
     EXPECT_NEAR((t + b) / 2.0, 120, 3) << "vertically centred";
+    // With a margin a right-aligned text ends that far in from the edge, as a left-aligned one
+    // starts that far in: a caption right-aligned against the control beside it keeps clear.
+    ASSERT_TRUE(BeginFrame());
+    mwin->DrawTextInArea(num, MWIN_ALIGN_RIGHT, 6, 100, 100, 200, 40, "IIII", 1, 0);
+    images_test::Frame right_margin = EndFrame();
+    ASSERT_TRUE(right_margin.LitBox(100, &l, &t, &r, &b));
+    EXPECT_NEAR(r, 299 - 6 * eng_window_font_scale, 2) << "right-aligned text ends one margin short of the edge";
+    ASSERT_TRUE(BeginFrame());
+    mwin->DrawTextInArea(num, MWIN_ALIGN_LEFT, 6, 100, 100, 200, 40, "IIII", 1, 0);
+    images_test::Frame left_margin = EndFrame();
+    ASSERT_TRUE(left_margin.LitBox(100, &l, &t, &r, &b));
+    EXPECT_NEAR(l, 100 + 6 * eng_window_font_scale, 2) << "left-aligned text starts one margin in";
 
     float sx = 0, sy = 0;
     font.GetScaleXY(&sx, &sy);

@@ -760,14 +760,17 @@ DgImage MenuBackdrop()
                 float shadow = 1 - 0.5f * (1 - DgSmooth(rim, rim + 0.05f, d));
                 return Scale(felt, light * shadow);
             });
-    // Three card backs fanned in the lower right corner, each with its soft shadow.
+    // Three card backs fanned in the lower right corner, each with its soft shadow. The main
+    // menu's right-hand panel (215..625 x 105..425 on the 640 x 480 screen) covers the whole fan
+    // and its shadow: a corner reaching below the panel would show as a white sliver between the
+    // panel and the line under it.
     DgMatrix to_pixels = DgMatrix::Scale(size / aspect, size);
     for (int i = 0; i < 3; i++)
     {
         float angle = -0.35f + 0.28f * i;
         DgMatrix card = DgMatrix::Translate(-0.075f, -0.2f)
                             .Then(DgMatrix::Rotate(angle))
-                            .Then(DgMatrix::Translate(1.12f, 0.86f))
+                            .Then(DgMatrix::Translate(1.12f, 0.825f))
                             .Then(to_pixels);
         DgPath shadow;
         shadow.transform = card.Then(DgMatrix::Translate(6, 9));

@@ -127,6 +127,15 @@ TEST_F(DeckChooser, TheChooserShowsTheDeckAndTheBacksAndTakesAnotherOfEach)
     for (int n = 0; n < DECKS_NUM_BACKS; n++)
         EXPECT_EQ(c->m_Card[n]->IsShown(), n < 20) << n;
     EXPECT_STREQ(c->m_CardEdit[0]->GetTextP(), "+");
+    // The "+" of an empty slot stands in the middle of the slot, not in the corner of a back
+    // that is not there.
+    for (int k = 0; k < DECKS_NUM_BACKS - DECKS_FIRST_CUSTOM_BACK; k++)
+    {
+        const _Dimension *cell = c->m_Card[DECKS_FIRST_CUSTOM_BACK + k]->GetAreaP();
+        const _Dimension *plus = c->m_CardEdit[k]->GetAreaP();
+        EXPECT_FLOAT_EQ(plus->x + plus->width / 2, cell->x + cell->width / 2) << k;
+        EXPECT_FLOAT_EQ(plus->y + plus->height / 2, cell->y + cell->height / 2) << k;
+    }
     EXPECT_FLOAT_EQ(c->m_Card[0]->GetAreaP()->x, 110.5f);
     EXPECT_FLOAT_EQ(c->m_Card[0]->GetAreaP()->y, 69.5f);
     ASSERT_TRUE(Use(c, c->m_Card[5]));

@@ -261,7 +261,7 @@ TEST_F(HelpTest, GlossaryRowsKeepClearOfAShownTutorialButton)
             {
                 _Dimension a;
                 Help()->GetGlossaryButton(i)->GetScreenArea(&a);
-                // Half a unit is the rounding of the Tutorial button's place (391.8).
+                // Half a unit is the rounding of the Tutorial button's place.
                 const bool apart =
                     a.x + a.width <= t.x || a.y + a.height <= t.y + 0.5f || a.y >= t.y + t.height - 0.5f;
                 EXPECT_TRUE(apart) << "glossary button " << i << " at " << a.x << "," << a.y << " w " << a.width

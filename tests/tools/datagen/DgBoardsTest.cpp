@@ -224,4 +224,15 @@ TEST_F(DgBoardsTest, TheMenuBackdropIsAPictureOfOneFullScreenLayer)
     EXPECT_EQ(img.height, 1024);
     const Mean middle = MeanOf(img, 300, 300, 700, 700);
     EXPECT_GT(middle.g, middle.r + 0.15f) << "green baize";
+    // The fanned cards lie wholly under the main menu's right-hand panel (215..625 x 105..425 of
+    // the 640 x 480 screen): the strip of baize between the panel and the line at 434 below it
+    // holds no part of a card, only the dark baize.
+    float brightest = 0;
+    for (int y = 425 * 1024 / 480 + 1; y < 434 * 1024 / 480; y++)
+        for (int x = 215 * 1024 / 640; x < 625 * 1024 / 640; x++)
+        {
+            const uint8_t *p = img.At(x, y);
+            brightest = std::max(brightest, (p[0] + p[1] + p[2]) / (3 * 255.0f));
+        }
+    EXPECT_LT(brightest, 0.5f) << "a card shows below the main menu's panel";
 }
