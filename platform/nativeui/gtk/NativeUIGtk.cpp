@@ -186,6 +186,15 @@ gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data)
     return TRUE; // the window goes only through NativeUIDestroyWindow
 }
 
+// The window destroyed by another client (as `xdotool windowclose` does): a close of the user's.
+// GTK would destroy the widget under the record; it goes through NativeUIDestroyWindow instead,
+// which leaves the X window alone (GDK knows it is gone).
+gboolean OnDestroyedOutside(GtkWidget *, GdkEvent *, gpointer data)
+{
+    Post(static_cast<NUIWindow>(data), NUI_MSG_CLOSE, 0, 0);
+    return TRUE;
+}
+
 gboolean OnKeyRelease(GtkWidget *, GdkEventKey *event, gpointer data)
 {
     int key = VirtualKeyOf(event->keyval);
@@ -380,6 +389,7 @@ NUIWindow NativeUICreateWindow(const char *class_name, const char *title, int x,
         SetBackground(window->widget, found->second.background);
     gtk_container_add(GTK_CONTAINER(window->widget), window->layout);
     g_signal_connect(window->widget, "delete-event", G_CALLBACK(OnDelete), window);
+    g_signal_connect(window->widget, "destroy-event", G_CALLBACK(OnDestroyedOutside), window);
     g_signal_connect(window->widget, "key-release-event", G_CALLBACK(OnKeyRelease), window);
 
     if (window->proc)
