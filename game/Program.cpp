@@ -130,7 +130,7 @@ char ProgramHoldHome()
              "Only one copy at a time can keep the players' games and settings: carry on in the one "
              "that is running.",
              PROGRAM_NAME);
-    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, PROGRAM_NAME, text, false);
+    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, "Already Running", text, false);
     return false;
 }
 

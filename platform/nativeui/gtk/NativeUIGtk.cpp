@@ -5,6 +5,7 @@
 #include "platform/nativeui/NativeUIModule.h"
 
 #include <glib-unix.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -78,6 +79,28 @@ bool GtkReady()
         }
     }
     return gtk_state == 1;
+}
+
+// X errors about the native windows while one shows are not fatal: another client may destroy a
+// window under the program at any moment, and GTK goes on drawing into it until it learns of
+// that (GDK's own handler would end the process). One trap is held for each window shown.
+int x_error_traps = 0;
+
+void TrapXErrors(bool on)
+{
+    GdkDisplay *display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    if (on)
+    {
+        gdk_x11_display_error_trap_push(display);
+        x_error_traps++;
+    }
+    else if (x_error_traps > 0)
+    {
+        gdk_x11_display_error_trap_pop_ignored(display);
+        x_error_traps--;
+    }
 }
 
 bool Live(NUIWindow window)
@@ -396,6 +419,7 @@ NUIWindow NativeUICreateWindow(const char *class_name, const char *title, int x,
         window->proc(window, NUI_MSG_CREATE, 0, reinterpret_cast<intptr_t>(param));
     if (!Live(window))
         return nullptr;
+    TrapXErrors(true);
     gtk_widget_show_all(window->widget);
     return window;
 }
@@ -411,6 +435,7 @@ bool NativeUIDestroyWindow(NUIWindow window)
     window->destroying = true;
     gtk_widget_destroy(window->widget);
     RemoveRecord(window);
+    TrapXErrors(false);
     // The window leaves the screen only when GTK's pending work runs and reaches the display; a
     // program that goes on without reading messages (the game after the start-up dialog) would
     // otherwise keep showing it.
@@ -897,8 +922,10 @@ int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
     gtk_widget_show(image);
     gtk_window_set_icon_name(window, name.c_str());
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yes_no ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
+    TrapXErrors(true);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
+    TrapXErrors(false);
     // Bounded: after a request to stop, the request's watch stays ready and events never stop
     // being pending.
     for (int i = 0; i < 200 && gtk_events_pending(); i++)
