@@ -10,9 +10,10 @@
 #  3. new files of the file writer left by runs that ended during a save (in the preference folder
 #     and the player's folders): removed at the next start; one of a process that runs, and files
 #     of other names, stay;
-#  4. a game in progress and the program's X connection killed (`xdotool windowkill`): the game,
-#     the player and the settings are saved without the display, the process ends with code 0,
-#     and the next start continues the game;
+#  4. a game in progress and the program's X connection killed (`xdotool windowkill`), then, on an
+#     X server of its own, the server killed: each time the game, the player and the settings are
+#     saved without the display, the process ends with code 0, and the next start continues the
+#     game;
 #  5. the start-up settings dialog destroyed by another client (`xdotool windowclose`): closed
 #     without Play, the program ends with code 0 and the settings stay as they were;
 #  6. on a disk of its own that is full (a tmpfs in a user namespace; skipped where none can be
@@ -220,6 +221,38 @@ expect "Game \[Klondike\] saved" "the game was saved when the display went"
 kept=$(saved_moves)
 continues_game "after the display went" "$kept"
 close_game
+
+# --- Run 4: the X server itself killed during the game (the program on a server of its own) ---
+step run 4 X server killed
+main_display=$DISPLAY
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/xvfb.display" >"$out/xvfb.out" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$out/xvfb.display" ] && break
+    sleep 0.1
+done
+if [ -s "$out/xvfb.display" ]; then
+    export DISPLAY=:$(head -1 "$out/xvfb.display")
+    continues_game "on a server of its own"
+    vmove 300 300
+    then_line "Undo point [0-9]+ of" keys Tab || fail "no move was made before the server went"
+    sleep 0.5
+    before=$(game_sum)
+    kill -KILL "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    export DISPLAY=$main_display
+    ended_within 4000 "X server killed"
+    expect "Display lost: the game, the player and the settings are saved" "the killed server's ending saved"
+    [ -n "$(game_sum)" ] && [ "$(game_sum)" != "$before" ] || fail "the killed server's ending did not save the game's move"
+    [ "$(startup_byte)" = 0 ] || fail "the killed server left Resolution.dat marked as running"
+    kept=$(saved_moves)
+    continues_game "after the X server went" "$kept"
+    close_game
+else
+    fail "no X server of its own could be started"
+    kill "$xvfb" 2>/dev/null
+    export DISPLAY=$main_display
+fi
 
 # --- Run 5: the start-up dialog destroyed by another client ---
 step run 5
