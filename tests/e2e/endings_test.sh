@@ -46,41 +46,32 @@ users=$prefs/Users
 saved=$prefs/SavedGames
 export LC_ALL=C
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# ended_within <ms> <what>: waits for the program to end, at most ms; fails when it takes longer
-# (then it is killed) or ends with another code than 0.
-ended_within() {
+# process_ended <pid> <ms> <what>: waits for the process to end, at most ms; fails when it takes
+# longer (then it is killed) or ends with another code than 0. Sets ended_ms.
+process_ended() {
     local t0 code
     t0=$(now_ms)
-    for _ in $(seq $(($1 / 50))); do
-        kill -0 "$pid" 2>/dev/null || break
+    for _ in $(seq $(($2 / 50))); do
+        kill -0 "$1" 2>/dev/null || break
         sleep 0.05
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "$2: the program still runs after $1 ms"
-        kill -KILL "$pid"
+    if kill -0 "$1" 2>/dev/null; then
+        fail "$3: still running after $2 ms"
+        kill -KILL "$1"
     fi
-    wait "$pid"
+    wait "$1"
     code=$?
-    pid=
-    echo "$2: ended in $(($(now_ms) - t0)) ms with code $code"
-    [ "$code" -eq 0 ] || fail "$2: exit code $code"
-    grep -Ei "runtime error|AddressSanitizer" "$out/run$run.out" && fail "sanitizer report in run $run"
-    cp "$log" "$out/run$run.log"
+    ended_ms=$(($(now_ms) - t0))
+    echo "$3: ended in $ended_ms ms with code $code"
+    [ "$code" -eq 0 ] || fail "$3: exit code $code"
 }
 
-# startup_byte: the start-up-dialog byte of Resolution.dat (1 while a run is going on).
-startup_byte() { od -An -tu1 -j16 -N1 "$settings" | tr -d ' '; }
-
-# box_window <title>: the id of a shown top-level window of that title, waited for up to 30 s.
-box_window() {
-    local id
-    for _ in $(seq 300); do
-        id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}')
-        [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return; }
-        sleep 0.1
-    done
+# ended_within <ms> <what>: the program ends so (as process_ended says); its log is kept.
+ended_within() {
+    process_ended "$pid" "$1" "$2"
+    pid=
+    grep -Ei "runtime error|AddressSanitizer" "$out/run$run.out" && fail "sanitizer report in run $run"
+    cp "$log" "$out/run$run.log"
 }
 
 # home_files <file>: every file of the home (and the program's folder) with its checksum, the log
@@ -139,7 +130,7 @@ log_size=$(stat -c %s "$log")
 cp "$log" "$out/first-log-before.txt"
 "$program" >"$out/second.out" 2>&1 &
 second=$!
-box=$(box_window "Already Running")
+box=$(shown_box "Already Running")
 if [ -z "$box" ]; then
     fail "the second copy showed no box"
 else
@@ -148,17 +139,7 @@ else
     xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key --window "$box" Return
 fi
-for _ in $(seq 100); do
-    kill -0 "$second" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$second" 2>/dev/null; then
-    fail "the second copy did not end"
-    kill -KILL "$second"
-fi
-wait "$second"
-code=$?
-[ "$code" -eq 0 ] || fail "the second copy ended with $code"
+process_ended "$second" 10000 "the second copy"
 home_files after-second.sums
 cmp -s "$out/before-second.sums" "$out/after-second.sums" ||
     fail "the second copy changed files: $(diff "$out/before-second.sums" "$out/after-second.sums" | head -4)"
