@@ -42,6 +42,7 @@ rmdir "$probe" 2>/dev/null
 
 fresh_home
 bin=$(cd "$(dirname "$program")" && pwd)
+program=$bin/$(basename "$program")
 users=$prefs/Users
 saved=$prefs/SavedGames
 export LC_ALL=C
@@ -237,14 +238,8 @@ fi
 
 # --- Run 5: the start-up dialog destroyed by another client ---
 step run 5
-cp "$settings" "$out/settings-before.dat"
-mv "$log" "$out/run$run.log"
-run=$((run + 1))
-(cd "$bin" && exec "$program" CONFIGURATION) >"$out/run$run.out" 2>&1 &
-pid=$!
-dlg=$(dialog_window)
+start_dialog
 if [ -z "$dlg" ]; then
-    fail "CONFIGURATION did not show the dialog"
     kill "$pid"
 else
     wait_for "Start-up settings dialog shown"
@@ -277,16 +272,22 @@ fill_disk() { dd if=/dev/zero of="$small/filler" bs=4k 2>/dev/null; sync; echo "
 player_sums() { (cd "$small" && find . -type f ! -name filler -print0 | sort -z | xargs -0 sha256sum) >"$out/$1"; }
 asked() { count "Popup shown: \[Could not save the game in progress\."; }
 
+# close_on_full_disk <what>: a move made, the disk filled, the window's close asked for: the
+# question comes (n counts the questions before it; before is the saved game then).
+close_on_full_disk() {
+    vmove 300 300
+    then_line "Undo point [0-9]+ of" keys Tab || fail "$1: no move was made on the small disk"
+    sleep 0.5
+    fill_disk
+    player_sums full-before.sums
+    before=$(game_sum)
+    n=$(asked)
+    "$close_window" "$wid" || fail "$1: could not ask the window to close"
+    wait_for "Popup shown: \[Could not save the game in progress\." $((n + 1)) || fail "$1: the close asked nothing"
+}
+
 continues_game "on the small disk"
-vmove 300 300
-then_line "Undo point [0-9]+ of" keys Tab || fail "no move was made on the small disk"
-sleep 0.5
-fill_disk
-player_sums full-before.sums
-before=$(game_sum)
-n=$(asked)
-"$close_window" "$wid" || fail "could not ask the window to close"
-wait_for "Popup shown: \[Could not save the game in progress\." $((n + 1)) || fail "the close on a full disk asked nothing"
+close_on_full_disk "the first close"
 expect "Could not save the player Ann\." "the close names the player's failed save"
 sleep 0.5
 shot full-close-asked
@@ -307,14 +308,7 @@ kept=$(saved_moves)
 ls -a "$users" "$saved" | grep -q "\.new-" && fail "a new file was left beside the old ones"
 continues_game "after the full disk's close" "$kept"
 # Full again: closing without saving changes no file of the player.
-vmove 300 300
-then_line "Undo point [0-9]+ of" keys Tab || fail "no move was made on the small disk"
-sleep 0.5
-fill_disk
-player_sums full-before.sums
-n=$(asked)
-"$close_window" "$wid" || fail "could not ask the window to close"
-wait_for "Popup shown: \[Could not save the game in progress\." $((n + 1)) || fail "the second close on a full disk asked nothing"
+close_on_full_disk "the second close"
 sleep 0.5
 shot full-close-asked-again
 keys Escape

@@ -352,6 +352,19 @@ shown_box() {
     done
 }
 
+# start_dialog: the program started with the command line CONFIGURATION (the log of the run before
+# kept), settings-before.dat a copy of the settings then; sets pid, and dlg to the start-up
+# settings dialog's window (empty when it did not show).
+start_dialog() {
+    cp "$settings" "$out/settings-before.dat"
+    [ -f "$log" ] && mv "$log" "$out/run$run.log"
+    run=$((run + 1))
+    (cd "$(dirname "$program")" && exec "$program" CONFIGURATION) >"$out/run$run.out" 2>&1 &
+    pid=$!
+    dlg=$(dialog_window)
+    [ -n "$dlg" ] || fail "CONFIGURATION did not show the dialog"
+}
+
 # finish <name>: the verdict of the script.
 finish() {
     if [ "$failures" -ne 0 ]; then

@@ -152,13 +152,8 @@ fi
 
 # --- Run 4: SIGTERM under the start-up dialog ---
 step run 4
-cp "$settings" "$out/settings-before.dat"
-mv "$log" "$out/run$run.log"
-run=$((run + 1))
-(cd "$bin" && exec "$program" CONFIGURATION) >"$out/run$run.out" 2>&1 &
-pid=$!
-dlg=$(dialog_window)
-[ -n "$dlg" ] || { fail "CONFIGURATION did not show the dialog"; exit 1; }
+start_dialog
+[ -n "$dlg" ] || exit 1
 wait_for "Start-up settings dialog shown"
 import -window "$dlg" "$out/dialog.png" 2>/dev/null
 stopped_within "$pid" TERM 2000 "Start-up settings dialog closed without Play"
