@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
@@ -136,14 +137,19 @@ char ProgramHoldHome()
 
 void ProgramRemoveLeftNewFiles()
 {
-    int removed = EngFileRemoveLeftNewFiles(PrefFolderGetMainFolder(), 4);
+    const std::string main_folder = PrefFolderGetMainFolder();
+    int removed = EngFileRemoveLeftNewFiles(main_folder.c_str(), 4);
+    // The maker's common folder stands beside the main folder (its getter would make it).
+    const size_t cut = main_folder.rfind('\\');
+    const std::string common = cut == std::string::npos ? std::string() : main_folder.substr(0, cut) + "\\Common";
     for (const ProgramOtherFolder &folder : program_other_folders)
     {
         // Only folders that exist: none is made for this.
-        const char *path = folder.sub_sub ? PrefFolderGetMyDocsSubSubFolder(folder.sub, folder.sub_sub, false)
-                                          : PrefFolderGetQuillfenCommonSubFolder(folder.sub, false);
-        if (EngFileDirectoryExists(path))
-            removed += EngFileRemoveLeftNewFiles(path, folder.depth);
+        const std::string path = folder.sub_sub ? PrefFolderGetMyDocsSubSubFolder(folder.sub, folder.sub_sub, false)
+                                 : common.empty() ? std::string()
+                                                  : common + "\\" + folder.sub;
+        if (!path.empty() && EngFileDirectoryExists(path.c_str()))
+            removed += EngFileRemoveLeftNewFiles(path.c_str(), folder.depth);
     }
     if (removed)
         DebugNote("%d new files left by an ended run removed.", removed);

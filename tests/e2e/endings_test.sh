@@ -7,8 +7,8 @@
 #     first plays on;
 #  2. a game in progress and SIGHUP (the terminal closed): the program closes down as for SIGTERM,
 #     with code 0; the next start continues the game with its moves;
-#  3. new files of the file writer left by runs that ended during a save (in the preference folder
-#     and the player's folders): removed at the next start; one of a process that runs, and files
+#  3. new files of the file writer left by runs that ended during a save (in the preference folder,
+#     the player's folders, the maker's common deck folder and the documents' board folder): removed at the next start; one of a process that runs, and files
 #     of other names, stay;
 #  4. a game in progress and the program's X connection killed (`xdotool windowkill`), then, on an
 #     X server of its own, the server killed: each time the game, the player and the settings are
@@ -168,14 +168,17 @@ step run 3
 sh -c 'exit 0' &
 dead=$!
 wait "$dead"
-mkdir -p "$saved"
-left=("$users/.Ann.usr.new-$dead-0" "$prefs/.Resolution.dat.new-$dead-2" "$saved/.Ann_Klondike.cvd.new-$dead-7")
+decks=$(dirname "$prefs")/Common/Card\ Decks
+boards=$HOME/Documents/Free\ Corvella/Boards
+mkdir -p "$saved" "$decks" "$boards"
+left=("$users/.Ann.usr.new-$dead-0" "$prefs/.Resolution.dat.new-$dead-2" "$saved/.Ann_Klondike.cvd.new-$dead-7"
+    "$decks/.Mine.cvk.new-$dead-0" "$boards/.Mine.txt.new-$dead-1")
 stays=("$users/.Ann.usr.new-$$-0" "$users/.Ann.usr.new-$dead-x" "$prefs/notes.new-$dead-1")
 for f in "${left[@]}" "${stays[@]}"; do
     head -c 4000 /dev/urandom >"$f"
 done
 continues_game "after SIGHUP" "$kept"
-expect "3 new files left by an ended run removed" "the start did not say it removed the left files"
+expect "5 new files left by an ended run removed" "the start did not say it removed the left files"
 for f in "${left[@]}"; do
     [ -e "$f" ] && fail "$(basename "$f") of an ended run survived the start"
 done
