@@ -173,6 +173,8 @@ public:
     void ReleaseUserGraphics();
     void AfterUserGraphics();
     void SetUserEndState();
+    // The player's end state from the game's state and screen now, or the main menu's.
+    void RecordUserEndState(bool main_menu);
     void RestoreUserEndState();
     void UnloadCurrentUser();
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);

@@ -688,11 +688,8 @@ void Game::SaveWithoutDisplay()
         EngFileReportFailedSave("the game in progress");
     if (IsUserLoaded())
     {
-        // As the player's end state says after a close; a recorded game ends on the main menu.
-        _UserInfo *info = m_parts.user->GetUserInfo();
-        info->endStateMode = playback ? GAME_STATE_MAIN_MENU : m_state;
-        info->endStateScreen =
-            !playback && IsScreenShown() && m_parts.screens ? (EngInt32)m_parts.screens->GetCurrentScreen() : -1;
+        // A recorded game playing ends on the main menu, as at a close (without going there).
+        RecordUserEndState(playback);
         m_parts.user->Save();
     }
     // The settings as they stand (the window's place is not asked of the display), no longer
