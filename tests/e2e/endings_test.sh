@@ -120,6 +120,7 @@ continues_game() {
     local resumed
     resumed=$(last_line "Game \[Klondike\] resumed" | grep -oE "resumed: [0-9]+" | grep -oE "[0-9]+")
     echo "$1: the game continued with ${resumed:-?} moves"
+    settled_table "continued-run$run"
     [ -z "${2:-}" ] || [ "${resumed:-}" = "$2" ] || fail "$1: the game continued with ${resumed:-?} moves, not $2"
 }
 
