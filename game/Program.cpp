@@ -131,6 +131,8 @@ char ProgramHoldHome()
              "Only one copy at a time can keep the players' games and settings: carry on in the one "
              "that is running.",
              PROGRAM_NAME);
+    // Started from a terminal, or where no box can be shown, it is said there too.
+    fprintf(stderr, "%s\n", text);
     EngMiscMessageBox(ENG_MISC_POPUP_WARNING, "Already Running", text, false);
     return false;
 }
