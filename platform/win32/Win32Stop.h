@@ -1,8 +1,8 @@
 #pragma once
 // Requests from outside to stop the program: SIGINT, SIGTERM and SIGHUP (a logout, a service
-// manager, Ctrl+C in a terminal, the terminal closed). The handler only records the request; every loop of the program that
-// waits (the main loop, the native windows' loops, a message box) looks at it and ends as its
-// own close would.
+// manager, Ctrl+C in a terminal, the terminal closed). The handler only records the request;
+// every loop of the program that waits (the main loop, the native windows' loops, a message box)
+// looks at it and ends as its own close would.
 //
 // A request stays recorded: a box shown while the program is closing down after a request does
 // not wait for a user either. Besides the flag, a request makes a descriptor readable (the read
