@@ -20,7 +20,7 @@
 #     mounted), the window closed during a game: the close asks "Try Again / Close Without
 #     Saving"; trying again asks again; with room made, trying again saves and closes, and the
 #     next start continues the game; full again, closing without saving ends the program with no
-#     file of the player changed.
+#     file of the player changed; full again, SIGTERM ends it at once (what was lost logged).
 # Checks: exit codes and times, the log, the files of the home before and after, screenshots.
 set -uo pipefail
 script=$(readlink -f "$0")
@@ -324,6 +324,21 @@ cmp -s "$out/full-before.sums" "$out/full-after.sums" ||
 ls -a "$users" "$saved" | grep -q "\.new-" && fail "a new file was left beside the old ones"
 rm -f "$small/filler"
 continues_game "after closing without saving" "$kept"
-close_game
+# Full again and SIGTERM: a signal does not wait for an answer; the log says what was lost, and
+# no file of the player changes.
+vmove 300 300
+then_line "Undo point [0-9]+ of" keys Tab || fail "no move was made before SIGTERM"
+sleep 0.5
+fill_disk
+player_sums full-before.sums
+kill -TERM "$pid"
+ended_within 4000 "SIGTERM on a full disk"
+expect "Game closing: not everything could be saved: Could not save the game in progress\." \
+    "SIGTERM on a full disk did not log what was lost"
+[ "$(count "Popup shown: \[Could not save")" -eq 0 ] || fail "SIGTERM on a full disk asked"
+player_sums full-after.sums
+cmp -s "$out/full-before.sums" "$out/full-after.sums" ||
+    fail "SIGTERM on a full disk changed a file of the player: $(diff "$out/full-before.sums" "$out/full-after.sums" | head -4)"
+rm -f "$small/filler"
 
 finish "endings test"
