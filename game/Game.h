@@ -110,6 +110,12 @@ public:
     void WindowModeChanged();
     // Saves the game in progress, the player and the settings before the device goes.
     void WindowClosing();
+    // The player closes the window: true closes now. When a save fails the player is asked first
+    // (try again, or close without saving): false, and the program closes after the answer.
+    char CloseRequested();
+    // The display is gone: saves the game in progress, the player and the settings from what the
+    // game holds, without drawing, a screen change or anything else that reaches the display.
+    void SaveWithoutDisplay();
     // Frees what must go before the Game is deleted (texts, toolkit objects, font, sounds).
     void PreDestroy();
 
@@ -166,6 +172,8 @@ public:
     void ReleaseUserGraphics();
     void AfterUserGraphics();
     void SetUserEndState();
+    // The player's end state from the game's state and screen now, or the main menu's.
+    void RecordUserEndState(bool main_menu);
     void RestoreUserEndState();
     void UnloadCurrentUser();
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
@@ -188,6 +196,12 @@ public:
 
 private:
     void DeleteComponents();
+    // The saves of a close, the player kept loaded; the reports of what failed gather.
+    void SaveBeforeClosing();
+    static void AfterFailedCloseSaveCB(MWin *mwin, char result, void *game);
+    // The close's question is up; the player chose to close without saving.
+    bool m_close_asked = false;
+    bool m_close_unsaved = false;
 
     // 1-3
     Program *m_program = nullptr;

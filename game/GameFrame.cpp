@@ -635,6 +635,82 @@ void Game::WindowClosing()
         DebugNote("Game closing: the game, the player and the settings are saved.");
 }
 
+char Game::CloseRequested()
+{
+    // A second close while the question is up waits for its answer.
+    if (m_close_asked)
+        return false;
+    // A recorded game playing ends at the close itself, as it always did.
+    if (m_close_unsaved || (m_parts.anim_player && m_parts.anim_player->IsPlaying()))
+        return true;
+    SaveBeforeClosing();
+    if (!GameSaveFailuresPending())
+        return true;
+    const std::string text = GameSaveFailuresTake();
+    DebugError(ENG_FUNC, "Closing: not everything could be saved: %s", text.c_str());
+    if (!GameSaveFailuresAsk(GetMWin(), text, "Try again, or close without saving?", "Close Without Saving",
+                             &Game::AfterFailedCloseSaveCB, this))
+        return true; // no way to ask: the close goes on, the log says what was lost
+    m_close_asked = true;
+    return false;
+}
+
+void Game::AfterFailedCloseSaveCB(MWin *, char result, void *context)
+{
+    Game *game = static_cast<Game *>(context);
+    game->m_close_asked = false;
+    if (result != MWIN_POPUP_RESULT_OK)
+    {
+        DebugNote("Closing without saving.");
+        game->m_close_unsaved = true;
+        if (eng_main_program)
+            eng_main_program->RequestQuit();
+        return;
+    }
+    // Try again: as a new close.
+    if (game->CloseRequested() && eng_main_program)
+        eng_main_program->RequestQuit();
+}
+
+void Game::SaveBeforeClosing()
+{
+    EngFileClearLastWriteError();
+    // A game under a tutorial message is not kept (the close ends it).
+    const bool keep_game = !m_parts.tutorials || m_parts.tutorials->AllowsGameInput();
+    if (keep_game && m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() &&
+        !m_parts.gen->SaveCurrentGame())
+        EngFileReportFailedSave("the game in progress");
+    if (IsUserLoaded())
+    {
+        SetUserEndState();
+        m_parts.user->Save();
+    }
+    ResolutionUpdateSettingsFromCurrent();
+    ResolutionSaveToFile();
+}
+
+void Game::SaveWithoutDisplay()
+{
+    const bool playback = m_parts.anim_player && m_parts.anim_player->IsPlaying();
+    const bool keep_game = !playback && (!m_parts.tutorials || m_parts.tutorials->AllowsGameInput());
+    if (keep_game && m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() && IsUserLoaded() &&
+        !m_parts.gen->SaveCurrentGame())
+        EngFileReportFailedSave("the game in progress");
+    if (IsUserLoaded())
+    {
+        // A recorded game playing ends on the main menu, as at a close (without going there).
+        RecordUserEndState(playback);
+        m_parts.user->Save();
+    }
+    // The settings as they stand (the window's place is not asked of the display), no longer
+    // marked as running.
+    ResolutionSaveToFile();
+    if (GameSaveFailuresPending())
+        DebugError(ENG_FUNC, "Display lost: not everything could be saved: %s", GameSaveFailuresText().c_str());
+    else
+        DebugNote("Display lost: the game, the player and the settings are saved.");
+}
+
 void Game::SaveState(char save_game, char unload_user)
 {
     if (save_game && m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() &&

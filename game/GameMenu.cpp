@@ -13,6 +13,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/pc/EngWindow.h"
 #include "game/Anim.h"
+#include "game/GameSaveFailures.h"
 #include "mwin/MWin.h"
 #include "records/GameIds.h"
 #include "records/UserOptions.h"
@@ -173,19 +174,11 @@ bool GameMenu::AskAfterFailedSave(int type)
     MWin *mwin = m_game->GetMWin();
     if (!mwin)
         return false;
-    if (!mwin->IsOn())
-        mwin->Startup();
-    if (mwin->IsPopupOn())
-        mwin->ClosePopupIfOn();
-    const std::string text = EngFileFailedSaveText("the game in progress") +
-                             "\n\nTry again, or leave the game without saving it?";
     DebugError(ENG_FUNC, "The game in progress could not be saved: %s", EngFileLastWriteErrorText());
     m_leave_type = type;
-    mwin->PopupSetYesNoTexts("Try Again", "Leave Without Saving");
-    // Return tries again; Escape leaves without saving.
-    if (!mwin->PopupOkCancel("Not Saved", text.c_str(), &GameMenu::AfterFailedSaveCB, this))
-        return false;
-    return true;
+    return GameSaveFailuresAsk(mwin, EngFileFailedSaveText("the game in progress"),
+                               "Try again, or leave the game without saving it?", "Leave Without Saving",
+                               &GameMenu::AfterFailedSaveCB, this);
 }
 
 void GameMenu::AfterFailedSaveCB(MWin *, char result, void *context)

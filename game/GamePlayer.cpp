@@ -253,10 +253,17 @@ void Game::SetUserEndState()
         else if (from < 1 || from > 4)
             DebugError(ENG_FUNC, "Unknown from where %d", from);
     }
+    RecordUserEndState(false);
+}
+
+void Game::RecordUserEndState(bool main_menu)
+{
+    if (!IsUserLoaded())
+        return;
     _UserInfo *info = m_parts.user->GetUserInfo();
-    info->endStateMode = m_state;
+    info->endStateMode = main_menu ? GAME_STATE_MAIN_MENU : m_state;
     info->endStateScreen =
-        IsScreenShown() && m_parts.screens ? (EngInt32)m_parts.screens->GetCurrentScreen() : -1;
+        !main_menu && IsScreenShown() && m_parts.screens ? (EngInt32)m_parts.screens->GetCurrentScreen() : -1;
 }
 
 void Game::RestoreUserEndState()

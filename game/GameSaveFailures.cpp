@@ -58,10 +58,8 @@ std::string GameSaveFailuresText()
     return text;
 }
 
-void GameSaveFailuresTick()
+std::string GameSaveFailuresTake()
 {
-    if (failures_waiting.empty() || !failures_mwin || !failures_mwin->IsOn() || failures_mwin->IsPopupOn())
-        return;
     std::string text;
     for (const std::string &one : failures_waiting)
     {
@@ -70,6 +68,29 @@ void GameSaveFailuresTick()
         text += one;
     }
     failures_waiting.clear();
+    return text;
+}
+
+void GameSaveFailuresTick()
+{
+    if (failures_waiting.empty() || !failures_mwin || !failures_mwin->IsOn() || failures_mwin->IsPopupOn())
+        return;
+    const std::string text = GameSaveFailuresTake();
     if (!failures_mwin->PopupError("Not Saved", text.c_str(), nullptr, nullptr))
         DebugError(ENG_FUNC, "Could not show: %s", text.c_str());
+}
+
+bool GameSaveFailuresAsk(MWin *mwin, const std::string &text, const char *question, const char *without_label,
+                         MWinPopupDoneCB done, void *context)
+{
+    if (!mwin)
+        return false;
+    if (!mwin->IsOn())
+        mwin->Startup();
+    if (mwin->IsPopupOn())
+        mwin->ClosePopupIfOn();
+    const std::string message = text + "\n\n" + question;
+    mwin->PopupSetYesNoTexts("Try Again", without_label);
+    // Return tries again; Escape goes on without saving.
+    return mwin->PopupOkCancel("Not Saved", message.c_str(), done, context);
 }

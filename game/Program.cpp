@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
+#include "engine/core/EngFile.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
+#include "engine/core/EngMisc.h"
 #include "engine/core/EngMiscDate.h"
 #include "engine/core/EngPlatform.h"
 #include "engine/core/EngPrefFolder.h"
@@ -94,7 +97,65 @@ void ProgramNoGame()
 {
     DebugErrorCode(ENG_FUNC, 'NOGM');
 }
+
+// The lock of the preference folder, held by the copy of the program that runs on it.
+#define PROGRAM_LOCK_FILE "Running.lock"
+
+// The program's sub-folders outside the preference folder (under the documents and the maker's
+// common folder), where a save may have been cut short too.
+struct ProgramOtherFolder
+{
+    const char *sub;
+    const char *sub_sub; // null: a folder of the common folder
+    int depth;
+};
+const ProgramOtherFolder program_other_folders[] = {
+    {"Card Decks", nullptr, 2},
+    {"Quillfen", "Card Decks", 2},
+    {PROGRAM_NAME, "Boards", 1},
+    {"Corvella", "Recordings", 1},
+};
 } // namespace
+
+char ProgramHoldHome()
+{
+    // Nothing is written before this: a second copy must not even empty the log of the first.
+    PrefFolderSetup(PROGRAM_NAME, false, nullptr);
+    char path[1024];
+    snprintf(path, sizeof(path), "%s\\%s", PrefFolderGetMainFolder(), PROGRAM_LOCK_FILE);
+    if (EngFileHoldLock(path) != ENG_FILE_LOCK_BUSY)
+        return true; // held, or no lock can be had here (the copy runs as it always did)
+    char text[512];
+    snprintf(text, sizeof(text),
+             "%s is already running for this user (perhaps on another display).\n\n"
+             "Only one copy at a time can keep the players' games and settings: carry on in the one "
+             "that is running.",
+             PROGRAM_NAME);
+    // Started from a terminal, or where no box can be shown, it is said there too.
+    fprintf(stderr, "%s\n", text);
+    EngMiscMessageBox(ENG_MISC_POPUP_WARNING, "Already Running", text, false);
+    return false;
+}
+
+void ProgramRemoveLeftNewFiles()
+{
+    const std::string main_folder = PrefFolderGetMainFolder();
+    int removed = EngFileRemoveLeftNewFiles(main_folder.c_str(), 4);
+    // The maker's common folder stands beside the main folder (its getter would make it).
+    const size_t cut = main_folder.rfind('\\');
+    const std::string common = cut == std::string::npos ? std::string() : main_folder.substr(0, cut) + "\\Common";
+    for (const ProgramOtherFolder &folder : program_other_folders)
+    {
+        // Only folders that exist: none is made for this.
+        const std::string path = folder.sub_sub ? PrefFolderGetMyDocsSubSubFolder(folder.sub, folder.sub_sub, false)
+                                 : common.empty() ? std::string()
+                                                  : common + "\\" + folder.sub;
+        if (!path.empty() && EngFileDirectoryExists(path.c_str()))
+            removed += EngFileRemoveLeftNewFiles(path.c_str(), folder.depth);
+    }
+    if (removed)
+        DebugNote("%d new files left by an ended run removed.", removed);
+}
 
 // --- Start-up ---
 
@@ -109,6 +170,11 @@ void MainInitOnce()
 
 char MainCreateAndInitMainProgram(void *instance, char *command_line, int *exit_code)
 {
+    if (!main_init_once_done && !ProgramHoldHome())
+    {
+        *exit_code = 0;
+        return false;
+    }
     MainInitOnce();
     main_program = new (std::nothrow) Program();
     if (!main_program)
@@ -280,6 +346,7 @@ char Program::InitCB(char *command_line)
     if (ProgramIsConfigurationCommandLine(command_line))
         main_configuration_requested = true;
     ProgramWriteStartBanner();
+    ProgramRemoveLeftNewFiles();
     _ResolutionSettings *settings = ResolutionGetSettings();
     int version_read = settings->version;
     if (ResolutionCheckVersionAndSave())
@@ -429,4 +496,15 @@ void Program::ExitCB()
     }
     EngLanguagesFreeAll();
     CurlInterface_ExitCurl();
+}
+
+char Program::CloseRequestedCB()
+{
+    return m_game ? m_game->CloseRequested() : true;
+}
+
+void Program::DisplayLostCB()
+{
+    if (m_game)
+        m_game->SaveWithoutDisplay();
 }

@@ -49,6 +49,8 @@ public:
     void GraphicsDeviceReadyCB() override;
     void PreDestroyGraphicsDeviceCB() override;
     void ExitCB() override;
+    char CloseRequestedCB() override;
+    void DisplayLostCB() override;
 
     // The Game from the end of InitCB to ExitCB; null before and after.
     Game *GetGame() const { return m_game; }
@@ -68,6 +70,12 @@ Game *ProgramCreateGame(Program *program);
 // The once-per-process preparation: the file-encryption password (a setting), the preference
 // folder named after the product and the log file in it.
 void MainInitOnce();
+// Takes the preference folder for this process before anything is written in it. When another
+// copy of the program holds it, says so in a desktop box and answers false, having written no
+// file (not even the log).
+char ProgramHoldHome();
+// Removes the new files that a run ended during a save left in the program's folders.
+void ProgramRemoveLeftNewFiles();
 // The one Program while it exists.
 Program *MainGetMainProgram();
 

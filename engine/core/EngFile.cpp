@@ -5,7 +5,10 @@
 #include "engine/core/EngString.h"
 #include "platform/win32/Win32Path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -881,4 +885,114 @@ void EngFileOutputLastError(const char *name, const char *text, char use_given_c
     if (short_name != name)
         free(short_name);
     EngFree(system_text, false, "EngFileOutputLastError");
+}
+
+// --- New files left by a run that ended during a save ---
+
+long EngFileNewFileProcess(const char *leaf)
+{
+    if (!leaf)
+        return 0;
+    const char *slash = strrchr(leaf, '/');
+    const char *back = strrchr(leaf, '\\');
+    if (back && (!slash || back > slash))
+        slash = back;
+    if (slash)
+        leaf = slash + 1;
+    // "." name ".new-" pid "-" count, with a name of at least one character.
+    const char *mark = leaf[0] == '.' ? strstr(leaf + 2, ".new-") : nullptr;
+    if (!mark || leaf[1] == 0)
+        return 0;
+    // The name itself may hold ".new-": the last one counts.
+    for (const char *next = mark; (next = strstr(next + 1, ".new-")) != nullptr;)
+        mark = next;
+    const char *p = mark + 5;
+    long pid = 0;
+    const char *digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+        pid = pid * 10 + (*p++ - '0');
+    if (p == digits || *p != '-' || pid <= 0)
+        return 0;
+    const char *count = ++p;
+    while (*p >= '0' && *p <= '9')
+        p++;
+    return p != count && *p == 0 ? pid : 0;
+}
+
+namespace
+{
+bool ProcessRuns(long pid)
+{
+    if (pid == (long)getpid())
+        return true;
+    // A process of another user answers EPERM: it runs.
+    return kill((pid_t)pid, 0) == 0 || errno != ESRCH;
+}
+
+int RemoveLeftNewFilesIn(const std::string &folder, int depth)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    std::vector<std::string> folders;
+    while (dirent *entry = readdir(dir))
+    {
+        const char *name = entry->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat about;
+        if (lstat(path.c_str(), &about) != 0)
+            continue;
+        const long pid = S_ISREG(about.st_mode) ? EngFileNewFileProcess(name) : 0;
+        if (pid > 0 && !ProcessRuns(pid))
+        {
+            if (unlink(path.c_str()) == 0)
+            {
+                removed++;
+                DebugNote("Removed <%s>, a new file left by a run that ended during a save.", path.c_str());
+            }
+            else
+                DebugError(ENG_FUNC, "Could not remove <%s>: %s", path.c_str(), strerror(errno));
+            continue;
+        }
+        // A folder of the player's may stand elsewhere behind a link.
+        if (depth > 0 && (S_ISDIR(about.st_mode) || (S_ISLNK(about.st_mode) && stat(path.c_str(), &about) == 0 &&
+                                                    S_ISDIR(about.st_mode))))
+            folders.push_back(path);
+    }
+    closedir(dir);
+    for (const std::string &sub : folders)
+        removed += RemoveLeftNewFilesIn(sub, depth - 1);
+    return removed;
+}
+} // namespace
+
+int EngFileRemoveLeftNewFiles(const char *folder, int depth)
+{
+    if (IsEmpty(folder))
+        return 0;
+    std::string path = SystemPath(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return RemoveLeftNewFilesIn(path, depth);
+}
+
+// --- A lock held while the process runs ---
+
+_EngFileLockResult EngFileHoldLock(const char *path)
+{
+    if (IsEmpty(path))
+        return ENG_FILE_LOCK_FAILED;
+    // The descriptor stays open (and is not handed to programs this one starts): the lock is the
+    // open file's, released by the system with the last descriptor, at the process's end.
+    const int fd = open(SystemPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return ENG_FILE_LOCK_FAILED;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return ENG_FILE_LOCK_HELD;
+    const int error = errno;
+    close(fd);
+    return error == EWOULDBLOCK ? ENG_FILE_LOCK_BUSY : ENG_FILE_LOCK_FAILED;
 }

@@ -156,3 +156,25 @@ void EngFileSetFailedSaveHandler(EngFileFailedSaveHandler handler);
 std::string EngFileFailedSaveText(const char *what);
 // Logs that text and hands it to the handler.
 void EngFileReportFailedSave(const char *what);
+
+// --- New files left by a run that ended during a save ---
+// The process id in the name of a writer's new file (".<name>.new-<pid>-<n>"), 0 for any other
+// name. Only the last part of a path is looked at.
+long EngFileNewFileProcess(const char *leaf);
+// Removes the writer's new files in folder (a program path) and in its sub-folders down to depth
+// levels below it, of processes that no longer run: a kill during a save leaves one. A new file
+// of a running process (this one or another) is left alone, and so is every other file. The
+// number removed; each is logged.
+int EngFileRemoveLeftNewFiles(const char *folder, int depth);
+
+// --- A lock held while the process runs ---
+enum _EngFileLockResult
+{
+    ENG_FILE_LOCK_FAILED = -1, // no lock could be taken (a read-only folder, a file system without locks)
+    ENG_FILE_LOCK_BUSY = 0,    // another process holds it
+    ENG_FILE_LOCK_HELD = 1,    // this process holds it now, until it ends
+};
+// Takes the lock of the file at path (a program path; made empty when missing, never written)
+// for the rest of the process: the system releases it when the process ends, however it ends.
+// Reports nothing, so that a caller that is told BUSY can end without touching any other file.
+_EngFileLockResult EngFileHoldLock(const char *path);

@@ -105,6 +105,13 @@ public:
     // True when this frame presented the same picture as the one before it (the default asks the
     // graphics device, when the frame was presented).
     virtual char FrameUnchangedCB();
+    // The user asked through the window to close it (its close box, the window manager's close).
+    // True (the default) closes now; false keeps the program running, and it closes itself later
+    // (RequestQuit), once the user answered what it asked (a save that failed, for one).
+    virtual char CloseRequestedCB() { return true; }
+    // The connection to the display is gone: save what the program holds without drawing, asking
+    // or reaching the window or the graphics device in any way. The process ends when it returns.
+    virtual void DisplayLostCB() {}
 
     // --- Start-up and window ---
     // InitCB's result when below 1; otherwise installs the signal handlers and returns 1.
@@ -200,14 +207,15 @@ public:
     // Null restores the real one (the desktop's event wait).
     typedef bool (*WaitFunction)(double seconds);
     static void SetWaitFunction(WaitFunction wait);
-    // The signal of a request from outside to stop (SIGINT, SIGTERM), 0 while none came. It stays
-    // set once it came: start-up steps and boxes look at it to end as their close would.
+    // The signal of a request from outside to stop (SIGINT, SIGTERM, SIGHUP), 0 while none came.
+    // It stays set once it came: start-up steps and boxes look at it to end as their close would.
     static int GetStopRequest();
 
 protected:
     void DoRender();
     void InstallSignalHandlers();
-    // A SIGINT or SIGTERM seen by the handler becomes an orderly quit here (once per program).
+    // A SIGINT, SIGTERM or SIGHUP seen by the handler becomes an orderly quit here (once per
+    // program).
     void CheckTerminationSignal();
     char m_stop_request_seen = false;
 

@@ -50,6 +50,16 @@ void InputInts(EngProgram *program, _EngDesktopInputType type, int a, int b)
     Input(program, type, p1, p2);
 }
 
+// The display is gone under the program: what it holds is saved without reaching the display,
+// and the platform layer ends the process.
+void DisplayLost()
+{
+    DebugError(ENG_FUNC, "The connection to the display was lost: saving and ending.");
+    if (eng_main_program && EngMainIsThisTheMainThread())
+        eng_main_program->DisplayLostCB();
+    DebugNoteWithName(ENG_FUNC, "Exiting.");
+}
+
 void RequestTick(EngProgram *program, char is_mouse)
 {
     if (program && eng_main_program == program)
@@ -190,6 +200,7 @@ char EngWindow::CreateWindow_PC(_EngCreateWindowParms parms)
         EngMiscShowPopupMessage((_EngMiscPopupType)3, "CreateWindow", "CreateWindow() Failed");
         return false;
     }
+    Win32SetDisplayLostHandler(DisplayLost);
     int width = parms.width, height = parms.height;
     if (parms.windowed)
     {
@@ -473,6 +484,10 @@ intptr_t EngWindow::HandleWindowMessage_PC(HWND hwnd, int message, intptr_t wpar
 
         case W32_MSG_CLOSE:
             SaveWindowRect_PC();
+            // A close the user asks for may wait for the program (a save that failed asks first);
+            // a window the desktop destroyed closes at once.
+            if (program && !Win32IsWindowGone(hwnd) && !program->CloseRequestedCB())
+                return 0;
             if (program)
                 program->RequestQuit();
             return Win32DefWindowProc(hwnd, (Win32MessageKind)message, wparam, lparam);

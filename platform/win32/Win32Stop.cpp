@@ -43,7 +43,7 @@ static void EnsurePipe()
 void Win32InstallStopHandler()
 {
     EnsurePipe();
-    for (int signal_number : {SIGINT, SIGTERM})
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
     {
         struct sigaction current = {};
         if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == Win32StopHandler)

@@ -1,17 +1,18 @@
 #pragma once
-// Requests from outside to stop the program: SIGINT and SIGTERM (a logout, a service manager,
-// Ctrl+C in a terminal). The handler only records the request; every loop of the program that
-// waits (the main loop, the native windows' loops, a message box) looks at it and ends as its
-// own close would.
+// Requests from outside to stop the program: SIGINT, SIGTERM and SIGHUP (a logout, a service
+// manager, Ctrl+C in a terminal, the terminal closed). The handler only records the request;
+// every loop of the program that waits (the main loop, the native windows' loops, a message box)
+// looks at it and ends as its own close would.
 //
 // A request stays recorded: a box shown while the program is closing down after a request does
 // not wait for a user either. Besides the flag, a request makes a descriptor readable (the read
 // end of a pipe, never drained), so that a loop sleeping in poll() or in a GLib main loop wakes.
 
-// Installs the handler for SIGINT and SIGTERM (again where something else took its place). Call it
-// before anything starts SDL, which otherwise installs handlers of its own for the two signals.
+// Installs the handler for SIGINT, SIGTERM and SIGHUP (again where something else took its
+// place). Call it before anything starts SDL, which otherwise installs handlers of its own for
+// two of them.
 void Win32InstallStopHandler();
-// The signal of the first request (SIGINT or SIGTERM), 0 while none came.
+// The signal of the first request (SIGINT, SIGTERM or SIGHUP), 0 while none came.
 int Win32GetStopRequest();
 // Readable from the first request on (it may be asked for before the handler is installed); -1
 // when no pipe could be made.

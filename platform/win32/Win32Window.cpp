@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 struct Win32WindowRecord
 {
     SDL_Window *sdl_window;
@@ -181,6 +183,41 @@ void CheckXWindowStillThere(Win32WindowRecord *w)
         w->gone = true;
         g_gone_x_windows.push_back(w->x_window);
     }
+}
+
+// --- The display connection lost ---
+// The X server gone (the desktop session ended, a remote display dropped, the client killed by
+// `xdotool windowkill`): Xlib calls its I/O error handler, which must not return (Xlib would end
+// the process). The program's handler saves what it can without touching the display again, and
+// the process ends here. The toolkit of the desktop boxes sets a handler of its own when it starts
+// (which only ends the process): the layer puts its own back at every look for events.
+Win32DisplayLostHandler g_display_lost_handler = nullptr;
+XIOErrorHandler g_previous_io_error_handler = nullptr;
+
+int OnXIOError(Display *display)
+{
+    static bool lost = false;
+    // The save reached the display again after all: it is left at that.
+    if (lost)
+        _exit(1);
+    lost = true;
+    if (g_display_lost_handler)
+    {
+        g_display_lost_handler();
+        _exit(0);
+    }
+    if (g_previous_io_error_handler)
+        g_previous_io_error_handler(display);
+    _exit(1);
+}
+
+void KeepIOErrorHandler()
+{
+    if (!g_display_lost_handler)
+        return;
+    XIOErrorHandler before = XSetIOErrorHandler(OnXIOError);
+    if (before != OnXIOError)
+        g_previous_io_error_handler = before;
 }
 
 // A window found gone asks, once, to be closed.
@@ -475,6 +512,7 @@ bool Win32PeekMessage(Win32Msg *msg, bool remove)
         return false;
     if (g_queue.empty() && SDL_WasInit(SDL_INIT_VIDEO))
     {
+        KeepIOErrorHandler();
         SDL_Event event;
         while (g_queue.empty() && SDL_PollEvent(&event))
             Translate(event);
@@ -494,6 +532,7 @@ bool Win32WaitMessage(int timeout_ms)
         return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+    KeepIOErrorHandler();
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeout_ms > 0 ? timeout_ms : 0))
         return false;
@@ -517,6 +556,17 @@ intptr_t Win32DefWindowProc(HWND window, Win32MessageKind message, intptr_t wpar
     if (message == W32_MSG_CLOSE && IsLive(window))
         Win32DestroyWindow(window);
     return 0;
+}
+
+void Win32SetDisplayLostHandler(Win32DisplayLostHandler handler)
+{
+    g_display_lost_handler = handler;
+    KeepIOErrorHandler();
+}
+
+bool Win32IsWindowGone(HWND window)
+{
+    return IsLive(window) && window->gone;
 }
 
 void Win32PostQuitMessage(int code)

@@ -86,6 +86,13 @@ intptr_t Win32DispatchMessage(const Win32Msg *msg);
 // What the system does with a message the window procedure does not handle itself:
 // a close request destroys the window; everything else is ignored.
 intptr_t Win32DefWindowProc(HWND window, Win32MessageKind message, intptr_t wparam, intptr_t lparam);
+// What the program does when the connection to the display is lost (the X server gone): it must
+// not reach the display again; the process ends (code 0) when it returns. Null: the process ends
+// (code 1) as Xlib would end it.
+typedef void (*Win32DisplayLostHandler)();
+void Win32SetDisplayLostHandler(Win32DisplayLostHandler handler);
+// Whether the desktop destroyed the window under the program (not asked by the user).
+bool Win32IsWindowGone(HWND window);
 // Queues the quit message for the thread.
 void Win32PostQuitMessage(int code);
 // Queues a message for a window (dispatched by the next pumps, in order).

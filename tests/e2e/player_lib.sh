@@ -359,6 +359,36 @@ press_until_shown() {
     done
 }
 
+# now_ms: the clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# startup_byte: the start-up-dialog byte of Resolution.dat (1 while a run is going on).
+startup_byte() { od -An -tu1 -j16 -N1 "$settings" | tr -d ' '; }
+
+# shown_box <title>: the id of a shown top-level window whose title begins so, waited for up to
+# 30 s.
+shown_box() {
+    local id
+    for _ in $(seq 300); do
+        id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1" 'index($0, t) {print $1; exit}')
+        [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return; }
+        sleep 0.1
+    done
+}
+
+# start_dialog: the program started with the command line CONFIGURATION (the log of the run before
+# kept), settings-before.dat a copy of the settings then; sets pid, and dlg to the start-up
+# settings dialog's window (empty when it did not show).
+start_dialog() {
+    cp "$settings" "$out/settings-before.dat"
+    [ -f "$log" ] && mv "$log" "$out/run$run.log"
+    run=$((run + 1))
+    (cd "$(dirname "$program")" && exec "$program" CONFIGURATION) >"$out/run$run.out" 2>&1 &
+    pid=$!
+    dlg=$(dialog_window)
+    [ -n "$dlg" ] || fail "CONFIGURATION did not show the dialog"
+}
+
 # finish <name>: the verdict of the script.
 finish() {
     if [ "$failures" -ne 0 ]; then

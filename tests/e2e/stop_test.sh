@@ -23,9 +23,6 @@ bin=$(cd "$(dirname "$program")" && pwd)
 program=$bin/$(basename "$program")
 users=$prefs/Users
 
-# now_ms: the clock in milliseconds.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # stopped_within <pid> <signal> <ms> <last line>: sends the signal and waits for the program to
 # end; fails when the program's own close-down (up to its log's last line, a pattern) takes longer
 # than ms, when the process takes more than 3 s beyond that (a sanitizer build checks the whole
@@ -53,19 +50,6 @@ stopped_within() {
     [ "${closed_ms:-99999}" -le "$3" ] || fail "SIG$2: the program took ${closed_ms} ms to close down (more than $3)"
     [ "$stop_ms" -le $(($3 + 3000)) ] || fail "SIG$2: the process took ${stop_ms} ms to end"
     echo "SIG$2: closed down in ${closed_ms:-?} ms, the process ended in ${stop_ms} ms"
-}
-
-# startup_byte: the start-up-dialog byte of Resolution.dat (1 while a run is going on).
-startup_byte() { od -An -tu1 -j16 -N1 "$settings" | tr -d ' '; }
-
-# shown_box <title>: the id of a shown top-level window of that title, waited for up to 30 s.
-shown_box() {
-    local id
-    for _ in $(seq 300); do
-        id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$1" 'index($0, t) {print $1; exit}')
-        [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return; }
-        sleep 0.1
-    done
 }
 
 # --- Run 1: SIGTERM with a popup of the toolkit up ---
@@ -168,13 +152,8 @@ fi
 
 # --- Run 4: SIGTERM under the start-up dialog ---
 step run 4
-cp "$settings" "$out/settings-before.dat"
-mv "$log" "$out/run$run.log"
-run=$((run + 1))
-(cd "$bin" && exec "$program" CONFIGURATION) >"$out/run$run.out" 2>&1 &
-pid=$!
-dlg=$(dialog_window)
-[ -n "$dlg" ] || { fail "CONFIGURATION did not show the dialog"; exit 1; }
+start_dialog
+[ -n "$dlg" ] || exit 1
 wait_for "Start-up settings dialog shown"
 import -window "$dlg" "$out/dialog.png" 2>/dev/null
 stopped_within "$pid" TERM 2000 "Start-up settings dialog closed without Play"

@@ -5,6 +5,7 @@
 #include "platform/nativeui/NativeUIModule.h"
 
 #include <glib-unix.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -78,6 +79,28 @@ bool GtkReady()
         }
     }
     return gtk_state == 1;
+}
+
+// X errors about the native windows while one shows are not fatal: another client may destroy a
+// window under the program at any moment, and GTK goes on drawing into it until it learns of
+// that (GDK's own handler would end the process). One trap is held for each window shown.
+int x_error_traps = 0;
+
+void TrapXErrors(bool on)
+{
+    GdkDisplay *display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    if (on)
+    {
+        gdk_x11_display_error_trap_push(display);
+        x_error_traps++;
+    }
+    else if (x_error_traps > 0)
+    {
+        gdk_x11_display_error_trap_pop_ignored(display);
+        x_error_traps--;
+    }
 }
 
 bool Live(NUIWindow window)
@@ -184,6 +207,15 @@ gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data)
 {
     Post(static_cast<NUIWindow>(data), NUI_MSG_CLOSE, 0, 0);
     return TRUE; // the window goes only through NativeUIDestroyWindow
+}
+
+// The window destroyed by another client (as `xdotool windowclose` does): a close of the user's.
+// GTK would destroy the widget under the record; it goes through NativeUIDestroyWindow instead,
+// which leaves the X window alone (GDK knows it is gone).
+gboolean OnDestroyedOutside(GtkWidget *, GdkEvent *, gpointer data)
+{
+    Post(static_cast<NUIWindow>(data), NUI_MSG_CLOSE, 0, 0);
+    return TRUE;
 }
 
 gboolean OnKeyRelease(GtkWidget *, GdkEventKey *event, gpointer data)
@@ -380,12 +412,14 @@ NUIWindow NativeUICreateWindow(const char *class_name, const char *title, int x,
         SetBackground(window->widget, found->second.background);
     gtk_container_add(GTK_CONTAINER(window->widget), window->layout);
     g_signal_connect(window->widget, "delete-event", G_CALLBACK(OnDelete), window);
+    g_signal_connect(window->widget, "destroy-event", G_CALLBACK(OnDestroyedOutside), window);
     g_signal_connect(window->widget, "key-release-event", G_CALLBACK(OnKeyRelease), window);
 
     if (window->proc)
         window->proc(window, NUI_MSG_CREATE, 0, reinterpret_cast<intptr_t>(param));
     if (!Live(window))
         return nullptr;
+    TrapXErrors(true);
     gtk_widget_show_all(window->widget);
     return window;
 }
@@ -401,6 +435,7 @@ bool NativeUIDestroyWindow(NUIWindow window)
     window->destroying = true;
     gtk_widget_destroy(window->widget);
     RemoveRecord(window);
+    TrapXErrors(false);
     // The window leaves the screen only when GTK's pending work runs and reaches the display; a
     // program that goes on without reading messages (the game after the start-up dialog) would
     // otherwise keep showing it.
@@ -887,8 +922,10 @@ int NativeUIMessageBox(const char *text, const char *caption, unsigned type)
     gtk_widget_show(image);
     gtk_window_set_icon_name(window, name.c_str());
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yes_no ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
+    TrapXErrors(true);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
+    TrapXErrors(false);
     // Bounded: after a request to stop, the request's watch stays ready and events never stop
     // being pending.
     for (int i = 0; i < 200 && gtk_events_pending(); i++)

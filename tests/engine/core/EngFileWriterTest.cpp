@@ -12,7 +12,9 @@
 #include "tests/support/TestFolders.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -283,4 +285,129 @@ TEST_F(EngFileWriterTest, AStreamClosedAfterWritingSaysWhetherItReachedTheDisk)
     EngFile reading;
     ASSERT_TRUE(reading.OpenForReading(path.c_str(), false, true));
     EXPECT_FALSE(reading.CloseAfterWriting()) << "a file read is not one written";
+}
+
+// --- New files left by a run that ended during a save ---
+
+namespace
+{
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcess()
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+} // namespace
+
+TEST(EngFileNewFiles, OnlyTheWritersNamesGiveTheirProcess)
+{
+    const struct
+    {
+        const char *name;
+        long pid;
+    } cases[] = {
+        {".Alice.usr.new-1234-0", 1234},
+        {"Users/.Alice.usr.new-1234-17", 1234},
+        {"Users\\.Bob.usr.new-99-3", 99},
+        {".a.new-5-6", 5},
+        {".my.new-file.dat.new-42-1", 42}, // the name itself holds ".new-"
+        {"Alice.usr.new-1234-0", 0},       // not hidden
+        {"..new-1234-0", 0},               // no name
+        {".Alice.usr.new-1234", 0},        // no count
+        {".Alice.usr.new-1234-", 0},
+        {".Alice.usr.new--0", 0},
+        {".Alice.usr.new-12a4-0", 0},
+        {".Alice.usr.new-1234-0~", 0},
+        {".Alice.usr.new-0-0", 0},
+        {".Alice.usr.old-1234-0", 0},
+        {".Alice.usr.new-12345678901-0", 0}, // no process id is that long
+        {"", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EngFileNewFileProcess(c.name), c.pid) << c.name;
+    EXPECT_EQ(EngFileNewFileProcess(nullptr), 0);
+}
+
+TEST_F(EngFileWriterTest, NewFilesOfEndedRunsGoAndEverythingElseStays)
+{
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    ASSERT_EQ(mkdir(m_tmp.File("Users").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(m_tmp.File("Users/Deep").c_str(), 0755), 0);
+    TempFolder elsewhere("engfilewriter-linked");
+    ASSERT_EQ(symlink(elsewhere.Path().c_str(), m_tmp.File("Linked").c_str()), 0);
+    const std::set<std::string> gone = {
+        ".Alice.usr.new-" + ended + "-0",
+        "Users/.Bob.usr.new-" + ended + "-3",
+        "Linked/.Saved.dat.new-" + ended + "-1",
+    };
+    const std::set<std::string> kept = {
+        "Alice.usr",
+        ".Alice.usr.new-" + running + "-0", // a save under way in a process that runs
+        ".Alice.usr.new-" + own + "-1",     // and in this one
+        ".Alice.usr.new-" + ended + "-x",   // another program's name
+        "Alice.usr.new-" + ended + "-0",
+        ".hidden",
+        "Users/Deep/.Carol.usr.new-" + ended + "-0", // deeper than asked
+    };
+    for (const std::set<std::string> *names : {&gone, &kept})
+        for (const std::string &name : *names)
+            if (name != "Alice.usr")
+                std::ofstream(m_tmp.File(name)) << "part";
+    // A folder of that name is no file of the writer's.
+    const std::string folder = "Users/.Dan.usr.new-" + ended + "-0";
+    ASSERT_EQ(mkdir(m_tmp.File(folder).c_str(), 0755), 0);
+
+    EXPECT_EQ(EngFileRemoveLeftNewFiles(m_tmp.Path().c_str(), 1), 3);
+    for (const std::string &name : gone)
+        EXPECT_FALSE(std::ifstream(m_tmp.File(name)).good()) << name << " is left";
+    for (const std::string &name : kept)
+        EXPECT_TRUE(std::ifstream(m_tmp.File(name)).good()) << name << " was removed";
+    struct stat about;
+    EXPECT_EQ(stat(m_tmp.File(folder).c_str(), &about), 0);
+    EXPECT_EQ(FileContents(m_tmp.File("Alice.usr")), m_old);
+    // In the program's form of the path too, and nothing left to do a second time.
+    EXPECT_EQ(EngFileRemoveLeftNewFiles((m_tmp.Path() + "\\").c_str(), 4), 1); // the deep one now
+    EXPECT_EQ(EngFileRemoveLeftNewFiles(m_tmp.Path().c_str(), 4), 0);
+    EXPECT_EQ(EngFileRemoveLeftNewFiles(m_tmp.File("missing").c_str(), 4), 0);
+    EXPECT_EQ(EngFileRemoveLeftNewFiles(nullptr, 4), 0);
+}
+
+// --- A lock held while the process runs ---
+
+TEST_F(EngFileWriterTest, ALockIsHeldUntilItsHolderEndsHoweverItEnds)
+{
+    const std::string lock = m_tmp.File("Running.lock");
+    // A holder that is killed, without a chance to let go.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0)
+    {
+        const char held = EngFileHoldLock(lock.c_str()) == ENG_FILE_LOCK_HELD ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        for (;;)
+            pause();
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(EngFileHoldLock(lock.c_str()), ENG_FILE_LOCK_BUSY);
+    EXPECT_EQ(FileContents(lock), "") << "nothing is written in the lock's file";
+    kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_EQ(EngFileHoldLock(lock.c_str()), ENG_FILE_LOCK_HELD);
+    // Held now by this process: a second take (another open of the file) is refused as well.
+    EXPECT_EQ(EngFileHoldLock(lock.c_str()), ENG_FILE_LOCK_BUSY);
+    // No lock to be had: no folder for its file.
+    EXPECT_EQ(EngFileHoldLock(m_tmp.File("missing/Running.lock").c_str()), ENG_FILE_LOCK_FAILED);
+    EXPECT_EQ(EngFileHoldLock(""), ENG_FILE_LOCK_FAILED);
+    close(ready[0]);
+    close(ready[1]);
 }

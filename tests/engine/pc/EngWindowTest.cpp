@@ -334,6 +334,30 @@ TEST_F(EngWindowLife, UserClosingTheWindowQuitsTheLoop)
     EXPECT_EQ(EngMiscProcessOneMessage(), 0); // the quit message
 }
 
+// A program that must ask first (a save failed) keeps its window, and quits once answered.
+TEST_F(EngWindowLife, AProgramThatAsksFirstKeepsTheWindowUntilItQuits)
+{
+    ASSERT_TRUE(Open(800, 600));
+    program->close_requested_result = false;
+    ClearEvents();
+    Win32PostMessage(Handle(), W32_MSG_CLOSE, 0, 0);
+    EXPECT_EQ(EngMiscProcessOneMessage(), 2);
+    EXPECT_EQ(EventsOf("CloseRequestedCB").size(), 1u);
+    EXPECT_FALSE(program->IsQuitting());
+    EXPECT_NE(Handle(), nullptr);
+    EXPECT_TRUE(EventsOf("PreDestroyGraphicsDeviceCB").empty());
+    // A second close asks again; the answer given, the program quits itself.
+    Win32PostMessage(Handle(), W32_MSG_CLOSE, 0, 0);
+    EXPECT_EQ(EngMiscProcessOneMessage(), 2);
+    EXPECT_EQ(EventsOf("CloseRequestedCB").size(), 2u);
+    EXPECT_FALSE(program->IsQuitting());
+    program->close_requested_result = true;
+    Win32PostMessage(Handle(), W32_MSG_CLOSE, 0, 0);
+    EXPECT_EQ(EngMiscProcessOneMessage(), 2);
+    EXPECT_TRUE(program->IsQuitting());
+    EXPECT_EQ(Handle(), nullptr);
+}
+
 TEST_F(EngWindowLife, ForceExitShowsTheStoredPopupAndSkipsExitCB)
 {
     ASSERT_TRUE(Open(800, 600));

@@ -251,6 +251,11 @@ void RecordingProgram::ExitCB()
 {
     Record("ExitCB");
 }
+char RecordingProgram::CloseRequestedCB()
+{
+    Record("CloseRequestedCB");
+    return close_requested_result;
+}
 
 void WindowFixture::SetUp()
 {

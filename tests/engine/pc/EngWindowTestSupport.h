@@ -33,6 +33,7 @@ public:
     char pre_create_window_result = 1;
     char pre_device_init_result = 1;
     char create_objects_result = 1;
+    char close_requested_result = 1;
 
     char PreCreateWindowCB(_EngCreateWindowParms *) override;
     char PreDeviceInitCB() override;
@@ -53,6 +54,7 @@ public:
     void PreDestroyGraphicsDeviceCB() override;
     void PostDestroyGraphicsDeviceCB() override;
     void ExitCB() override;
+    char CloseRequestedCB() override;
 };
 
 // A program with its window and (recorded) device, windowed 800 x 600 unless told otherwise.

@@ -79,6 +79,18 @@ TEST(Win32Stop, TheFirstRequestIsKeptAndWakesAWaitUntilForgotten)
     Win32ClearStopRequest();
 }
 
+// The terminal closed or the desktop session ended: a request like the others, not the default
+// end of the process (which would end this test too).
+TEST(Win32Stop, SighupIsARequestToStop)
+{
+    Win32InstallStopHandler();
+    Win32ClearStopRequest();
+    std::raise(SIGHUP);
+    EXPECT_EQ(Win32GetStopRequest(), SIGHUP);
+    EXPECT_TRUE(Readable(Win32GetStopDescriptor()));
+    Win32ClearStopRequest();
+}
+
 TEST(Win32Stop, SDLsMessageBoxClosesAtARequestAsByItsCloseBox)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
