@@ -332,28 +332,39 @@ protected:
     // offers; the held cards go back when the release was refused. The undo point follows.
     void Play(const AuditMove &m)
     {
+        PressChecked(m.from, m.index);
         if (m.click)
-        {
-            Button(m.from, m.index, 1);
             Button(m.from, m.index, 0);
-        }
-        else
+        else if (g->gen.selection.group.num_cards > 0)
         {
-            Button(m.from, m.index, 1);
-            if (g->gen.selection.group.num_cards > 0)
-            {
-                g->UpdateDropTargetsList();
-                g->chosenDropTarget = -1;
-                for (int j = 0; j < g->dropTargetCount; j++)
-                    if (PlaceOf(g->dropTargets[j]) == m.to)
-                        g->chosenDropTarget = j;
-                Button(m.to, TopIndex(m.to), 0);
-            }
+            g->UpdateDropTargetsList();
+            g->chosenDropTarget = -1;
+            for (int j = 0; j < g->dropTargetCount; j++)
+                if (PlaceOf(g->dropTargets[j]) == m.to)
+                    g->chosenDropTarget = j;
+            Button(m.to, TopIndex(m.to), 0);
         }
         if (g->gen.selection.group.num_cards > 0)
             g->RestoreTrialState();
         Settle();
         g->UndoAddPoint(0, 0, 0);
+    }
+    // A press; a face-down card is never lifted: the cards a press takes are face-up ones.
+    void PressChecked(int place, int index)
+    {
+        CardGroup *source = Pile(place);
+        auto hidden = [&]()
+        {
+            int n = 0;
+            for (int i = 0; source && i < source->num_cards; i++)
+                n += !source->card[i].face_up;
+            return n;
+        };
+        const int hiddenBefore = hidden(), countBefore = source ? source->num_cards : 0;
+        Button(place, index, 1);
+        const int held = g->gen.selection.group.num_cards;
+        if (held > 0 && source && source->num_cards == countBefore - held && hidden() < hiddenBefore)
+            liftedHidden = "a face-down card lifted from " + std::to_string(place);
     }
 
     // --- The moves on offer, from the engine's own pointer lists ---
@@ -748,7 +759,7 @@ protected:
     GenClass *g = nullptr;
     int deckHigh = 0;
     AuditMove last;
-    std::string pendingRunCheck;
+    std::string pendingRunCheck, liftedHidden;
     std::map<int, int> dealtCards;
     bool forceStock = false;
     std::vector<HiddenCard> hidden;
@@ -796,6 +807,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 foundBefore[f] = g->gen.foundations[f].num_cards;
             NoteHiddenCards();
             pendingRunCheck.clear();
+            liftedHidden.clear();
             forceStock = repeats >= 4 && repeats % 4 == 0;
             const bool changed = Step(rng);
             idle = changed ? 0 : idle + 1;
@@ -805,6 +817,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             const bool redeal = anim.toDeck > toDeckBefore || reshuffled || deckHigh > deckBefore;
             const std::string stage = "seed " + std::to_string(seed) + " step " + std::to_string(steps);
             EXPECT_EQ(pendingRunCheck, "") << stage;
+            EXPECT_EQ(liftedHidden, "") << stage;
             ASSERT_NO_FATAL_FAILURE(ExpectSound(stage,
                                                 redeal || deckBefore != g->gen.deck.num_cards ||
                                                     counterBefore != g->gen.vars.familyCounter));
