@@ -31,6 +31,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "rules/GenClassUndo.h"
+#include "tests/rules/RulesPiles.h"
 #include "tests/rules/RulesTestDoubles.h"
 
 namespace
@@ -47,7 +48,8 @@ enum AuditEvent
     EV_DRAW, // Three Shuffles and a Draw's draw of a buried card
     EV_COUNT
 };
-const char *const event_names[EV_COUNT] = {"filled", "run", "redeal1", "redeal2", "redeal3", "reshuffle", "win", "draw"};
+const char *const event_names[EV_COUNT] = {"filled",  "run",       "redeal1", "redeal2",
+                                           "redeal3", "reshuffle", "win",     "draw"};
 
 // What a game's rules say, as far as the audit checks them: the events its rules have ("f" a
 // foundation filled, "r" a run finished, "1" "2" "3" the redeals, "s" a reshuffle, "w" a win,
@@ -80,128 +82,41 @@ const GamePickups game_pickups[] = {
     {"FOTE", GEN_RULE_ONE_CARD, -1, -1, -1},     {"NUTE", GEN_RULE_DOWN_ALT_COLOUR, -1, -1, -1},
     {"STRE", GEN_RULE_ONE_CARD, -1, -1, -1},     {"FOR8", GEN_RULE_ANY, -1, -1, -1},
     {"WAMO", GEN_RULE_ONE_CARD, -1, -1, -1},     {"RENO", GEN_RULE_DOWN_ALT_COLOUR, -1, -1, -1},
-    {"LBLU", -1, GEN_RULE_ONE_CARD, -1, -1}, {"TSAD", -1, GEN_RULE_ONE_CARD, -1, -1},
-    {"FANN", -1, GEN_RULE_ONE_CARD, -1, -1}, {"INTE", -1, GEN_RULE_ONE_CARD, -1, -1},
+    {"LBLU", -1, GEN_RULE_ONE_CARD, -1, -1},     {"TSAD", -1, GEN_RULE_ONE_CARD, -1, -1},
+    {"FANN", -1, GEN_RULE_ONE_CARD, -1, -1},     {"INTE", -1, GEN_RULE_ONE_CARD, -1, -1},
     {"SHAM", -1, GEN_RULE_ONE_CARD, -1, -1},
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "", '-'},
-    {"ACUP", -1, "", 'd'},
-    {"AGBE", -1, "", 's'},
-    {"AGSO", -1, "", 's'},
-    {"ALTE", 0, "", 's'},
-    {"BADO", -1, "", 's'},
-    {"BAGA", -1, "", 's'},
-    {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},
-    {"BLHO", -1, "", 'u'},
-    {"BLAL", 1, "1", 's'},
-    {"BLBR", -1, "f", 's'},
-    {"BRIG", -1, "", 's'},
-    {"BRIS", 0, "f", 'a'},
-    {"BUBI", -1, "", 's'},
-    {"CALC", -1, "", 'a'},
-    {"CANF", -1, "123", 's'},
-    {"CAIS", -1, "", 's'},
-    {"CHSO", -1, "123", 's'},
-    {"CHS2", -1, "f123w", 's'},
-    {"CICY", -1, "", 's'},
-    {"CLOC", -1, "hn", 's'},
-    {"COLE", 0, "", 's'},
-    {"COLR", -1, "", 's'},
-    {"CRQU", 1, "1", 's'},
-    {"CRES", -1, "", 's'},
-    {"CRUL", -1, "", 's'},
-    {"CUWH", -1, "", 's'},
-    {"DEHN", 0, "", 's'},
-    {"DOKL", -1, "123", 's'},
-    {"DSCR", -1, "", 's'},
-    {"DSC2", -1, "fr", 's'},
-    {"DOYU", -1, "", 's'},
-    {"EHVN", 0, "", 's'},
-    {"EIOF", -1, "", 's'},
-    {"FANN", -1, "", 's'},
-    {"FLGA", -1, "", 's'},
-    {"FOR8", 0, "", 's'},
-    {"FOTH", 1, "1", 's'},
-    {"FOTE", 0, "", 's'},
-    {"FRTO", -1, "", 'd'},
-    {"FRCE", -1, "", 's'},
-    {"GAPS", -1, "123s", '-'},
-    {"GARG", 1, "1", 's'},
-    {"GIAN", -1, "", 's'},
-    {"GIZA", -1, "", 'd'},
-    {"GOLF", -1, "", 'd'},
-    {"GDMS", -1, "", 's'},
-    {"GRCL", -1, "", 's'},
-    {"HARP", 3, "12", 's'},
-    {"INTE", 2, "12s", 's'},
-    {"INCH", 0, "", 's'},
-    {"KING", -1, "", 'a'},
-    {"KDN8", -1, "", 's'},
-    {"KLON", -1, "123", 's'},
-    {"KLO2", -1, "123", 's'},
-    {"LBLU", 2, "12s", 's'},
-    {"LNIV", -1, "", 's'},
-    {"LAVE", 0, "", 's'},
-    {"LAV2", -1, "123", 's'},
-    {"MART", -1, "", 's'},
-    {"MEMO", -1, "hn", 'd'},
-    {"MEM2", -1, "hn", 'd'},
-    {"MIMI", -1, "", 's'},
-    {"MOCA", -1, "", 'd'},
-    {"NEYO", 0, "", 's'},
-    {"NUTE", 0, "", 's'},
-    {"OSMO", -1, "123", 'k'},
-    {"PEEK", -1, "123", 'k'},
-    {"PENG", -1, "", 's'},
-    {"PERS", 2, "fw", 's'},
-    {"POSH", -1, "", 's'},
-    {"POSQ", -1, "", 's'},
-    {"PYRA", 2, "12", 'd'},
-    {"QOIT", -1, "f", 's'},
-    {"RENO", -1, "", 'a'},
-    {"RUSO", -1, "", 's'},
-    {"SCOR", -1, "", 's'},
-    {"SCR2", -1, "", 's'},
-    {"SCII", -1, "fr", 's'},
-    {"SCI2", -1, "", 's'},
-    {"SEAT", -1, "", 's'},
-    {"SHAM", -1, "", 's'},
-    {"SIMJ", -1, "", 's'},
-    {"SIMO", -1, "", 's'},
-    {"SIRT", -1, "", 'a'},
-    {"SPID", -1, "", 's'},
-    {"SP3S", -1, "", 's'},
-    {"SP2S", -1, "", 's'},
-    {"SP1S", -1, "fr", 's'},
-    {"SPTR", -1, "", 's'},
-    {"SPTD", -1, "", 's'},
-    {"SPTT", -1, "", 's'},
-    {"SPT3", -1, "", 's'},
-    {"SPT2", -1, "", 's'},
-    {"SPT1", -1, "fr", 's'},
-    {"SPCO", -1, "", 's'},
-    {"SCTD", -1, "", 's'},
-    {"SPIR", -1, "", '-'},
-    {"STEP", 1, "1", 's'},
-    {"STON", -1, "", 's'},
-    {"STRA", -1, "", 'a'},
-    {"STRE", 0, "", 's'},
-    {"TBMI", -1, "fr", 's'},
-    {"THCE", -1, "", 's'},
-    {"TSAD", 2, "12sd", 's'},
-    {"TAPO", 0, "", 's'},
-    {"TOUR", 2, "", 's'},
-    {"TRPE", -1, "h", '-'},
-    {"TUTO", -1, "123", 'd'},
-    {"TWEN", -1, "", 's'},
-    {"UNLI", -1, "12", 's'},
-    {"WAMO", 0, "", 's'},
-    {"WASP", -1, "", 's'},
-    {"WCLF", 0, "fw", 's'},
-    {"YUKO", -1, "", 's'},
+    {"ACCO", -1, "", '-'},    {"ACUP", -1, "", 'd'},    {"AGBE", -1, "", 's'},     {"AGSO", -1, "", 's'},
+    {"ALTE", 0, "", 's'},     {"BADO", -1, "", 's'},    {"BAGA", -1, "", 's'},     {"BARO", -1, "", 'd'},
+    {"BECA", -1, "", 's'},    {"BLHO", -1, "", 'u'},    {"BLAL", 1, "1", 's'},     {"BLBR", -1, "f", 's'},
+    {"BRIG", -1, "", 's'},    {"BRIS", 0, "f", 'a'},    {"BUBI", -1, "", 's'},     {"CALC", -1, "", 'a'},
+    {"CANF", -1, "123", 's'}, {"CAIS", -1, "", 's'},    {"CHSO", -1, "123", 's'},  {"CHS2", -1, "f123w", 's'},
+    {"CICY", -1, "", 's'},    {"CLOC", -1, "hn", 's'},  {"COLE", 0, "", 's'},      {"COLR", -1, "", 's'},
+    {"CRQU", 1, "1", 's'},    {"CRES", -1, "", 's'},    {"CRUL", -1, "", 's'},     {"CUWH", -1, "", 's'},
+    {"DEHN", 0, "", 's'},     {"DOKL", -1, "123", 's'}, {"DSCR", -1, "", 's'},     {"DSC2", -1, "fr", 's'},
+    {"DOYU", -1, "", 's'},    {"EHVN", 0, "", 's'},     {"EIOF", -1, "", 's'},     {"FANN", -1, "", 's'},
+    {"FLGA", -1, "", 's'},    {"FOR8", 0, "", 's'},     {"FOTH", 1, "1", 's'},     {"FOTE", 0, "", 's'},
+    {"FRTO", -1, "", 'd'},    {"FRCE", -1, "", 's'},    {"GAPS", -1, "123s", '-'}, {"GARG", 1, "1", 's'},
+    {"GIAN", -1, "", 's'},    {"GIZA", -1, "", 'd'},    {"GOLF", -1, "", 'd'},     {"GDMS", -1, "", 's'},
+    {"GRCL", -1, "", 's'},    {"HARP", 3, "12", 's'},   {"INTE", 2, "12s", 's'},   {"INCH", 0, "", 's'},
+    {"KING", -1, "", 'a'},    {"KDN8", -1, "", 's'},    {"KLON", -1, "123", 's'},  {"KLO2", -1, "123", 's'},
+    {"LBLU", 2, "12s", 's'},  {"LNIV", -1, "", 's'},    {"LAVE", 0, "", 's'},      {"LAV2", -1, "123", 's'},
+    {"MART", -1, "", 's'},    {"MEMO", -1, "hn", 'd'},  {"MEM2", -1, "hn", 'd'},   {"MIMI", -1, "", 's'},
+    {"MOCA", -1, "", 'd'},    {"NEYO", 0, "", 's'},     {"NUTE", 0, "", 's'},      {"OSMO", -1, "123", 'k'},
+    {"PEEK", -1, "123", 'k'}, {"PENG", -1, "", 's'},    {"PERS", 2, "fw", 's'},    {"POSH", -1, "", 's'},
+    {"POSQ", -1, "", 's'},    {"PYRA", 2, "12", 'd'},   {"QOIT", -1, "f", 's'},    {"RENO", -1, "", 'a'},
+    {"RUSO", -1, "", 's'},    {"SCOR", -1, "", 's'},    {"SCR2", -1, "", 's'},     {"SCII", -1, "fr", 's'},
+    {"SCI2", -1, "", 's'},    {"SEAT", -1, "", 's'},    {"SHAM", -1, "", 's'},     {"SIMJ", -1, "", 's'},
+    {"SIMO", -1, "", 's'},    {"SIRT", -1, "", 'a'},    {"SPID", -1, "", 's'},     {"SP3S", -1, "", 's'},
+    {"SP2S", -1, "", 's'},    {"SP1S", -1, "fr", 's'},  {"SPTR", -1, "", 's'},     {"SPTD", -1, "", 's'},
+    {"SPTT", -1, "", 's'},    {"SPT3", -1, "", 's'},    {"SPT2", -1, "", 's'},     {"SPT1", -1, "fr", 's'},
+    {"SPCO", -1, "", 's'},    {"SCTD", -1, "", 's'},    {"SPIR", -1, "", '-'},     {"STEP", 1, "1", 's'},
+    {"STON", -1, "", 's'},    {"STRA", -1, "", 'a'},    {"STRE", 0, "", 's'},      {"TBMI", -1, "fr", 's'},
+    {"THCE", -1, "", 's'},    {"TSAD", 2, "12sd", 's'}, {"TAPO", 0, "", 's'},      {"TOUR", 2, "", 's'},
+    {"TRPE", -1, "h", '-'},   {"TUTO", -1, "123", 'd'}, {"TWEN", -1, "", 's'},     {"UNLI", -1, "12", 's'},
+    {"WAMO", 0, "", 's'},     {"WASP", -1, "", 's'},    {"WCLF", 0, "fw", 's'},    {"YUKO", -1, "", 's'},
 };
 
 int EnvInt(const char *name, int fallback)
@@ -218,11 +133,6 @@ struct AuditMove
     bool click = false;
     int score = 0;
 };
-
-int PlaceOf(const _GenPointerEntry &e)
-{
-    return e.groupSet + (e.groupSet == GEN_SET_DECK || e.groupSet == GEN_SET_WASTE ? 0 : e.groupNum);
-}
 
 bool IsRed(int suit)
 {
@@ -297,36 +207,13 @@ protected:
                                                 nullptr);
         Settle();
     }
-    CardGroup *Pile(int place)
-    {
-        const int set = g->GetGroupSetFromPlace(place);
-        return g->GetCardGroupFromSetAndNum(set, set == GEN_SET_DECK || set == GEN_SET_WASTE ? 0 : place - set);
-    }
+    CardGroup *Pile(int place) { return RulesPileAt(g, place); }
     int TopIndex(int place)
     {
         CardGroup *p = Pile(place);
         return p && p->num_cards > 0 ? p->num_cards - 1 : -1;
     }
-    std::vector<int> Places()
-    {
-        const _GenVars &v = g->gen.vars;
-        std::vector<int> places;
-        if (v.deckInPlay || g->gen.deck.num_cards > 0)
-            places.push_back(GEN_SET_DECK);
-        if (v.wasteInPlay)
-            places.push_back(GEN_SET_WASTE);
-        for (int i = 0; i < v.numFoundations; i++)
-            places.push_back(GEN_SET_FOUNDATION + i);
-        for (int i = 0; i < v.numCells; i++)
-            places.push_back(GEN_SET_CELL + i);
-        for (int i = 0; i < v.numTableaus; i++)
-            places.push_back(GEN_SET_TABLEAU + i);
-        for (int i = 0; i < v.numFans; i++)
-            places.push_back(GEN_SET_FAN + i);
-        for (int i = 0; i < v.numReserves; i++)
-            places.push_back(GEN_SET_RESERVE + i);
-        return places;
-    }
+    std::vector<int> Places() { return RulesPilesInUse(g, false); }
 
     // Plays a move: the press, then (for a drag) the release over the target the pointer code
     // offers; the held cards go back when the release was refused. The undo point follows.
@@ -340,7 +227,7 @@ protected:
             g->UpdateDropTargetsList();
             g->chosenDropTarget = -1;
             for (int j = 0; j < g->dropTargetCount; j++)
-                if (PlaceOf(g->dropTargets[j]) == m.to)
+                if (RulesPlaceOf(g->dropTargets[j]) == m.to)
                     g->chosenDropTarget = j;
             Button(m.to, TopIndex(m.to), 0);
         }
@@ -380,7 +267,7 @@ protected:
         {
             if (p.emptyPile || p.groupSet == GEN_SET_DECK)
                 continue;
-            const int from = PlaceOf(p);
+            const int from = RulesPlaceOf(p);
             g->currentPlace = from;
             g->currentCardIndex = p.cardIndex;
             if (!g->StdSelectionPickup(0, 1, 1, p.groupSet))
@@ -417,7 +304,7 @@ protected:
         {
             if (p.emptyPile || p.groupSet == GEN_SET_DECK)
                 continue;
-            const int from = PlaceOf(p);
+            const int from = RulesPlaceOf(p);
             Button(from, p.cardIndex, 1);
             if (g->gen.selection.group.num_cards > 0)
             {
@@ -426,7 +313,7 @@ protected:
                     AuditMove m;
                     m.from = from;
                     m.index = p.cardIndex;
-                    m.to = PlaceOf(g->dropTargets[j]);
+                    m.to = RulesPlaceOf(g->dropTargets[j]);
                     if (m.to != from)
                         out->push_back(m);
                 }
@@ -485,7 +372,8 @@ protected:
         std::vector<AuditMove> moves = CheckedMoves();
         // A move that takes back the last one is left out.
         moves.erase(std::remove_if(moves.begin(), moves.end(),
-                                   [&](const AuditMove &m) { return m.from == last.to && m.to == last.from; }),
+                                   [&](const AuditMove &m)
+                                   { return m.from == last.to && m.to == last.from; }),
                     moves.end());
         const bool progress = rng() % 100 < 75;
         if (forceStock && (g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
@@ -502,8 +390,9 @@ protected:
         const bool stock = g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay;
         if (progress && !moves.empty())
         {
-            chosen = *std::max_element(moves.begin(), moves.end(),
-                                       [](const AuditMove &a, const AuditMove &b) { return a.score < b.score; });
+            chosen =
+                *std::max_element(moves.begin(), moves.end(),
+                                  [](const AuditMove &a, const AuditMove &b) { return a.score < b.score; });
             // Shuffling cards between piles helps less than the stock.
             if (chosen.score < 40 && stock && rng() % 3)
                 chosen = {GEN_SET_DECK, -1, GEN_SET_DECK, true};
@@ -606,8 +495,9 @@ protected:
                     break;
             }
         }
-        pendingRunCheck = fits ? "" : "a run of " + std::to_string(run) + " from " + std::to_string(m.from) +
-                                          " offered against its pick-up code " + std::to_string(code);
+        pendingRunCheck = fits ? ""
+                               : "a run of " + std::to_string(run) + " from " + std::to_string(m.from) +
+                                     " offered against its pick-up code " + std::to_string(code);
     }
     void ExpectCodesAsRules(const std::string &stage)
     {
@@ -818,9 +708,8 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             const std::string stage = "seed " + std::to_string(seed) + " step " + std::to_string(steps);
             EXPECT_EQ(pendingRunCheck, "") << stage;
             EXPECT_EQ(liftedHidden, "") << stage;
-            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage,
-                                                redeal || deckBefore != g->gen.deck.num_cards ||
-                                                    counterBefore != g->gen.vars.familyCounter));
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
             if (::testing::Test::HasFailure())
                 return;
             if (redeal)
@@ -865,7 +754,8 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         // A full list has let its oldest points go (it keeps GEN_UNDO_MAX_POINTS - 1 of them).
         if (undos < GEN_UNDO_MAX_POINTS - 2)
         {
-            EXPECT_EQ(Snapshot(false), dealtPlain) << "seed " << seed << " undone to the deal after " << steps << " steps";
+            EXPECT_EQ(Snapshot(false), dealtPlain)
+                << "seed " << seed << " undone to the deal after " << steps << " steps";
         }
         else
         {
