@@ -2,20 +2,22 @@
 // by a player that makes progress (cards to the foundations first, then moves that turn a card
 // or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
 // random moves the engine allows, so that the deals reach their late events: a foundation
-// filled, a run finished, the first, second and third redeal, a reshuffle, a win.
+// filled, a run finished, the first, second and third redeal, a reshuffle, a win, Three Shuffles
+// and a Draw's draw.
 //
 // After every step what holds in every game is checked: each card of the game's decks is there
-// exactly once; no face-down card left its pile but by the stock or a redeal; every foundation
-// builds by one step and one suit pattern from its first card; every pile is within its
-// capacity; a game is declared won only when its own win holds. At the end of each deal the
-// whole game is undone back to the deal, which must give the deal again. Each game's rule codes
-// are compared with the table below (written from the games' rules) on the deal and after
-// every step, and every run the engine let go from a pile must fit the pile's pick-up code.
+// exactly once; no press lifted a face-down card, and no face-down card left its pile but by the
+// stock or a redeal; every foundation builds by one step and one suit pattern from its first
+// card; every pile is within its capacity; a game is declared won only when its own win holds;
+// no game redeals more often than its rules allow. At the end of each deal the whole game is
+// undone back to the deal, which must give the deal again. The pick-up codes of the games listed
+// below are compared with the engine's on the deal and after every step, and every run the
+// engine offers from such a pile must fit the pile's code.
 //
-// Each game reports how often each event was reached, and fails when it never reaches an event
-// its rules have. CORVELLA_RULES_AUDIT_DEALS sets the deals per game (the default keeps the
-// run short enough for every build); CORVELLA_RULES_AUDIT_REPORT names a file the table of
-// events is appended to.
+// Each game reports how often each event was reached, and fails when it no longer reaches the
+// events the table below requires of it. CORVELLA_RULES_AUDIT_DEALS (3) and
+// CORVELLA_RULES_AUDIT_STEPS (220) set the deals per game and the steps per deal, for a longer
+// run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
 #include <algorithm>
 #include <cstdio>
