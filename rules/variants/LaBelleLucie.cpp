@@ -148,9 +148,14 @@ char GenClass::LaBelleLucieDealSetup(int, int, char)
         if (count > deal.group.max_cards)
             count = deal.group.max_cards;
         deal.group.SetNumCards((short)count);
+    }
+    // Each ace met goes to the next empty foundation: at a redeal an empty one may lie before or
+    // between built ones, and an ace never goes onto a built foundation.
+    auto skipBuilt = [&]()
+    {
         while (nextFoundation < gen.vars.numFoundations && gen.foundations[nextFoundation].num_cards > 0)
             nextFoundation++;
-    }
+    };
     const char perFan = LucieCurrentMember(this)->cardsPerFan;
     const char shamrocks = IsCurrentGame(LUCIE_CODE_SHAM);
     const int fans = gen.vars.numFans > 0 ? gen.vars.numFans : 1;
@@ -159,10 +164,14 @@ char GenClass::LaBelleLucieDealSetup(int, int, char)
     {
         const Card &c = deck.card[deck.num_cards - 1 - k];
         deal.group.card[k].face_up = 1;
-        if (intelligence && c.rank == 1 && nextFoundation < gen.vars.numFoundations)
+        if (intelligence && c.rank == 1)
         {
-            deal.place[k] = GEN_SET_FOUNDATION + nextFoundation++;
-            continue;
+            skipBuilt();
+            if (nextFoundation < gen.vars.numFoundations)
+            {
+                deal.place[k] = GEN_SET_FOUNDATION + nextFoundation++;
+                continue;
+            }
         }
         if (shamrocks && k == 51)
             fan = fans - 1;
@@ -214,19 +223,20 @@ char GenClass::LaBelleLucieSelection(int event, int pressed, char checkOnly)
             DebugErrorCode(ENG_FUNC, 'IERR');
             return false;
         }
+        // The press lifts the pointed card with all above it; the copy taken before the lift
+        // holds that one-time code, so the fans' own code is put back after every return of
+        // the held cards.
         v.pickupFan = GEN_RULE_ANY;
         const char picked = StdSelectionPickup(event, pressed, 0, GEN_SET_FAN);
         v.pickupFan = GEN_RULE_ONE_CARD;
         const int held = gen.selection.group.num_cards;
         if (!picked || held == 0)
             return false;
-        if (held == 1)
-        {
-            RestoreTrialState();
-            return true;
-        }
         const Card chosen = gen.selection.group.card[0];
         RestoreTrialState();
+        gen.vars.pickupFan = GEN_RULE_ONE_CARD;
+        if (held == 1)
+            return true;
         CardGroup *fan = &gen.fans[currentPlace - GEN_SET_FAN];
         const int index = fan->num_cards - held;
         if (index < 0 || fan->card[index].suit != chosen.suit || fan->card[index].rank != chosen.rank)

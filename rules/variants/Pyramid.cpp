@@ -379,8 +379,10 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
     const char pyramid = IsCurrentGame(CODE_PYRA), tutsTomb = IsCurrentGame(CODE_TUTO);
     CardGroup *sel = &gen.selection.group;
 
-    // Picking up.
-    if (pyramid)
+    // Picking up. The stock's top card is lifted only when it lies face up: a hidden card is
+    // not seen, so it is neither lifted nor offered as one of a pair; a click turns it instead.
+    const Card *stockTop = gen.deck.GetTopCard();
+    if (pyramid && stockTop && stockTop->face_up)
         StdSelectionPickup(event, pressed, checkOnly, GEN_SET_DECK);
     if (sel->num_cards == 0 && !giza && !triPeaks)
         StdSelectionPickup(event, pressed, checkOnly, GEN_SET_WASTE);
@@ -398,10 +400,6 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
         const int heldRank = sel->card[0].rank;
         const int from = gen.selection.block.sourcePlace;
         const int set = GetGroupSetFromPlace(place);
-        // A stock card lying face down is not seen: it pairs with nothing until it is turned to
-        // the waste (the held card shows face up; the copy taken at the pick-up has its face).
-        const Card *heldInStock = trialGen.inited == 2 ? trialGen.deck.GetTopCard() : nullptr;
-        const bool heldHidden = from == GEN_SET_DECK && (!heldInStock || !heldInStock->face_up);
         if (pyramid && place == GEN_SET_DECK)
         {
             if (from == GEN_SET_DECK)
@@ -419,8 +417,6 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
             anim->SetFinishCB(&GenClass::PyramidAutoplay);
             return true;
         }
-        if (heldHidden)
-            return false;
         if (!triPeaks && set == GEN_SET_RESERVE && place - GEN_SET_RESERVE < gen.vars.numReserves &&
             gen.reserves[place - GEN_SET_RESERVE].num_cards == 1)
         {
@@ -464,6 +460,12 @@ char GenClass::PyramidSelection(int event, int pressed, char checkOnly)
     // A click on the deck with nothing held.
     if (!IsDeckClickWithEmptySelection(event, pressed, 0))
         return false;
+    // Pyramid: the hidden top card of the stock was not lifted; the click turns it to the waste.
+    if (pyramid && gen.deck.num_cards > 0)
+    {
+        DealNCardsFromDeckToWaste(1, nullptr, 1.2f);
+        return true;
+    }
     if (!tutsTomb && !triPeaks && !(pyramid && gen.vars.familyCounter > 0))
         return false;
     if (gen.deck.num_cards > 0)

@@ -14,6 +14,7 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngEncryption.h"
 #include "engine/core/EngPrefFolder.h"
+#include "tests/rules/RulesPiles.h"
 #include "tests/rules/RulesTestDoubles.h"
 #include "tests/support/TestFolders.h"
 
@@ -48,24 +49,6 @@ std::vector<int> Snapshot(_Gen &g)
     for (int i = 0; i < v.numReserves; i++)
         pile(g.reserves[i]);
     return out;
-}
-
-// The places of the piles in use.
-std::vector<int> PilesInUse(GenClass *g)
-{
-    const _GenVars &v = g->gen.vars;
-    std::vector<int> places = {GEN_SET_DECK, GEN_SET_WASTE};
-    for (int i = 0; i < v.numFoundations; i++)
-        places.push_back(GEN_SET_FOUNDATION + i);
-    for (int i = 0; i < v.numCells; i++)
-        places.push_back(GEN_SET_CELL + i);
-    for (int i = 0; i < v.numTableaus; i++)
-        places.push_back(GEN_SET_TABLEAU + i);
-    for (int i = 0; i < v.numFans; i++)
-        places.push_back(GEN_SET_FAN + i);
-    for (int i = 0; i < v.numReserves; i++)
-        places.push_back(GEN_SET_RESERVE + i);
-    return places;
 }
 
 std::string NotSetUpList()
@@ -127,9 +110,7 @@ protected:
     }
     int TopIndex(int place)
     {
-        const int set = g->GetGroupSetFromPlace(place);
-        CardGroup *p =
-            g->GetCardGroupFromSetAndNum(set, set == GEN_SET_DECK || set == GEN_SET_WASTE ? 0 : place - set);
+        CardGroup *p = RulesPileAt(g, place);
         return p && p->num_cards > 0 ? p->num_cards - 1 : -1;
     }
     // One random step: a pick-up of a card the rules let go and a drop on a pile that takes it,
@@ -158,7 +139,7 @@ protected:
         }
         else if (kind < 9)
         {
-            const std::vector<int> places = PilesInUse(g);
+            const std::vector<int> places = RulesPilesInUse(g, true);
             const int place = places[rng() % places.size()];
             Click(place, TopIndex(place), 1);
             Click(place, TopIndex(place), 0);
@@ -169,8 +150,7 @@ protected:
             if (g->pickableCount <= 0)
                 return;
             const _GenPointerEntry e = g->pickables[rng() % g->pickableCount];
-            const int from =
-                e.groupSet + (e.groupSet == GEN_SET_DECK || e.groupSet == GEN_SET_WASTE ? 0 : e.groupNum);
+            const int from = RulesPlaceOf(e);
             // Up to a few of the piles that take the cards, in random order, until one really
             // does (a hook may still refuse what the drop codes allow).
             const std::vector<int> before = Snapshot(g->gen);
@@ -185,8 +165,7 @@ protected:
                 const int j = (int)(rng() % g->dropTargetCount);
                 const _GenPointerEntry t = g->dropTargets[j];
                 g->chosenDropTarget = j;
-                const int to =
-                    t.groupSet + (t.groupSet == GEN_SET_DECK || t.groupSet == GEN_SET_WASTE ? 0 : t.groupNum);
+                const int to = RulesPlaceOf(t);
                 Click(to, -1, 0);
                 if (g->gen.selection.group.num_cards > 0)
                     g->RestoreTrialState();

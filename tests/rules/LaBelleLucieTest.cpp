@@ -2,6 +2,7 @@
 // reshuffles, the draw of Three Shuffles and a Draw, Intelligence's refills, Shamrocks' full
 // fans, the empty-fan rules and Beleaguered Castle's aces.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,7 @@ TEST_F(LaBelleLucieTest, ThreeShufflesEndsWithOneDraw)
     EXPECT_EQ(g->gen.selection.group.num_cards, 0);
     EXPECT_EQ(Fans(), before);
     EXPECT_EQ(g->gen.vars.familyCounter, 1);
+    EXPECT_EQ(g->gen.vars.pickupFan, GEN_RULE_ONE_CARD);
 
     // The buried bottom card of fan 0 comes to its top.
     CardGroup *f = Pile(300);
@@ -181,14 +183,70 @@ TEST_F(LaBelleLucieTest, ThreeShufflesEndsWithOneDraw)
     EXPECT_EQ(f->card[2].rank, bottom.rank);
     EXPECT_EQ(g->gen.vars.familyCounter, 0);
     EXPECT_TRUE(g->CardsDoIntegrityCheck("after the draw"));
+    // The fans lift one card again, as before the draw.
+    EXPECT_EQ(g->gen.vars.pickupFan, GEN_RULE_ONE_CARD);
 
-    // No second draw: a buried card cannot be picked up any more.
+    // No second draw: a buried card cannot be picked up any more, nor a card with others on it.
     const std::string after = Fans();
     Event(301, 0, 1);
+    EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+    g->RestoreTrialState();
+    Event(301, 1, 1);
+    EXPECT_EQ(g->gen.selection.group.num_cards, 0);
     g->RestoreTrialState();
     EXPECT_EQ(Fans(), after);
     EXPECT_FALSE(ClickStock());
     EXPECT_EQ(Fans(), after);
+}
+
+TEST_F(LaBelleLucieTest, IntelligenceRedealsEachAceOntoAnEmptyFoundation)
+{
+    // The first foundation empty, the second built from its ace, the others empty: the aces of
+    // the fans go to the empty foundations at the redeal, never onto the built one.
+    for (int seed : {5, 6, 7})
+    {
+        SCOPED_TRACE(seed);
+        Start("INTE", seed);
+        ClearBoard();
+        Lay(11, {{H, 1}, {H, 2}});
+        struct Laid
+        {
+            int suit, rank;
+            char secondDeck;
+        };
+        std::vector<Laid> rest;
+        for (int deck = 0; deck < 2; deck++)
+            for (int suit = 0; suit < 4; suit++)
+                for (int rank = 1; rank <= 13; rank++)
+                    if (!(deck == 0 && suit == H && rank <= 2))
+                        rest.push_back({suit, rank, (char)deck});
+        // The aces first, so that they all lie in the fans; the stock takes what is left.
+        std::stable_partition(rest.begin(), rest.end(), [](const Laid &c) { return c.rank == 1; });
+        size_t k = 0;
+        for (int i = 0; i < 18; i++)
+            for (int c = 0; c < 3; c++, k++)
+                Pile(300 + i)->AddNewCard(1, rest[k].suit, rest[k].rank, rest[k].secondDeck, 1);
+        for (; k < rest.size(); k++)
+            Pile(400)->AddNewCard(0, rest[k].suit, rest[k].rank, rest[k].secondDeck, 1);
+        ASSERT_TRUE(g->CardsDoIntegrityCheck("laid"));
+
+        ClickStock();
+        ASSERT_EQ(g->gen.vars.familyCounter, 1) << "the redeal ran";
+        EXPECT_TRUE(g->CardsDoIntegrityCheck("after the redeal"));
+        int acesOut = 0;
+        for (int f = 0; f < 8; f++)
+        {
+            CardGroup *p = Pile(10 + f);
+            for (int c = 0; c < p->num_cards; c++)
+            {
+                EXPECT_EQ(p->card[c].rank, c + 1) << "foundation " << f << " card " << c;
+                EXPECT_EQ(p->card[c].suit, p->card[0].suit) << "foundation " << f << " card " << c;
+            }
+            acesOut += f != 1 && p->num_cards > 0;
+        }
+        EXPECT_EQ(Count(11), 2);
+        EXPECT_GE(acesOut, 2) << "aces met in the redeal";
+    }
 }
 
 TEST_F(LaBelleLucieTest, IntelligenceRefillsAnEmptiedFanFromTheStock)

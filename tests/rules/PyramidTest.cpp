@@ -141,10 +141,16 @@ TEST_F(PyramidTest, AFaceDownStockCardPairsWithNothingUntilItIsTurned)
     Top(400)->SetSuitAndRank(CARDS_SUIT_SPADES, 6);
     SetCardAt(21, CARDS_SUIT_HEARTS, 7);
     const int reserves = g->gen.vars.numReserves, stock = Count(400);
-    // Dragged from the stock onto the 7: refused, the card goes back and both stay.
-    EXPECT_TRUE(Event(400, Count(400) - 1, 1));
-    ASSERT_EQ(g->gen.selection.group.num_cards, 1);
-    EXPECT_FALSE(Drop(600 + ReserveAt(21)));
+    // A press on the hidden card lifts nothing and offers no pair: no card is held, no drop
+    // target lights up, and a release over the 7 changes nothing.
+    EXPECT_FALSE(Event(400, Count(400) - 1, 1));
+    EXPECT_EQ(g->gen.selection.group.num_cards, 0);
+    g->UpdateDropTargetsList();
+    EXPECT_EQ(g->dropTargetCount, 0);
+    for (int r = 0; r < g->gen.vars.numReserves; r++)
+        for (int c = 0; c < g->gen.reserves[r].num_cards; c++)
+            EXPECT_FALSE(g->gen.reserves[r].card[c].highlighted) << "reserve " << r;
+    Event(600 + ReserveAt(21), -1, 0);
     EXPECT_EQ(Count(400), stock);
     EXPECT_EQ(Count(10), 0);
     EXPECT_EQ(g->gen.vars.numReserves, reserves);
@@ -165,7 +171,8 @@ TEST_F(PyramidTest, AFaceDownStockCardPairsWithNothingUntilItIsTurned)
 TEST_F(PyramidTest, PyramidTurnsItsStockOneByOneAndRedealsTwice)
 {
     Start("PYRA", 52);
-    // A press lifts the stock's top card; releasing it on the stock turns it to the waste.
+    // A press on the stock lifts nothing (its top card lies face down); the click turns the
+    // card to the waste, a king too: it is seen only there and leaves when it is lifted.
     auto turn = [&]()
     {
         Event(400, Count(400) - 1, 1);
@@ -175,13 +182,11 @@ TEST_F(PyramidTest, PyramidTurnsItsStockOneByOneAndRedealsTwice)
     {
         while (Count(400) > 0)
         {
-            // A king turned up leaves at once for the discard pile.
             const int stock = Count(400), waste = Count(500), discards = Count(10);
-            const bool king = Top(400)->rank == 13;
             turn();
             ASSERT_EQ(Count(400), stock - 1);
-            ASSERT_EQ(Count(500), waste + (king ? 0 : 1));
-            ASSERT_EQ(Count(10), discards + (king ? 1 : 0));
+            ASSERT_EQ(Count(500), waste + 1);
+            ASSERT_EQ(Count(10), discards);
         }
         const bool redealt = ClickStock();
         EXPECT_EQ(redealt, redeal < 2) << redeal;

@@ -1,0 +1,794 @@
+// The rules audit: every game of the table played through the engine's pointer, deal after deal,
+// by a player that makes progress (cards to the foundations first, then moves that turn a card
+// or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
+// random moves the engine allows, so that the deals reach their late events: a foundation
+// filled, a run finished, the first, second and third redeal, a reshuffle, a win, Three Shuffles
+// and a Draw's draw.
+//
+// After every step what holds in every game is checked: each card of the game's decks is there
+// exactly once; no press lifted a face-down card, and no face-down card left its pile but by the
+// stock or a redeal; every foundation builds by one step and one suit pattern from its first
+// card; every pile is within its capacity; a game is declared won only when its own win holds;
+// no game redeals more often than its rules allow. At the end of each deal the whole game is
+// undone back to the deal, which must give the deal again. The pick-up codes of the games listed
+// below are compared with the engine's on the deal and after every step, and every run the
+// engine offers from such a pile must fit the pile's code.
+//
+// Each game reports how often each event was reached, and fails when it no longer reaches the
+// events the table below requires of it. CORVELLA_RULES_AUDIT_DEALS (3) and
+// CORVELLA_RULES_AUDIT_STEPS (220) set the deals per game and the steps per deal, for a longer
+// run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngDebug.h"
+#include "rules/GenClassUndo.h"
+#include "tests/rules/RulesPiles.h"
+#include "tests/rules/RulesTestDoubles.h"
+
+namespace
+{
+enum AuditEvent
+{
+    EV_FILLED,  // a foundation holds a whole suit
+    EV_RUN,     // a complete run went to a foundation in one move
+    EV_REDEAL1, // the stock was made up again once in a deal
+    EV_REDEAL2,
+    EV_REDEAL3,
+    EV_RESHUFFLE, // the cards were gathered and shuffled again
+    EV_WIN,
+    EV_DRAW, // Three Shuffles and a Draw's draw of a buried card
+    EV_COUNT
+};
+const char *const event_names[EV_COUNT] = {"filled",  "run",       "redeal1", "redeal2",
+                                           "redeal3", "reshuffle", "win",     "draw"};
+
+// What a game's rules say, as far as the audit checks them: the events its rules have ("f" a
+// foundation filled, "r" a run finished, "1" "2" "3" the redeals, "s" a reshuffle, "w" a win,
+// "d" a draw, that the audit's player reaches), and how its foundations build ('s' by one rank in suit or in
+// alternating colours, 'a' by one rank in any suit, 'u' one rank up or down in any suit, 'k'
+// in suit in any rank order, 'd' a discard pile, '-' none). "h" among the events: its rules
+// move face-down cards from one pile to another; "n": its deals are not undone here (Clock offers
+// no undo; Memory's undo after a played deal is left for a closer look).
+struct GameRules
+{
+    const char *code;
+    int redeals; // the redeals its rules allow in a deal, -1 any number
+    const char *events;
+    char foundations;
+    bool Has(char e) const { return strchr(events, e) != nullptr; }
+};
+// The pick-up codes the rules give the piles of some games, compared with the engine's on the
+// deal and after every step (-1: not compared).
+struct GamePickups
+{
+    const char *code;
+    int tableau, fan, cell, waste;
+};
+const GamePickups game_pickups[] = {
+    {"SPID", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1}, {"SP3S", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1},
+    {"SP2S", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1}, {"SP1S", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1},
+    {"SPTD", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1}, {"SPTT", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1},
+    {"SPT3", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1}, {"SPT2", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1},
+    {"SPT1", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1}, {"FOTH", GEN_RULE_ONE_CARD, -1, -1, -1},
+    {"FOTE", GEN_RULE_ONE_CARD, -1, -1, -1},     {"NUTE", GEN_RULE_DOWN_ALT_COLOUR, -1, -1, -1},
+    {"STRE", GEN_RULE_ONE_CARD, -1, -1, -1},     {"FOR8", GEN_RULE_ANY, -1, -1, -1},
+    {"WAMO", GEN_RULE_ONE_CARD, -1, -1, -1},     {"RENO", GEN_RULE_DOWN_ALT_COLOUR, -1, -1, -1},
+    {"LBLU", -1, GEN_RULE_ONE_CARD, -1, -1},     {"TSAD", -1, GEN_RULE_ONE_CARD, -1, -1},
+    {"FANN", -1, GEN_RULE_ONE_CARD, -1, -1},     {"INTE", -1, GEN_RULE_ONE_CARD, -1, -1},
+    {"SHAM", -1, GEN_RULE_ONE_CARD, -1, -1},
+};
+
+const GameRules game_rules[] = {
+    {"ACCO", -1, "", '-'},    {"ACUP", -1, "", 'd'},    {"AGBE", -1, "", 's'},     {"AGSO", -1, "", 's'},
+    {"ALTE", 0, "", 's'},     {"BADO", -1, "", 's'},    {"BAGA", -1, "", 's'},     {"BARO", -1, "", 'd'},
+    {"BECA", -1, "", 's'},    {"BLHO", -1, "", 'u'},    {"BLAL", 1, "1", 's'},     {"BLBR", -1, "f", 's'},
+    {"BRIG", -1, "", 's'},    {"BRIS", 0, "f", 'a'},    {"BUBI", -1, "", 's'},     {"CALC", -1, "", 'a'},
+    {"CANF", -1, "123", 's'}, {"CAIS", -1, "", 's'},    {"CHSO", -1, "123", 's'},  {"CHS2", -1, "f123w", 's'},
+    {"CICY", -1, "", 's'},    {"CLOC", -1, "hn", 's'},  {"COLE", 0, "", 's'},      {"COLR", -1, "", 's'},
+    {"CRQU", 1, "1", 's'},    {"CRES", -1, "", 's'},    {"CRUL", -1, "", 's'},     {"CUWH", -1, "", 's'},
+    {"DEHN", 0, "", 's'},     {"DOKL", -1, "123", 's'}, {"DSCR", -1, "", 's'},     {"DSC2", -1, "fr", 's'},
+    {"DOYU", -1, "", 's'},    {"EHVN", 0, "", 's'},     {"EIOF", -1, "", 's'},     {"FANN", -1, "", 's'},
+    {"FLGA", -1, "", 's'},    {"FOR8", 0, "", 's'},     {"FOTH", 1, "1", 's'},     {"FOTE", 0, "", 's'},
+    {"FRTO", -1, "", 'd'},    {"FRCE", -1, "", 's'},    {"GAPS", -1, "123s", '-'}, {"GARG", 1, "1", 's'},
+    {"GIAN", -1, "", 's'},    {"GIZA", -1, "", 'd'},    {"GOLF", -1, "", 'd'},     {"GDMS", -1, "", 's'},
+    {"GRCL", -1, "", 's'},    {"HARP", 3, "12", 's'},   {"INTE", 2, "12s", 's'},   {"INCH", 0, "", 's'},
+    {"KING", -1, "", 'a'},    {"KDN8", -1, "", 's'},    {"KLON", -1, "123", 's'},  {"KLO2", -1, "123", 's'},
+    {"LBLU", 2, "12s", 's'},  {"LNIV", -1, "", 's'},    {"LAVE", 0, "", 's'},      {"LAV2", -1, "123", 's'},
+    {"MART", -1, "", 's'},    {"MEMO", -1, "hn", 'd'},  {"MEM2", -1, "hn", 'd'},   {"MIMI", -1, "", 's'},
+    {"MOCA", -1, "", 'd'},    {"NEYO", 0, "", 's'},     {"NUTE", 0, "", 's'},      {"OSMO", -1, "123", 'k'},
+    {"PEEK", -1, "123", 'k'}, {"PENG", -1, "", 's'},    {"PERS", 2, "fw", 's'},    {"POSH", -1, "", 's'},
+    {"POSQ", -1, "", 's'},    {"PYRA", 2, "12", 'd'},   {"QOIT", -1, "f", 's'},    {"RENO", -1, "", 'a'},
+    {"RUSO", -1, "", 's'},    {"SCOR", -1, "", 's'},    {"SCR2", -1, "", 's'},     {"SCII", -1, "fr", 's'},
+    {"SCI2", -1, "", 's'},    {"SEAT", -1, "", 's'},    {"SHAM", -1, "", 's'},     {"SIMJ", -1, "", 's'},
+    {"SIMO", -1, "", 's'},    {"SIRT", -1, "", 'a'},    {"SPID", -1, "", 's'},     {"SP3S", -1, "", 's'},
+    {"SP2S", -1, "", 's'},    {"SP1S", -1, "fr", 's'},  {"SPTR", -1, "", 's'},     {"SPTD", -1, "", 's'},
+    {"SPTT", -1, "", 's'},    {"SPT3", -1, "", 's'},    {"SPT2", -1, "", 's'},     {"SPT1", -1, "fr", 's'},
+    {"SPCO", -1, "", 's'},    {"SCTD", -1, "", 's'},    {"SPIR", -1, "", '-'},     {"STEP", 1, "1", 's'},
+    {"STON", -1, "", 's'},    {"STRA", -1, "", 'a'},    {"STRE", 0, "", 's'},      {"TBMI", -1, "fr", 's'},
+    {"THCE", -1, "", 's'},    {"TSAD", 2, "12sd", 's'}, {"TAPO", 0, "", 's'},      {"TOUR", 2, "", 's'},
+    {"TRPE", -1, "h", '-'},   {"TUTO", -1, "123", 'd'}, {"TWEN", -1, "", 's'},     {"UNLI", -1, "12", 's'},
+    {"WAMO", 0, "", 's'},     {"WASP", -1, "", 's'},    {"WCLF", 0, "fw", 's'},    {"YUKO", -1, "", 's'},
+};
+
+int EnvInt(const char *name, int fallback)
+{
+    const char *v = getenv(name);
+    return v && *v ? atoi(v) : fallback;
+}
+
+// A move as the player makes it: a press on a card (index) of a pile and a release on another,
+// or a click (press and release) on a pile.
+struct AuditMove
+{
+    int from = -1, index = -1, to = -1;
+    bool click = false;
+    int score = 0;
+};
+
+bool IsRed(int suit)
+{
+    return suit == CARDS_SUIT_HEARTS || suit == CARDS_SUIT_DIAMONDS;
+}
+
+// The rules tests' instant card moves, counting the moves that make up the stock again: the
+// waste turned back, the fans gathered, a new deal of the gathered cards.
+class CountingAnim : public InstantAnim
+{
+public:
+    using InstantAnim::InstantAnim;
+    void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override
+    {
+        toDeck++;
+        InstantAnim::SetupMoveNCardsFromWasteToDeck(n, block, speed);
+    }
+    void SetupMoveAllCardsFromFansToDeck(float speed) override
+    {
+        toDeck++;
+        InstantAnim::SetupMoveAllCardsFromFansToDeck(speed);
+    }
+    void SetupFromDeal(char newDeal) override
+    {
+        deals++;
+        InstantAnim::SetupFromDeal(newDeal);
+    }
+    int toDeck = 0, deals = 0;
+};
+
+class RulesAuditTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        entry = &FullGameList[GetParam()];
+        memset(&world.userInfo, 0, sizeof(world.userInfo));
+        strcpy(world.userInfo.name, "Ann");
+        world.options.undoLevel = 2; // every move may be taken back
+        world.SetAnim(&anim);
+    }
+    void TearDown() override { GenClass::SetLayoutFilePath(nullptr); }
+
+    // --- The player's hands: presses and releases as the pointer code delivers them ---
+
+    // Lands every pending move, watching the stock grow, and runs the step after the last.
+    void Settle()
+    {
+        auto land = [&]()
+        {
+            bool any = false;
+            for (int i = 0; i < 1000 && anim.FinishAnimation(); i++)
+            {
+                any = true;
+                deckHigh = std::max(deckHigh, (int)g->gen.deck.num_cards);
+            }
+            return any;
+        };
+        land();
+        for (int i = 0; i < 50 && !g->gen.gameOver; i++)
+        {
+            g->RunAutoplayNow();
+            if (!land())
+                break;
+        }
+    }
+    void Button(int place, int index, int pressed)
+    {
+        g->currentPlace = place;
+        g->currentCardIndex = index;
+        g->CurrentUpdateSelectionFromMousePress(0, (char)pressed, 0, g->gen.selection.group.num_cards, 1,
+                                                nullptr);
+        Settle();
+    }
+    CardGroup *Pile(int place) { return RulesPileAt(g, place); }
+    int TopIndex(int place)
+    {
+        CardGroup *p = Pile(place);
+        return p && p->num_cards > 0 ? p->num_cards - 1 : -1;
+    }
+    std::vector<int> Places() { return RulesPilesInUse(g, false); }
+
+    // Plays a move: the press, then (for a drag) the release over the target the pointer code
+    // offers; the held cards go back when the release was refused. The undo point follows.
+    void Play(const AuditMove &m)
+    {
+        PressChecked(m.from, m.index);
+        if (m.click)
+            Button(m.from, m.index, 0);
+        else if (g->gen.selection.group.num_cards > 0)
+        {
+            g->UpdateDropTargetsList();
+            g->chosenDropTarget = -1;
+            for (int j = 0; j < g->dropTargetCount; j++)
+                if (RulesPlaceOf(g->dropTargets[j]) == m.to)
+                    g->chosenDropTarget = j;
+            Button(m.to, TopIndex(m.to), 0);
+        }
+        if (g->gen.selection.group.num_cards > 0)
+            g->RestoreTrialState();
+        Settle();
+        g->UndoAddPoint(0, 0, 0);
+    }
+    // A press; a face-down card is never lifted: the cards a press takes are face-up ones.
+    void PressChecked(int place, int index)
+    {
+        CardGroup *source = Pile(place);
+        auto hidden = [&]()
+        {
+            int n = 0;
+            for (int i = 0; source && i < source->num_cards; i++)
+                n += !source->card[i].face_up;
+            return n;
+        };
+        const int hiddenBefore = hidden(), countBefore = source ? source->num_cards : 0;
+        Button(place, index, 1);
+        const int held = g->gen.selection.group.num_cards;
+        if (held > 0 && source && source->num_cards == countBefore - held && hidden() < hiddenBefore)
+            liftedHidden = "a face-down card lifted from " + std::to_string(place);
+    }
+
+    // --- The moves on offer, from the engine's own pointer lists ---
+
+    // The moves the standard rules allow, asked without lifting the cards.
+    std::vector<AuditMove> CheckedMoves()
+    {
+        std::vector<AuditMove> out;
+        g->UpdatePickableCardsList();
+        const std::vector<_GenPointerEntry> pickables(g->pickables, g->pickables + g->pickableCount);
+        const std::vector<int> places = Places();
+        for (const _GenPointerEntry &p : pickables)
+        {
+            if (p.emptyPile || p.groupSet == GEN_SET_DECK)
+                continue;
+            const int from = RulesPlaceOf(p);
+            g->currentPlace = from;
+            g->currentCardIndex = p.cardIndex;
+            if (!g->StdSelectionPickup(0, 1, 1, p.groupSet))
+                continue;
+            for (int to : places)
+            {
+                if (to == from || to == GEN_SET_DECK)
+                    continue;
+                g->currentPlace = to;
+                if (g->StdSelectionDrop(0, 0, 2, g->GetGroupSetFromPlace(to), 0) != 1)
+                    continue;
+                AuditMove m;
+                m.from = from;
+                m.index = p.cardIndex;
+                m.to = to;
+                out.push_back(m);
+            }
+        }
+        memset(&g->gen.selection.block, 0, sizeof(g->gen.selection.block));
+        return out;
+    }
+    // The moves found by pressing: the targets the pointer code offers for the lifted cards.
+    // A press that acts by itself is played there and then (true).
+    bool PressedMoves(std::vector<AuditMove> *out, std::mt19937 *rng)
+    {
+        g->UpdatePickableCardsList();
+        std::vector<_GenPointerEntry> pickables(g->pickables, g->pickables + g->pickableCount);
+        // A few of them, in random order: each press copies the whole game.
+        std::shuffle(pickables.begin(), pickables.end(), *rng);
+        if (pickables.size() > 4)
+            pickables.resize(4);
+        const std::vector<int> before = Snapshot();
+        for (const _GenPointerEntry &p : pickables)
+        {
+            if (p.emptyPile || p.groupSet == GEN_SET_DECK)
+                continue;
+            const int from = RulesPlaceOf(p);
+            Button(from, p.cardIndex, 1);
+            if (g->gen.selection.group.num_cards > 0)
+            {
+                for (int j = 0; j < (g->UpdateDropTargetsList(), g->dropTargetCount); j++)
+                {
+                    AuditMove m;
+                    m.from = from;
+                    m.index = p.cardIndex;
+                    m.to = RulesPlaceOf(g->dropTargets[j]);
+                    if (m.to != from)
+                        out->push_back(m);
+                }
+                g->RestoreTrialState();
+            }
+            else if (Snapshot() != before)
+            {
+                Button(from, p.cardIndex, 0);
+                g->UndoAddPoint(0, 0, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+    // How much a move helps: to the foundations above all, then turning a card or freeing a
+    // pile, lengthening a run in suit; breaking a run or filling a space costs.
+    int Score(const AuditMove &m)
+    {
+        CardGroup *source = Pile(m.from), *target = Pile(m.to);
+        if (!source || !target || m.index < 0 || m.index >= source->num_cards)
+            return -200;
+        const int fromSet = g->GetGroupSetFromPlace(m.from), toSet = g->GetGroupSetFromPlace(m.to);
+        if (fromSet == GEN_SET_FOUNDATION)
+            return -150; // taking cards back from the foundations
+        if (toSet == GEN_SET_FOUNDATION)
+            return 300;
+        const Card &card = source->card[m.index];
+        int score = 0;
+        if (m.index > 0)
+        {
+            const Card &below = source->card[m.index - 1];
+            if (!below.face_up)
+                score += 80;
+            else if (below.rank == card.rank + 1)
+                score -= below.suit == card.suit ? 60 : 25;
+        }
+        else if (target->num_cards > 0)
+            score += 50;
+        if (target->num_cards == 0)
+            score -= 20;
+        else if (target->card[target->num_cards - 1].suit == card.suit)
+            score += 30 + 2 * (source->num_cards - m.index);
+        if (fromSet == GEN_SET_WASTE || fromSet == GEN_SET_DECK)
+            score += 25;
+        if (fromSet == GEN_SET_CELL || fromSet == GEN_SET_RESERVE)
+            score += 20;
+        if (toSet == GEN_SET_CELL)
+            score -= fromSet == GEN_SET_CELL ? 100 : 30;
+        return score;
+    }
+
+    // One step of the player; false when nothing could be done.
+    bool Step(std::mt19937 &rng)
+    {
+        const std::vector<int> before = Snapshot();
+        std::vector<AuditMove> moves = CheckedMoves();
+        // A move that takes back the last one is left out.
+        moves.erase(std::remove_if(moves.begin(), moves.end(),
+                                   [&](const AuditMove &m)
+                                   { return m.from == last.to && m.to == last.from; }),
+                    moves.end());
+        const bool progress = rng() % 100 < 75;
+        if (forceStock && (g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
+        {
+            Play({GEN_SET_DECK, -1, GEN_SET_DECK, true});
+            if (Snapshot() != before)
+                return true;
+        }
+        if (moves.empty() && progress && PressedMoves(&moves, &rng))
+            return true;
+        for (AuditMove &m : moves)
+            m.score = Score(m) + (int)(rng() % 8);
+        AuditMove chosen;
+        const bool stock = g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay;
+        if (progress && !moves.empty())
+        {
+            chosen =
+                *std::max_element(moves.begin(), moves.end(),
+                                  [](const AuditMove &a, const AuditMove &b) { return a.score < b.score; });
+            // Shuffling cards between piles helps less than the stock.
+            if (chosen.score < 40 && stock && rng() % 3)
+                chosen = {GEN_SET_DECK, -1, GEN_SET_DECK, true};
+        }
+        else if (!moves.empty() && rng() % 3)
+            chosen = moves[rng() % moves.size()];
+        else if (stock && rng() % 2)
+            chosen = {GEN_SET_DECK, -1, GEN_SET_DECK, true};
+        else
+        {
+            // A click on some card of some pile (a buried one too: some games act on those).
+            const std::vector<int> places = Places();
+            const int place = places[rng() % places.size()];
+            const int top = TopIndex(place);
+            chosen = {place, top > 0 && rng() % 2 ? (int)(rng() % (top + 1)) : top, place, true};
+        }
+        if (!chosen.click)
+            NoteRun(chosen);
+        Play(chosen);
+        if (Snapshot() == before)
+        {
+            // Nothing came of it: the stock, then a click on some pile.
+            const std::vector<int> places = Places();
+            const int place = places[rng() % places.size()];
+            const int top = TopIndex(place);
+            Play({GEN_SET_DECK, -1, GEN_SET_DECK, true});
+            if (Snapshot() == before)
+                Play({place, top > 0 && rng() % 2 ? (int)(rng() % (top + 1)) : top, place, true});
+            return Snapshot() != before;
+        }
+        if (!chosen.click)
+            last = chosen;
+        return true;
+    }
+
+    // --- What must hold ---
+
+    // Every pile's cards with their faces, and the counters. Undo keeps no second-deck mark
+    // (its card record is suit, rank and face): the positions it gives back are compared
+    // without it.
+    std::vector<int> Snapshot(bool secondDeck = true)
+    {
+        std::vector<int> out;
+        const _GenVars &v = g->gen.vars;
+        out.insert(out.end(), {v.numFoundations, v.numCells, v.numTableaus, v.numFans, v.numReserves,
+                               v.familyCounter, g->gen.gameOver});
+        for (int place : Places())
+        {
+            CardGroup *p = Pile(place);
+            out.push_back(p ? p->num_cards : -1);
+            for (int i = 0; p && i < p->num_cards; i++)
+                out.push_back(p->card[i].suit * 1000 + p->card[i].rank * 10 + p->card[i].face_up * 2 +
+                              (secondDeck ? p->card[i].second_deck : 0));
+        }
+        return out;
+    }
+    // The pick-up code the rules give a pile, or -1 when the table does not say.
+    int RulesPickup(int place)
+    {
+        if (!pickups)
+            return -1;
+        switch (g->GetGroupSetFromPlace(place))
+        {
+            case GEN_SET_TABLEAU:
+                return pickups->tableau;
+            case GEN_SET_FAN:
+                return pickups->fan;
+            case GEN_SET_CELL:
+                return pickups->cell;
+            case GEN_SET_WASTE:
+                return pickups->waste;
+            default:
+                return -1;
+        }
+    }
+    // Before a drag: the run the player lifts must fit the pile's pick-up code by the rules.
+    void NoteRun(const AuditMove &m)
+    {
+        CardGroup *p = Pile(m.from);
+        const int code = RulesPickup(m.from);
+        if (!p || code < 0 || m.index < 0 || m.index >= p->num_cards)
+            return;
+        const int run = p->num_cards - m.index;
+        bool fits = true;
+        for (int i = m.index + 1; i < p->num_cards && fits; i++)
+        {
+            const Card &a = p->card[i - 1], &b = p->card[i];
+            switch (code)
+            {
+                case GEN_RULE_ONE_CARD:
+                    fits = false;
+                    break;
+                case GEN_RULE_DOWN_ALT_COLOUR:
+                    fits = b.rank == a.rank - 1 && IsRed(a.suit) != IsRed(b.suit);
+                    break;
+                case GEN_RULE_DOWN_IN_SUIT:
+                    fits = b.rank == a.rank - 1 && a.suit == b.suit;
+                    break;
+                default:
+                    break;
+            }
+        }
+        pendingRunCheck = fits ? ""
+                               : "a run of " + std::to_string(run) + " from " + std::to_string(m.from) +
+                                     " offered against its pick-up code " + std::to_string(code);
+    }
+    void ExpectCodesAsRules(const std::string &stage)
+    {
+        if (!pickups)
+            return;
+        const _GenVars &v = g->gen.vars;
+        auto expect = [&](int want, int have, const char *what)
+        {
+            if (want >= 0)
+            {
+                EXPECT_EQ(have, want) << what << " " << stage;
+            }
+        };
+        expect(pickups->tableau, v.pickupTableau, "tableau pick-up code");
+        expect(pickups->fan, v.pickupFan, "fan pick-up code");
+        expect(pickups->cell, v.pickupCell, "cell pick-up code");
+        expect(pickups->waste, v.pickupWaste, "waste pick-up code");
+    }
+    // Every card of the decks once; faces; foundations; capacities; the win.
+    void ExpectSound(const std::string &stage, bool stockOrRedeal)
+    {
+        ASSERT_TRUE(g->CardsDoIntegrityCheck(stage.c_str())) << stage;
+        ASSERT_EQ(g->gen.selection.group.num_cards, 0) << stage;
+        const _GenVars &v = g->gen.vars;
+        std::map<int, int> seen;
+        int total = 0;
+        for (int place : Places())
+        {
+            CardGroup *p = Pile(place);
+            ASSERT_NE(p, nullptr) << place;
+            EXPECT_LE(p->num_cards, p->GetMaxCards()) << "pile " << place << " over its capacity " << stage;
+            for (int i = 0; i < p->num_cards; i++)
+                seen[p->card[i].suit * 100 + p->card[i].rank]++, total++;
+        }
+        (void)v;
+        // The cards of the decks are those dealt: each suit and rank as often as the decks have
+        // it (a one-suit game has its one suit eight times).
+        if (dealtCards.empty())
+            dealtCards = seen;
+        EXPECT_EQ(seen, dealtCards) << stage;
+        ExpectFoundationsInOrder(stage);
+        if (!stockOrRedeal && !(rules && rules->Has('h')))
+            ExpectHiddenCardsStayed(stage);
+        if (g->gen.gameOver)
+        {
+            EXPECT_TRUE(WinHolds()) << "declared won " << stage;
+        }
+        ExpectCodesAsRules(stage);
+    }
+    // Each foundation: the ranks go by one step (the same all the way, wrapping past the king),
+    // the suits in suit, in alternating colours or (where its rules let any suit follow) as
+    // they come. Discard piles are not built.
+    void ExpectFoundationsInOrder(const std::string &stage)
+    {
+        if (discardFoundations || !rules)
+            return;
+        for (int f = 0; f < g->gen.vars.numFoundations; f++)
+        {
+            const CardGroup &p = g->gen.foundations[f];
+            if (p.num_cards < 2)
+                continue;
+            const int step = (p.card[1].rank - p.card[0].rank + 13) % 13;
+            bool sameSuit = true, alternating = true, ranks = step != 0 || rules->foundations == 'k';
+            for (int i = 1; i < p.num_cards; i++)
+            {
+                const int d = (p.card[i].rank - p.card[i - 1].rank + 13) % 13;
+                if (rules->foundations == 'u')
+                    ranks = ranks && (d == 1 || d == 12);
+                else if (rules->foundations != 'k')
+                    ranks = ranks && d == step;
+                sameSuit = sameSuit && p.card[i].suit == p.card[i - 1].suit;
+                alternating = alternating && IsRed(p.card[i].suit) != IsRed(p.card[i - 1].suit);
+            }
+            EXPECT_TRUE(ranks) << "foundation " << f << " out of rank order " << stage;
+            EXPECT_TRUE(sameSuit || alternating || rules->foundations != 's')
+                << "foundation " << f << " out of suit order " << stage;
+        }
+    }
+    // A face-down card of the table (not the stock or the waste) is where it was, or turned
+    // there.
+    void ExpectHiddenCardsStayed(const std::string &stage)
+    {
+        for (const HiddenCard &h : hidden)
+        {
+            CardGroup *p = Pile(h.place);
+            const bool there = p && h.index < p->num_cards && p->card[h.index].suit == h.suit &&
+                               p->card[h.index].rank == h.rank;
+            EXPECT_TRUE(there) << "the face-down card " << h.suit << "/" << h.rank << " left pile " << h.place
+                               << " " << stage;
+        }
+    }
+    struct HiddenCard
+    {
+        int place, index, suit, rank;
+    };
+    void NoteHiddenCards()
+    {
+        hidden.clear();
+        for (int place : Places())
+        {
+            const int set = g->GetGroupSetFromPlace(place);
+            if (set == GEN_SET_DECK || set == GEN_SET_WASTE)
+                continue;
+            CardGroup *p = Pile(place);
+            for (int i = 0; p && i < p->num_cards; i++)
+                if (!p->card[i].face_up)
+                    hidden.push_back({place, i, p->card[i].suit, p->card[i].rank});
+        }
+    }
+    int OnFoundations()
+    {
+        int n = 0;
+        for (int f = 0; f < g->gen.vars.numFoundations; f++)
+            n += g->gen.foundations[f].num_cards;
+        return n;
+    }
+    // The game's own win: every card on the foundations, unless its rules end otherwise (the
+    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone).
+    bool WinHolds()
+    {
+        const std::string code = entry->code;
+        const _GenVars &v = g->gen.vars;
+        int onTable = 0, acesOnTable = 0;
+        for (int i = 0; i < v.numTableaus; i++)
+            for (int c = 0; c < g->gen.tableaus[i].num_cards; c++)
+                onTable++, acesOnTable += g->gen.tableaus[i].card[c].rank == 1;
+        int inPyramid = 0;
+        for (int i = 0; i < v.numFans; i++)
+            inPyramid += g->gen.fans[i].num_cards;
+        for (int i = 0; i < v.numReserves; i++)
+            inPyramid += g->gen.reserves[i].num_cards;
+        if (code == "PYRA" || code == "TUTO" || code == "GIZA" || code == "TRPE")
+            return inPyramid == 0;
+        if (code == "GOLF")
+            return onTable == 0;
+        if (code == "ACUP")
+            return onTable == 4 && acesOnTable == 4;
+        return OnFoundations() == v.numCards;
+    }
+
+    void Count(AuditEvent e) { reached[e]++; }
+
+    const _FullGameListEntry *entry = nullptr;
+    const GameRules *rules = nullptr;
+    const GamePickups *pickups = nullptr;
+    bool discardFoundations = false;
+    RulesWorld world;
+    CountingAnim anim{&world};
+    GenClass *g = nullptr;
+    int deckHigh = 0;
+    AuditMove last;
+    std::string pendingRunCheck, liftedHidden;
+    std::map<int, int> dealtCards;
+    bool forceStock = false;
+    std::vector<HiddenCard> hidden;
+    int reached[EV_COUNT] = {};
+    int maxRedeals = 0;
+};
+
+TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
+{
+    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 3);
+    const int maxSteps = EnvInt("CORVELLA_RULES_AUDIT_STEPS", 220);
+    std::mt19937 rng(7000 + GetParam());
+    g = world.MakeEngine(entry->code);
+    ASSERT_GE(g->currentGameNum, 0);
+    RulesUseProjectLayouts();
+    for (const GameRules &r : game_rules)
+        if (!strcmp(r.code, entry->code))
+            rules = &r;
+    discardFoundations = rules && (rules->foundations == 'd' || rules->foundations == '-');
+    for (const GamePickups &pk : game_pickups)
+        if (!strcmp(pk.code, entry->code))
+            pickups = &pk;
+    for (int deal = 0; deal < deals; deal++)
+    {
+        const int seed = 100 + deal;
+        g->StartNewGameWithSeed(seed, 1);
+        Settle();
+        g->UndoReset();
+        g->UndoAddPoint(0, 0, 0);
+        const std::vector<int> dealt = Snapshot(), dealtPlain = Snapshot(false);
+        dealtCards.clear();
+        ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " dealt", true));
+        bool reachedHere[EV_COUNT] = {};
+        int redeals = 0, idle = 0, steps = 0, repeats = 0;
+        std::set<std::vector<int>> seenPositions = {dealt};
+        last = {};
+        for (; steps < maxSteps && !g->gen.gameOver && idle < 25 && repeats < 40; steps++)
+        {
+            const std::vector<int> before = Snapshot();
+            const int deckBefore = g->gen.deck.num_cards, counterBefore = g->gen.vars.familyCounter;
+            const int toDeckBefore = anim.toDeck, dealsBefore = anim.deals;
+            deckHigh = deckBefore;
+            int foundBefore[GEN_MAX_FOUNDATIONS];
+            for (int f = 0; f < g->gen.vars.numFoundations; f++)
+                foundBefore[f] = g->gen.foundations[f].num_cards;
+            NoteHiddenCards();
+            pendingRunCheck.clear();
+            liftedHidden.clear();
+            forceStock = repeats >= 4 && repeats % 4 == 0;
+            const bool changed = Step(rng);
+            idle = changed ? 0 : idle + 1;
+            const std::vector<int> after = Snapshot();
+            repeats = seenPositions.insert(after).second ? 0 : repeats + 1;
+            const bool reshuffled = anim.deals > dealsBefore;
+            const bool redeal = anim.toDeck > toDeckBefore || reshuffled || deckHigh > deckBefore;
+            const std::string stage = "seed " + std::to_string(seed) + " step " + std::to_string(steps);
+            EXPECT_EQ(pendingRunCheck, "") << stage;
+            EXPECT_EQ(liftedHidden, "") << stage;
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
+            if (::testing::Test::HasFailure())
+                return;
+            if (redeal)
+            {
+                redeals++;
+                maxRedeals = std::max(maxRedeals, redeals);
+                if (rules && rules->redeals >= 0)
+                {
+                    EXPECT_LE(redeals, rules->redeals) << "more redeals than the rules allow, " << stage;
+                }
+                if (redeals <= 3)
+                    reachedHere[EV_REDEAL1 + redeals - 1] = true;
+            }
+            if (reshuffled)
+                reachedHere[EV_RESHUFFLE] = true;
+            if (!strcmp(entry->code, "TSAD") && counterBefore == 1 && g->gen.vars.familyCounter == 0)
+                reachedHere[EV_DRAW] = true;
+            for (int f = 0; f < g->gen.vars.numFoundations; f++)
+            {
+                const int n = g->gen.foundations[f].num_cards;
+                if (n >= 13 && !discardFoundations)
+                    reachedHere[EV_FILLED] = true;
+                if (n - foundBefore[f] >= 13 && foundBefore[f] == 0)
+                    reachedHere[EV_RUN] = true;
+            }
+        }
+        if (g->gen.gameOver)
+            reachedHere[EV_WIN] = true;
+        for (int e = 0; e < EV_COUNT; e++)
+            if (reachedHere[e])
+                Count((AuditEvent)e);
+        // Undone step by step, the game comes back to its deal (when the undo list holds the
+        // whole game; a won game is not taken back).
+        if (g->gen.gameOver || (rules && rules->Has('n')))
+            continue;
+        int undos = 0;
+        for (; undos < GEN_UNDO_MAX_POINTS + 10 && g->CanUndo(nullptr); undos++)
+        {
+            g->Undo();
+            Settle();
+        }
+        // A full list has let its oldest points go (it keeps GEN_UNDO_MAX_POINTS - 1 of them).
+        if (undos < GEN_UNDO_MAX_POINTS - 2)
+        {
+            EXPECT_EQ(Snapshot(false), dealtPlain)
+                << "seed " << seed << " undone to the deal after " << steps << " steps";
+        }
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " undone", true));
+        }
+    }
+
+    std::string line = std::string(entry->code) + ":";
+    for (int e = 0; e < EV_COUNT; e++)
+        line += " " + std::string(event_names[e]) + "=" + std::to_string(reached[e]);
+    line += " most-redeals=" + std::to_string(maxRedeals);
+    printf("[ audit    ] %s\n", line.c_str());
+    if (const char *report = getenv("CORVELLA_RULES_AUDIT_REPORT"))
+        if (FILE *f = fopen(report, "a"))
+        {
+            fprintf(f, "%s\n", line.c_str());
+            fclose(f);
+        }
+    if (rules)
+    {
+        const bool wanted[EV_COUNT] = {rules->Has('f'), rules->Has('r'), rules->Has('1'), rules->Has('2'),
+                                       rules->Has('3'), rules->Has('s'), rules->Has('w'), rules->Has('d')};
+        for (int e = 0; e < EV_COUNT; e++)
+            if (wanted[e])
+            {
+                EXPECT_GT(reached[e], 0) << entry->code << " never reached " << event_names[e];
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RulesAuditTest, ::testing::Range(0, GEN_NUM_GAMES),
+                         [](const ::testing::TestParamInfo<int> &info)
+                         { return std::string(FullGameList[info.param].code); });
+} // namespace
