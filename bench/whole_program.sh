@@ -19,10 +19,10 @@
 # Repaints are seen the same way for the three: through the X server's DAMAGE extension
 # (bench/x_probe.c); the window is given the input focus before a key is sent, and the new deal's
 # repaint is looked for above the window's bottom bar (a status bar that repaints as Control goes
-# down). Wakes are the main thread's context switches over the rest. It prints the median of each
-# figure over the runs (BENCH_RUNS, default 3) with the spread of the runs (lowest-highest)
-# beside it, each program's beside the others', with ours over the cheaper peer's. It asserts
-# nothing. BENCH_PEERS=0 measures ours alone.
+# down). Wakes are the main thread's voluntary context switches over the rest. It prints the
+# median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
+# (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -82,12 +82,20 @@ seen() {
     return 1
 }
 # rest_figures <seconds>: the processor time of all the program's threads over that time, in per
-# cent of one core (rest_cpu), and how often its main thread woke a second (rest_wakes: its context
-# switches, each the end of a wait or a preemption). The time is the scheduler's count in
+# cent of one core (rest_cpu), and how often its main thread woke a second (rest_wakes: its
+# voluntary context switches, each the end of a wait; a preemption by a busy machine's other work
+# is no wake of the program's). The time is the scheduler's count in
 # nanoseconds of each live thread (the clock ticks of /proc/<pid>/stat, a hundredth of a second,
 # are the whole of a quiet program's 20 s).
-cpu_ticks() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
-switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }' "/proc/$pid/task/$pid/status"; }
+# A thread that ends between the two readings takes its time with it: the time counted is that of
+# the threads found at both (cpu_ticks prints "<thread> <ns>" lines, percent joins them).
+cpu_ticks() {
+    local t
+    for t in /proc/"$pid"/task/*; do
+        read -r n _ <"$t/schedstat" 2>/dev/null && echo "${t##*/}:$n"
+    done | tr '\n' ' '
+}
+switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$pid/task/$pid/status"; }
 rest_figures() {
     local a b sa sb
     a=$(cpu_ticks)
@@ -99,7 +107,12 @@ rest_figures() {
     rest_wakes=$(awk -v a="$sa" -v b="$sb" -v s="$1" 'BEGIN { printf "%.1f", (b - a) / s }')
 }
 # Two decimals: the rests' figures are hundredths of a per cent.
-percent() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.3f", (b - a) / (s * 1e7) }'; }
+percent() {
+    awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN {
+        n = split(a, x, " "); for (i = 1; i <= n; i++) { split(x[i], p, ":"); was[p[1]] = p[2] }
+        n = split(b, x, " "); for (i = 1; i <= n; i++) { split(x[i], p, ":"); if (p[1] in was) d += p[2] - was[p[1]] }
+        printf "%.3f", d / (s * 1e7) }'
+}
 memory() { grep -E "^$1:" "/proc/$pid/status" | awk '{printf "%.1f", $2 / 1024}'; }
 # launch: starts our program on the cores and sets t0.
 launch() {
