@@ -116,14 +116,15 @@ TEST_F(SetsDrawTest, TheTablePictureIsHeldAtTheSizeTheWindowShowsIt)
         int width, height, table;
     };
     const Case cases[] = {
-        {2, 1024, 768, 1024}, {2, 1280, 1024, 2048}, {2, 640, 480, 1024}, {2, 400, 300, 512},
+        {2, 1024, 768, 1024},  {2, 1280, 1024, 2048}, {2, 640, 480, 1024}, {2, 400, 300, 512},
         {2, 2560, 1440, 2048}, {1, 1920, 1080, 1024}, {0, 1024, 768, 512}, {2, 768, 1024, 1024},
-        {2, 0, 0, 2048},      {1, 0, 0, 1024},
+        {2, 0, 0, 2048},       {1, 0, 0, 1024},
     };
     const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
     for (const Case &c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "quality " << (int)c.quality << ", " << c.width << " x " << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << "quality " << (int)c.quality << ", " << c.width << " x " << c.height);
         EXPECT_EQ(Sets::GetShownTableImageSize(c.quality, c.width, c.height), c.table);
     }
     // The texture made for the board follows the window the device shows.
