@@ -19,6 +19,7 @@
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngTga.h"
 #include "engine/pc/EngWindow.h"
 #include "mwin/GetFileWin.h"
 #include "mwin/MWin.h"
@@ -410,6 +411,50 @@ void DecksCC::UpdateButtons()
     }
 }
 
+namespace
+{
+// The longest side of a back as the page holds it: the page shows every back small, and 32 backs
+// of 1024 pixels square held whole took 130 MiB.
+const int DECKS_BACK_THUMBNAIL_SIDE = 256;
+} // namespace
+
+bool DecksCC::LoadBackThumbnail(const char *file, EngTexture *back)
+{
+    // The picture is read on the processor, halved (each pixel the average of four) until it is
+    // no longer than the thumbnail's side, and only that goes to the device. A picture already
+    // that small, or one that cannot be halved evenly, is loaded as it is.
+    EngTexture picture("Decks back picture");
+    picture.SetReadOnProcessor(1);
+    if (!picture.LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0))
+        return false;
+    int w = picture.GetWidth(), h = picture.GetHeight();
+    if (w <= DECKS_BACK_THUMBNAIL_SIDE && h <= DECKS_BACK_THUMBNAIL_SIDE)
+        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+    EngTga image;
+    if (!image.CreateFromTexture(&picture))
+        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+    picture.Unload();
+    while ((w > DECKS_BACK_THUMBNAIL_SIDE || h > DECKS_BACK_THUMBNAIL_SIDE) && w % 2 == 0 && h % 2 == 0)
+    {
+        EngTga half;
+        if (!half.CreateFromTwiceSizeData(&image, 1))
+            break;
+        image.Destroy();
+        if (!image.CreateFromOtherTga(&half, 1))
+            return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+        w = image.GetWidth();
+        h = image.GetHeight();
+    }
+    back->Unload();
+    int tw = w, th = h;
+    if (!back->CreateEmpty(&tw, &th, 1) || tw != w || th != h || !image.FillTextureAndDestroy(back))
+    {
+        back->Unload();
+        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+    }
+    return true;
+}
+
 bool DecksCC::LoadCardBackDesktop(int n)
 {
     if (n < 0 || n >= DECKS_NUM_BACKS)
@@ -444,7 +489,7 @@ bool DecksCC::LoadCardBackDesktop(int n)
             return false;
         file = DecksFindCustomBackFile(stored);
     }
-    if (!file.empty() && m_backs[n].LoadFromFileUsingExt(file.c_str(), 0, 3, ETFE_UNKNOWN, 0))
+    if (!file.empty() && LoadBackThumbnail(file.c_str(), &m_backs[n]))
         return true;
     DebugError(ENG_FUNC, "Could not load card back %d", n);
     if (n >= DECKS_FIRST_CUSTOM_BACK && deck_options)
