@@ -420,37 +420,38 @@ const int DECKS_BACK_THUMBNAIL_SIDE = 256;
 
 bool DecksCC::LoadBackThumbnail(const char *file, EngTexture *back)
 {
-    // The picture is read on the processor, halved (each pixel the average of four) until it is
-    // no longer than the thumbnail's side, and only that goes to the device. A picture already
-    // that small, or one that cannot be halved evenly, is loaded as it is.
+    // The picture is read on the processor, taken at twice the thumbnail's size by nearest pixel
+    // and halved from there (each pixel the average of four), and only that goes to the device.
+    // A picture already that small, or one that cannot be halved so, is loaded as it is.
+    auto whole = [&] { return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0); };
     EngTexture picture("Decks back picture");
     picture.SetReadOnProcessor(1);
     if (!picture.LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0))
         return false;
     int w = picture.GetWidth(), h = picture.GetHeight();
     if (w <= DECKS_BACK_THUMBNAIL_SIDE && h <= DECKS_BACK_THUMBNAIL_SIDE)
-        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
-    EngTga image;
-    if (!image.CreateFromTexture(&picture))
-        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+        return whole();
+    int shrink = 1;
+    while ((w / shrink > DECKS_BACK_THUMBNAIL_SIDE || h / shrink > DECKS_BACK_THUMBNAIL_SIDE) &&
+           w % (2 * shrink) == 0 && h % (2 * shrink) == 0)
+        shrink *= 2;
+    if (shrink == 1)
+        return whole();
+    EngTga twice, image;
+    if (!twice.Create(2 * w / shrink, 2 * h / shrink, 32) ||
+        !twice.FillFromTexture(0, 0, -1, -1, &picture, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_REPLACE_2, 1.0f) ||
+        !image.CreateFromTwiceSizeData(&twice, 1))
+        return whole();
     picture.Unload();
-    while ((w > DECKS_BACK_THUMBNAIL_SIDE || h > DECKS_BACK_THUMBNAIL_SIDE) && w % 2 == 0 && h % 2 == 0)
-    {
-        EngTga half;
-        if (!half.CreateFromTwiceSizeData(&image, 1))
-            break;
-        image.Destroy();
-        if (!image.CreateFromOtherTga(&half, 1))
-            return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
-        w = image.GetWidth();
-        h = image.GetHeight();
-    }
+    twice.Destroy();
+    w = image.GetWidth();
+    h = image.GetHeight();
     back->Unload();
     int tw = w, th = h;
     if (!back->CreateEmpty(&tw, &th, 1) || tw != w || th != h || !image.FillTextureAndDestroy(back))
     {
         back->Unload();
-        return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0);
+        return whole();
     }
     return true;
 }
