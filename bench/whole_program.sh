@@ -43,7 +43,7 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 fi
-cmake --build "$build" --target Corvella_DX9 e2e_write_settings e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
+cmake --build "$build" --target Corvella_DX9 e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
 probe=$build/x_probe
 cc -O2 -o "$probe" "$root/bench/x_probe.c" -lX11 -lXdamage -lXtst -lm || exit 1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
@@ -53,7 +53,6 @@ unset CORVELLA_FRAME_TIMES
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
 program=$build/bin/Corvella_DX9
-write_settings=$build/tests-bin/e2e_write_settings
 close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
 cores=${BENCH_CORES:-0-2}
@@ -62,7 +61,6 @@ cd "$build/bin" || exit 1
 source "$root/tests/e2e/player_lib.sh"
 source "$root/tests/e2e/options_lib.sh"
 wait_tries=600
-window_size="1024 768"
 # The peers talk to a session bus; one for the whole batch.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
 export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
