@@ -5,15 +5,24 @@
 # game in the folder (default build-bench, configured as a Release build without sanitizers when
 # it is new) and installs the two peers from Debian when they are missing. Then, run by run, the
 # three take turns, each pinned to the same cores (BENCH_CORES, default 0-2) on a fresh home:
-#   ours: a first start (a new player made; no service address, so no answer from the network;
-#         its peak memory read before it is closed), then a returning player's start straight on
-#         to the main menu, 20 s of the main menu at rest, New, Ctrl+N, 20 s of the dealt table
-#         with nothing happening, and a card dragged in circles for 5 s;
+#   ours: a first start on an empty home (the start-up settings window shown and answered with
+#         Windowed and Play, a new player made; no service address, so no answer from the
+#         network; its peak memory read at the main menu before it is closed), then a returning
+#         player's start straight on to the main menu, 20 s of the main menu at rest, New, Ctrl+N,
+#         20 s of the dealt table with nothing happening, and a card dragged in circles for 5 s;
+#         then (unless BENCH_LONG=0) a long session: a returning player's start, a deck made in the
+#         designer and a board in the editor, every options page opened, ten deals, the window
+#         switched to full screen and back twice, and back at the main menu its memory beside the
+#         same start's before the session;
 #   a peer: its start with a dealt Klondike table, Ctrl+N, 20 s of the table with nothing
 #         happening, and a card dragged in circles for 5 s.
 # Repaints are seen the same way for the three: through the X server's DAMAGE extension
-# (bench/x_probe.c). It prints the median of each figure over the runs (BENCH_RUNS, default 3),
-# each program's beside the others', with ours over the cheaper peer's. It asserts nothing.
+# (bench/x_probe.c); the window is given the input focus before a key is sent, and the new deal's
+# repaint is looked for above the window's bottom bar (a status bar that repaints as Control goes
+# down). Wakes are the main thread's voluntary context switches over the rest. It prints the
+# median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
+# (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -34,7 +43,7 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 fi
-cmake --build "$build" --target Corvella_DX9 e2e_write_settings e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
+cmake --build "$build" --target Corvella_DX9 e2e_close_window -j"${BENCH_JOBS:-2}" >/dev/null || exit 1
 probe=$build/x_probe
 cc -O2 -o "$probe" "$root/bench/x_probe.c" -lX11 -lXdamage -lXtst -lm || exit 1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
@@ -44,15 +53,14 @@ unset CORVELLA_FRAME_TIMES
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
 program=$build/bin/Corvella_DX9
-write_settings=$build/tests-bin/e2e_write_settings
 close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
 cores=${BENCH_CORES:-0-2}
 runs=${BENCH_RUNS:-3}
 cd "$build/bin" || exit 1
 source "$root/tests/e2e/player_lib.sh"
+source "$root/tests/e2e/options_lib.sh"
 wait_tries=600
-window_size="1024 768"
 # The peers talk to a session bus; one for the whole batch.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
 export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
@@ -71,17 +79,38 @@ seen() {
     echo 0
     return 1
 }
-# cpu_percent <seconds>: the processor time of all the program's threads over that time, in per cent
-# of one core.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-cpu_percent() {
-    local a b
+# rest_figures <seconds>: the processor time of all the program's threads over that time, in per
+# cent of one core (rest_cpu), and how often its main thread woke a second (rest_wakes: its
+# voluntary context switches, each the end of a wait; a preemption by a busy machine's other work
+# is no wake of the program's). The time is the scheduler's count in
+# nanoseconds of each live thread (the clock ticks of /proc/<pid>/stat, a hundredth of a second,
+# are the whole of a quiet program's 20 s).
+# A thread that ends between the two readings takes its time with it: the time counted is that of
+# the threads found at both (cpu_ticks prints "<thread> <ns>" lines, percent joins them).
+cpu_ticks() {
+    local t
+    for t in /proc/"$pid"/task/*; do
+        read -r n _ <"$t/schedstat" 2>/dev/null && echo "${t##*/}:$n"
+    done | tr '\n' ' '
+}
+switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$pid/task/$pid/status"; }
+rest_figures() {
+    local a b sa sb
     a=$(cpu_ticks)
+    sa=$(switches)
     sleep "$1"
     b=$(cpu_ticks)
-    percent "$a" "$b" "$1"
+    sb=$(switches)
+    rest_cpu=$(percent "$a" "$b" "$1")
+    rest_wakes=$(awk -v a="$sa" -v b="$sb" -v s="$1" 'BEGIN { printf "%.1f", (b - a) / s }')
 }
-percent() { echo "$((($2 - $1) * 1000 / ($(getconf CLK_TCK) * $3)))" | sed 's/^\(.\)$/0\1/; s/\(.\)$/.\1/'; }
+# Two decimals: the rests' figures are hundredths of a per cent.
+percent() {
+    awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN {
+        n = split(a, x, " "); for (i = 1; i <= n; i++) { split(x[i], p, ":"); was[p[1]] = p[2] }
+        n = split(b, x, " "); for (i = 1; i <= n; i++) { split(x[i], p, ":"); if (p[1] in was) d += p[2] - was[p[1]] }
+        printf "%.3f", d / (s * 1e7) }'
+}
 memory() { grep -E "^$1:" "/proc/$pid/status" | awk '{printf "%.1f", $2 / 1024}'; }
 # launch: starts our program on the cores and sets t0.
 launch() {
@@ -115,15 +144,65 @@ declare -A R
 # put <program> <figure> <value>: one run's value.
 put() { R[$1,$2]="${R[$1,$2]:-} $3"; }
 
-measure_ours() {
-    fresh_home
-    # First start: the start screen, a new player; the start screen's always-continue is ticked so
-    # that the next start goes straight on.
-    launch
-    t_frame=$(seen "Game frame drawn")
+# empty_home: a home with nothing in it, not even the settings file: the first start shows the
+# start-up settings window. Sets log and settings once the program has made its preference folder
+# (find_log).
+empty_home() {
+    rm -rf "$out"
+    mkdir -p "$out/home" "$out/data" "$out/config" "$out/cache"
+    out=$(cd "$out" && pwd)
+    export HOME=$out/home XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/config XDG_CACHE_HOME=$out/cache
+    export USER=tester LOGNAME=tester
+    export CORVELLA_LAYOUT_DUMP=$out/layouts
+    log=$out/no-log-yet
+}
+find_log() {
+    local f
+    for _ in $(seq 600); do
+        f=$(find "$out/data" "$out/config" "$out/home" -name LogFile.txt 2>/dev/null | head -1)
+        [ -n "$f" ] && break
+        sleep 0.01
+    done
+    log=$f
+    settings=$(dirname "$f")/Resolution.dat
+}
+
+# dialog_click <x> <y>: a click at a pixel of the start-up settings window.
+dialog_click() {
+    xdotool mousemove --window "$dlg" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+}
+
+# measure_first: the first start on an empty home, as a new player sees it: the start-up settings
+# window (answered with Windowed and Play), the start screen, a new player made, the main menu.
+measure_first() {
+    local t_dialog t_play t_first
+    empty_home
+    run=$((run + 1))
+    t0=$(now)
+    taskset -c "$cores" "$program" >"$out/run$run.out" 2>&1 &
+    pid=$!
+    find_log
+    dlg=$(dialog_window)
+    t_dialog=$(now)
+    [ -n "$dlg" ] || { echo "the first start showed no settings window" >&2; kill "$pid"; wait "$pid"; return 1; }
+    put ours first_dialog "$(ms "$t0" "$t_dialog")"
+    wait_for "Start-up settings dialog shown" >/dev/null
+    then_line "Start-up settings dialog: windowed chosen" dialog_click 330 229 >/dev/null
+    dialog_click 289 510
+    t_play=$(now)
+    seen "Game frame drawn" >/dev/null
+    for _ in $(seq 600); do
+        wid=$(game_window)
+        [ -n "$wid" ] && [ "$wid" != "$dlg" ] && break
+        sleep 0.05
+    done
+    eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
+    win_w=$WIDTH
+    win_h=$HEIGHT
     t_first=$(seen "$(shown uUSR)")
-    put ours first_window "$(ms "$t0" "$t_frame")"
-    put ours first_screen "$(ms "$t0" "$t_first")"
+    put ours first_screen "$(ms "$t_play" "$t_first")"
     xdotool windowfocus "$wid" 2>/dev/null
     then_screen uNEW click START_NEW
     new_player Bench N
@@ -132,14 +211,25 @@ measure_ours() {
     seen "Screen 1, game state 2" >/dev/null
     sleep 1
     put ours first_hwm "$(memory VmHWM)"
+    put ours first_rss "$(memory VmRSS)"
+    # The start-up settings window turned off on the options' start-up page, as a returning
+    # player who has chosen their settings has it.
+    then_screen 6 click MAIN_OPTIONS
+    then_line "Options page \[Startup\] shown" vclick $(segment_of Options Type 5 10)
+    then_line "Popup shown: \[The startup window will no longer be shown" vclick $(segment_of Options ShowResWin 0 2)
+    then_line "Popup answered: 1" keys Return
     close_game
+    # The start screen's always-continue is ticked so that the next start goes straight on.
     launch
     seen "$(shown uUSR)" >/dev/null
     xdotool windowfocus "$wid" 2>/dev/null
     click START_ALWAYS
     then_screen 1 click START_CONTINUE
     close_game
+}
 
+measure_ours() {
+    measure_first || return
     # The returning player's start, straight on to the main menu (its first frame shown: the
     # frame's tick is followed by the next tick's "Screen 1, game state 2").
     launch
@@ -150,7 +240,10 @@ measure_ours() {
     xdotool windowfocus "$wid" 2>/dev/null
     vmove 300 470
     sleep 3
-    put ours cpu_menu "$(cpu_percent 20)"
+    rest_figures 20
+    put ours cpu_menu "$rest_cpu"
+    put ours wakes_menu "$rest_wakes"
+    put ours menu_hwm "$(memory VmHWM)"
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
@@ -166,17 +259,92 @@ measure_ours() {
     vmove 300 470
     sleep 1
     shot dealt
-    put ours ctrl_n "$("$probe" key "$wid" n)"
+    # The bottom bar (its last 20 of 480 virtual rows) repaints as Control goes down.
+    put ours ctrl_n "$("$probe" key "$wid" n $(((20 * win_h + 479) / 480)))"
     sleep 6
     vmove 300 470
     sleep 2
-    put ours cpu_table "$(cpu_percent 20)"
+    rest_figures 20
+    put ours cpu_table "$rest_cpu"
+    put ours wakes_table "$rest_wakes"
     put ours hwm "$(memory VmHWM)"
     put ours rss "$(memory VmRSS)"
     # The first column's card dragged in circles (and let go where it was).
     drag "$(px 164)" "$(py 128)"
     put ours cpu_drag "$cpu_drag"
     put ours drag_rate "$rate"
+    close_game
+    [ "${BENCH_LONG:-1}" = 0 ] || measure_long
+}
+
+# alt_enter: the window switched between full screen and a window; waits for its first frame and
+# finds the window again.
+alt_enter() {
+    local created
+    created=$(count "Game frame drawn")
+    xdotool key alt+Return
+    wait_for "Game frame drawn" $((created + 1))
+    sleep 1
+    wid=$(game_window)
+    xdotool windowfocus "$wid" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
+    win_w=$WIDTH
+    win_h=$HEIGHT
+}
+
+# measure_long: a returning player's session with much in it, its memory at the main menu after
+# it beside the same start's before it: a deck made in the designer, a board made in the editor,
+# every options page opened, ten deals (New, then Ctrl+N), full screen and back twice.
+measure_long() {
+    local i dealt
+    launch
+    seen "Screen 1, game state 2" >/dev/null
+    xdotool windowfocus "$wid" 2>/dev/null
+    vmove 300 470
+    sleep 3
+    put ours plain_rss "$(memory VmRSS)"
+    put ours plain_hwm "$(memory VmHWM)"
+    wait_tries=600
+    open_options
+    visit_all long
+    visit 3 long
+    then_line "Popup shown: \[Enter a name for the new deck" click DECK_NEW
+    sleep 0.3
+    xdotool type --delay 60 "Long"
+    then_screen cDGN keys Return
+    sleep 1
+    then_line "Deck chooser: deck" click_on DeckGen STD_HIDE
+    visit 4 long
+    then_line "Popup shown: " click_on Options Create
+    sleep 0.3
+    xdotool type --delay 60 "Long"
+    then_line "Popup answered: 1" keys Return
+    wait_for "Board editor shown: \[Long\], its table"
+    sleep 1
+    then_line "Options page \[Boards\] shown" click_on Options Close
+    then_screen 1 click_on Options STD_HIDE
+    dealt=$(count "Game \[.*\] dealt")
+    then_line "Game \[.*\] dealt" click MAIN_NEW
+    sleep 3
+    for i in 2 3 4 5 6 7 8 9 10; do
+        vmove 300 470
+        chord ctrl n "Game \[.*\] dealt"
+        sleep 2
+    done
+    put ours long_deals $(($(count "Game \[.*\] dealt") - dealt))
+    alt_enter
+    alt_enter
+    alt_enter
+    alt_enter
+    shot long-table
+    then_screen 17 vclick $COLUMN_CORNER
+    then_screen 1 click COLUMN_MAIN
+    vmove 300 470
+    sleep 3
+    shot long-menu
+    put ours long_rss "$(memory VmRSS)"
+    put ours long_hwm "$(memory VmHWM)"
+    wait_tries=600
     close_game
 }
 
@@ -206,9 +374,12 @@ measure_peer() {
     sleep 4
     xdotool mousemove --window "$wid" 400 560
     sleep 1
-    put "$name" ctrl_n "$("$probe" key "$wid" n)"
+    # Their status bars, under the table, are about 30 pixels high.
+    put "$name" ctrl_n "$("$probe" key "$wid" n 30)"
     sleep 3
-    put "$name" cpu_table "$(cpu_percent 20)"
+    rest_figures 20
+    put "$name" cpu_table "$rest_cpu"
+    put "$name" wakes_table "$rest_wakes"
     put "$name" hwm "$(memory VmHWM)"
     # A peer's start is its dealt table: its first start's peak is the same figure.
     put "$name" first_hwm "$(memory VmHWM)"
@@ -227,12 +398,22 @@ measure_peer() {
 for r in $(seq "$runs"); do
     echo "run $r of $runs" >&2
     measure_ours
+    [ "${BENCH_PEERS:-1}" = 0 ] && continue
     measure_peer aisleriot /usr/games/sol --variation=klondike
     measure_peer kpat /usr/games/kpat --gametype klondike
 done
 
 median() { tr ' ' '\n' | grep -E '^[0-9.]+$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
-# row <title> <figure> <unit> [lower is better: 1]
+# spread: the lowest and the highest of the runs, "lo-hi" (nothing for fewer than two runs).
+spread_of() { tr ' ' '\n' | grep -E '^[0-9.]+$' | sort -g | awk '{ v[NR] = $1 } END { if (NR > 1) printf "%s-%s", v[1], v[NR] }'; }
+# cell <program> <figure> <unit>: the median with its spread.
+cell() {
+    local m sp
+    m=$(echo "${R[$1,$2]:-}" | median)
+    sp=$(echo "${R[$1,$2]:-}" | spread_of)
+    if [ "$m" = "-" ]; then echo "-"; elif [ -n "$sp" ]; then echo "$m$3 ($sp)"; else echo "$m$3"; fi
+}
+# row <title> <figure> <unit>
 row() {
     local o a k cheaper ratio=""
     o=$(echo "${R[ours,$2]:-}" | median)
@@ -242,19 +423,31 @@ row() {
     if [ -n "$cheaper" ] && [ "$o" != "-" ]; then
         ratio=$(awk -v o="$o" -v c="$cheaper" 'BEGIN { if (c > 0) printf "%.1f×", o / c; else if (o == 0) print "="; else print "∞" }')
     fi
-    printf '%-52s | %12s | %12s | %12s | %s\n' "$1" "$o$3" "$a$3" "$k$3" "$ratio"
+    printf '%-54s | %-24s | %-24s | %-24s | %s\n' "$1" "$(cell ours "$2" "$3")" "$(cell aisleriot "$2" "$3")" \
+        "$(cell kpat "$2" "$3")" "$ratio"
 }
-printf '%-52s | %12s | %12s | %12s | %s\n' "figure (median of $runs runs, cores $cores)" ours aisleriot kpat "ours / cheaper peer"
-row "first start: start to the first window" first_window " ms"
-row "first start: start to the start screen shown" first_screen " ms"
+printf '%-54s | %-24s | %-24s | %-24s | %s\n' "figure: median (lowest-highest) of $runs runs, cores $cores" ours aisleriot kpat "ours / cheaper peer"
+row "first start: start to the settings window shown" first_dialog " ms"
+row "first start: Play to the start screen shown" first_screen " ms"
 row "start to first window (ours: a returning player)" start_window " ms"
 row "returning player: start to the main menu shown" start_menu " ms"
 row "release of New to the dealt table shown" to_deal " ms"
-row "Ctrl+N to the first repaint" ctrl_n " ms"
+row "Ctrl+N to the first repaint above the bottom bar" ctrl_n " ms"
 row "CPU, dealt table, nothing happening, 20 s" cpu_table " %"
+row "wakes a second, dealt table (main thread)" wakes_table ""
 row "CPU, main menu at rest, 20 s" cpu_menu " %"
+row "wakes a second, main menu (main thread)" wakes_menu ""
 row "CPU while dragging a card in circles, 5 s" cpu_drag " %"
 row "repaints a second while dragging" drag_rate ""
 row "VmHWM, dealt table" hwm " MiB"
-row "VmHWM, first start (peers: their start)" first_hwm " MiB"
 row "VmRSS, dealt table" rss " MiB"
+row "VmHWM, first start at the main menu (peers: start)" first_hwm " MiB"
+row "VmRSS, first start at the main menu" first_rss " MiB"
+row "VmHWM, returning player at the main menu" menu_hwm " MiB"
+if [ "${BENCH_LONG:-1}" != 0 ]; then
+    row "long session: deals played" long_deals ""
+    row "long session: VmRSS at its start's main menu" plain_rss " MiB"
+    row "long session: VmRSS back at the main menu" long_rss " MiB"
+    row "long session: VmHWM at its start's main menu" plain_hwm " MiB"
+    row "long session: VmHWM back at the main menu" long_hwm " MiB"
+fi

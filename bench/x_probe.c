@@ -1,8 +1,11 @@
 /* x_probe: what the benchmark asks of the X server about any program's window, the same way for
  * ours and for the peers'.
- *   x_probe key <window> <key>              presses Control with the key (a keysym name, e.g. n)
- *                                           and prints the milliseconds until the screen is first
- *                                           drawn on within the window's rectangle
+ *   x_probe key <window> <key> [<bar>]      gives the window the input focus, presses Control
+ *                                           with the key (a keysym name, e.g. n) and prints the
+ *                                           milliseconds until the screen is first drawn on
+ *                                           within the window's rectangle above its bottom <bar>
+ *                                           pixels (a status bar that repaints as Control goes
+ *                                           down is not the table's new picture)
  *   x_probe drag <window> <x> <y> <r> <s>   presses the first button at the window's point (x, y),
  *                                           moves it in circles of radius r (one a second, 60
  *                                           moves a second) for s seconds, lets go, and prints the
@@ -31,7 +34,7 @@ static double now_ms(void)
 
 static Display *dpy;
 static int damage_event;
-static int win_x, win_y, win_w, win_h;
+static int win_x, win_y, win_w, win_h, bar_h;
 
 /* Waits up to until (ms) for drawing within the window's rectangle; the time it was seen, or -1. */
 static double next_drawing(double until)
@@ -47,7 +50,7 @@ static double next_drawing(double until)
             XDamageNotifyEvent *d = (XDamageNotifyEvent *)&e;
             XDamageSubtract(dpy, d->damage, None, None);
             const XRectangle *a = &d->area;
-            if (a->x < win_x + win_w && a->x + a->width > win_x && a->y < win_y + win_h &&
+            if (a->x < win_x + win_w && a->x + a->width > win_x && a->y < win_y + win_h - bar_h &&
                 a->y + a->height > win_y)
                 return now_ms();
         }
@@ -74,7 +77,7 @@ int main(int argc, char **argv)
 {
     if (argc < 4 || !(dpy = XOpenDisplay(NULL)))
     {
-        fprintf(stderr, "usage: x_probe key <window> <key> | drag <window> <x> <y> <r> <seconds>\n");
+        fprintf(stderr, "usage: x_probe key <window> <key> [<bar>] | drag <window> <x> <y> <r> <seconds>\n");
         return 2;
     }
     int error_base, major, minor;
@@ -95,6 +98,14 @@ int main(int argc, char **argv)
 
     if (strcmp(argv[1], "key") == 0)
     {
+        /* Without the focus a toolkit that takes keys only when focused (Qt) never sees them. */
+        XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+        XSync(dpy, False);
+        struct timespec settle = {0, 100 * 1000 * 1000};
+        nanosleep(&settle, NULL);
+        drain();
+        if (argc >= 5)
+            bar_h = atoi(argv[4]);
         KeyCode ctrl = XKeysymToKeycode(dpy, XK_Control_L);
         KeyCode key = XKeysymToKeycode(dpy, XStringToKeysym(argv[3]));
         XTestFakeKeyEvent(dpy, ctrl, True, 0);

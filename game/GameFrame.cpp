@@ -197,9 +197,12 @@ void Game::TickTable(char playing)
 
 namespace
 {
-// The longest rest of a still picture: what screens poll (replies of the network, timers of their
-// own) is looked at again at least this often.
+// The longest rest of a still picture under a screen or popup: what screens poll (replies of the
+// network, timers of their own) is looked at again at least this often.
 const double GAME_IDLE_REST_MAX = 0.25;
+// The longest rest of the table with no screen up: nothing there polls; what shows by itself
+// names its own time (the clock's next second, the system clock's next minute, the battery).
+const double GAME_TABLE_REST_MAX = 1.0;
 } // namespace
 
 double Game::IdleRestTime()
@@ -214,7 +217,9 @@ double Game::IdleRestTime()
     if (menu && m_menu_bg_picture && !m_menu_bg_picture->IsStill())
         return 0;
     const double now = eng_main_current_time;
-    double due = now + GAME_IDLE_REST_MAX;
+    const bool polled = screen || (m_parts.mwin && m_parts.mwin->IsPopupOn());
+    const double longest = polled ? GAME_IDLE_REST_MAX : GAME_TABLE_REST_MAX;
+    double due = now + longest;
     if (menu && m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
         if (MainCC *main = dynamic_cast<MainCC *>(m_parts.screens->GetController(KIV_SCREEN_MAIN)))
             due = std::min(due, now + main->TitleRestTime());
@@ -232,7 +237,7 @@ double Game::IdleRestTime()
         m_parts.game_time->GetNextTickTime() < due)
         due = m_parts.game_time->GetNextTickTime();
     // Sooner than the longest rest is a timer that shows something: the wake then draws.
-    if (due < now + GAME_IDLE_REST_MAX)
+    if (due < now + longest)
         EngFrameChangesMarkAt(due);
     return due > now ? due - now : 0;
 }

@@ -19,9 +19,11 @@ void EngFrameChangesMarkAt(double time)
         frame_changes_time = time < 0 ? 0 : time;
 }
 
-bool EngFrameChangesTake(double now)
+bool EngFrameChangesTake(double now, bool *timed_only)
 {
     const bool due = frame_changes_time >= 0 && now >= frame_changes_time;
+    if (timed_only)
+        *timed_only = due && !frame_changes_marked;
     if (!frame_changes_marked && !due)
         return false;
     frame_changes_marked = false;

@@ -12,6 +12,7 @@ void EngFrameChangesMark();
 // a fade's next step): the first frame at or after it is drawn. The earliest time named is kept.
 void EngFrameChangesMarkAt(double time);
 // Whether the frame at that time must be drawn; a true answer takes the marks it answered for.
-bool EngFrameChangesTake(double now);
+// timed_only (when given) tells whether a time reached was all there was: nothing else marked.
+bool EngFrameChangesTake(double now, bool *timed_only = nullptr);
 // Forgets every mark (a fresh start of the loop, the tests').
 void EngFrameChangesReset();

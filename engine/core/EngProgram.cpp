@@ -12,6 +12,7 @@
 #include "engine/pc/EngWindowDevice.h"
 #include "platform/win32/Win32Stop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -471,13 +472,15 @@ char EngProgram::DoConstantFrameRateTick()
     // A frame after a rest that ran its whole time (no event ended it) is drawn only when the
     // program marked a change; otherwise it is only a tick, and the loop rests again.
     const bool woke = m_last_frame_rested && m_unchanged_frames > 0;
-    if (PumpMessages() == 2)
+    const bool message = PumpMessages() == 2;
+    if (message)
     {
         m_last_message_time = start;
         EngFrameChangesMark();
     }
     m_frame_presented = false;
     bool skipped = false;
+    bool timed_only = false;
     if (!m_quit)
     {
         const unsigned swaps = m_swap_count;
@@ -487,7 +490,7 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
-        if (EngFrameChangesTake(start) || !woke)
+        if (EngFrameChangesTake(start, &timed_only) || !woke)
             Render();
         else
         {
@@ -511,9 +514,16 @@ char EngProgram::DoConstantFrameRateTick()
         m_unchanged_frames++;
     else
         m_unchanged_frames = 0;
+    // A wake at the time the program named, with no event and nothing else marked, drew only
+    // what the program said changes then (the clock's next second): when the program still names
+    // a time to rest until, the loop rests again at once instead of confirming the stillness for
+    // more frames.
+    const bool timed_wake = woke && timed_only && !message && !skipped && !m_cfr_input_arrived;
+    if (timed_wake && !m_quit)
+        m_unchanged_frames = std::max(m_unchanged_frames, 1);
     double rest_until = 0;
     const int needed = now - m_last_message_time < QUIET_SECONDS ? FRAMES_BEFORE_REST : FRAMES_BEFORE_REST_QUIET;
-    if (m_unchanged_frames >= needed && !m_quit && !m_cfr_input_arrived)
+    if ((m_unchanged_frames >= needed || timed_wake) && !m_quit && !m_cfr_input_arrived)
     {
         const double rest = IdleRestCB();
         if (rest > 0)
@@ -532,7 +542,11 @@ char EngProgram::DoConstantFrameRateTick()
             now >= deadline && !(m_cfr_min_wait_rounds > 0 && rounds < m_cfr_min_wait_rounds);
         if (frame_due && now >= rest_until)
             break;
-        if (frame_due)
+        // With a window the frame's wait is one wait on its events; a rest past the frame's end
+        // then is one wait from now on, not the frame's wait and the rest's after it.
+        const bool one_wait = m_window && m_cfr_pump_while_waiting && !m_cfr_long_sleep &&
+                              m_cfr_min_wait_rounds == 0 && !(eng_program_clock && eng_program_wait == RealWait);
+        if (frame_due || (one_wait && rest_until > deadline))
         {
             // Resting: any event of the desktop ends the rest, and the next frame takes it.
             rested = true;
@@ -545,8 +559,7 @@ char EngProgram::DoConstantFrameRateTick()
             now = UpdateTime();
             continue;
         }
-        if (m_window && m_cfr_pump_while_waiting && !m_cfr_long_sleep && m_cfr_min_wait_rounds == 0 &&
-            !(eng_program_clock && eng_program_wait == RealWait))
+        if (one_wait)
         {
             // With a window, the rest of the frame is one wait on its events: input still ends it
             // at once, without waking a thousand times a second to look. (Under a clock of the

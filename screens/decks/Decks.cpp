@@ -19,6 +19,7 @@
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngString.h"
 #include "engine/graphics/EngDevice.h"
+#include "engine/graphics/EngTga.h"
 #include "engine/pc/EngWindow.h"
 #include "mwin/GetFileWin.h"
 #include "mwin/MWin.h"
@@ -421,6 +422,51 @@ void DecksCC::UpdateButtons()
     }
 }
 
+namespace
+{
+// The longest side of a back as the page holds it: the page shows every back small, and 32 backs
+// of 1024 pixels square held whole took 130 MiB.
+const int DECKS_BACK_THUMBNAIL_SIDE = 256;
+} // namespace
+
+bool DecksCC::LoadBackThumbnail(const char *file, EngTexture *back)
+{
+    // The picture is read on the processor, taken at twice the thumbnail's size by nearest pixel
+    // and halved from there (each pixel the average of four), and only that goes to the device.
+    // A picture already that small, or one that cannot be halved so, is loaded as it is.
+    auto whole = [&] { return back->LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0); };
+    EngTexture picture("Decks back picture");
+    picture.SetReadOnProcessor(1);
+    if (!picture.LoadFromFileUsingExt(file, 0, 3, ETFE_UNKNOWN, 0))
+        return false;
+    int w = picture.GetWidth(), h = picture.GetHeight();
+    if (w <= DECKS_BACK_THUMBNAIL_SIDE && h <= DECKS_BACK_THUMBNAIL_SIDE)
+        return whole();
+    int shrink = 1;
+    while ((w / shrink > DECKS_BACK_THUMBNAIL_SIDE || h / shrink > DECKS_BACK_THUMBNAIL_SIDE) &&
+           w % (2 * shrink) == 0 && h % (2 * shrink) == 0)
+        shrink *= 2;
+    if (shrink == 1)
+        return whole();
+    EngTga twice, image;
+    if (!twice.Create(2 * w / shrink, 2 * h / shrink, 32) ||
+        !twice.FillFromTexture(0, 0, -1, -1, &picture, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_REPLACE_2, 1.0f) ||
+        !image.CreateFromTwiceSizeData(&twice, 1))
+        return whole();
+    picture.Unload();
+    twice.Destroy();
+    w = image.GetWidth();
+    h = image.GetHeight();
+    back->Unload();
+    int tw = w, th = h;
+    if (!back->CreateEmpty(&tw, &th, 1) || tw != w || th != h || !image.FillTextureAndDestroy(back))
+    {
+        back->Unload();
+        return whole();
+    }
+    return true;
+}
+
 bool DecksCC::LoadCardBackDesktop(int n)
 {
     if (n < 0 || n >= DECKS_NUM_BACKS)
@@ -455,7 +501,7 @@ bool DecksCC::LoadCardBackDesktop(int n)
             return false;
         file = DecksFindCustomBackFile(stored);
     }
-    if (!file.empty() && m_backs[n].LoadFromFileUsingExt(file.c_str(), 0, 3, ETFE_UNKNOWN, 0))
+    if (!file.empty() && LoadBackThumbnail(file.c_str(), &m_backs[n]))
         return true;
     DebugError(ENG_FUNC, "Could not load card back %d", n);
     if (n >= DECKS_FIRST_CUSTOM_BACK && deck_options)

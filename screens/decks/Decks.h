@@ -98,6 +98,8 @@ public:
 
     bool LoadDeckGraphics();
     bool LoadCardBackDesktop(int n);
+    // A back for the page: its picture at no more than the page's thumbnail side.
+    static bool LoadBackThumbnail(const char *file, EngTexture *back);
     void SetupDeckList();
     void UpdateButtons();
     void SelectCardBack(_MWinButtonCallbackInfo *info, int n);

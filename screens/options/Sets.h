@@ -156,6 +156,8 @@ public:
     void SetTableTextureQuality(EngUInt8 quality) { SetTextureQuality(quality); }
     EngUInt8 GetTextureQuality() const { return m_quality; }
     static int GetTableImageSize(EngUInt8 quality);
+    // The table picture's size for a window of that size (0: none) at the quality.
+    static int GetShownTableImageSize(EngUInt8 quality, int width, int height);
     static int GetBackgroundImageSize(EngUInt8 quality);
 
     // Builds the table texture and its 40 triangles from the current board (type 0: nothing).

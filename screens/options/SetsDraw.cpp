@@ -6,6 +6,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngMain.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
@@ -72,6 +73,22 @@ char Sets::SetTextureQuality(EngUInt8 quality)
 int Sets::GetTableImageSize(EngUInt8 quality)
 {
     return quality == 0 ? 512 : quality == 1 ? 1024 : 2048;
+}
+
+int Sets::GetShownTableImageSize(EngUInt8 quality, int width, int height)
+{
+    // The quality's size is the most; a window smaller than that shows the table in fewer
+    // pixels, so the picture is held at the least power of two that covers the window's longer
+    // side (more would only be filtered away, and a 2048 picture with its smaller copies takes
+    // 21 MiB). Without a window the quality's size holds.
+    const int most = GetTableImageSize(quality);
+    const int longer = width > height ? width : height;
+    if (longer <= 0)
+        return most;
+    int size = 512;
+    while (size < longer && size < most)
+        size *= 2;
+    return size < most ? size : most;
 }
 
 int Sets::GetBackgroundImageSize(EngUInt8 quality)
@@ -369,7 +386,7 @@ char Sets::BoardLoadTable()
     m_table_from_file = false;
     if (m_board.tableType == 0)
         return true;
-    const int size = GetTableImageSize(m_quality);
+    const int size = GetShownTableImageSize(m_quality, eng_main_screen_width, eng_main_screen_height);
     SetsHash::Value key = {0, 0};
     const bool kept = !m_table_picture_file.empty();
     // The texture made from the kept picture, read straight into it a strip at a time; a file

@@ -8,6 +8,9 @@
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
+# The table picture is held at the size the window shows it, the best quality's 2048 pixels
+# only in a window wider than 1024 pixels.
+window_size="1280 960"
 fresh_home
 wait_tries=600
 player=Kept

@@ -415,6 +415,48 @@ TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
     EngFrameChangesReset();
 }
 
+TEST_F(EngProgramRest, AWakeDrawnForATimeNamedAloneRestsAgainAtOnce)
+{
+    // The wake's frame changes the picture. Drawn for the time the program named (the clock's
+    // next second) and nothing else, the loop rests again in that same frame; drawn for a change
+    // the tick marked, the picture must first stand still for the usual frames.
+    struct Case
+    {
+        const char *name;
+        bool timed;
+        bool rests_at_once;
+    };
+    const Case cases[] = {{"a time named", true, true}, {"the wake's tick marks", false, false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        waits.clear();
+        EngFrameChangesReset();
+        MarkingProgram program;
+        for (int i = 0; i < EngProgram::FRAMES_BEFORE_REST_QUIET; i++)
+            ASSERT_TRUE(program.DoConstantFrameRateTick());
+        ASSERT_TRUE(program.DidLastFrameRest());
+        if (c.timed)
+            EngFrameChangesMarkAt(fake_now);
+        else
+            program.mark_on_tick = program.ticks + 1;
+        program.unchanged = false;
+        const size_t rests = waits.size();
+        ASSERT_TRUE(program.DoConstantFrameRateTick());
+        EXPECT_EQ(program.GetSkippedFrameCount(), 0u);
+        EXPECT_EQ(program.DidLastFrameRest(), c.rests_at_once);
+        EXPECT_EQ(waits.size(), rests + (c.rests_at_once ? 1 : 0));
+        // The timed wake's next frame is again a wake from a rest: drawn only when marked.
+        if (c.rests_at_once)
+        {
+            program.unchanged = true;
+            ASSERT_TRUE(program.DoConstantFrameRateTick());
+            EXPECT_EQ(program.GetSkippedFrameCount(), 1u);
+        }
+    }
+    EngFrameChangesReset();
+}
+
 TEST_F(EngProgramLoop, FrameTimingSmoothsOverTheNonZeroHistory)
 {
     TimedProgram program;

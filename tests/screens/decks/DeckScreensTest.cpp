@@ -126,6 +126,15 @@ TEST_F(DeckChooser, TheChooserShowsTheDeckAndTheBacksAndTakesAnotherOfEach)
     c->UpdateButtons();
     for (int n = 0; n < DECKS_NUM_BACKS; n++)
         EXPECT_EQ(c->m_Card[n]->IsShown(), n < 20) << n;
+    // The page shows the backs small: each is held at 256 pixels at most, not as its picture
+    // (1024 pixels square) is.
+    for (int n = 0; n < 20; n++)
+    {
+        ASSERT_TRUE(c->GetBackTexture(n)->IsOk()) << n;
+        EXPECT_LE(c->GetBackTexture(n)->GetWidth(), 256) << n;
+        EXPECT_LE(c->GetBackTexture(n)->GetHeight(), 256) << n;
+        EXPECT_GE(c->GetBackTexture(n)->GetWidth(), 128) << n;
+    }
     EXPECT_STREQ(c->m_CardEdit[0]->GetTextP(), "+");
     // The "+" of an empty slot stands in the middle of the slot, not in the corner of a back
     // that is not there.

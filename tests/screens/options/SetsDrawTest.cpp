@@ -87,6 +87,10 @@ TEST_F(SetsDrawTest, QualityGivesTheTableAndBackgroundSizes)
         EngUInt8 quality;
         int table, background;
     };
+    // A window as large as the best quality's picture: the quality alone sets the sizes.
+    const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
+    eng_main_screen_width = 2048;
+    eng_main_screen_height = 1536;
     for (const Case &c : {Case{0, 512, 256}, Case{1, 1024, 512}, Case{2, 2048, 1024}})
     {
         PlainBoard(0);
@@ -100,6 +104,41 @@ TEST_F(SetsDrawTest, QualityGivesTheTableAndBackgroundSizes)
         EXPECT_EQ(m_sets->GetBackgroundTexture()->GetHeight(), c.background);
         EXPECT_EQ(m_sets->GetTableTriangles()->GetNumTriangles(), 40u);
     }
+    eng_main_screen_width = saved_w;
+    eng_main_screen_height = saved_h;
+}
+
+TEST_F(SetsDrawTest, TheTablePictureIsHeldAtTheSizeTheWindowShowsIt)
+{
+    // The least power of two covering the window's longer side, never more than the quality's
+    // size nor less than 512; no window: the quality's size.
+    struct Case
+    {
+        EngUInt8 quality;
+        int width, height, table;
+    };
+    const Case cases[] = {
+        {2, 1024, 768, 1024},  {2, 1280, 1024, 2048}, {2, 640, 480, 1024}, {2, 400, 300, 512},
+        {2, 2560, 1440, 2048}, {1, 1920, 1080, 1024}, {0, 1024, 768, 512}, {2, 768, 1024, 1024},
+        {2, 0, 0, 2048},       {1, 0, 0, 1024},
+    };
+    const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "quality " << (int)c.quality << ", " << c.width << " x " << c.height);
+        EXPECT_EQ(Sets::GetShownTableImageSize(c.quality, c.width, c.height), c.table);
+    }
+    // The texture made for the board follows the window the device shows.
+    PlainBoard(0);
+    m_sets->SetTextureQuality(2);
+    eng_main_screen_width = 1024;
+    eng_main_screen_height = 768;
+    ASSERT_TRUE(m_sets->BoardLoadTable());
+    EXPECT_EQ(m_sets->GetTableTexture()->GetWidth(), 1024);
+    EXPECT_EQ(m_sets->GetTableTexture()->GetHeight(), 1024);
+    eng_main_screen_width = saved_w;
+    eng_main_screen_height = saved_h;
 }
 
 TEST_F(SetsDrawTest, TypeZeroMeansNoTableAndNoBackground)
