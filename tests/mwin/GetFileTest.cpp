@@ -8,6 +8,7 @@
 #include "mwin/MWinPanel.h"
 #include "tests/mwin/MWinTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestPictures.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -100,7 +101,9 @@ protected:
         Write(root + "/notes.txt", "notes");
         Write(root + "/.hidden.jpg", Bmp(2, 2));
         Write(root + "/broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
-        Write(root + "/big.png", PngHeader(5000, 5000));
+        // Enough compressed data to fill its claimed size, so that its size is what is refused.
+        const std::vector<unsigned char> big = TestPngOf(TestPngStart(5000, 5000, 8, 2), {80000});
+        Write(root + "/big.png", std::string(big.begin(), big.end()));
         Write(root + "/Toyota.tga", "not a picture at all");
     }
     void TearDown() override
