@@ -1,0 +1,187 @@
+// The frame record and its marks.
+// How the device's parts fit together: platform/d3d9/README.md.
+
+#include "platform/d3d9/D3D9GLDevice.h"
+
+namespace d3d9gl
+{
+
+// --- Drawing only what changed ---
+
+bool GLDevice::KeepUntilSent(Texture *t)
+{
+    if (m_rec.sent >= m_rec.frame.size())
+        return false;
+    for (DWORD s = 0; s < MAX_STAGES; s++)
+        if (m_calls.textures[s] == t)
+        {
+            m_calls.textures[s] = nullptr;
+            Record(OP_TEXTURE, s, static_cast<Texture *>(nullptr));
+            PutTextureIdentity(nullptr);
+        }
+    // No recorded draw that is not sent yet uses it: it goes now (each stage the record binds it
+    // to is bound to another texture, or to none just above, before anything is drawn there).
+    if (t->m_recorded_in != m_rec.record_part)
+        return false;
+    m_kept.push_back(t);
+    return true;
+}
+
+void GLDevice::FreeKept()
+{
+    std::vector<Texture *> kept;
+    kept.swap(m_kept);
+    for (Texture *t : kept)
+        delete t;
+}
+
+void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with_state, const void *tail,
+                       size_t tail_size)
+{
+    if (!with_state)
+    {
+        Hash128 h;
+        h.Add(op_bytes, op_size);
+        h.Add(&m_calls.viewport, sizeof(m_calls.viewport));
+        const bool cut = m_calls.rs[D3DRS_SCISSORTESTENABLE] != 0;
+        h.Word(cut);
+        if (cut)
+            h.Add(&m_calls.scissor, sizeof(m_calls.scissor));
+        m_rec.marks.push_back({h.a, h.b, box});
+        return;
+    }
+    if (!m_rec.state_hashed)
+        HashCallState();
+    Hash128 h;
+    h.Word(m_rec.state_a);
+    h.Word(m_rec.state_b);
+    for (Texture *t : m_calls.textures)
+    {
+        h.Word(t ? t->m_serial : 0);
+        h.Word(t ? t->m_version : 0);
+        if (t)
+            t->m_recorded_in = m_rec.record_part;
+    }
+    h.Add(op_bytes, op_size);
+    if (tail_size)
+        h.Add(tail, tail_size);
+    m_rec.marks.push_back({h.a, h.b, box});
+}
+
+void GLDevice::HashCallState()
+{
+    // Everything a call's pixels depend on besides its own bytes: the state as the calls set it
+    // (textures by identity, in the mark itself, not by address). Its hash is the sum of the
+    // hashes of its pieces, each of its place and bytes; a state set between two draws changes
+    // one piece or a few, and only those are hashed again.
+    const uint8_t *state = reinterpret_cast<const uint8_t *>(&m_calls);
+    for (size_t p = 0; p < FrameRecord::STATE_PIECES; p++)
+    {
+        const size_t at = FrameRecord::StatePieceStart(p), size = FrameRecord::StatePieceEnd(p) - at;
+        if (m_rec.state_pieces_hashed && std::memcmp(state + at, m_rec.state_hashed_bytes + at, size) == 0)
+            continue;
+        Hash128 h;
+        h.Word(p);
+        h.Add(state + at, size);
+        m_rec.state_a += h.a - m_rec.piece_a[p];
+        m_rec.state_b += h.b - m_rec.piece_b[p];
+        m_rec.piece_a[p] = h.a, m_rec.piece_b[p] = h.b;
+        std::memcpy(m_rec.state_hashed_bytes + at, state + at, size);
+    }
+    m_rec.state_pieces_hashed = true;
+    m_rec.state_hashed = true;
+}
+
+void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
+{
+    // The header ends where the padding starts: the draw's op and its five fields.
+    const size_t header =
+        sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) + sizeof(uint64_t);
+    PutMark(m_rec.frame.data() + op_at, header, box, true, m_rec.frame.data() + vertices_at,
+            m_rec.frame.size() - vertices_at);
+}
+
+RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const
+{
+    if (viewport_and_scissor)
+    {
+        const D3DVIEWPORT9 &v = m_calls.viewport;
+        box = BoxCut(box, {static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                           static_cast<LONG>(v.Y + v.Height)});
+        if (m_calls.rs[D3DRS_SCISSORTESTENABLE])
+            box = BoxCut(box, m_calls.scissor);
+    }
+    box = BoxCut(box, {0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)});
+    if (BoxEmpty(box))
+        return {0, 0, 0, 0};
+    return box;
+}
+
+bool GLDevice::FullTarget(DWORD count, const D3DRECT *rects) const
+{
+    const RECT all{0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height)};
+    auto covers = [&](const RECT &r)
+    { return r.left <= 0 && r.top <= 0 && r.right >= all.right && r.bottom >= all.bottom; };
+    const D3DVIEWPORT9 &v = m_calls.viewport;
+    if (!covers({static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                 static_cast<LONG>(v.Y + v.Height)}))
+        return false;
+    if (m_calls.rs[D3DRS_SCISSORTESTENABLE] && !covers(m_calls.scissor))
+        return false;
+    if (count == 0)
+        return true;
+    for (DWORD i = 0; i < count; i++)
+        if (covers({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}))
+            return true;
+    return false;
+}
+
+RECT GLDevice::DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const
+{
+    const VertexLayout layout = DecodeFVF(fvf);
+    const D3DVIEWPORT9 &v = m_calls.viewport;
+    const RECT whole{static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                     static_cast<LONG>(v.Y + v.Height)};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    D3DXMATRIX m;
+    if (!layout.rhw)
+    {
+        D3DXMATRIX wv;
+        D3DXMatrixMultiply(&wv, static_cast<const D3DXMATRIX *>(&m_calls.world),
+                           static_cast<const D3DXMATRIX *>(&m_calls.view));
+        D3DXMatrixMultiply(&m, &wv, static_cast<const D3DXMATRIX *>(&m_calls.proj));
+    }
+    for (int i = 0; i < count; i++)
+    {
+        float p[3];
+        std::memcpy(p, vertices + static_cast<size_t>(i) * stride + layout.pos_offset, sizeof(p));
+        float sx, sy;
+        if (layout.rhw)
+            sx = p[0], sy = p[1];
+        else
+        {
+            const float cx = p[0] * m._11 + p[1] * m._21 + p[2] * m._31 + m._41;
+            const float cy = p[0] * m._12 + p[1] * m._22 + p[2] * m._32 + m._42;
+            const float cw = p[0] * m._14 + p[1] * m._24 + p[2] * m._34 + m._44;
+            // A vertex at or behind the eye: its triangles, cut at the near plane, can reach any
+            // part of the viewport.
+            if (!(cw > 1e-6f))
+                return ClipToTarget(whole, true);
+            sx = v.X + (cx / cw + 1.0f) * 0.5f * v.Width;
+            sy = v.Y + (1.0f - cy / cw) * 0.5f * v.Height;
+        }
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            return ClipToTarget(whole, true);
+        x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+    }
+    if (count <= 0)
+        return {0, 0, 0, 0};
+    // Two pixels of margin: pixel centres, the half-pixel shift, lines and points.
+    const float limit = 1e7f;
+    x0 = std::max(-limit, x0), y0 = std::max(-limit, y0), x1 = std::min(limit, x1), y1 = std::min(limit, y1);
+    RECT box{static_cast<LONG>(std::floor(x0)) - 2, static_cast<LONG>(std::floor(y0)) - 2,
+             static_cast<LONG>(std::ceil(x1)) + 3, static_cast<LONG>(std::ceil(y1)) + 3};
+    return ClipToTarget(box, true);
+}
+
+} // namespace d3d9gl

@@ -1,0 +1,106 @@
+// The still picture: the first calls of a frame kept drawn while they stay the same.
+// How the device's parts fit together: platform/d3d9/README.md.
+
+#include "platform/d3d9/D3D9GLDevice.h"
+
+namespace d3d9gl
+{
+
+bool StillPicture::HeldLast(const std::vector<Mark> &last, const std::vector<Mark> &now) const
+{
+    return m_marks.size() <= now.size() && MarksBeginWith(last, m_marks);
+}
+
+void StillPicture::StartFrame(GLDevice &device, const FramePlan &plan, size_t cleared_mark)
+{
+    m_from = 0;
+    const size_t common = plan.common;
+    const bool over_still = plan.draw == FrameDraw::OverStill;
+    // The plan's boxes are the replay's by now.
+    if (plan.InPart() && !device.m_send.damage.empty())
+    {
+        m_run = common > 0 && common == m_wanted ? m_run + 1 : 1;
+        if (Holds(device.m_rec.marks))
+            m_from = m_marks.size();
+        else if (!over_still && HeldLast(device.m_rec.last_marks, device.m_rec.marks) &&
+                 cleared_mark < m_marks.size() && Refresh(device))
+            m_from = m_marks.size();
+        else if (common >= STILL_MIN_CALLS && (m_run >= STILL_AFTER_FRAMES || over_still) &&
+                 cleared_mark < common)
+        {
+            Make(device, common);
+            if (!m_marks.empty())
+                m_from = common;
+        }
+        m_wanted = common;
+    }
+    else if (!plan.InPart())
+        m_wanted = 0, m_run = 0;
+}
+
+void StillPicture::Make(GLDevice &device, size_t calls)
+{
+    Drop();
+    if (!m_canvas.fbo && !device.MakeCanvas(&m_canvas, 0, false))
+        return;
+    // The canvas starts without depth: it gets one only if those calls need it.
+    device.FreeCanvasDepth(&m_canvas);
+    Draw(device, calls, false);
+}
+
+bool StillPicture::Draw(GLDevice &device, size_t calls, bool in_boxes)
+{
+    // The frame's first calls into the still canvas (in full, or in the damaged boxes); then the
+    // frame is sent as usual, from the state it started with.
+    device.LendCanvasDepth(&m_canvas);
+    m_failed = false;
+    GLDevice::SentState start;
+    device.SaveSentState(&start);
+    device.BindCanvas(m_canvas);
+    device.m_rec.sent = device.m_rec.ops_start;
+    device.m_rec.mark_at = 0;
+    m_until = calls;
+    m_refreshing = in_boxes;
+    const bool in_part = device.m_send.in_part;
+    device.m_send.in_part = in_boxes;
+    device.SendRecordedCalls();
+    device.m_send.in_part = in_part;
+    m_refreshing = false;
+    m_until = SIZE_MAX;
+    device.RestoreSentState(start);
+    device.BindCanvas(device.m_canvas);
+    device.m_rec.sent = device.m_rec.ops_start;
+    device.m_rec.mark_at = 0;
+    device.m_rec.frame_sent = false;
+    if (m_failed)
+        return false;
+    m_marks.assign(device.m_rec.marks.begin(), device.m_rec.marks.begin() + static_cast<long>(calls));
+    return true;
+}
+
+bool StillPicture::Refresh(GLDevice &device)
+{
+    if (Draw(device, m_marks.size(), true))
+        return true;
+    Drop();
+    return false;
+}
+
+void StillPicture::Drop()
+{
+    m_marks.clear();
+    m_wanted = 0;
+    m_run = 0;
+}
+
+bool StillPicture::TakesCall(GLDevice &device, bool depth)
+{
+    if (m_until != SIZE_MAX && depth && !m_canvas.depth && !m_failed)
+    {
+        if (m_refreshing || !device.AddCanvasDepth(&m_canvas))
+            m_failed = true;
+    }
+    return !(m_refreshing && m_failed);
+}
+
+} // namespace d3d9gl
