@@ -133,6 +133,9 @@ private:
     void TickTwoRingsCard(int index, _CardsAnimCard *c);
     void TickSlowFigures();
     void TickDepthStream();
+    // The height of the celebration camera's eye over the table, where the stream through depth
+    // is measured from.
+    float StreamEyeHeight();
     void TickBreathingSpiral();
     void TickBouncingCards();
     void TickFlipWaves();
@@ -157,6 +160,7 @@ private:
     int m_stage_number = 2;
     double m_stage_clock = 0;
     int m_effect = -1;
+    unsigned m_chosen_starts = 0; // celebrations started with the tests' chosen effects
     float m_speed = 0;
     char m_lights_changed = 0;
     _ColourRGBA m_colours[9];

@@ -10,7 +10,9 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMiscValues.h"
+#include "game/Cameras.h"
 #include "game/celebration/CelebrationMath.h"
+#include "records/UserOptions.h"
 #include "rules/GenClass.h"
 
 using namespace celebration;
@@ -66,13 +68,34 @@ void AnimGameOver::TickDepthStream()
             DebugErrorCode(ENG_FUNC, 'IERR');
             m_cards[i].v[0] += 300;
         }
-    // Each card's size follows its depth.
+    // A card's depth is its distance ahead of the celebration camera's eye, which looks straight
+    // down: its size follows its depth, so each card keeps its size on the screen while the
+    // stream comes on and spreads out from the middle past the edges. (Measured from the table's
+    // plane instead, the whole stream lay far beyond the eye and stayed a dark knot of cards in
+    // the middle of the screen.)
+    const float eye = StreamEyeHeight();
     for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
     {
         _CardsAnimCard *c = GetCardEntry(i);
         const _CelebrationCard &k = m_cards[i];
         const float s = k.v[0] * 0.9f / 300;
         c->scale = {s, s, s};
-        c->current_card_pos = {k.v[1], k.v[2], -k.v[0]};
+        c->current_card_pos = {k.v[1], k.v[2], eye - k.v[0]};
     }
+}
+
+float AnimGameOver::StreamEyeHeight()
+{
+    // The celebration's camera (preset 11) from the player's presets, or the built-in one.
+    _UserOptions *options = m_services ? m_services->GetUserOptions() : nullptr;
+    _CameraOptionsOld preset;
+    if (options)
+        preset = CamerasGetPreset(options->cameraOptions, CAMERAS_NUM_PRESETS - 1);
+    else
+    {
+        EngUInt8 presets[sizeof(_CameraOptionsOld) * CAMERAS_NUM_PRESETS];
+        CamerasSetDefaultOptions(presets, CAMERAS_NUM_PRESETS - 1);
+        preset = CamerasGetPreset(presets, CAMERAS_NUM_PRESETS - 1);
+    }
+    return preset.target[2] + preset.offset[2];
 }
