@@ -29,6 +29,8 @@ struct _CardsAnimCard;
 
 #define CELEBRATION_NUM_CARDS 52
 #define CELEBRATION_NUM_EFFECTS 8
+// The deepest a card of the stream through depth starts.
+#define CELEBRATION_STREAM_DEPTH 450.0f
 // The backdrop picture.
 #define CELEBRATION_BACKDROP_FILE "Data\\Main\\0150.dat"
 
@@ -134,7 +136,7 @@ private:
     void TickSlowFigures();
     void TickDepthStream();
     // The height of the celebration camera's eye over the table, where the stream through depth
-    // is measured from.
+    // comes to.
     float StreamEyeHeight();
     void TickBreathingSpiral();
     void TickBouncingCards();

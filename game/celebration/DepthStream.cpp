@@ -68,19 +68,19 @@ void AnimGameOver::TickDepthStream()
             DebugErrorCode(ENG_FUNC, 'IERR');
             m_cards[i].v[0] += 300;
         }
-    // A card's depth is its distance ahead of the celebration camera's eye, which looks straight
-    // down: its size follows its depth, so each card keeps its size on the screen while the
-    // stream comes on and spreads out from the middle past the edges. (Measured from the table's
-    // plane instead, the whole stream lay far beyond the eye and stayed a dark knot of cards in
-    // the middle of the screen.)
+    // The stream runs along the celebration camera's line of sight, from the table's plane (the
+    // deepest start) up to the eye (depth 0), in the reach of the celebration's light: a card's
+    // distance from the eye follows its depth as its size does, so each card keeps its size on
+    // the screen while the stream comes on and spreads out from the middle past the edges.
     const float eye = StreamEyeHeight();
+    const float per_depth = eye / CELEBRATION_STREAM_DEPTH;
     for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
     {
         _CardsAnimCard *c = GetCardEntry(i);
         const _CelebrationCard &k = m_cards[i];
         const float s = k.v[0] * 0.9f / 300;
         c->scale = {s, s, s};
-        c->current_card_pos = {k.v[1], k.v[2], eye - k.v[0]};
+        c->current_card_pos = {k.v[1], k.v[2], eye - k.v[0] * per_depth};
     }
 }
 

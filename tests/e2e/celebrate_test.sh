@@ -142,6 +142,15 @@ shot middle-2
 convert "$out/middle-1.png" "$out/middle-2.png" -crop "$(region $CENTRE)" +repage -scale 400% +append \
     "$out/middle-zoomed.png"
 same_shots middle-1 middle-2 $CENTRE 5 && fail "the middle of the celebration stands still"
+# dark_share <shot>: the share (per mille) of the middle's pixels darker than a fifth of white:
+# a knot of unlit cards there is a dark stain over the lit backdrop.
+dark_share() {
+    convert "$out/$1.png" -crop "$(region $CENTRE)" +repage -colorspace gray -threshold 22% -negate \
+        -format "%[fx:int(1000*mean)]" info: 2>/dev/null
+}
+d1=$(dark_share middle-1) d2=$(dark_share middle-2)
+step "dark in the middle: $d1 and $d2 per mille"
+[ "${d1:-1000}" -le 150 ] || [ "${d2:-1000}" -le 150 ] || fail "a dark stain stays in the middle of the celebration"
 
 step flying cards
 # With the prompt gone, screenshots until the cards have shown below the texts' band and the
@@ -155,16 +164,10 @@ for i in $(seq 20); do
     t=$(share "flying-$i" $TEXTS 70)
     [ "${c:-0}" -ge 5 ] && cards_seen=$i
     [ "${t:-0}" -ge 5 ] && texts_seen=$i
-    [ "$texts_seen" -gt 0 ] && { [ "$cards_seen" -gt 0 ] || [ "${effect:-}" = 2 ]; } && break
+    [ "$texts_seen" -gt 0 ] && [ "$cards_seen" -gt 0 ] && break
     sleep 0.5
 done
-# The stream through depth (effect 2) keeps its cards small, dim and knotted at the centre, too
-# few pixels to tell from the moving backdrop here (the unit tests see every effect's cards move).
-if [ "${effect:-}" = 2 ]; then
-    step "effect 2: its cards stay a small knot at the centre"
-elif [ "$cards_seen" -eq 0 ]; then
-    fail "no flying cards were seen over the backdrop"
-fi
+[ "$cards_seen" -gt 0 ] || fail "no flying cards were seen over the backdrop"
 [ "$texts_seen" -gt 0 ] || fail "no celebration text was seen over the backdrop"
 [ "$cards_seen" -gt 0 ] && cp "$out/flying-$cards_seen.png" "$out/flying-cards.png"
 
