@@ -249,8 +249,11 @@ every_celebration() {
         vmove 300 300
         vmove 320 320
         sleep 1
-        [ "$i" -lt 8 ] && { then_line "Game \[Poker Square\] dealt" click_on GameOver New || return 1; }
+        if [ "$i" -lt 8 ]; then
+            then_line "Game \[Poker Square\] dealt" click_on GameOver New || return 1
+        fi
     done
+    return 0
 }
 if [ "${CORVELLA_E2E_EVERY_CELEBRATION:-0}" = 1 ]; then
     step "every other celebration"
