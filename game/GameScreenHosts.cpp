@@ -39,6 +39,7 @@
 #include "records/UserOptions.h"
 #include "rules/GenClass.h"
 #include "screens/main/GameOver.h"
+#include "screens/main/GamePanel.h"
 #include "screens/extras/PlatformIcons.h"
 #include "screens/extras/About.h"
 #include "screens/extras/GameAds.h"
@@ -292,32 +293,12 @@ bool Game::MenuReturnToMainMenu(int reason)
 
 char GamePlayingHost::MoveToNextAutoplayLevel(char *message, int size)
 {
-    _UserSingleGameOptions *options = m_game.GetGameOptionsForCurrentGame();
-    if (!options)
+    // The game panel knows the levels the current game offers and their texts.
+    KivScreens *screens = m_game.GetScreens();
+    GameCC *panel = screens ? dynamic_cast<GameCC *>(screens->GetController(KIV_SCREEN_GAME)) : nullptr;
+    if (!panel || !message || size < GAME_AUTOPLAY_MESSAGE_SIZE)
         return false;
-    options->autoplayLevel = (EngUInt8)((options->autoplayLevel + 1) % 4);
-    if (message && size > 0)
-    {
-        // The level's entry of the '#'-separated list of level names.
-        const char *list = EngLanguagesGetText("Game_Autoplay2List");
-        message[0] = 0;
-        for (int i = 0; list && i < options->autoplayLevel; i++)
-        {
-            list = strchr(list, '#');
-            if (list)
-                list++;
-        }
-        if (list)
-        {
-            const char *end = strchr(list, '#');
-            int n = end ? (int)(end - list) : (int)strlen(list);
-            if (n >= size)
-                n = size - 1;
-            memcpy(message, list, n);
-            message[n] = 0;
-        }
-    }
-    return true;
+    return panel->ChangeAutoplay(message);
 }
 
 void Game::ShowInGameMenu()

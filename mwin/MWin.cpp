@@ -177,6 +177,8 @@ char MWin::Shutdown()
     m_screen_mouse_y = -1;
     m_is_on = 0;
     EmptyQueue();
+    if (m_layout_log)
+        m_layout_log->ToolkitOff();
     RequestRender();
     return true;
 }

@@ -58,6 +58,8 @@ public:
                        const char *text);
     // The end of a frame: the layout is written when it has not been seen before.
     void EndFrame(MWin *mwin);
+    // The toolkit is shut down: no layout of it is on the screen until it draws again.
+    void ToolkitOff() { NoteShown(0); }
     int GetWrittenCount() const { return m_written; }
 
 private:

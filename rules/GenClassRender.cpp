@@ -24,7 +24,10 @@ static void GenRenderStockCount(GenClass *g)
     CardGroup *deck = &g->gen.deck;
     GenServices *game = g->game;
     _UserOptions *options = game ? game->GetUserOptions() : nullptr;
-    if (!options || !options->showStockCount || deck->num_cards <= 0 || !deck->card || deck->card[0].face_up)
+    // The count is printed on the card the player takes next; a stock that shows that card's face
+    // (Poker Square turns it up) has no count over the picture.
+    Card *top = deck->num_cards > 0 && deck->card ? deck->GetTopCard() : nullptr;
+    if (!options || !options->showStockCount || !top || top->face_up)
         return;
     if (deck->num_cards != g->cachedStockCount)
     {
@@ -35,7 +38,6 @@ static void GenRenderStockCount(GenClass *g)
     if (!eng_current_device || !font)
         return;
     g->cards->DisableCardBlending();
-    Card *top = deck->GetTopCard();
     eng_current_device->SetWorldMatrixToTranslation(top->position.x + deck->position.x,
                                                     top->position.y + deck->position.y,
                                                     top->position.z + deck->position.z);

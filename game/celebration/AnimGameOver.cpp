@@ -140,6 +140,15 @@ _CardsAnimCard *AnimGameOver::GetCardEntry(int i)
 
 void AnimGameOver::Start(float speed)
 {
+    // CORVELLA_CELEBRATION_EFFECT=digits (each 0 to 7), for the whole-program tests: the run's
+    // celebrations take those effects in turn instead of one chosen by chance.
+    const char *chosen = std::getenv("CORVELLA_CELEBRATION_EFFECT");
+    const size_t n = chosen ? strlen(chosen) : 0;
+    if (n > 0 && strspn(chosen, "01234567") == n)
+    {
+        StartEffect(speed, chosen[m_chosen_starts++ % n] - '0');
+        return;
+    }
     StartEffect(speed, RandInt(CELEBRATION_NUM_EFFECTS));
 }
 

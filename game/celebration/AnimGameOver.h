@@ -29,6 +29,8 @@ struct _CardsAnimCard;
 
 #define CELEBRATION_NUM_CARDS 52
 #define CELEBRATION_NUM_EFFECTS 8
+// The deepest a card of the stream through depth starts.
+#define CELEBRATION_STREAM_DEPTH 450.0f
 // The backdrop picture.
 #define CELEBRATION_BACKDROP_FILE "Data\\Main\\0150.dat"
 
@@ -133,6 +135,9 @@ private:
     void TickTwoRingsCard(int index, _CardsAnimCard *c);
     void TickSlowFigures();
     void TickDepthStream();
+    // The height of the celebration camera's eye over the table, where the stream through depth
+    // comes to.
+    float StreamEyeHeight();
     void TickBreathingSpiral();
     void TickBouncingCards();
     void TickFlipWaves();
@@ -157,6 +162,7 @@ private:
     int m_stage_number = 2;
     double m_stage_clock = 0;
     int m_effect = -1;
+    unsigned m_chosen_starts = 0; // celebrations started with the tests' chosen effects
     float m_speed = 0;
     char m_lights_changed = 0;
     _ColourRGBA m_colours[9];

@@ -10,7 +10,9 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngMiscValues.h"
+#include "game/Cameras.h"
 #include "game/celebration/CelebrationMath.h"
+#include "records/UserOptions.h"
 #include "rules/GenClass.h"
 
 using namespace celebration;
@@ -66,13 +68,34 @@ void AnimGameOver::TickDepthStream()
             DebugErrorCode(ENG_FUNC, 'IERR');
             m_cards[i].v[0] += 300;
         }
-    // Each card's size follows its depth.
+    // The stream runs along the celebration camera's line of sight, from the table's plane (the
+    // deepest start) up to the eye (depth 0), in the reach of the celebration's light: a card's
+    // distance from the eye follows its depth as its size does, so each card keeps its size on
+    // the screen while the stream comes on and spreads out from the middle past the edges.
+    const float eye = StreamEyeHeight();
+    const float per_depth = eye / CELEBRATION_STREAM_DEPTH;
     for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
     {
         _CardsAnimCard *c = GetCardEntry(i);
         const _CelebrationCard &k = m_cards[i];
         const float s = k.v[0] * 0.9f / 300;
         c->scale = {s, s, s};
-        c->current_card_pos = {k.v[1], k.v[2], -k.v[0]};
+        c->current_card_pos = {k.v[1], k.v[2], eye - k.v[0] * per_depth};
     }
+}
+
+float AnimGameOver::StreamEyeHeight()
+{
+    // The celebration's camera (preset 11) from the player's presets, or the built-in one.
+    _UserOptions *options = m_services ? m_services->GetUserOptions() : nullptr;
+    _CameraOptionsOld preset;
+    if (options)
+        preset = CamerasGetPreset(options->cameraOptions, CAMERAS_NUM_PRESETS - 1);
+    else
+    {
+        EngUInt8 presets[sizeof(_CameraOptionsOld) * CAMERAS_NUM_PRESETS];
+        CamerasSetDefaultOptions(presets, CAMERAS_NUM_PRESETS - 1);
+        preset = CamerasGetPreset(presets, CAMERAS_NUM_PRESETS - 1);
+    }
+    return preset.target[2] + preset.offset[2];
 }

@@ -133,6 +133,18 @@ bool Win32GetCursorPos(int *x, int *y)
 {
     if (!x || !y || !SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+    // On X11 the global state is refreshed from raw input events only, which a server without
+    // them (a virtual or remote display) never sends, and it then keeps an old place: over one of
+    // the program's windows the pointer is read from that window's own motion events instead.
+    if (SDL_Window *over = SDL_GetMouseFocus())
+    {
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(x, y);
+        SDL_GetWindowPosition(over, &wx, &wy);
+        *x += wx;
+        *y += wy;
+        return true;
+    }
     SDL_GetGlobalMouseState(x, y);
     return true;
 }

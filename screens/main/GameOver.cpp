@@ -1,6 +1,7 @@
 #include "screens/main/GameOver.h"
 #include "mwin/MWinScreenDescriptor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -341,36 +342,16 @@ void GameOverCC::TickCB()
     {
         if (m_prompt_state < PROMPT_FADING_IN || m_prompt_state > 9)
             return;
-        switch (m_prompt_state)
+        // The prompt fades in and then stays until the player answers it: a question that went
+        // away by itself left a slow reader no time to read it.
+        if (m_prompt_state == PROMPT_FADING_IN)
         {
-            case PROMPT_FADING_IN:
-            case PROMPT_SHOWN:
-                m_prompt_alpha += dt * GAMEOVER_PROMPT_FADE_IN;
-                if (m_prompt_alpha >= 2)
-                    m_prompt_state = PROMPT_HOLD;
-                else if (m_prompt_alpha >= GAMEOVER_PROMPT_TOP && m_prompt_state != PROMPT_SHOWN)
-                {
-                    m_prompt_state = PROMPT_SHOWN;
-                    DebugNote("Game over: the submit prompt is shown.");
-                }
-                break;
-            case PROMPT_HOLD:
-                m_prompt_alpha = GAMEOVER_PROMPT_TOP;
-                m_prompt_state = PROMPT_FADING_OUT;
-                break;
-            case PROMPT_FADING_OUT:
-                m_prompt_alpha -= dt;
-                if (m_prompt_alpha <= 0)
-                {
-                    m_prompt_state = PROMPT_DONE;
-                    m_mwin->ClosePopupIfOn();
-                    DebugNote("Game over: the submit prompt faded out.");
-                    if (!m_cursor_shown)
-                        HideCursor();
-                    return;
-                }
-                break;
-            default: break;
+            m_prompt_alpha = std::min(m_prompt_alpha + dt * GAMEOVER_PROMPT_FADE_IN, GAMEOVER_PROMPT_TOP);
+            if (m_prompt_alpha >= GAMEOVER_PROMPT_TOP)
+            {
+                m_prompt_state = PROMPT_SHOWN;
+                DebugNote("Game over: the submit prompt is shown.");
+            }
         }
         m_mwin->PopupSetAlpha(m_prompt_alpha < GAMEOVER_PROMPT_TOP ? m_prompt_alpha : GAMEOVER_PROMPT_TOP);
         return;

@@ -44,9 +44,7 @@ public:
     {
         PROMPT_NONE = 0,
         PROMPT_FADING_IN = 1,
-        PROMPT_SHOWN = 2,
-        PROMPT_HOLD = 3,
-        PROMPT_FADING_OUT = 4,
+        PROMPT_SHOWN = 2, // at full strength until answered
         PROMPT_DONE = 10,
     };
 

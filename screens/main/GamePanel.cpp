@@ -422,7 +422,7 @@ bool GameCC::ChangeAutoplay(char *buffer)
 {
     if (!m_autoplay[0] && !m_autoplay[1] && !m_autoplay[2] && !m_autoplay[3])
     {
-        snprintf(buffer, 128, "%s", EngLanguagesGetText("Game_AutoplayNotAvailable2"));
+        snprintf(buffer, GAME_AUTOPLAY_MESSAGE_SIZE, "%s", EngLanguagesGetText("Game_AutoplayNotAvailable2"));
         return false;
     }
     _UserSingleGameOptions *options =
@@ -437,7 +437,7 @@ bool GameCC::ChangeAutoplay(char *buffer)
         next = OfferedLevel(m_autoplay, 0);
     if (options)
         options->autoplayLevel = (EngUInt8)next;
-    snprintf(buffer, 128, "%s", SubText("Game_Autoplay2List", next));
+    snprintf(buffer, GAME_AUTOPLAY_MESSAGE_SIZE, "%s", SubText("Game_Autoplay2List", next));
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
 
 // The largest deal number the entry accepts.
 const unsigned long long GAME_MAX_DEAL_NUMBER = 4294967295ull;
+// The size of the buffer that takes the text of a new autoplay level.
+const int GAME_AUTOPLAY_MESSAGE_SIZE = 128;
 
 // Reads a typed deal number: 1 to 10 characters, all digits, at most 4294967295 and not 0.
 // False for anything else (out is then 0).

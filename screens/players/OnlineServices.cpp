@@ -2,6 +2,8 @@
 
 #include "screens/players/OnlineServices.h"
 
+#include <cstring>
+
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngSecuritySettings.h"
@@ -29,6 +31,18 @@ const char *OnlineServicesNotSetUpText()
         "Online services are not set up in this copy of the game.\n\nThe world score lists, deck publishing, "
         "recommending\nand the new-version check each need the address of\ntheir service in the file Security.ini "
         "beside the game.");
+}
+
+const char *OnlineServicesNotSetUpLine()
+{
+    static char line[160];
+    const char *text = OnlineServicesNotSetUpText();
+    size_t n = strcspn(text, "\n");
+    if (n >= sizeof(line))
+        n = sizeof(line) - 1;
+    memcpy(line, text, n);
+    line[n] = 0;
+    return line;
 }
 
 bool OnlineServiceCheckSetUp(MWin *mwin, const char *address_setting, const char *action)

@@ -11,6 +11,8 @@ bool OnlineServiceIsSetUp(const char *address_setting);
 // The sentence the player reads when a service is not set up.
 const char *OnlineServicesNotSetUpTitle();
 const char *OnlineServicesNotSetUpText();
+// Its first line alone, for a line of a screen that stays empty without its service.
+const char *OnlineServicesNotSetUpLine();
 // True when the service is set up. Otherwise the log notes which action was not tried and the
 // toolkit shows the "not set up" popup (when mwin is given and no other popup is up): false.
 bool OnlineServiceCheckSetUp(MWin *mwin, const char *address_setting, const char *action);

@@ -208,6 +208,7 @@ void ScoresCC::StartingCB(void *)
         m_info->SetText("");
         m_info->Hide();
     }
+    m_info_not_set_up = false;
     if (state == GAME_STATE_MAIN_MENU)
     {
         for (MWinButton *b : {m_bg, m_title_bg, m_title, m_done})
@@ -265,6 +266,20 @@ void ScoresCC::WhichCB()
         world ? m_reset->Disable() : m_reset->Enable();
     if (m_window && m_window->GetExtraButton())
         world ? m_window->GetExtraButton()->Disable() : m_window->GetExtraButton()->Enable();
+    // Without a service the world list stays empty: its info line says why.
+    const bool service = OnlineServiceIsSetUp(SCORES_SETTING_ADDRESS);
+    if (world && !service)
+    {
+        DebugNote("World scores: online services are not set up (no %s).", SCORES_SETTING_ADDRESS);
+        SetInfoText(OnlineServicesNotSetUpLine());
+        m_info_not_set_up = true;
+    }
+    else if (m_info_not_set_up && m_info)
+    {
+        m_info->SetText("");
+        m_info->Hide();
+        m_info_not_set_up = false;
+    }
     ScoresChanged();
     if (world)
         FindMeCB();
@@ -471,6 +486,13 @@ void ScoresCC::NoteListShown(bool world)
     m_noted_world = world;
     m_noted_count = m_count;
     DebugNote("Scores table shows the %s list: %d rows.", world ? "world" : "local", m_count);
+    // The first row's date as the list writes it, in the player's date format.
+    for (int c = 0; c < m_num_columns && m_count > 0; c++)
+        if (m_column_kind[c] == COL_DATE)
+        {
+            DebugNote("Scores table's first row is dated %s.", GetCellText(0, c));
+            break;
+        }
 }
 
 const _ScoresScore *ScoresCC::GetListEntry(int row) const

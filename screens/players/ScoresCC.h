@@ -159,6 +159,8 @@ private:
     int m_num_columns = 0;
     int m_name_width = SCORES_NAME_WIDTH;
     bool m_refresh_requested = false;
+    // The info line says that the world list has no service.
+    bool m_info_not_set_up = false;
     double m_refresh_time = 0;
     double m_failed_since = 0;
     double m_last_added_since = 0;

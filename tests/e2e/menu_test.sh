@@ -45,6 +45,45 @@ shot main-menu
 drawn_region main-menu 190x325+10+100 "the games list"
 drawn_region main-menu 410x320+215+105 "the game panel"
 
+step "the games list after a letter jump"
+# A letter jumps the list to the next game that begins with it; the list stays the player's: the
+# wheel then scrolls it and the arrow keys move its choice, with no click on a row first.
+# first_row: the first game the list's rows show in the layout on the screen.
+first_row() {
+    awk -F'\t' '$1 == "text" && $2 == "Main" && $4 == "Games" { print $12; exit }' "$(shown_layout)" 2>/dev/null
+}
+# row_changed <before> <action...>: runs the action and waits (5 s) until the list's first row
+# is another than before; false when it stays.
+row_changed() {
+    local was=$1 _
+    shift
+    "$@"
+    for _ in $(seq 50); do
+        [ "$(first_row)" != "$was" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The pointer rests on the list, as a player's hand does before typing; no row is clicked.
+vmove $(at MAIN_LIST)
+menu_settled
+then_line "Main menu game: " keys s
+menu_settled
+top=$(first_row)
+row_changed "$top" xdotool click 5 || fail "the wheel did not scroll the list after a letter jump (first row: $top)"
+step "after the wheel down the list begins with $(first_row)"
+top=$(first_row)
+row_changed "$top" xdotool click 4 || fail "the wheel up did not scroll the list back"
+chosen=$(last_line "Main menu game: ")
+then_line "Main menu game: " keys Down || fail "the Down key did not move the list's choice after a letter jump"
+[ "$(last_line "Main menu game: ")" != "$chosen" ] || fail "the Down key left the list's choice on ${chosen##*: }"
+menu_settled
+chosen=$(last_line "Main menu game: ")
+then_line "Main menu game: " keys Up || fail "the Up key did not move the list's choice back"
+step "the arrows moved the choice to ${chosen##*: } and back to $(last_line "Main menu game: " | sed 's/.*: //')"
+shot list-after-jump
+menu_settled
+
 for game in Klondike FreeCell Spider; do
     step "$game"
     new_from_menu "$game" || continue

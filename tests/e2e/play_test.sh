@@ -120,6 +120,58 @@ then_screen 7 then_line "Game paused: the window lost the focus" xdotool windowf
 shot focus-lost
 then_line "Screens off" then_line "Game resumed: the window has the focus again" xdotool windowfocus "$wid"
 
+step autoplay
+# The A key and the column's Autoplay button each move the game to its next autoplay level and
+# show the new level's text for a second: Klondike offers all four levels, so four presses go
+# round them all from wherever the player's level stands, and the button takes the next one.
+AUTOPLAY_TEXTS=("Autoplay: off" "Autoplay: safe moves" "Autoplay: all moves" "Autoplay: all moves, no limit")
+# autoplay_seen: the level's text shown in a popup of the layout on the screen (waited for a
+# while: the popup stays a second), printed; false when no popup shows one.
+autoplay_seen() {
+    local file text _
+    for _ in $(seq 40); do
+        file=$(shown_layout)
+        text=$(awk -F'\t' '($1 == "text" || $1 == "control") && $2 == "MWIN_POPUP" {
+                for (i = 3; i <= NF; i++) if ($i ~ /^Autoplay: /) { print $i; exit } }' "$file" 2>/dev/null)
+        [ -n "$text" ] && { echo "$text"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+# autoplay_step <action...>: runs the action; shown_text is the level's text it showed (empty when
+# none), and the popup is waited away.
+autoplay_step() {
+    "$@"
+    shown_text=$(autoplay_seen)
+    popup_gone
+}
+seen=()
+for i in 1 2 3 4; do
+    autoplay_step keys a
+    seen+=("$shown_text")
+done
+step "autoplay by the A key: ${seen[*]}"
+for i in 0 1 2 3; do
+    [ -n "${seen[$i]}" ] || fail "press $((i + 1)) of A showed no autoplay text"
+done
+# The four presses showed the four levels once each, in their order round the ring.
+first=-1
+for i in 0 1 2 3; do [ "${AUTOPLAY_TEXTS[$i]}" = "${seen[0]}" ] && first=$i; done
+if [ "$first" -ge 0 ]; then
+    for i in 1 2 3; do
+        want=${AUTOPLAY_TEXTS[$(((first + i) % 4))]}
+        [ "${seen[$i]}" = "$want" ] || fail "press $((i + 1)) of A showed \"${seen[$i]}\", not \"$want\""
+    done
+else
+    fail "the first press of A showed \"${seen[0]}\", no autoplay level's text"
+fi
+open_column
+autoplay_step click COLUMN_AUTOPLAY
+by_button=$shown_text
+step "autoplay by the column's button: $by_button"
+[ "$by_button" = "${seen[0]}" ] || fail "the column's Autoplay button showed \"$by_button\", not \"${seen[0]}\""
+shot after-autoplay
+
 step camera and board
 vmove 300 470
 settled_table before-camera

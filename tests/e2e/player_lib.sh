@@ -491,6 +491,7 @@ CONTROL[PUB_SEND]="Publish Send"
 COLUMN_CORNER="590 10"
 CONTROL[COLUMN_UNDO]="InGame Undo"
 CONTROL[COLUMN_REDO]="InGame Redo"
+CONTROL[COLUMN_AUTOPLAY]="InGame Autoplay"
 CONTROL[COLUMN_SCORES]="InGame Scores"
 CONTROL[COLUMN_MAIN]="InGame Main"
 # The about screen's buttons.

@@ -183,6 +183,45 @@ presented_shot scores-local
 drawn_region scores-local 390x240+225+145 "the local scores table" 4
 same_shots scores-empty scores-local 390x60+225+145 5 && fail "the local table shows no score"
 
+step "the local table's dates in both formats"
+# The General page's Date Format choice orders the day and the month of the lists' dates. Each
+# of its two entries is clicked by its text, and the local table then shows the won game's date
+# (yesterday, when the calendar allowed) so.
+source "$(dirname "$0")/options_lib.sh"
+# (The layout files mask digits, so the date is read from the table's log line.)
+# text_point <collection> <control> <text>: the centre of a text drawn for the control in the
+# layout on the screen (a choice's entry), waited for as control_area waits.
+text_point() {
+    local p _
+    for _ in $(seq "${wait_tries:-150}"); do
+        p=$(awk -F'\t' -v c="$1" -v id="$2" -v t="$3" '$1 == "text" && $2 == c && $4 == id && $12 == t {
+                split($6, a, " "); printf "%d %d\n", a[1] + a[3] / 2, a[2] + a[4] / 2; exit }' "$(shown_layout)" 2>/dev/null)
+        [ -n "$p" ] && { echo "$p"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# shown_date: the date of the table's first row as the table last said it shows it.
+shown_date() { last_line "Scores table's first row is dated " | sed -E 's/.* dated (.*)\.$/\1/'; }
+won_day=$(date -d "-$history day" +%d) won_month=$(date -d "-$history day" +%m) won_year=$(date -d "-$history day" +%y)
+for format in Month/Day/Year Day/Month/Year; do
+    then_line "Main menu panel 0 shown" click PANEL_GAME
+    open_options
+    visit 0 date-format
+    p=$(text_point Options DateFormat "$format") || { fail "the Date Format choice shows no entry $format"; continue; }
+    # shellcheck disable=SC2086
+    vclick $p
+    sleep 0.5
+    shot "date-format-${format//\//-}"
+    then_screen 1 click OPTIONS_BACK
+    table_shows local "1 rows" click PANEL_SCORES
+    if [ "$format" = Month/Day/Year ]; then want=$won_month/$won_day/$won_year; else want=$won_day/$won_month/$won_year; fi
+    seen=$(shown_date)
+    presented_shot "scores-local-${format//\//-}"
+    step "$format: the local table shows $seen"
+    [ "$seen" = "$want" ] || fail "with $format chosen the local table shows the date ${seen:-none}, not $want"
+done
+
 step "submit"
 posts=$(requests POST)
 closed=$(count "Popup closed by itself")

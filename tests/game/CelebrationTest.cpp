@@ -327,6 +327,36 @@ TEST_F(CelebrationTest, LongFramesKeepTheStreamThroughDepthInOrder)
     celebration->Stop();
 }
 
+TEST_F(CelebrationTest, TheStreamThroughDepthComesOnToTheCelebrationsEye)
+{
+    // The celebration's camera looks straight down from its eye; the stream runs from the table's
+    // plane (depth 450) up to the eye (depth 0). The front card starts at depth 150 and comes 10
+    // nearer each second, keeping its size on the screen while it moves out from the middle.
+    const _CameraOptionsOld view = CamerasGetPreset(world.options.cameraOptions, CAMERAS_NUM_PRESETS - 1);
+    const float eye = view.target[2] + view.offset[2];
+    const float per_depth = eye / CELEBRATION_STREAM_DEPTH;
+    celebration->StartEffect(0.5f, 2);
+    Run(0.1);
+    const _CardsAnimCard *front = celebration->GetCardEntry(0);
+    const float start = eye - front->current_card_pos.z, start_size = front->scale.x / start;
+    const float start_off = std::hypot(front->current_card_pos.x, front->current_card_pos.y) / start;
+    EXPECT_NEAR(start, 150 * per_depth, 2);
+    Run(12);
+    front = celebration->GetCardEntry(0);
+    const float now = eye - front->current_card_pos.z;
+    EXPECT_NEAR(now, 30 * per_depth, 2) << "the front card is that far ahead of the eye";
+    EXPECT_NEAR(front->scale.x / now, start_size, start_size * 0.01f) << "its size on the screen stays";
+    // Seen from the eye it has moved out from the middle some fivefold.
+    EXPECT_GT(std::hypot(front->current_card_pos.x, front->current_card_pos.y) / now, 4 * start_off);
+    // Every card of the stream lies between the table's plane and the eye.
+    for (int i = 0; i < CELEBRATION_NUM_CARDS; i++)
+    {
+        EXPECT_GT(celebration->GetCardEntry(i)->current_card_pos.z, 0) << i;
+        EXPECT_LT(celebration->GetCardEntry(i)->current_card_pos.z, eye) << i;
+    }
+    celebration->Stop();
+}
+
 TEST_F(CelebrationTest, TheCongratulationIsDrawnOverTheBackdrop)
 {
     EngFont font;

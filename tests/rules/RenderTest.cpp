@@ -173,10 +173,15 @@ TEST_F(RenderTest, StockCountText)
     g->gen.deck.num_cards = 23;
     g->RenderCardGroups();
     EXPECT_STREQ(g->stockCountText, "23");
-    // A face-up stock shows no count.
-    g->gen.deck.card[0].face_up = 1;
+    // A stock whose next card shows its face (Poker Square's) shows no count; a face-up card
+    // lower down leaves the count on the face-down card on top.
     g->gen.deck.num_cards = 20;
+    g->gen.deck.GetTopCard()->face_up = 1;
     g->RenderCardGroups();
     EXPECT_STREQ(g->stockCountText, "23");
+    g->gen.deck.GetTopCard()->face_up = 0;
+    g->gen.deck.card[0].face_up = 1;
+    g->RenderCardGroups();
+    EXPECT_STREQ(g->stockCountText, "20");
 }
 } // namespace

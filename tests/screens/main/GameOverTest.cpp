@@ -265,15 +265,17 @@ TEST_F(GameOverTest, AMonthlyBestIsOfferedOnceInAFadingMessage)
     EXPECT_NE(message.find("monthly"), std::string::npos) << message;
     EXPECT_NE(message.find("400"), std::string::npos) << message;
     EXPECT_NE(message.find("Klondike"), std::string::npos) << message;
-    // In over 3 s to 0.75, held to 8 s, out in 0.75 s.
+    // In over 3 s to 0.75, then kept until it is answered, however long the player reads.
     Run(1.0);
     EXPECT_NEAR(s->GetPromptAlpha(), 0.25f, 0.02f);
     Screenshot("game-over-prompt");
     Run(2.2);
     EXPECT_EQ(s->GetPromptState(), GameOverCC::PROMPT_SHOWN);
-    Run(4.9);
-    EXPECT_TRUE(mwin->IsPopupOn());
-    Run(0.9);
+    Run(60);
+    EXPECT_TRUE(mwin->IsPopupOn()) << "the prompt went away unanswered";
+    EXPECT_EQ(s->GetPromptState(), GameOverCC::PROMPT_SHOWN);
+    EXPECT_NEAR(s->GetPromptAlpha(), 0.75f, 0.001f);
+    ClickControl(mwin->GetPopupCancelButton());
     EXPECT_FALSE(mwin->IsPopupOn());
     EXPECT_EQ(s->GetPromptState(), GameOverCC::PROMPT_DONE);
     Run(2);
