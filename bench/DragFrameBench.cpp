@@ -163,8 +163,8 @@ void BM_DragOverDealtTable(benchmark::State &state)
     }
     glFinish();
     D3D9GetStillFrameCount(t->device, &from_still1);
-    state.counters["from_still"] =
-        benchmark::Counter(static_cast<double>(from_still1 - from_still0), benchmark::Counter::kAvgIterations);
+    state.counters["from_still"] = benchmark::Counter(static_cast<double>(from_still1 - from_still0),
+                                                      benchmark::Counter::kAvgIterations);
     state.SetLabel("1024x768, 52 cards at rest, one card and its shadow moved a frame");
 }
 BENCHMARK(BM_DragOverDealtTable)->Unit(benchmark::kMicrosecond);
