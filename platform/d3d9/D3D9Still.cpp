@@ -3,6 +3,8 @@
 
 #include "platform/d3d9/D3D9GLDevice.h"
 
+#include <algorithm>
+
 namespace d3d9gl
 {
 
@@ -20,10 +22,12 @@ void StillPicture::StartFrame(GLDevice &device, const FramePlan &plan, size_t cl
     if (plan.InPart() && !device.m_send.damage.empty())
     {
         m_run = common > 0 && common == m_wanted ? m_run + 1 : 1;
+        const bool reaches_in = !over_still && HeldLast(device.m_rec.last_marks, device.m_rec.marks) &&
+                                cleared_mark < m_marks.size();
+        const bool replaced = reaches_in && MostlyReplaced(device.m_rec.marks);
         if (Holds(device.m_rec.marks))
             m_from = m_marks.size();
-        else if (!over_still && HeldLast(device.m_rec.last_marks, device.m_rec.marks) &&
-                 cleared_mark < m_marks.size() && Refresh(device))
+        else if (reaches_in && !replaced && Refresh(device))
             m_from = m_marks.size();
         else if (common >= STILL_MIN_CALLS && (m_run >= STILL_AFTER_FRAMES || over_still) &&
                  cleared_mark < common)
@@ -32,6 +36,8 @@ void StillPicture::StartFrame(GLDevice &device, const FramePlan &plan, size_t cl
             if (!m_marks.empty())
                 m_from = common;
         }
+        else if (replaced)
+            Drop();
         m_wanted = common;
     }
     else if (!plan.InPart())
@@ -76,6 +82,19 @@ bool StillPicture::Draw(GLDevice &device, size_t calls, bool in_boxes)
         return false;
     m_marks.assign(device.m_rec.marks.begin(), device.m_rec.marks.begin() + static_cast<long>(calls));
     return true;
+}
+
+bool StillPicture::MostlyReplaced(const std::vector<Mark> &now)
+{
+    m_sorted_now.clear();
+    for (const Mark &m : now)
+        m_sorted_now.push_back({m.a, m.b});
+    std::sort(m_sorted_now.begin(), m_sorted_now.end());
+    size_t gone = 0;
+    for (const Mark &m : m_marks)
+        if (!std::binary_search(m_sorted_now.begin(), m_sorted_now.end(), std::make_pair(m.a, m.b)))
+            gone++;
+    return 2 * gone > m_marks.size();
 }
 
 bool StillPicture::Refresh(GLDevice &device)

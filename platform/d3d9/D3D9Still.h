@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace d3d9gl
@@ -68,6 +69,10 @@ private:
     // False (and the still let go) where it cannot be: a call it holds would need a depth it has
     // not got.
     bool Refresh(GLDevice &device);
+    // Whether most of the calls it holds are in the frame of these marks no more (a new deal):
+    // drawn again in the boxes, it would be a new picture that the frames after change again as
+    // the new calls settle; it is let go, and made again once they rest.
+    bool MostlyReplaced(const std::vector<Mark> &now);
 
     std::vector<Mark> m_marks; // the calls it holds; empty: none
     size_t m_wanted = 0;       // the calls the last frame drawn in part shared with the one before
@@ -76,6 +81,7 @@ private:
     size_t m_until = SIZE_MAX; // while making the still picture: the calls it holds
     bool m_failed = false;     // while making the still picture: its depth could not be added
     bool m_refreshing = false; // it is drawn again in the damaged boxes
+    std::vector<std::pair<uint64_t, uint64_t>> m_sorted_now; // MostlyReplaced's sorted hashes
 };
 
 } // namespace d3d9gl

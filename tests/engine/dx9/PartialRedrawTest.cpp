@@ -486,6 +486,51 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     ExpectEachStepDrawnWhole(after, [&](int step) { return frame_at(steps + step); });
 }
 
+// A new deal over a kept pile replaces most of the calls the still picture holds: the frame is
+// drawn in part from the calls alone (the kept picture is not drawn again in the boxes first), and
+// the still picture is made again once the new cards rest under the next drag. Each frame is the
+// frame drawn whole.
+TEST_F(PartialRedrawTest, ANewDealOverAKeptPileLetsTheStillPictureGoAndMakesItAgainOnceTheCardsRest)
+{
+    auto pile_of = [](int seed)
+    {
+        std::vector<Quad> pile = {BOARD};
+        for (int i = 0; i < 9; i++)
+            pile.push_back(At(Coloured(CARD_A, 0xFF000000 | static_cast<D3DCOLOR>(0x1D2B3F * (i + 3 * seed + 1))),
+                              8.0f + 9 * i, 8.0f));
+        for (size_t i = 1; i < pile.size(); i++)
+            pile[i].w = 20, pile[i].h = 26;
+        return pile;
+    };
+    Quad dragged = Coloured(CARD_B, 0xFFD02020);
+    dragged.z = 0.4f;
+    auto frame_at = [&](int step)
+    {
+        std::vector<Quad> quads = pile_of(step < 6 ? 0 : 1);
+        quads.push_back(At(dragged, 10.0f + 9 * step, 76.0f));
+        return quads;
+    };
+    Expose();
+    Frame(frame_at(0));
+    std::vector<std::vector<D3DCOLOR>> drawn;
+    std::vector<unsigned> from_still;
+    for (int step = 1; step <= 10; step++)
+    {
+        unsigned before = 0, after = 0;
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &before));
+        const unsigned partial = Partial();
+        Frame(frame_at(step));
+        ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &after));
+        EXPECT_EQ(Partial() - partial, 1u) << "step " << step << " drawn in part";
+        from_still.push_back(after - before);
+        drawn.push_back(Picture());
+    }
+    // Steps 3 to 5 drag over the kept pile; step 6 deals it again; from step 9 the new pile is kept.
+    const std::vector<unsigned> expected = {0, 0, 1, 1, 1, 0, 0, 0, 1, 1};
+    EXPECT_EQ(from_still, expected);
+    ExpectEachStepDrawnWhole(drawn, frame_at);
+}
+
 // A still picture without depth cannot be drawn again in boxes for a change that brings a call
 // drawn by depth into it (its depth outside the boxes would be the far plane's): it is let go,
 // and the frames are still the frames drawn whole.
