@@ -129,6 +129,18 @@ short Win32GetAsyncKeyState(int virtual_key)
     return down ? (short)0x8000 : 0;
 }
 
+namespace
+{
+// The last place the pointer was put, until the window's own state has moved on from where it was.
+struct PointerWarp
+{
+    bool pending = false;
+    int x = 0, y = 0;
+    int seen_x = 0, seen_y = 0;
+};
+PointerWarp g_warp;
+} // namespace
+
 bool Win32GetCursorPos(int *x, int *y)
 {
     if (!x || !y || !SDL_WasInit(SDL_INIT_VIDEO))
@@ -140,11 +152,21 @@ bool Win32GetCursorPos(int *x, int *y)
     {
         int wx = 0, wy = 0;
         SDL_GetMouseState(x, y);
+        // A warp reaches the window's state only with the motion event it causes: until then the
+        // pointer is where it was put.
+        if (g_warp.pending && *x == g_warp.seen_x && *y == g_warp.seen_y)
+        {
+            *x = g_warp.x;
+            *y = g_warp.y;
+            return true;
+        }
+        g_warp.pending = false;
         SDL_GetWindowPosition(over, &wx, &wy);
         *x += wx;
         *y += wy;
         return true;
     }
+    g_warp.pending = false;
     SDL_GetGlobalMouseState(x, y);
     return true;
 }
@@ -153,7 +175,12 @@ bool Win32SetCursorPos(int x, int y)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
-    return SDL_WarpMouseGlobal(x, y) == 0;
+    int seen_x = 0, seen_y = 0;
+    SDL_GetMouseState(&seen_x, &seen_y);
+    if (SDL_WarpMouseGlobal(x, y) != 0)
+        return false;
+    g_warp = {true, x, y, seen_x, seen_y};
+    return true;
 }
 
 int Win32ShowCursor(bool show)

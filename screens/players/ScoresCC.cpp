@@ -226,7 +226,13 @@ void ScoresCC::StartingCB(void *)
             m_window->SetTitle(title);
             EngFree(title, 0, "ScoresCC::StartingCB");
         }
+        // The info line is hidden until a message comes, but it belongs where the rest goes.
+        const bool info_hidden = m_info && !m_info->IsShown();
+        if (info_hidden)
+            m_info->Show();
         m_window->CenterAllButtons(1, 1);
+        if (info_hidden)
+            m_info->Hide();
     }
     if (options->gameSpeed > 1)
         options->gameSpeed = 0;

@@ -204,7 +204,7 @@ click SCORES_LOCAL
 sleep 1
 then_line "World scores: online services are not set up" click SCORES_WORLD ||
     fail "the world list did not say that online services are not set up"
-info=$(control_area Main Info >/dev/null && awk -F'\t' '$1 == "control" && $2 == "Main" && $4 == "Info" { print $NF }' "$(shown_layout)")
+info=$(control_area Main Info >/dev/null && awk -F'\t' '$1 == "control" && $2 == "Main" && $4 == "Info" { print $9 }' "$(shown_layout)")
 [[ "$info" == "Online services are not set up"* ]] || fail "the world list's info line reads \"$info\""
 drawn_shot scores-world-not-set-up 390x16+225+370 "the world list's info line"
 # The local list holds the won game's row; its info line is empty again.
