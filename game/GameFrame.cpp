@@ -111,10 +111,10 @@ void Game::Tick()
         TickWithScreen();
     else
         TickPlaying();
-    // A tick changes the picture without an event when a screen or popup is up (the toolkit's
-    // own timers, the screens' polls of the network) or something runs on by itself: such a frame
-    // is drawn even on a wake from a rest.
-    if (IsScreenShown() || IdleRestTime() <= 0)
+    // A tick changes the picture without an event when something runs on by itself: such a frame
+    // is drawn even on a wake from a rest. Under a screen or popup the toolkit marks what its
+    // timers, caret, fades and the screens' polls change, and names the times they next show.
+    if (IdleRestTime() <= 0)
         EngFrameChangesMark();
 }
 
@@ -236,9 +236,13 @@ double Game::IdleRestTime()
         !m_parts.game_time->IsPaused() && !m_parts.game_time->IsOver() &&
         m_parts.game_time->GetNextTickTime() < due)
         due = m_parts.game_time->GetNextTickTime();
-    // Sooner than the longest rest is a timer that shows something: the wake then draws.
+    // Sooner than the longest rest is a timer that shows something: the wake then draws. A time
+    // the toolkit named (the caret's next blink, a timed popup's end) ends the rest too.
     if (due < now + longest)
         EngFrameChangesMarkAt(due);
+    const double named = EngFrameChangesNextTime();
+    if (named >= 0 && named < due)
+        due = named;
     return due > now ? due - now : 0;
 }
 

@@ -32,6 +32,11 @@ bool EngFrameChangesTake(double now, bool *timed_only)
     return true;
 }
 
+double EngFrameChangesNextTime()
+{
+    return frame_changes_time;
+}
+
 void EngFrameChangesReset()
 {
     frame_changes_marked = false;
