@@ -111,10 +111,10 @@ void Game::Tick()
         TickWithScreen();
     else
         TickPlaying();
-    // A tick changes the picture without an event when a screen or popup is up (the toolkit's
-    // own timers, the screens' polls of the network) or something runs on by itself: such a frame
-    // is drawn even on a wake from a rest.
-    if (IsScreenShown() || IdleRestTime() <= 0)
+    // A tick changes the picture without an event when something runs on by itself: such a frame
+    // is drawn even on a wake from a rest. Under a screen or popup the toolkit marks what its
+    // timers, caret, fades and the screens' polls change, and names the times they next show.
+    if (IdleRestTime() <= 0)
         EngFrameChangesMark();
 }
 
@@ -203,6 +203,10 @@ const double GAME_IDLE_REST_MAX = 0.25;
 // The longest rest of the table with no screen up: nothing there polls; what shows by itself
 // names its own time (the clock's next second, the system clock's next minute, the battery).
 const double GAME_TABLE_REST_MAX = 1.0;
+// A timed step due now that its tick did not take yet (the title's next fade step, a time the
+// toolkit named) ends a rest this short, a frame's length or more: the wake's tick draws it as
+// that time's step, not as a picture running on by itself.
+const double GAME_STEP_DUE_REST = 0.02;
 } // namespace
 
 double Game::IdleRestTime()
@@ -222,7 +226,7 @@ double Game::IdleRestTime()
     double due = now + longest;
     if (menu && m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
         if (MainCC *main = dynamic_cast<MainCC *>(m_parts.screens->GetController(KIV_SCREEN_MAIN)))
-            due = std::min(due, now + main->TitleRestTime());
+            due = std::min(due, now + std::max(main->TitleRestTime(), GAME_STEP_DUE_REST));
     // The start screen continues with an always-loaded player at a time of its own: the rest
     // ends then, not a whole rest later.
     if (m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_USERS &&
@@ -236,9 +240,13 @@ double Game::IdleRestTime()
         !m_parts.game_time->IsPaused() && !m_parts.game_time->IsOver() &&
         m_parts.game_time->GetNextTickTime() < due)
         due = m_parts.game_time->GetNextTickTime();
-    // Sooner than the longest rest is a timer that shows something: the wake then draws.
+    // Sooner than the longest rest is a timer that shows something: the wake then draws. A time
+    // the toolkit named (the caret's next blink, a timed popup's end) ends the rest too.
     if (due < now + longest)
         EngFrameChangesMarkAt(due);
+    const double named = EngFrameChangesNextTime();
+    if (named >= 0 && named < due)
+        due = std::max(named, now + GAME_STEP_DUE_REST);
     return due > now ? due - now : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/Splash.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/graphics/EngDevice.h"
 #include "engine/graphics/EngDeviceLights.h"
@@ -189,6 +190,8 @@ bool SplashTick()
         splash.picture->Tick(1);
     if (splash.latch == SPLASH_LATCH_ENDED)
         return true;
+    // The splash fades in, stays and fades out by itself: each of its ticks is drawn.
+    EngFrameChangesMark();
     if (splash.latch == SPLASH_LATCH_TAKE_TIME)
     {
         splash.stateStart = EngMainUpdateCurrentTime();

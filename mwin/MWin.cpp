@@ -2,6 +2,7 @@
 
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMenuBar.h"
 #include "engine/core/EngProgram.h"
@@ -696,6 +697,8 @@ bool MWin::RenderPopups()
 
 void MWin::RequestRender()
 {
+    // What the toolkit shows changed: the next frame is drawn, even on a wake from a rest.
+    EngFrameChangesMark();
     if (eng_main_program)
         eng_main_program->RenderWhenNeededLoopRequestRender();
 }

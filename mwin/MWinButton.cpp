@@ -484,6 +484,8 @@ void MWinButton::SetPosition(float x, float y)
     m_area.x = x;
     m_area.y = y;
     CalcScreenArea();
+    if (m_mwin)
+        m_mwin->RequestRender();
 }
 
 void MWinButton::SetPosition()
@@ -1082,6 +1084,8 @@ bool MWinButton::SetCustomTextureState(int state, EngTexture *texture, char opti
     s.texture = texture;
     m_custom_on = 1;
     CalcScreenArea();
+    if (m_mwin)
+        m_mwin->RequestRender();
     return true;
 }
 

@@ -108,6 +108,9 @@ bool MWinButton::PictureTick()
     if (m_picture_kind == 0 || !m_picture || !m_picture_animate)
         return false;
     m_picture->Tick(1);
+    // A picture that moves by itself is drawn at each of its steps.
+    if (m_mwin && !m_picture->IsStill())
+        m_mwin->RequestRender();
     return true;
 }
 

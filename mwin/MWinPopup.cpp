@@ -2,6 +2,7 @@
 // title, message and buttons, shown above every screen in the collection "MWIN_POPUP".
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMenuBar.h"
@@ -636,7 +637,10 @@ void MWin::PopupTick()
         mwp_close_time = 0;
         if (ClosePopupIfOn())
             DebugNote("Popup closed by itself.");
+        RequestRender();
     }
+    else
+        EngFrameChangesMarkAt(mwp_close_time);
 }
 
 // --- The forms ---

@@ -1,6 +1,7 @@
 #include "mwin/MWinTextEdit.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
 #include "engine/graphics/EngDevice.h"
@@ -404,6 +405,8 @@ bool MWinTextEdit::Tick()
         TextEditUpdateCursor();
         s_last_blink_time = now;
     }
+    // The caret's next blink ends a rest and is drawn.
+    EngFrameChangesMarkAt(s_last_blink_time + 0.3);
     return true;
 }
 

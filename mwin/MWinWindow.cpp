@@ -456,6 +456,8 @@ void MWinWindow::SetColourMultiplier(float r, float g, float b, float a)
 {
     m_colour_multiplier = {r, g, b, a};
     m_colour_multiplier_on = 1;
+    if (m_mwin)
+        m_mwin->RequestRender();
 }
 
 void MWinWindow::SetAlpha(float a)
@@ -464,6 +466,8 @@ void MWinWindow::SetAlpha(float a)
     {
         m_colour_multiplier_on = 1;
         m_colour_multiplier.a = a;
+        if (m_mwin)
+            m_mwin->RequestRender();
     }
 }
 

@@ -6,11 +6,25 @@ namespace
 {
 bool frame_changes_marked = false;
 double frame_changes_time = -1;
+int frame_changes_timed_steps = 0;
 } // namespace
 
 void EngFrameChangesMark()
 {
-    frame_changes_marked = true;
+    if (frame_changes_timed_steps > 0)
+        EngFrameChangesMarkAt(0);
+    else
+        frame_changes_marked = true;
+}
+
+EngFrameChangesTimedStep::EngFrameChangesTimedStep()
+{
+    frame_changes_timed_steps++;
+}
+
+EngFrameChangesTimedStep::~EngFrameChangesTimedStep()
+{
+    frame_changes_timed_steps--;
 }
 
 void EngFrameChangesMarkAt(double time)
@@ -30,6 +44,11 @@ bool EngFrameChangesTake(double now, bool *timed_only)
     if (due)
         frame_changes_time = -1;
     return true;
+}
+
+double EngFrameChangesNextTime()
+{
+    return frame_changes_time;
 }
 
 void EngFrameChangesReset()

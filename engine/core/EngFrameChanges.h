@@ -14,5 +14,17 @@ void EngFrameChangesMarkAt(double time);
 // Whether the frame at that time must be drawn; a true answer takes the marks it answered for.
 // timed_only (when given) tells whether a time reached was all there was: nothing else marked.
 bool EngFrameChangesTake(double now, bool *timed_only = nullptr);
+// The earliest time named and not yet taken, or a negative value when none is: a rest ends then.
+double EngFrameChangesNextTime();
+// While one lives, what is marked is the step of a time named and reached (a fade's step drawn at
+// the time it named): the wake that draws it rests again at once, as for the clock's second.
+class EngFrameChangesTimedStep
+{
+public:
+    EngFrameChangesTimedStep();
+    ~EngFrameChangesTimedStep();
+    EngFrameChangesTimedStep(const EngFrameChangesTimedStep &) = delete;
+    EngFrameChangesTimedStep &operator=(const EngFrameChangesTimedStep &) = delete;
+};
 // Forgets every mark (a fresh start of the loop, the tests').
 void EngFrameChangesReset();

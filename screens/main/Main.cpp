@@ -4,6 +4,7 @@
 #include "screens/main/Main.h"
 
 #include "engine/core/EngDebug.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMisc.h"
 #include "engine/core/EngMiscValues.h"
@@ -463,6 +464,7 @@ namespace
 // The title's fade steps at most this often: smooth to the eye, and the menu is drawn no faster
 // for it than that. Each step covers the time since the last.
 const double MAIN_TITLE_STEP = 1.0 / 20;
+const double MAIN_TITLE_STEP_EARLY = 0.005;
 // The fade phase's radians a second (the throb moves its phase by twice its step, the step being
 // 2 / 15 of the seconds passed), and the phase from which 15 x (1 - cos) / 2 falls below 1 (the
 // title no longer shows fully) up to 2 pi.
@@ -488,13 +490,16 @@ double MainCC::TitleRestTime() const
 void MainCC::TitleFadeTick()
 {
     const double now = NowSeconds();
-    if (m_last_fade_time > 0 && now - m_last_fade_time < MAIN_TITLE_STEP)
+    // A wake from a rest a few milliseconds before the step's time (the wait's rounding) takes it.
+    if (m_last_fade_time > 0 && now - m_last_fade_time < MAIN_TITLE_STEP - MAIN_TITLE_STEP_EARLY)
         return;
     float seconds = m_last_fade_time > 0 ? (float)(now - m_last_fade_time) : 0.0f;
     m_last_fade_time = now;
     // A long stall (a load) does not jump the fade; a rest of the still menu between steps does
     // not stop it.
     seconds = std::clamp(seconds, 0.0f, 0.5f);
+    // The step is the one the menu's rest named: drawn, the loop rests again until the next.
+    EngFrameChangesTimedStep timed;
     const float v = EngMiscThrobTick(&m_fade_phase, 2.0f * seconds / 15.0f, nullptr);
     if (m_fade_before > m_fade_last && m_fade_last < v)
         m_wanted_face = m_wanted_face ? 0 : 1;

@@ -13,6 +13,7 @@
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngMisc.h"
 #include "game/GameServices.h"
@@ -123,6 +124,7 @@ TEST_F(GameTest, TheStartScreensRestEndsWhenItContinuesWithAnAlwaysLoadedPlayer)
     for (bool always : {true, false})
     {
         SCOPED_TRACE(always ? "always loaded" : "chosen on the screen");
+        EngFrameChangesReset();
         TempFolder player_home{"corvella-game-rest"};
         ScopedEnv player_data{"XDG_DATA_HOME", player_home.Path().c_str()};
         std::unique_ptr<Game> game = MakeGameWithPlayer();
@@ -148,6 +150,27 @@ TEST_F(GameTest, TheStartScreensRestEndsWhenItContinuesWithAnAlwaysLoadedPlayer)
         else
             EXPECT_GT(rest, 0.1) << "nothing is due: the loop may rest its whole time";
     }
+}
+
+TEST_F(GameTest, AStillScreenIsOnlyTickedOnAWakeAndATimeTheToolkitNamesEndsTheRest)
+{
+    TempFolder player_home{"corvella-game-still"};
+    ScopedEnv player_data{"XDG_DATA_HOME", player_home.Path().c_str()};
+    std::unique_ptr<Game> game = MakeGameWithPlayer();
+    ASSERT_TRUE(game->GetUserClass()->Save());
+    ASSERT_TRUE(game->Init());
+    ASSERT_TRUE(game->Post3dInit());
+    ASSERT_EQ(game->GetScreens()->GetCurrentScreen(), (unsigned)KIV_SCREEN_USERS);
+    for (int i = 0; i < 5; i++)
+        game->Tick();
+    EngFrameChangesReset();
+    for (int i = 0; i < 5; i++)
+        game->Tick();
+    EXPECT_FALSE(EngFrameChangesTake(EngMainUpdateCurrentTime())) << "the screen standing still marks nothing";
+    EXPECT_GT(game->IdleRestTime(), 0.1);
+    EngFrameChangesMarkAt(EngMainUpdateCurrentTime() + 0.05);
+    EXPECT_LE(game->IdleRestTime(), 0.05 + 1e-6) << "the rest ends at the time named";
+    EngFrameChangesReset();
 }
 
 TEST_F(GameTest, ToolkitPopupsPassTheCallbackThroughWithTheAnswerCodes)

@@ -356,11 +356,20 @@ class MarkingProgram : public RestingProgram
 {
 public:
     int mark_on_tick = -1;
+    bool mark_as_timed_step = false;
     char TickCB() override
     {
         RestingProgram::TickCB();
         if (ticks == mark_on_tick)
-            EngFrameChangesMark();
+        {
+            if (mark_as_timed_step)
+            {
+                EngFrameChangesTimedStep step;
+                EngFrameChangesMark();
+            }
+            else
+                EngFrameChangesMark();
+        }
         return true;
     }
 };
@@ -424,9 +433,12 @@ TEST_F(EngProgramRest, AWakeDrawnForATimeNamedAloneRestsAgainAtOnce)
     {
         const char *name;
         bool timed;
+        bool timed_step;
         bool rests_at_once;
     };
-    const Case cases[] = {{"a time named", true, true}, {"the wake's tick marks", false, false}};
+    const Case cases[] = {{"a time named", true, false, true},
+                          {"the wake's tick marks", false, false, false},
+                          {"the wake's tick marks the step of its time (a fade's)", false, true, true}};
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -440,6 +452,7 @@ TEST_F(EngProgramRest, AWakeDrawnForATimeNamedAloneRestsAgainAtOnce)
             EngFrameChangesMarkAt(fake_now);
         else
             program.mark_on_tick = program.ticks + 1;
+        program.mark_as_timed_step = c.timed_step;
         program.unchanged = false;
         const size_t rests = waits.size();
         ASSERT_TRUE(program.DoConstantFrameRateTick());
