@@ -34,6 +34,20 @@ std::string Area(const _Dimension &a)
     return buffer;
 }
 
+// The exact values a frame's layout is made of, appended as they are held (no formatting): a frame
+// whose values are all the last frame's lays out the same, so it is not formatted and compared
+// again (the menu's title fades at 20 frames a second over controls that do not move).
+template <typename T> void AddRaw(std::string *raw, const T &value)
+{
+    raw->append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+void AddRawText(std::string *raw, const char *text)
+{
+    if (text)
+        raw->append(text);
+    raw->push_back('\0');
+}
+
 std::string Masked(const std::string &s)
 {
     std::string m = s;
@@ -90,6 +104,56 @@ void MWinLayoutLog::EndFrame(MWin *mwin)
     MWinDesktop *desktop = mwin ? mwin->GetDesktop() : nullptr;
     if (!desktop)
         return;
+    // The frame's values first: when they are the last frame's, so is everything made of them.
+    std::string raw;
+    raw.reserve(m_last_raw.size());
+    for (MWinCollection *c = desktop->GetFirstCollection(); c; c = c->GetNext())
+    {
+        AddRawText(&raw, c->GetID());
+        for (MWinWindow *w = c->GetFirstWindow(); w; w = w->GetNext())
+        {
+            if (!w->IsShown())
+                continue;
+            float vw = 0, vh = 0;
+            w->GetVirtualSize(&vw, &vh, 0);
+            AddRawText(&raw, w->GetID());
+            AddRaw(&raw, w->IsModal() ? 1 : 0);
+            AddRaw(&raw, *w->GetClientAreaP());
+            AddRaw(&raw, vw);
+            AddRaw(&raw, vh);
+            for (MWinButton *b = w->GetFirstButton(); b; b = b->GetNext())
+            {
+                if (!b->IsAlive() || !b->IsShown())
+                    continue;
+                AddRawText(&raw, b->GetID());
+                AddRaw(&raw, static_cast<int>(b->GetType()));
+                AddRaw(&raw, *b->GetScreenAreaP());
+                AddRawText(&raw, b->GetTexButID());
+                AddRawText(&raw, b->GetFontID());
+                AddRawText(&raw, b->HasText() ? b->GetTextP() : "");
+                AddRaw(&raw, b->GetTexButNum());
+            }
+        }
+        raw.push_back('\1');
+    }
+    for (const TextRecord &t : texts)
+    {
+        AddRawText(&raw, t.where.c_str());
+        AddRawText(&raw, t.font.c_str());
+        AddRaw(&raw, t.area);
+        AddRaw(&raw, t.align);
+        AddRaw(&raw, t.available);
+        AddRaw(&raw, t.width);
+        AddRaw(&raw, t.height);
+        AddRaw(&raw, t.multi);
+        AddRaw(&raw, t.all_shown);
+        AddRaw(&raw, t.left);
+        AddRawText(&raw, t.text.c_str());
+    }
+    if (m_has_last_raw && raw == m_last_raw)
+        return;
+    m_last_raw.swap(raw);
+    m_has_last_raw = true;
     std::string body, signature, collections;
     char buffer[160];
     for (MWinCollection *c = desktop->GetFirstCollection(); c; c = c->GetNext())

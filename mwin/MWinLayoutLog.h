@@ -59,7 +59,11 @@ public:
     // The end of a frame: the layout is written when it has not been seen before.
     void EndFrame(MWin *mwin);
     // The toolkit is shut down: no layout of it is on the screen until it draws again.
-    void ToolkitOff() { NoteShown(0); }
+    void ToolkitOff()
+    {
+        m_has_last_raw = false;
+        NoteShown(0);
+    }
     int GetWrittenCount() const { return m_written; }
 
 private:
@@ -85,4 +89,7 @@ private:
     std::map<std::string, int> m_seen;
     int m_written = 0;
     int m_shown = -1;
+    // The last frame's values as EndFrame read them (see AddRaw in the source).
+    std::string m_last_raw;
+    bool m_has_last_raw = false;
 };
