@@ -149,11 +149,16 @@ BYTE *EngVertexBufferDX9::Lock(const char *where)
 {
     if (!m_created || !m_buffer)
         return nullptr;
-    char call[64];
-    std::snprintf(call, sizeof(call), "Lock[%s]", kLayouts[m_type].name);
     void *data = nullptr;
-    if (!EngUtilsDX9_CheckResult(where, call, m_buffer->Lock(0, 0, &data, 0)))
+    const HRESULT result = m_buffer->Lock(0, 0, &data, 0);
+    if (result != D3D_OK)
+    {
+        // The call's name is made only for its report: a buffer is locked for each quad drawn.
+        char call[64];
+        std::snprintf(call, sizeof(call), "Lock[%s]", kLayouts[m_type].name);
+        EngUtilsDX9_CheckResult(where, call, result);
         return nullptr;
+    }
     m_lock_count++;
     return static_cast<BYTE *>(data);
 }
