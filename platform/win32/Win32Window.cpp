@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 struct Win32WindowRecord
@@ -47,6 +49,39 @@ int g_frame_left, g_frame_top, g_frame_right, g_frame_bottom;
 // The SDL event type of a power broadcast posted from another thread (0 until registered).
 std::atomic<Uint32> g_power_event{0};
 
+// Another thread's wake-up (a power broadcast) for a wait on the display's connection: one byte
+// written into this pipe ends the wait, as SDL's own wait wakes for a pushed event.
+int g_wake_pipe[2] = {-1, -1};
+
+bool OpenWakePipe()
+{
+    if (g_wake_pipe[0] >= 0)
+        return true;
+    if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    {
+        g_wake_pipe[0] = g_wake_pipe[1] = -1;
+        return false;
+    }
+    return true;
+}
+
+void WakeWaiter()
+{
+    if (g_wake_pipe[1] >= 0)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(g_wake_pipe[1], &byte, 1);
+    }
+}
+
+void DrainWakePipe()
+{
+    char bytes[64];
+    while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], bytes, sizeof bytes) > 0)
+    {
+    }
+}
+
 bool EnsureVideo()
 {
     // Other parts of the layer may have started SDL's video already: the window's settings are
@@ -69,6 +104,7 @@ bool EnsureVideo()
         // click on one list row followed quickly by a double click on the next row must not pair
         // the first press of the double click with the click before it.
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        OpenWakePipe();
         const Uint32 power = SDL_RegisterEvents(1);
         if (power != (Uint32)-1)
             g_power_event = power;
@@ -506,6 +542,36 @@ int Win32LParamHigh(intptr_t lparam)
 
 // --- Message queue ---
 
+namespace
+{
+// A wait that ran out with the display's connection empty leaves nothing for the look that
+// follows it (the frame's) to read: that look takes what SDL holds without reading the socket,
+// and what arrives meanwhile ends the next wait at once. So a wake from a rest reads the X
+// socket once, before its wait, instead of at each of SDL's pumps.
+bool g_connection_read_empty = false;
+// The events SDL holds already, translated, without pumping (reading the display's connection).
+bool TakeHeldEvents()
+{
+    bool any = false;
+    SDL_Event event;
+    while (g_queue.empty() && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    {
+        Translate(event);
+        any = true;
+    }
+    return any;
+}
+
+// The X display SDL's windows are on; null for another video driver (or no window yet).
+Display *WindowsDisplay()
+{
+    for (Win32WindowRecord *w : g_windows)
+        if (Display *display = XDisplayOf(w, nullptr))
+            return display;
+    return nullptr;
+}
+} // namespace
+
 bool Win32PeekMessage(Win32Msg *msg, bool remove)
 {
     if (!msg)
@@ -513,9 +579,17 @@ bool Win32PeekMessage(Win32Msg *msg, bool remove)
     if (g_queue.empty() && SDL_WasInit(SDL_INIT_VIDEO))
     {
         KeepIOErrorHandler();
-        SDL_Event event;
-        while (g_queue.empty() && SDL_PollEvent(&event))
-            Translate(event);
+        if (g_connection_read_empty)
+        {
+            g_connection_read_empty = false;
+            TakeHeldEvents();
+        }
+        else
+        {
+            SDL_Event event;
+            while (g_queue.empty() && SDL_PollEvent(&event))
+                Translate(event);
+        }
     }
     QueueClosesOfGoneWindows();
     if (g_queue.empty())
@@ -533,10 +607,50 @@ bool Win32WaitMessage(int timeout_ms)
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     KeepIOErrorHandler();
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, timeout_ms > 0 ? timeout_ms : 0))
-        return false;
-    Translate(event);
+    g_connection_read_empty = false;
+    Display *display = OpenWakePipe() ? WindowsDisplay() : nullptr;
+    if (!display)
+    {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, timeout_ms > 0 ? timeout_ms : 0))
+            return false;
+        Translate(event);
+        QueueClosesOfGoneWindows();
+        return true;
+    }
+    // What SDL or Xlib hold already (read from the connection by an earlier call, a reply's
+    // wait) is taken first: the connection's descriptor would not show it. XPending sends what
+    // is buffered and reads the connection once. Data that makes no event (a reply, an event
+    // SDL drops) does not end the wait.
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeout_ms > 0 ? timeout_ms : 0);
+    for (;;)
+    {
+        if (TakeHeldEvents())
+            break;
+        if (XPending(display) > 0)
+        {
+            SDL_PumpEvents();
+            if (TakeHeldEvents())
+                break;
+        }
+        const Uint64 now = SDL_GetTicks64();
+        const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
+        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+        const int ready = poll(watched, 2, left);
+        if (ready == 0)
+        {
+            g_connection_read_empty = true;
+            return false;
+        }
+        DrainWakePipe();
+        // Readable, an error or a hang-up: SDL's pump reads it (a lost display reaches the I/O
+        // error handler there).
+        SDL_PumpEvents();
+        if (TakeHeldEvents())
+            break;
+        if (SDL_GetTicks64() >= deadline)
+            return !g_queue.empty();
+    }
     QueueClosesOfGoneWindows();
     return true;
 }
@@ -587,7 +701,10 @@ bool Win32PostPowerBroadcast(int event)
     SDL_Event posted{};
     posted.type = g_power_event;
     posted.user.code = event;
-    return SDL_PushEvent(&posted) == 1;
+    if (SDL_PushEvent(&posted) != 1)
+        return false;
+    WakeWaiter();
+    return true;
 }
 
 // --- Classes and windows ---

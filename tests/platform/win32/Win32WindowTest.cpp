@@ -7,6 +7,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+// After the test framework, whose names Xlib's macros would take.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
 
 #include <string>
 #include <thread>
@@ -358,6 +363,73 @@ TEST_F(Win32Layer, PowerBroadcastsPostedFromAnotherThreadArriveInOrder)
     EXPECT_TRUE(Win32WaitMessage(1000)) << "a pump waiting for messages wakes";
     EXPECT_EQ(Take(), (std::vector<std::string>{M(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND),
                                                 M(W32_MSG_POWERBROADCAST, W32_PBT_RESUMEAUTOMATIC)}));
+}
+
+// The wait watches the display's connection itself: what Xlib has read already, what arrives
+// during the wait and another thread's wake-up each end it at once; nothing ends it at its time.
+TEST_F(Win32Layer, AWaitEndsAtOnceForWhatArrivesAndRunsOutOtherwise)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(Win32WindowGetSDLWindow(window), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display *display = info.info.x11.display;
+    // The window manager's close request, as the desktop sends it.
+    auto send_close = [&]
+    {
+        XEvent close = {};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = info.info.x11.window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        XSendEvent(display, info.info.x11.window, False, NoEventMask, &close);
+    };
+    auto waited_ms = [](int timeout_ms, bool *woke)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        *woke = Win32WaitMessage(timeout_ms);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    const std::vector<std::string> closed{M(W32_MSG_CLOSE, 0)};
+    bool woke = false;
+
+    EXPECT_GE(waited_ms(150, &woke), 140);
+    EXPECT_FALSE(woke) << "nothing came";
+    // Read from the connection by a reply's wait before the wait begins: its descriptor shows
+    // nothing, yet the event is there.
+    send_close();
+    XSync(display, False);
+    EXPECT_LT(waited_ms(3000, &woke), 1500);
+    EXPECT_TRUE(woke) << "an event Xlib holds";
+    EXPECT_EQ(Take(), closed);
+    // Sent while the wait runs, after a wait that ran out (whose next look reads nothing).
+    EXPECT_FALSE(Win32WaitMessage(50));
+    Win32Msg msg;
+    EXPECT_FALSE(Win32PeekMessage(&msg, false));
+    std::thread desktop(
+        [&]
+        {
+            SDL_Delay(100);
+            send_close();
+            XFlush(display);
+        });
+    EXPECT_LT(waited_ms(3000, &woke), 1500);
+    desktop.join();
+    EXPECT_TRUE(woke) << "an event arriving during the wait";
+    EXPECT_EQ(Take(), closed);
+    // Another thread's wake-up during the wait.
+    std::thread announcer(
+        []
+        {
+            SDL_Delay(100);
+            Win32PostPowerBroadcast(W32_PBT_SUSPEND);
+        });
+    EXPECT_LT(waited_ms(3000, &woke), 1500);
+    announcer.join();
+    EXPECT_TRUE(woke) << "a power broadcast posted during the wait";
+    EXPECT_EQ(Take(), std::vector<std::string>{M(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND)});
 }
 
 TEST_F(Win32Layer, CloseRequestDestroysTheWindowThroughTheDefaultHandling)
