@@ -22,7 +22,9 @@
 # down). Wakes are the main thread's voluntary context switches over the rest. It prints the
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
-# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone.
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_ONLY=rest measures ours
+# alone for the rests (the starts, the main menu and the dealt table at rest, and their memory),
+# without the new deal's repaint, the drag and the long session.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -57,6 +59,8 @@ close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
 cores=${BENCH_CORES:-0-2}
 runs=${BENCH_RUNS:-3}
+only=${BENCH_ONLY:-}
+[ "$only" = rest ] && BENCH_PEERS=0 BENCH_LONG=0
 cd "$build/bin" || exit 1
 source "$root/tests/e2e/player_lib.sh"
 source "$root/tests/e2e/options_lib.sh"
@@ -260,7 +264,7 @@ measure_ours() {
     sleep 1
     shot dealt
     # The bottom bar (its last 20 of 480 virtual rows) repaints as Control goes down.
-    put ours ctrl_n "$("$probe" key "$wid" n $(((20 * win_h + 479) / 480)))"
+    [ "$only" = rest ] || put ours ctrl_n "$("$probe" key "$wid" n $(((20 * win_h + 479) / 480)))"
     sleep 6
     vmove 300 470
     sleep 2
@@ -269,6 +273,10 @@ measure_ours() {
     put ours wakes_table "$rest_wakes"
     put ours hwm "$(memory VmHWM)"
     put ours rss "$(memory VmRSS)"
+    if [ "$only" = rest ]; then
+        close_game
+        return
+    fi
     # The first column's card dragged in circles (and let go where it was).
     drag "$(px 164)" "$(py 128)"
     put ours cpu_drag "$cpu_drag"
