@@ -2,6 +2,7 @@
 
 #include "platform/win32/Win32DriverAhead.h"
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Stop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -635,13 +637,19 @@ bool Win32WaitMessage(int timeout_ms)
         }
         const Uint64 now = SDL_GetTicks64();
         const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
-        pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-        const int ready = poll(watched, 2, left);
+        // A request to stop (its descriptor stays readable, and the signal breaks the wait) ends
+        // the wait as its time would: the loop that waits looks at the request.
+        pollfd watched[3] = {{ConnectionNumber(display), POLLIN, 0},
+                             {g_wake_pipe[0], POLLIN, 0},
+                             {Win32GetStopDescriptor(), POLLIN, 0}};
+        const int ready = poll(watched, 3, left);
         if (ready == 0)
         {
             g_connection_read_empty = true;
             return false;
         }
+        if ((ready < 0 && errno == EINTR) || (watched[2].revents & POLLIN) || Win32GetStopRequest())
+            return false;
         DrainWakePipe();
         // Readable, an error or a hang-up: SDL's pump reads it (a lost display reaches the I/O
         // error handler there).

@@ -3,6 +3,7 @@
 // leave notification, closing, and the dropping of events for windows that are gone.
 
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Stop.h"
 #include "platform/win32/Win32Window.h"
 
 #include <SDL.h>
@@ -12,6 +13,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 
 #include <string>
 #include <thread>
@@ -430,6 +433,20 @@ TEST_F(Win32Layer, AWaitEndsAtOnceForWhatArrivesAndRunsOutOtherwise)
     announcer.join();
     EXPECT_TRUE(woke) << "a power broadcast posted during the wait";
     EXPECT_EQ(Take(), std::vector<std::string>{M(W32_MSG_POWERBROADCAST, W32_PBT_SUSPEND)});
+    // A request to stop ends the wait as its time would; the loop looks at the request.
+    Win32InstallStopHandler();
+    const pthread_t waiting = pthread_self();
+    std::thread stopper(
+        [waiting]
+        {
+            SDL_Delay(100);
+            pthread_kill(waiting, SIGTERM);
+        });
+    EXPECT_LT(waited_ms(3000, &woke), 1500);
+    stopper.join();
+    EXPECT_FALSE(woke) << "a stop request";
+    EXPECT_EQ(Win32GetStopRequest(), SIGTERM);
+    Win32ClearStopRequest();
 }
 
 TEST_F(Win32Layer, CloseRequestDestroysTheWindowThroughTheDefaultHandling)
