@@ -22,7 +22,8 @@
 # down). Wakes are the main thread's voluntary context switches over the rest. It prints the
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
-# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone.
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_ONLY=drag measures the drag
+# alone (ours after its first start, which makes the returning player's home, and the peers').
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -240,6 +241,7 @@ measure_ours() {
     xdotool windowfocus "$wid" 2>/dev/null
     vmove 300 470
     sleep 3
+    [ "${BENCH_ONLY:-}" = drag ] && { measure_drag_only; return; }
     rest_figures 20
     put ours cpu_menu "$rest_cpu"
     put ours wakes_menu "$rest_wakes"
@@ -275,6 +277,24 @@ measure_ours() {
     put ours drag_rate "$rate"
     close_game
     [ "${BENCH_LONG:-1}" = 0 ] || measure_long
+}
+
+# measure_drag_only: from the main menu, New and the drag of the dealt table's first column's card.
+measure_drag_only() {
+    n=$(count "Screen 0, game state 3")
+    vmove $(at MAIN_NEW)
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+    seen "Screen 0, game state 3" $((n + 1)) >/dev/null
+    sleep 6
+    vmove 300 470
+    sleep 2
+    drag "$(px 164)" "$(py 128)"
+    put ours cpu_drag "$cpu_drag"
+    put ours drag_rate "$rate"
+    close_game
 }
 
 # alt_enter: the window switched between full screen and a window; waits for its first frame and
@@ -351,7 +371,7 @@ measure_long() {
 # measure_peer <name> <program> <arguments>...: a peer on a fresh home: its start to its window
 # mapped, Ctrl+N, the table at rest and the drag of its first column's card.
 measure_peer() {
-    local name=$1 t w x y
+    local name=$1 t w
     shift
     local home=$out/peer-home
     rm -rf "$home"
@@ -374,6 +394,11 @@ measure_peer() {
     sleep 4
     xdotool mousemove --window "$wid" 400 560
     sleep 1
+    if [ "${BENCH_ONLY:-}" = drag ]; then
+        sleep 3
+        measure_peer_drag "$name"
+        return
+    fi
     # Their status bars, under the table, are about 30 pixels high.
     put "$name" ctrl_n "$("$probe" key "$wid" n 30)"
     sleep 3
@@ -384,13 +409,19 @@ measure_peer() {
     # A peer's start is its dealt table: its first start's peak is the same figure.
     put "$name" first_hwm "$(memory VmHWM)"
     put "$name" rss "$(memory VmRSS)"
-    case $name in
+    measure_peer_drag "$name"
+}
+
+# measure_peer_drag <name>: the peer's first column's card dragged in circles; the peer is closed.
+measure_peer_drag() {
+    local x y
+    case $1 in
         aisleriot) x=58 y=310 ;;
         *) x=71 y=340 ;;
     esac
     drag "$x" "$y"
-    put "$name" cpu_drag "$cpu_drag"
-    put "$name" drag_rate "$rate"
+    put "$1" cpu_drag "$cpu_drag"
+    put "$1" drag_rate "$rate"
     kill "$pid"
     wait "$pid" 2>/dev/null
 }

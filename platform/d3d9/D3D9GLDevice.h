@@ -332,6 +332,7 @@ public:
     bool PresentsThroughPicture() const { return m_out.picture.IsOpen(); }
     unsigned HandOvers() const { return m_counts.hand_overs; }
     unsigned StillFrames() const { return m_counts.from_still; }
+    unsigned StillRedrawnFrames() const { return m_counts.still_redrawn; }
     void CountFrameBuffers(unsigned *colour, unsigned *depth) const
     {
         *colour = *depth = 0;

@@ -486,6 +486,47 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     ExpectEachStepDrawnWhole(after, [&](int step) { return frame_at(steps + step); });
 }
 
+// A card taken from a kept pile and dragged: the still picture made while the table rested (a
+// clock ticking after the pile) holds the card's call. The first moves draw the kept picture again
+// in their boxes; once the moves run on at that call, the picture is made again of the calls
+// before it, and the moves after draw only the card over it instead of the pile under it each time.
+TEST_F(PartialRedrawTest, ACardTakenFromTheStillPictureAndDraggedIsDrawnOverAStillPictureMadeWithoutIt)
+{
+    std::vector<Quad> pile = {BOARD};
+    for (int i = 0; i < 12; i++)
+        pile.push_back(At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 6.0f + 9 * i, 14.0f + 3 * i));
+    const size_t taken = 10; // the pile's tenth card: the frame's twelfth drawing call
+    auto frame_at = [&](int clock, int step)
+    {
+        std::vector<Quad> quads = pile;
+        if (step > 0)
+            quads[taken] = Coloured(At(pile[taken], 20.0f + 7 * step, 30.0f + 4 * step), 0xFFD02020);
+        quads.push_back(At(Coloured(CARD_B, 0xFF101010 + 0x202020 * (clock % 4)), 130, 90));
+        return quads;
+    };
+    Frame(frame_at(0, 0));
+    Frame(frame_at(0, 0));
+    for (int clock = 1; clock <= 4; clock++)
+        Frame(frame_at(clock, 0));
+    unsigned still0 = 0, redrawn0 = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still0));
+    ASSERT_TRUE(D3D9GetStillRedrawCount(m_device, &redrawn0));
+    ASSERT_GT(still0, 0u) << "the resting table's still picture";
+    const int steps = 8;
+    std::vector<std::vector<D3DCOLOR>> drawn;
+    for (int step = 1; step <= steps; step++)
+    {
+        Frame(frame_at(4, step));
+        drawn.push_back(Picture());
+    }
+    unsigned still1 = 0, redrawn1 = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still1));
+    ASSERT_TRUE(D3D9GetStillRedrawCount(m_device, &redrawn1));
+    EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps)) << "each move from a still picture";
+    EXPECT_EQ(redrawn1 - redrawn0, 2u) << "the kept picture drawn again for the first two moves only";
+    ExpectEachStepDrawnWhole(drawn, [&](int step) { return frame_at(4, step); });
+}
+
 // A new deal over a kept pile replaces most of the calls the still picture holds: the frame is
 // drawn in part from the calls alone (the kept picture is not drawn again in the boxes first), and
 // the still picture is made again once the new cards rest under the next drag. Each frame is the
