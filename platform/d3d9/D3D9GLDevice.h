@@ -316,6 +316,8 @@ public:
     }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
+    // Drawn in part, before the first call that tests or writes depth: the boxes' depth cleared.
+    void ClearDamagedDepth();
     // Sends them when a recorded call not yet sent draws with the texture, before its contents
     // change: drawing recorded before the change must see the contents it saw.
     void SendRecordedCallsUsing(const Texture *t)
