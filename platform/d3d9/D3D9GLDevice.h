@@ -316,6 +316,9 @@ public:
     }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
+    // A frame drawn in part without a damaged box: the record taken as sent, OpenGL given the
+    // state its calls end in.
+    void SendEndState();
     // Drawn in part, before the first call that tests or writes depth: the boxes' depth cleared.
     void ClearDamagedDepth();
     // Sends them when a recorded call not yet sent draws with the texture, before its contents

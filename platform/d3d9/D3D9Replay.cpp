@@ -214,6 +214,21 @@ void GLDevice::SendRecordedCalls()
     }
 }
 
+void GLDevice::SendEndState()
+{
+    // A frame drawn in part without a box (only states changed since the last one, as in the
+    // frame after each move of a dragged card, which ends on the card's matrices): no call reaches
+    // a pixel, and OpenGL is given only the state the calls end in, where it differs from its own,
+    // instead of each call's.
+    if (m_rec.sent >= m_rec.frame.size())
+        return;
+    MakeCurrent();
+    RestoreSentState(m_calls);
+    m_rec.sent = m_rec.frame.size();
+    m_rec.frame_sent = true;
+    m_rec.record_part++;
+}
+
 void GLDevice::ClearDamagedDepth()
 {
     // Drawn in part, no call before this one has read or written depth: each box is cleared to

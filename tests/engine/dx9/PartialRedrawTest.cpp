@@ -806,6 +806,57 @@ TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresen
     EXPECT_EQ(Picture(), shown);
 }
 
+// A frame that changes only a state after its last draw (the frame after each move of a dragged
+// card ends so, on the card's matrices) draws nothing; OpenGL must still hold the state the calls
+// ended in, since the next frame's first draw uses it without setting it.
+TEST_F(PartialRedrawTest, AStateSetAfterTheDrawingOfAFrameThatDrawsNothingHoldsForTheNextFrame)
+{
+    auto quad = [&](float x, float y, D3DCOLOR colour)
+    {
+        const Vertex2D v[4] = {{x, y, 0.5f, 1, colour, 0, 0},
+                               {x + 40, y, 0.5f, 1, colour, 1, 0},
+                               {x, y + 50, 0.5f, 1, colour, 0, 1},
+                               {x + 40, y + 50, 0.5f, 1, colour, 1, 1}};
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex2D));
+    };
+    // blend_after: the blending the frame ends with; x: where its second card is.
+    auto frame = [&](DWORD blend_after, float x)
+    {
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2040A0, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        m_device->SetTexture(0, nullptr);
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        // The first card is blended as the frame before left the blending.
+        quad(10, 10, 0x80F02020);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        quad(x, 60, 0xFFF0F0F0);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend_after);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    };
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    frame(0, 60);
+    frame(0, 60);
+    unsigned drawn0 = 0, skipped0 = 0, drawn1 = 0, skipped1 = 0;
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn0, &skipped0));
+    frame(1, 60);
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn1, &skipped1));
+    EXPECT_EQ(drawn1 - drawn0, 0u) << "only the state after the drawing changed";
+    // The first card now blended, the second moved: drawn in part, it must be the frame drawn whole.
+    const unsigned partial0 = Partial();
+    frame(1, 90);
+    EXPECT_EQ(Partial() - partial0, 1u) << "drawn in part";
+    const std::vector<D3DCOLOR> drawn = Picture();
+    Expose();
+    frame(1, 90);
+    ExpectSamePicture(drawn, Picture());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTheFrameDrawnWhole)
 {
     // The board and its layers (a table, blended rings, a frame), then the cards of a deal covering
