@@ -249,11 +249,7 @@ measure_ours() {
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
-    vmove $(at MAIN_NEW)
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.05
-    xdotool mouseup 1
+    press_new
     t_click=$(now)
     t_dealt=$(seen "Screen 0, game state 3" $((n + 1)))
     put ours to_deal "$(ms "$t_click" "$t_dealt")"
@@ -271,29 +267,37 @@ measure_ours() {
     put ours wakes_table "$rest_wakes"
     put ours hwm "$(memory VmHWM)"
     put ours rss "$(memory VmRSS)"
-    # The first column's card dragged in circles (and let go where it was).
-    drag "$(px 164)" "$(py 128)"
-    put ours cpu_drag "$cpu_drag"
-    put ours drag_rate "$rate"
+    drag_first_card
     close_game
     [ "${BENCH_LONG:-1}" = 0 ] || measure_long
 }
 
-# measure_drag_only: from the main menu, New and the drag of the dealt table's first column's card.
-measure_drag_only() {
-    n=$(count "Screen 0, game state 3")
+# press_new: the main menu's New pressed and let go.
+press_new() {
     vmove $(at MAIN_NEW)
     sleep 0.3
     xdotool mousedown 1
     sleep 0.05
     xdotool mouseup 1
+}
+
+# drag_first_card: the dealt table's first column's card dragged in circles (and let go where it
+# was).
+drag_first_card() {
+    drag "$(px 164)" "$(py 128)"
+    put ours cpu_drag "$cpu_drag"
+    put ours drag_rate "$rate"
+}
+
+# measure_drag_only: from the main menu, New and the drag of the dealt table's first column's card.
+measure_drag_only() {
+    n=$(count "Screen 0, game state 3")
+    press_new
     seen "Screen 0, game state 3" $((n + 1)) >/dev/null
     sleep 6
     vmove 300 470
     sleep 2
-    drag "$(px 164)" "$(py 128)"
-    put ours cpu_drag "$cpu_drag"
-    put ours drag_rate "$rate"
+    drag_first_card
     close_game
 }
 
