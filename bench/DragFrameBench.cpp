@@ -1,8 +1,9 @@
 // A card dragged over a dealt table, through the real 3D device: a textured board, its rings and
 // 52 textured cards at rest (some blended), then one card moved a few pixels each frame and
 // presented. The figure is the frame's cost on the processor, what a player's drag costs. A
-// second benchmark times a new deal's first frame over the same board after a drag. Run under a
-// virtual X server:
+// second drags a card taken from its column after the table rested with a clock ticking (the
+// card's call inside the table's kept picture, as in the game). A third times a new deal's first
+// frame over the same board after a drag. Run under a virtual X server:
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/bench-bin/bench_DragFrameBench
 
@@ -68,6 +69,15 @@ struct Table
         bench.Close();
     }
 
+    // The held card and its shadow; the face texture stays set.
+    void Held(float hx, float hy)
+    {
+        device->SetTexture(0, nullptr);
+        Quad(hx + 6, hy + 6, kCardW, kCardH, 0x60000000, true);
+        device->SetTexture(0, face);
+        Quad(hx, hy, kCardW, kCardH, 0xFFFFFFFF, false);
+    }
+
     void Quad(float x, float y, float w, float h, D3DCOLOR colour, bool blend)
     {
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
@@ -79,8 +89,10 @@ struct Table
     }
 
     // The board, a deal's 52 cards in seven columns and a row of piles (seed: which deal), the
-    // card held at (hx, hy) with its shadow (none when hx < 0), and a label in a corner.
-    void Frame(int seed, float hx, float hy)
+    // card held at (hx, hy) with its shadow (none when hx < 0), and a label in a corner (its shade:
+    // clock, the clock's second). taken >= 0: the held card is that one of the deal, drawn at its
+    // place among the others instead of after them.
+    void Frame(int seed, float hx, float hy, int taken = -1, int clock = 0)
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         device->BeginScene();
@@ -98,6 +110,11 @@ struct Table
         device->SetTexture(0, face);
         for (int i = 0; i < 52; i++)
         {
+            if (i == taken && hx >= 0)
+            {
+                Held(hx, hy);
+                continue;
+            }
             const int k = (i * 17 + seed * 7) % 52;
             const D3DCOLOR tint = 0xFF000000 | static_cast<D3DCOLOR>(0x0A1B2C * (k + seed + 1)) | 0x808080;
             if (i < 28)
@@ -108,15 +125,11 @@ struct Table
             else
                 Quad(60.0f + 120 * ((i - 28) % 7), 40.0f + ((i - 28) / 7), kCardW, kCardH, tint, i % 5 == 0);
         }
-        if (hx >= 0)
-        {
-            device->SetTexture(0, nullptr);
-            Quad(hx + 6, hy + 6, kCardW, kCardH, 0x60000000, true);
-            device->SetTexture(0, face);
-            Quad(hx, hy, kCardW, kCardH, 0xFFFFFFFF, false);
-        }
+        if (hx >= 0 && taken < 0)
+            Held(hx, hy);
         device->SetTexture(0, nullptr);
-        Quad(kWidth - 120.0f, kHeight - 24.0f, 110, 18, 0xC0202020, true);
+        Quad(kWidth - 120.0f, kHeight - 24.0f, 110, 18, 0xC0202020 + 0x101010 * static_cast<D3DCOLOR>(clock % 4),
+             true);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -168,6 +181,41 @@ void BM_DragOverDealtTable(benchmark::State &state)
     state.SetLabel("1024x768, 52 cards at rest, one card and its shadow moved a frame");
 }
 BENCHMARK(BM_DragOverDealtTable)->Unit(benchmark::kMicrosecond);
+
+// The table at rest with its clock ticking (kept as a still picture with every card), then the
+// first column's top card taken and dragged: its call is inside the kept picture's.
+void BM_DragOfACardFromTheRestingTable(benchmark::State &state)
+{
+    Table *t = GetTable();
+    if (!t)
+    {
+        state.SkipWithError("no device");
+        return;
+    }
+    const int taken = 21; // the first column's fourth row, its top card
+    for (int clock = 0; clock < 6; clock++)
+        t->Frame(2, -1, 0, taken, clock);
+    int step = 0;
+    float x, y;
+    for (int i = 0; i < 8; i++, step++)
+    {
+        HeldAt(step, &x, &y);
+        t->Frame(2, x, y, taken, 6);
+    }
+    unsigned redrawn0 = 0, redrawn1 = 0;
+    D3D9GetStillRedrawCount(t->device, &redrawn0);
+    for (auto _ : state)
+    {
+        HeldAt(step++, &x, &y);
+        t->Frame(2, x, y, taken, 6);
+    }
+    glFinish();
+    D3D9GetStillRedrawCount(t->device, &redrawn1);
+    state.counters["still_redrawn"] = benchmark::Counter(static_cast<double>(redrawn1 - redrawn0),
+                                                         benchmark::Counter::kAvgIterations);
+    state.SetLabel("1024x768, a card taken from a column of the kept table and its shadow moved a frame");
+}
+BENCHMARK(BM_DragOfACardFromTheRestingTable)->Unit(benchmark::kMicrosecond);
 
 // After a drag (the table kept as a still picture), the frame of a new deal: every card changed.
 void BM_NewDealFirstFrame(benchmark::State &state)

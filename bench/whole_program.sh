@@ -24,7 +24,8 @@
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
 # peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_ONLY=rest measures ours
 # alone for the rests (the starts, the main menu and the dealt table at rest, and their memory),
-# without the new deal's repaint, the drag and the long session.
+# without the new deal's repaint, the drag and the long session; BENCH_ONLY=drag measures the drag
+# alone (ours after its first start, which makes the returning player's home, and the peers').
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -244,6 +245,7 @@ measure_ours() {
     xdotool windowfocus "$wid" 2>/dev/null
     vmove 300 470
     sleep 3
+    [ "${BENCH_ONLY:-}" = drag ] && { measure_drag_only; return; }
     rest_figures 20
     put ours cpu_menu "$rest_cpu"
     put ours wakes_menu "$rest_wakes"
@@ -251,11 +253,7 @@ measure_ours() {
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
-    vmove $(at MAIN_NEW)
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.05
-    xdotool mouseup 1
+    press_new
     t_click=$(now)
     t_dealt=$(seen "Screen 0, game state 3" $((n + 1)))
     put ours to_deal "$(ms "$t_click" "$t_dealt")"
@@ -277,12 +275,38 @@ measure_ours() {
         close_game
         return
     fi
-    # The first column's card dragged in circles (and let go where it was).
+    drag_first_card
+    close_game
+    [ "${BENCH_LONG:-1}" = 0 ] || measure_long
+}
+
+# press_new: the main menu's New pressed and let go.
+press_new() {
+    vmove $(at MAIN_NEW)
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+}
+
+# drag_first_card: the dealt table's first column's card dragged in circles (and let go where it
+# was).
+drag_first_card() {
     drag "$(px 164)" "$(py 128)"
     put ours cpu_drag "$cpu_drag"
     put ours drag_rate "$rate"
+}
+
+# measure_drag_only: from the main menu, New and the drag of the dealt table's first column's card.
+measure_drag_only() {
+    n=$(count "Screen 0, game state 3")
+    press_new
+    seen "Screen 0, game state 3" $((n + 1)) >/dev/null
+    sleep 6
+    vmove 300 470
+    sleep 2
+    drag_first_card
     close_game
-    [ "${BENCH_LONG:-1}" = 0 ] || measure_long
 }
 
 # alt_enter: the window switched between full screen and a window; waits for its first frame and
@@ -359,7 +383,7 @@ measure_long() {
 # measure_peer <name> <program> <arguments>...: a peer on a fresh home: its start to its window
 # mapped, Ctrl+N, the table at rest and the drag of its first column's card.
 measure_peer() {
-    local name=$1 t w x y
+    local name=$1 t w
     shift
     local home=$out/peer-home
     rm -rf "$home"
@@ -382,6 +406,11 @@ measure_peer() {
     sleep 4
     xdotool mousemove --window "$wid" 400 560
     sleep 1
+    if [ "${BENCH_ONLY:-}" = drag ]; then
+        sleep 3
+        measure_peer_drag "$name"
+        return
+    fi
     # Their status bars, under the table, are about 30 pixels high.
     put "$name" ctrl_n "$("$probe" key "$wid" n 30)"
     sleep 3
@@ -392,13 +421,19 @@ measure_peer() {
     # A peer's start is its dealt table: its first start's peak is the same figure.
     put "$name" first_hwm "$(memory VmHWM)"
     put "$name" rss "$(memory VmRSS)"
-    case $name in
+    measure_peer_drag "$name"
+}
+
+# measure_peer_drag <name>: the peer's first column's card dragged in circles; the peer is closed.
+measure_peer_drag() {
+    local x y
+    case $1 in
         aisleriot) x=58 y=310 ;;
         *) x=71 y=340 ;;
     esac
     drag "$x" "$y"
-    put "$name" cpu_drag "$cpu_drag"
-    put "$name" drag_rate "$rate"
+    put "$1" cpu_drag "$cpu_drag"
+    put "$1" drag_rate "$rate"
     kill "$pid"
     wait "$pid" 2>/dev/null
 }

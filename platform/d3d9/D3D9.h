@@ -163,6 +163,9 @@ bool D3D9GetPartialFrameCount(IDirect3DDevice9 *device, unsigned *partial);
 // Of the frames drawn in part, those whose boxes started from the still picture (what the
 // frame's first calls draw, kept while they stay the same) and sent only the calls after them.
 bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still);
+// Of those, the frames whose change reached into the still picture's calls, so that it was drawn
+// again in their boxes first.
+bool D3D9GetStillRedrawCount(IDirect3DDevice9 *device, unsigned *redrawn);
 // The window-sized buffers a device holds besides the window's own: the colour buffers and the
 // depth (with stencil) buffers of its canvases (the frame's, the still picture's, and those of
 // the checks and the read-backs of a multisample canvas). False for a device of another kind.

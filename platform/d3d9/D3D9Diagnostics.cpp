@@ -105,6 +105,15 @@ bool D3D9GetStillFrameCount(IDirect3DDevice9 *device, unsigned *from_still)
     return true;
 }
 
+bool D3D9GetStillRedrawCount(IDirect3DDevice9 *device, unsigned *redrawn)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !redrawn)
+        return false;
+    *redrawn = d->StillRedrawnFrames();
+    return true;
+}
+
 bool D3D9GetFrameBufferCounts(IDirect3DDevice9 *device, unsigned *colour, unsigned *depth)
 {
     GLDevice *d = dynamic_cast<GLDevice *>(device);

@@ -12,6 +12,7 @@ struct FrameCounts
 {
     unsigned drawn = 0, skipped = 0;
     unsigned partial = 0, checked = 0, differing = 0, from_still = 0;
+    unsigned still_redrawn = 0; // frames whose still picture was drawn again in their boxes
     // Frames drawn whole, by why.
     unsigned whole_why[static_cast<int>(WholeWhy::COUNT)]{};
     unsigned hand_overs = 0; // hand-overs within frames, over the device's life

@@ -316,6 +316,11 @@ public:
     }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
+    // A frame drawn in part without a damaged box: the record taken as sent, OpenGL given the
+    // state its calls end in.
+    void SendEndState();
+    // Drawn in part, before the first call that tests or writes depth: the boxes' depth cleared.
+    void ClearDamagedDepth();
     // Sends them when a recorded call not yet sent draws with the texture, before its contents
     // change: drawing recorded before the change must see the contents it saw.
     void SendRecordedCallsUsing(const Texture *t)
@@ -332,6 +337,7 @@ public:
     bool PresentsThroughPicture() const { return m_out.picture.IsOpen(); }
     unsigned HandOvers() const { return m_counts.hand_overs; }
     unsigned StillFrames() const { return m_counts.from_still; }
+    unsigned StillRedrawnFrames() const { return m_counts.still_redrawn; }
     void CountFrameBuffers(unsigned *colour, unsigned *depth) const
     {
         *colour = *depth = 0;

@@ -78,7 +78,10 @@ bool GLDevice::SendAndShow(const FramePlan &plan, const SentState &start)
     m_heap_trimmed_in_run = !in_part;
     if (trim_heap)
         Win32TrimFreedHeap();
-    SendRecordedCalls();
+    if (in_part && m_send.damage.empty())
+        SendEndState();
+    else
+        SendRecordedCalls();
     m_send.in_part = false;
     m_still.EndFrame();
     if (in_part && m_switches.check_partial)

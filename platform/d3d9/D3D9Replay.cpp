@@ -39,21 +39,12 @@ void GLDevice::SendRecordedCalls()
                                      h - d.top, copied, GL_NEAREST);
             BindCanvas(m_canvas);
             glEnable(GL_SCISSOR_TEST);
-            // A still picture without depth has it at the far plane.
-            if (!m_still.m_canvas.depth)
-                for (const RECT &d : m_send.damage)
-                {
-                    ScissorTo(d.left, d.top, d.right, d.bottom);
-                    glClear(GL_DEPTH_BUFFER_BIT);
-                }
+            // A still picture without depth has it at the far plane: the boxes' depth is cleared
+            // so before the first call that uses depth (none, for cards dragged flat over a table).
+            m_send.depth_pending = !m_still.m_canvas.depth;
         }
         else if (in_part)
-            for (const RECT &d : m_send.damage)
-            {
-                m_send.damage_box = d;
-                ScissorTo(d.left, d.top, d.right, d.bottom);
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
+            m_send.depth_pending = true;
         else
         {
             ScissorTo(0, 0, static_cast<LONG>(m_bb_width), static_cast<LONG>(m_bb_height));
@@ -79,6 +70,8 @@ void GLDevice::SendRecordedCalls()
             send();
             return;
         }
+        if (depth && m_send.depth_pending)
+            ClearDamagedDepth();
         for (const RECT &d : m_send.damage)
             if (BoxesMeet(d, box))
             {
@@ -213,11 +206,44 @@ void GLDevice::SendRecordedCalls()
         m_pacing.sync.DeleteSync(m_pacing.handed);
         m_pacing.handed = nullptr;
     }
+    m_send.depth_pending = false;
     if (in_part)
     {
         m_send.damage_on = false;
         RestoreScissor();
     }
+}
+
+void GLDevice::SendEndState()
+{
+    // A frame drawn in part without a box (only states changed since the last one, as in the
+    // frame after each move of a dragged card, which ends on the card's matrices): no call reaches
+    // a pixel, and OpenGL is given only the state the calls end in, where it differs from its own,
+    // instead of each call's.
+    if (m_rec.sent >= m_rec.frame.size())
+        return;
+    MakeCurrent();
+    RestoreSentState(m_calls);
+    m_rec.sent = m_rec.frame.size();
+    m_rec.frame_sent = true;
+    m_rec.record_part++;
+}
+
+void GLDevice::ClearDamagedDepth()
+{
+    // Drawn in part, no call before this one has read or written depth: each box is cleared to
+    // the far plane only now, and not at all in a frame whose calls in the boxes never use it.
+    m_send.depth_pending = false;
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    for (const RECT &d : m_send.damage)
+    {
+        m_send.damage_box = d;
+        ScissorTo(d.left, d.top, d.right, d.bottom);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDepthMask(m_applied.rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    RestoreScissor();
 }
 
 void GLDevice::HandOverHeldDraws()

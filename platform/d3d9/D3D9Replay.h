@@ -19,6 +19,9 @@ struct SendingInPart
     bool in_part = false;
     bool damage_on = false;
     RECT damage_box{};
+    // Drawn in part: the boxes' depth is still to be cleared to the far plane, before the first
+    // call that uses depth.
+    bool depth_pending = false;
 };
 
 // Software OpenGL keeps a copy of its whole pixel-drawing state (tens of KiB: a slot for every

@@ -25,9 +25,15 @@ void StillPicture::StartFrame(GLDevice &device, const FramePlan &plan, size_t cl
         const bool reaches_in = !over_still && HeldLast(device.m_rec.last_marks, device.m_rec.marks) &&
                                 cleared_mark < m_marks.size();
         const bool replaced = reaches_in && MostlyReplaced(device.m_rec.marks);
+        // A run of frames that change at the same call inside the picture (a card taken from a
+        // pile and dragged) would draw it again in the boxes at each frame, the board under the
+        // card with it: once the run is long enough, the picture is made again of the calls
+        // before the change, and the frames after draw only the moving card over it.
+        const bool run_inside = reaches_in && common < m_marks.size() && m_run >= STILL_AFTER_FRAMES &&
+                                common >= STILL_MIN_CALLS && cleared_mark < common;
         if (Holds(device.m_rec.marks))
             m_from = m_marks.size();
-        else if (reaches_in && !replaced && Refresh(device))
+        else if (reaches_in && !replaced && !run_inside && Refresh(device))
             m_from = m_marks.size();
         else if (common >= STILL_MIN_CALLS && (m_run >= STILL_AFTER_FRAMES || over_still) &&
                  cleared_mark < common)
@@ -100,7 +106,10 @@ bool StillPicture::MostlyReplaced(const std::vector<Mark> &now)
 bool StillPicture::Refresh(GLDevice &device)
 {
     if (Draw(device, m_marks.size(), true))
+    {
+        device.m_counts.still_redrawn++;
         return true;
+    }
     Drop();
     return false;
 }

@@ -486,6 +486,47 @@ TEST_F(PartialRedrawTest, ACardDraggedOverAStillPileStartsFromTheStillPictureAnd
     ExpectEachStepDrawnWhole(after, [&](int step) { return frame_at(steps + step); });
 }
 
+// A card taken from a kept pile and dragged: the still picture made while the table rested (a
+// clock ticking after the pile) holds the card's call. The first moves draw the kept picture again
+// in their boxes; once the moves run on at that call, the picture is made again of the calls
+// before it, and the moves after draw only the card over it instead of the pile under it each time.
+TEST_F(PartialRedrawTest, ACardTakenFromTheStillPictureAndDraggedIsDrawnOverAStillPictureMadeWithoutIt)
+{
+    std::vector<Quad> pile = {BOARD};
+    for (int i = 0; i < 12; i++)
+        pile.push_back(At(Coloured(CARD_A, i % 2 ? 0xFFF0F0F0 : 0xFF3050C0), 6.0f + 9 * i, 14.0f + 3 * i));
+    const size_t taken = 10; // the pile's tenth card: the frame's twelfth drawing call
+    auto frame_at = [&](int clock, int step)
+    {
+        std::vector<Quad> quads = pile;
+        if (step > 0)
+            quads[taken] = Coloured(At(pile[taken], 20.0f + 7 * step, 30.0f + 4 * step), 0xFFD02020);
+        quads.push_back(At(Coloured(CARD_B, 0xFF101010 + 0x202020 * (clock % 4)), 130, 90));
+        return quads;
+    };
+    Frame(frame_at(0, 0));
+    Frame(frame_at(0, 0));
+    for (int clock = 1; clock <= 4; clock++)
+        Frame(frame_at(clock, 0));
+    unsigned still0 = 0, redrawn0 = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still0));
+    ASSERT_TRUE(D3D9GetStillRedrawCount(m_device, &redrawn0));
+    ASSERT_GT(still0, 0u) << "the resting table's still picture";
+    const int steps = 8;
+    std::vector<std::vector<D3DCOLOR>> drawn;
+    for (int step = 1; step <= steps; step++)
+    {
+        Frame(frame_at(4, step));
+        drawn.push_back(Picture());
+    }
+    unsigned still1 = 0, redrawn1 = 0;
+    ASSERT_TRUE(D3D9GetStillFrameCount(m_device, &still1));
+    ASSERT_TRUE(D3D9GetStillRedrawCount(m_device, &redrawn1));
+    EXPECT_EQ(still1 - still0, static_cast<unsigned>(steps)) << "each move from a still picture";
+    EXPECT_EQ(redrawn1 - redrawn0, 2u) << "the kept picture drawn again for the first two moves only";
+    ExpectEachStepDrawnWhole(drawn, [&](int step) { return frame_at(4, step); });
+}
+
 // A new deal over a kept pile replaces most of the calls the still picture holds: the frame is
 // drawn in part from the calls alone (the kept picture is not drawn again in the boxes first), and
 // the still picture is made again once the new cards rest under the next drag. Each frame is the
@@ -763,6 +804,57 @@ TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresen
     Frame({});
     Frame({BOARD, CARD_A});
     EXPECT_EQ(Picture(), shown);
+}
+
+// A frame that changes only a state after its last draw (the frame after each move of a dragged
+// card ends so, on the card's matrices) draws nothing; OpenGL must still hold the state the calls
+// ended in, since the next frame's first draw uses it without setting it.
+TEST_F(PartialRedrawTest, AStateSetAfterTheDrawingOfAFrameThatDrawsNothingHoldsForTheNextFrame)
+{
+    auto quad = [&](float x, float y, D3DCOLOR colour)
+    {
+        const Vertex2D v[4] = {{x, y, 0.5f, 1, colour, 0, 0},
+                               {x + 40, y, 0.5f, 1, colour, 1, 0},
+                               {x, y + 50, 0.5f, 1, colour, 0, 1},
+                               {x + 40, y + 50, 0.5f, 1, colour, 1, 1}};
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex2D));
+    };
+    // blend_after: the blending the frame ends with; x: where its second card is.
+    auto frame = [&](DWORD blend_after, float x)
+    {
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2040A0, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        m_device->SetTexture(0, nullptr);
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        // The first card is blended as the frame before left the blending.
+        quad(10, 10, 0x80F02020);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        quad(x, 60, 0xFFF0F0F0);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend_after);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    };
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    frame(0, 60);
+    frame(0, 60);
+    unsigned drawn0 = 0, skipped0 = 0, drawn1 = 0, skipped1 = 0;
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn0, &skipped0));
+    frame(1, 60);
+    ASSERT_TRUE(D3D9GetFrameCounts(m_device, &drawn1, &skipped1));
+    EXPECT_EQ(drawn1 - drawn0, 0u) << "only the state after the drawing changed";
+    // The first card now blended, the second moved: drawn in part, it must be the frame drawn whole.
+    const unsigned partial0 = Partial();
+    frame(1, 90);
+    EXPECT_EQ(Partial() - partial0, 1u) << "drawn in part";
+    const std::vector<D3DCOLOR> drawn = Picture();
+    Expose();
+    frame(1, 90);
+    ExpectSamePicture(drawn, Picture());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(PartialRedrawTest, ANewDealOverTheSameBoardStartsFromTheStillBoardAndIsTheFrameDrawnWhole)
