@@ -600,9 +600,10 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
     const float *colours[4] = {m_gen.hearts_col, m_gen.spades_col,
                                m_four_colours ? m_gen.diamonds_col : m_gen.hearts_col,
                                m_four_colours ? m_gen.clubs_col : m_gen.spades_col};
-    // A suit's pips are drawn from its own cell, and turned ones from the cell opposite it in the
-    // sheet (turned both ways: hearts with diamonds, spades with clubs). Where each of those pairs
-    // has one colour and the cells halve the sheet exactly, one sheet with every cell in its
+    // A suit's pips are drawn from its own cell, turned ones from the same cell read mirrored both
+    // ways (the part's place is mirrored in the sheet and its columns and rows read back from
+    // there, so it lands on the cell again). Where hearts and diamonds, and spades and clubs, each
+    // have one colour and the cells halve the sheet exactly, one sheet with every cell in its
     // suit's colour draws as a copy of the sheet for each colour does.
     const EngTga &suits = m_el[CARDS_GEN_SUITS].image;
     const _CardsGenElementSlot &suits_slot = m_el[CARDS_GEN_SUITS];
