@@ -17,18 +17,23 @@ namespace
 struct Elements
 {
     std::string dir;
-    Elements()
+    // scale 1: pictures of 512 pixels; 2: of the sizes the shipped elements have (sheets of 1024
+    // square, aces and courts of 1024 x 2048).
+    explicit Elements(int scale = 1)
     {
         char pattern[] = "/tmp/deck-faces-bench-XXXXXX";
         dir = mkdtemp(pattern);
-        Write("Shape", 512, 512, 0xFFFFFFFFu, 0xFFFFFFFFu);
-        Write("Base", 512, 512, 0xFFF8F4E8u, 0xFFF8F4E8u);
-        Write("Suits", 512, 512, 0x00FFFFFFu, 0xFF000000u, 2);
-        Write("Ranks", 512, 512, 0x00FFFFFFu, 0xFF000000u, 4);
-        Write("Kings", 512, 512, 0x00FFFFFFu, 0xFF803020u, 2);
-        Write("Queens", 512, 512, 0x00FFFFFFu, 0xFF203080u, 2);
-        Write("Jacks", 512, 512, 0x00FFFFFFu, 0xFF208030u, 2);
-        Write("Back", 512, 512, 0xFF2040C0u, 0xFF2040C0u);
+        const int s = 512 * scale, tall = scale > 1 ? 2 * s : s;
+        Write("Shape", s, s, 0xFFFFFFFFu, 0xFFFFFFFFu);
+        Write("Base", s, s, 0xFFF8F4E8u, 0xFFF8F4E8u);
+        Write("Suits", s, s, 0x00FFFFFFu, 0xFF000000u, 2);
+        Write("Ranks", s, s, 0x00FFFFFFu, 0xFF000000u, 4);
+        if (scale > 1)
+            Write("Aces", s, tall, 0x00FFFFFFu, 0xFF000000u, 2);
+        Write("Kings", s, tall, 0x00FFFFFFu, 0xFF803020u, 2);
+        Write("Queens", s, tall, 0x00FFFFFFu, 0xFF203080u, 2);
+        Write("Jacks", s, tall, 0x00FFFFFFu, 0xFF208030u, 2);
+        Write("Back", s, s, 0xFF2040C0u, 0xFF2040C0u);
         Write("Side", 64, 64, 0xFF606060u, 0xFF606060u);
     }
     ~Elements()
@@ -54,16 +59,17 @@ struct Elements
     }
 };
 
-Elements &TheElements()
+Elements &TheElements(int scale)
 {
-    static Elements elements;
-    return elements;
+    static Elements elements(1), shipped(2);
+    return scale > 1 ? shipped : elements;
 }
 
-// range(0): quality 0 to 3, or 10 + print variant.
+// range(0): quality 0 to 3, or 10 + print variant; range(1): 2 for elements of the shipped
+// sizes (run alone under a heap profiler for the making's peak memory).
 void BM_GenerateOneDeck(benchmark::State &state)
 {
-    Elements &e = TheElements();
+    Elements &e = TheElements((int)state.range(1));
     CardsDecks gen;
     gen.GenerateInit();
     DeckSettingsSetDefaults(gen.GenerateGetSettings(), nullptr);
@@ -87,5 +93,12 @@ void BM_GenerateOneDeck(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_GenerateOneDeck)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateOneDeck)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({11, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

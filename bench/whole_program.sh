@@ -22,10 +22,12 @@
 # down). Wakes are the main thread's voluntary context switches over the rest. It prints the
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
-# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_ONLY=rest measures ours
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone. BENCH_ONLY=rest measures ours
 # alone for the rests (the starts, the main menu and the dealt table at rest, and their memory),
 # without the new deal's repaint, the drag and the long session; BENCH_ONLY=drag measures the drag
-# alone (ours after its first start, which makes the returning player's home, and the peers').
+# alone (ours after its first start, which makes the returning player's home, and the peers');
+# BENCH_ONLY=long measures only the first start (which makes the returning player) and the long
+# session, with its VmHWM after each part of it.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -235,6 +237,10 @@ measure_first() {
 
 measure_ours() {
     measure_first || return
+    if [ "${BENCH_ONLY:-}" = long ]; then
+        measure_long
+        return
+    fi
     # The returning player's start, straight on to the main menu (its first frame shown: the
     # frame's tick is followed by the next tick's "Screen 1, game state 2").
     launch
@@ -339,6 +345,7 @@ measure_long() {
     wait_tries=600
     open_options
     visit_all long
+    put ours hwm_pages "$(memory VmHWM)"
     visit 3 long
     then_line "Popup shown: \[Enter a name for the new deck" click DECK_NEW
     sleep 0.3
@@ -346,6 +353,7 @@ measure_long() {
     then_screen cDGN keys Return
     sleep 1
     then_line "Deck chooser: deck" click_on DeckGen STD_HIDE
+    put ours hwm_deck "$(memory VmHWM)"
     visit 4 long
     then_line "Popup shown: " click_on Options Create
     sleep 0.3
@@ -355,6 +363,7 @@ measure_long() {
     sleep 1
     then_line "Options page \[Boards\] shown" click_on Options Close
     then_screen 1 click_on Options STD_HIDE
+    put ours hwm_board "$(memory VmHWM)"
     dealt=$(count "Game \[.*\] dealt")
     then_line "Game \[.*\] dealt" click MAIN_NEW
     sleep 3
@@ -364,6 +373,7 @@ measure_long() {
         sleep 2
     done
     put ours long_deals $(($(count "Game \[.*\] dealt") - dealt))
+    put ours hwm_deals "$(memory VmHWM)"
     alt_enter
     alt_enter
     alt_enter
@@ -493,4 +503,9 @@ if [ "${BENCH_LONG:-1}" != 0 ]; then
     row "long session: VmRSS back at the main menu" long_rss " MiB"
     row "long session: VmHWM at its start's main menu" plain_hwm " MiB"
     row "long session: VmHWM back at the main menu" long_hwm " MiB"
+    # Where the session's peak was reached: its VmHWM after each part of it.
+    row "long session: VmHWM after every options page" hwm_pages " MiB"
+    row "long session: VmHWM after the deck's making" hwm_deck " MiB"
+    row "long session: VmHWM after the board's making" hwm_board " MiB"
+    row "long session: VmHWM after the ten deals" hwm_deals " MiB"
 fi

@@ -142,25 +142,35 @@ void LimitToCanvas(int *x, int *y, int w, int h, int cw, int ch)
         *y = 0;
 }
 
-// Black becomes the colour, white stays white.
-void ColourImage(EngTga *image, const float rgb[3])
+// Black becomes the colour, white stays white: in the whole image, or in the rectangle of
+// w x h pixels at x, y.
+void ColourImage(EngTga *image, const float rgb[3], int x = 0, int y = 0, int w = -1, int h = -1)
 {
-    unsigned char *d = image->GetData();
+    unsigned char *data = image->GetData();
     int target[3];
     for (int i = 0; i < 3; i++)
     {
         int c = ToInt(rgb[i] * 255);
         target[i] = c > 255 ? 255 : c;
     }
-    for (EngUInt32 i = 0; i + 3 < image->GetSize(); i += 4)
+    const int width = image->GetWidth();
+    if (w < 0)
+        w = width;
+    if (h < 0)
+        h = image->GetHeight();
+    for (int row = y; row < y + h; row++)
     {
-        // bytes in memory: blue, green, red, alpha
-        int mn = d[i] < d[i + 1] ? d[i] : d[i + 1];
-        mn = mn < d[i + 2] ? mn : d[i + 2];
-        const int dark = 255 - mn;
-        d[i + 2] = (unsigned char)(255 - dark * (255 - target[0]) / 255);
-        d[i + 1] = (unsigned char)(255 - dark * (255 - target[1]) / 255);
-        d[i + 0] = (unsigned char)(255 - dark * (255 - target[2]) / 255);
+        unsigned char *d = data + ((size_t)row * width + x) * 4;
+        for (int i = 0; i < w * 4; i += 4)
+        {
+            // bytes in memory: blue, green, red, alpha
+            int mn = d[i] < d[i + 1] ? d[i] : d[i + 1];
+            mn = mn < d[i + 2] ? mn : d[i + 2];
+            const int dark = 255 - mn;
+            d[i + 2] = (unsigned char)(255 - dark * (255 - target[0]) / 255);
+            d[i + 1] = (unsigned char)(255 - dark * (255 - target[1]) / 255);
+            d[i + 0] = (unsigned char)(255 - dark * (255 - target[2]) / 255);
+        }
     }
 }
 
@@ -444,6 +454,39 @@ const char *CardsDecks::GenerateLoadElementTexture(int element, EngTexture *text
 
 // --- Loading and preparing ---
 
+// The pictures a card draws only whole and over the whole card: its outline, paper, back, back
+// overlay and side.
+static bool IsDrawnOverTheWholeCard(int i)
+{
+    return i == CARDS_GEN_SHAPE || i == CARDS_GEN_BASE || i == CARDS_GEN_BACK || i == CARDS_GEN_BACK_OVERLAY ||
+           i == CARDS_GEN_SIDE;
+}
+
+// Such a picture larger than the card is kept at the card's size, each pixel the one of the
+// picture that drawing it over the card reads (the drawing takes the nearest pixel, column
+// x * width / card width): the card comes out the same, from a quarter of the memory or less.
+static bool FitToCard(EngTga *image, int card_w, int card_h)
+{
+    const int w = image->GetWidth(), h = image->GetHeight(), bytes = 4;
+    if ((long long)w * h <= (long long)card_w * card_h || image->GetBitsPerPixel() != 32 || card_w < 2 ||
+        card_h < 2)
+        return true;
+    EngTga fitted;
+    if (!fitted.Create(card_w, card_h, 32))
+        return false;
+    const unsigned char *from = image->GetData();
+    unsigned char *to = fitted.GetData();
+    for (int j = 0; j < card_h; j++)
+    {
+        const unsigned char *row = from + (size_t)((long long)j * h / card_h) * w * bytes;
+        for (int i = 0; i < card_w; i++)
+            memcpy(to + ((size_t)j * card_w + i) * bytes, row + (size_t)((long long)i * w / card_w) * bytes,
+                   (size_t)bytes);
+    }
+    image->Destroy();
+    return image->CreateFromOtherTga(&fitted, 1);
+}
+
 char CardsDecks::GenerateLoadElementPart(int i)
 {
     _CardsGenElementSlot &slot = m_el[i];
@@ -476,6 +519,12 @@ char CardsDecks::GenerateLoadElementPart(int i)
         if (i != CARDS_GEN_SHAPE)
             slot.image.FadeAlpha(fade);
         slot.file_kind = 1;
+        if (IsDrawnOverTheWholeCard(i) && !FitToCard(&slot.image, m_tex_w, m_tex_h))
+        {
+            DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
+            slot.image.Destroy();
+            return false;
+        }
     }
     else
     {
@@ -490,13 +539,17 @@ char CardsDecks::GenerateLoadElementPart(int i)
             return false;
         }
         const int w = texture.GetWidth(), h = texture.GetHeight();
-        if (!slot.image.Create(w, h, 32))
+        // A picture drawn over the whole card is read at the card's size straight from the file's
+        // (the same nearest pixels as FitToCard takes), never held whole.
+        const bool fit = IsDrawnOverTheWholeCard(i) && (long long)w * h > (long long)m_tex_w * m_tex_h;
+        const int iw = fit ? m_tex_w : w, ih = fit ? m_tex_h : h;
+        if (!slot.image.Create(iw, ih, 32))
         {
             DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
             texture.Unload();
             return false;
         }
-        if (!slot.image.FillFromTexture(0, 0, w, h, &texture, 0, 0, w, h, 0, 0,
+        if (!slot.image.FillFromTexture(0, 0, w, h, &texture, 0, 0, iw, ih, 0, 0,
                                         gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
         {
             DebugError(ENG_FUNC, "Could not fill tga data <%s>", file.c_str());
@@ -547,6 +600,15 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
     const float *colours[4] = {m_gen.hearts_col, m_gen.spades_col,
                                m_four_colours ? m_gen.diamonds_col : m_gen.hearts_col,
                                m_four_colours ? m_gen.clubs_col : m_gen.spades_col};
+    // A suit's pips are drawn from its own cell, turned ones from the same cell read mirrored both
+    // ways (the part's place is mirrored in the sheet and its columns and rows read back from
+    // there, so it lands on the cell again). Where hearts and diamonds, and spades and clubs, each
+    // have one colour and the cells halve the sheet exactly, one sheet with every cell in its
+    // suit's colour draws as a copy of the sheet for each colour does.
+    const EngTga &suits = m_el[CARDS_GEN_SUITS].image;
+    const _CardsGenElementSlot &suits_slot = m_el[CARDS_GEN_SUITS];
+    m_one_suits_sheet = (m_gen.suits_no_colours != 0 || (colours[0] == colours[2] && colours[1] == colours[3])) &&
+                        suits_slot.cell_w * 2 == suits.GetWidth() && suits_slot.cell_h * 2 == suits.GetHeight();
     for (int s = 0; s < 4; s++)
     {
         m_col_suits[s].Destroy();
@@ -558,12 +620,20 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
                 m_col_sheet[s] = earlier;
                 break;
             }
+        if (m_one_suits_sheet)
+        {
+            if (s == 0 && !m_col_suits[0].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1))
+                return false;
+            if (m_gen.suits_no_colours == 0)
+                ColourImage(&m_col_suits[0], colours[s], m_suit_x[s], m_suit_y[s], suits_slot.cell_w,
+                            suits_slot.cell_h);
+        }
         if (m_col_sheet[s] != s)
             continue;
-        if (!m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1) ||
+        if ((!m_one_suits_sheet && !m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1)) ||
             !m_col_ranks[s].CreateFromOtherTga(&m_el[CARDS_GEN_RANKS].image, 1))
             return false;
-        if (m_gen.suits_no_colours == 0)
+        if (!m_one_suits_sheet && m_gen.suits_no_colours == 0)
             ColourImage(&m_col_suits[s], colours[s]);
         ColourImage(&m_col_ranks[s], colours[s]);
     }
@@ -1047,6 +1117,58 @@ char CardsDecks::GenerateMadeCard(int suit, int rank)
     return ok;
 }
 
+// The pictures a card draws besides the sheets: its ace or court picture, or the back with its
+// overlay, or the side; -1 where there are fewer.
+static void PictureElementsOf(int rank, int out[2])
+{
+    out[0] = rank == 1    ? CARDS_GEN_ACES
+             : rank == 11 ? CARDS_GEN_JACKS
+             : rank == 12 ? CARDS_GEN_QUEENS
+             : rank == 13 ? CARDS_GEN_KINGS
+             : rank == 0  ? CARDS_GEN_BACK
+             : rank == -1 ? CARDS_GEN_SIDE
+                          : -1;
+    out[1] = rank == 0 ? CARDS_GEN_BACK_OVERLAY : -1;
+}
+
+signed char CardsDecks::GenerateSomeCards(const int *suits, const int *ranks, int count, int *made)
+{
+    if (made)
+        *made = 0;
+    signed char prepared = GeneratePrepare(1);
+    if (prepared <= 0)
+        return prepared;
+    // As when every picture is loaded up front: a required picture that is missing makes the
+    // preparing fail, whichever cards are asked for.
+    for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
+        if (IsPictureElement(i) && i != CARDS_GEN_KINGS && i != CARDS_GEN_QUEENS && i != CARDS_GEN_JACKS &&
+            i != CARDS_GEN_BACK_OVERLAY && !GenerateCheckElementFileExists(i, 0))
+            return 0;
+    // Each picture is held only while the cards that draw it are made (cards asked for one after
+    // another that draw the same picture share one loading).
+    for (int c = 0; c < count; c++)
+    {
+        int wanted[2];
+        PictureElementsOf(ranks[c], wanted);
+        for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
+        {
+            if (!IsPictureElement(i))
+                continue;
+            const bool needed = i == wanted[0] || i == wanted[1];
+            if (needed && !m_el[i].loaded)
+                GenerateLoadOrEmptyElement(i);
+            else if (!needed && m_el[i].loaded)
+                GenerateReleaseElement(i);
+        }
+        if (GenerateMadeCard(suits[c], ranks[c]) && made)
+            (*made)++;
+    }
+    for (int i = 0; i < CARDS_GEN_NUM_ELEMENTS; i++)
+        if (IsPictureElement(i))
+            GenerateReleaseElement(i);
+    return prepared;
+}
+
 signed char CardsDecks::GenerateAllCards()
 {
     const signed char prepared = GeneratePrepare(1);
@@ -1060,11 +1182,9 @@ signed char CardsDecks::GenerateAllCards()
     bool all = true;
     for (int rank = 1; rank <= 13; rank++)
     {
-        const int pic = rank == 1    ? CARDS_GEN_ACES
-                        : rank == 11 ? CARDS_GEN_JACKS
-                        : rank == 12 ? CARDS_GEN_QUEENS
-                        : rank == 13 ? CARDS_GEN_KINGS
-                                     : -1;
+        int pictures[2];
+        PictureElementsOf(rank, pictures);
+        const int pic = pictures[0];
         if (pic >= 0)
             GenerateLoadOrEmptyElement(pic);
         for (int suit = 0; suit < 4; suit++)

@@ -139,6 +139,11 @@ public:
     char GenerateIsGenerationNeeded();
     signed char GeneratePrepareForGenerating();
     char GenerateASingleCard(int suit, int rank);
+    // Prepares as GeneratePrepareForGenerating (its answer; nothing is made unless it answers 1)
+    // and makes the count cards given by suits and ranks (as GenerateASingleCard), each ace,
+    // court, back and side picture held only while the cards that draw it are made; made (when
+    // given) counts the cards made. The sheets stay held until GenerateFreeElementTextures.
+    signed char GenerateSomeCards(const int *suits, const int *ranks, int count, int *made);
     signed char GenerateAllCards();
     char GenerateRankAndSuitsTex();
     void GenerateSetRanksAndSuitsWanted(char on, int size);
@@ -148,8 +153,16 @@ public:
     EngTexture *GenerateGetRanksAndSuitsTexture() { return m_rs_texture; }
     void GenerateFreeElementTextures();
     // Whether an element's picture is held now, and how often it was loaded since the last
-    // preparing; with a callback told of each card a whole deck's making has written.
+    // preparing; how many coloured suit and rank sheets are held; with a callback told of each
+    // card GenerateAllCards or GenerateSomeCards has written.
     char GenerateIsElementHeld(int element) const { return m_el[element].image.GetData() != nullptr; }
+    int GenerateGetColouredSheetsHeld() const
+    {
+        int held = 0;
+        for (int s = 0; s < 4; s++)
+            held += (m_col_suits[s].GetData() != nullptr) + (m_col_ranks[s].GetData() != nullptr);
+        return held;
+    }
     int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
     typedef void (*GenerateCardMadeCB)(int suit, int rank, void *value);
     void GenerateSetCardMadeCallback(GenerateCardMadeCB cb, void *value)
@@ -209,7 +222,10 @@ private:
     // The coloured sheets a suit draws with: a suit of the same colour as an earlier one (a deck
     // of two colours) draws with that one's, not with copies of its own.
     int m_col_sheet[4] = {0, 1, 2, 3};
-    EngTga *ColouredSuits(int suit) { return &m_col_suits[m_col_sheet[suit]]; }
+    // The suits in one coloured sheet (each suit's cell in its own colour) where no drawing
+    // tells the copies apart: m_col_suits[0] then serves every suit.
+    char m_one_suits_sheet = 0;
+    EngTga *ColouredSuits(int suit) { return &m_col_suits[m_one_suits_sheet ? 0 : m_col_sheet[suit]]; }
     EngTga *ColouredRanks(int suit) { return &m_col_ranks[m_col_sheet[suit]]; }
     char m_out_path[CARDS_GEN_PATH_SIZE];
     char m_out_set;

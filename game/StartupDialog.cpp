@@ -21,12 +21,15 @@
 #include "game/ResolutionSettings.h"
 #include "screens/players/OnlineServices.h"
 #include "screens/players/ScoresMain.h"
+#include "platform/nativeui/NativeUI.h"
+#include "platform/win32/Win32ChildProcess.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace
 {
@@ -512,17 +515,15 @@ void StartupDialogSetShownCallback(StartupDialogShownCB cb)
 
 // --- The whole run ---
 
-signed char ResolutionDoDialogPC()
+namespace
 {
-    if (!eng_main_program)
-        return 0;
-    std::unique_ptr<EngResModes> modes(new EngResModes());
-    if (!modes->IsSetup())
-        DebugNote("The dialog runs without fullscreen modes.");
+// The dialog on the process's record, then the internet test after Play on the first run.
+signed char RunDialogHere(EngResModes *modes)
+{
     _ResolutionSettings *settings = ResolutionGetSettings();
     signed char result = -1;
     {
-        StartupDialog dialog(settings, modes.get());
+        StartupDialog dialog(settings, modes);
         if (dialog.Create())
         {
             DebugNote("Start-up settings dialog shown (%d fullscreen modes).",
@@ -534,12 +535,60 @@ signed char ResolutionDoDialogPC()
         else
             DebugError(ENG_FUNC, "The start-up settings dialog could not be shown.");
     }
-    modes.reset();
     if (result < 1)
         return result;
     if (settings->internet_test == 255)
         StartupRunInternetTest(settings);
     return 1;
+}
+
+int RunDialogInCopy(void *answer, int answer_size, void *modes)
+{
+    signed char result = RunDialogHere(static_cast<EngResModes *>(modes));
+    memcpy(answer, ResolutionGetSettings(), (size_t)answer_size);
+    return result;
+}
+
+// The dialog and the internet test in a copy of the program that ends after them: the desktop
+// toolkit they are made with (tens of megabytes, most of it kept after its windows close) is
+// never loaded into the game. The copy hands back its answer and the record it changed.
+signed char RunDialogApart(EngResModes *modes)
+{
+    static_assert(std::is_trivially_copyable<_ResolutionSettings>::value, "the record is handed back as bytes");
+    // A window shown before (the weekly new-version check's) loaded the toolkit here already: a
+    // copy would share its connection to the desktop, and there is nothing left to spare.
+    if (NativeUIIsModuleLoaded())
+        return RunDialogHere(modes);
+    _ResolutionSettings answer{};
+    int code = -1;
+    switch (Win32RunInChildProcess(RunDialogInCopy, modes, &answer, (int)sizeof(answer), &code))
+    {
+        case WIN32_CHILD_ANSWERED:
+            if (code > 0)
+                *ResolutionGetSettings() = answer;
+            return (signed char)(code > 0 ? 1 : code);
+        case WIN32_CHILD_NO_ANSWER:
+            DebugError(ENG_FUNC, "The start-up settings dialog ended without an answer.");
+            return -1;
+        case WIN32_CHILD_NOT_STARTED:
+            break;
+    }
+    DebugNote("The start-up settings dialog is shown by the program itself (no process of its own).");
+    return RunDialogHere(modes);
+}
+} // namespace
+
+signed char ResolutionDoDialogPC()
+{
+    if (!eng_main_program)
+        return 0;
+    // The modes are asked for here, before a copy of the program is made: the copy never uses
+    // the program's connection to the display.
+    std::unique_ptr<EngResModes> modes(new EngResModes());
+    if (!modes->IsSetup())
+        DebugNote("The dialog runs without fullscreen modes.");
+    // A watcher of the shown dialog (tests) lives in this process: the dialog does too.
+    return startup_shown_cb ? RunDialogHere(modes.get()) : RunDialogApart(modes.get());
 }
 
 // --- The internet test ---

@@ -14,16 +14,20 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace
 {
 std::string load_failure;
 bool load_failure_pending = false;
+std::atomic<bool> module_asked{false};
 
 // The module's table, or null; the first call loads it from the program's folder, once.
 const NativeUIModuleFunctions *Module()
 {
     static const NativeUIModuleFunctions *const module = []() -> const NativeUIModuleFunctions *
     {
+        module_asked = true;
         char folder[PATH_MAX];
         const NativeUIModuleFunctions *loaded = nullptr;
         if (Win32GetProgramFolder(folder, sizeof(folder)))
@@ -58,6 +62,11 @@ template <auto Field, typename... Args> void Send(Args... args)
         (m->*Field)(args...);
 }
 } // namespace
+
+bool NativeUIIsModuleLoaded()
+{
+    return module_asked;
+}
 
 const NativeUIModuleFunctions *NativeUILoadModule(const char *path, std::string *error)
 {

@@ -225,3 +225,6 @@ bool NativeUIWatchSleep(void (*notify)(bool sleeping), char *why, int why_size);
 // given to the first caller that asks after the failure, so that the reason reaches a log once;
 // null before a failed load, after a successful one and for every later caller.
 const char *NativeUITakeLoadFailure();
+// Whether anything of this file was asked for yet, which loads the module (or tried to): from then
+// on the process holds the toolkit and its connection to the desktop.
+bool NativeUIIsModuleLoaded();

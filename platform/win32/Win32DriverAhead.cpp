@@ -21,8 +21,10 @@ struct Ahead
 {
     std::mutex mutex;
     std::condition_variable released_cv;
+    std::condition_variable loaded_cv;
     std::thread thread;
     bool started = false;
+    bool loaded = false;
     bool released = false;
     ~Ahead() { Finish(); }
     void Load();
@@ -43,6 +45,8 @@ void Ahead::Load()
     // use of the screen, and with no other use the driver would be let go of again.
     {
         std::unique_lock<std::mutex> lock(mutex);
+        loaded = true;
+        loaded_cv.notify_all();
         released_cv.wait(lock, [this] { return released; });
     }
     if (display)
@@ -87,8 +91,16 @@ void Win32LoadGraphicsDriverAhead()
     if (!display || !*display)
         return;
     ahead.started = true;
+    ahead.loaded = false;
     ahead.released = false;
     ahead.thread = std::thread([&ahead] { ahead.Load(); });
+}
+
+void Win32WaitGraphicsDriverAheadLoaded()
+{
+    Ahead &ahead = TheAhead();
+    std::unique_lock<std::mutex> lock(ahead.mutex);
+    ahead.loaded_cv.wait(lock, [&ahead] { return !ahead.started || ahead.loaded || ahead.released; });
 }
 
 void Win32FinishGraphicsDriverAhead()

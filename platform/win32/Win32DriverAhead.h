@@ -18,6 +18,10 @@ void Win32UseTwoDrawingThreads();
 // connect to).
 void Win32LoadGraphicsDriverAhead();
 
+// Waits until that thread has loaded and started the driver (it then only waits, keeping its
+// connection); nothing when no loading was started.
+void Win32WaitGraphicsDriverAheadLoaded();
+
 // Waits for that thread to have loaded the driver, closes its connection and ends it. Made
 // windows call it once their OpenGL is set up (the driver then stays loaded for them); it is
 // called at the process's exit too. Nothing when no loading was started.

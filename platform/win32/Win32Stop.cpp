@@ -78,3 +78,25 @@ void Win32ClearStopRequest()
     {
     }
 }
+
+void Win32RenewStopDescriptor()
+{
+    EnsurePipe();
+    int renewed[2];
+    if (pipe2(renewed, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    const int old_read = stop_pipe[0], old_write = stop_pipe[1];
+    stop_pipe[1] = renewed[1];
+    stop_pipe[0] = renewed[0];
+    if (old_read >= 0)
+        close(old_read);
+    if (old_write >= 0)
+        close(old_write);
+    // A request the copy was made with is its own too.
+    if (stop_signal)
+    {
+        const char byte = 1;
+        ssize_t written = write(stop_pipe[1], &byte, 1);
+        (void)written;
+    }
+}

@@ -19,3 +19,7 @@ int Win32GetStopRequest();
 int Win32GetStopDescriptor();
 // Forgets a recorded request (for a program that decided to go on, and for tests).
 void Win32ClearStopRequest();
+// In a copy of the program made by fork (Win32ChildProcess.h): a pipe of its own in place of the
+// one shared with the program, so that the program's requests reach the copy only as the signals
+// it is sent. Call it before anything is given the descriptor.
+void Win32RenewStopDescriptor();

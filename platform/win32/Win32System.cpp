@@ -183,16 +183,41 @@ bool Win32GetLocaleTerritory(char *buffer, int size)
     return true;
 }
 
-bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height)
+namespace
+{
+// The desktop's rectangles as the program had them when a copy of it was made
+// (Win32ChildProcess.h): the copy never asks SDL, whose connection to the display it shares.
+struct KeptDesktop
+{
+    bool kept = false;
+    bool known[2] = {};
+    SDL_Rect rect[2] = {};
+} kept_desktop;
+
+bool AskDesktopRect(bool work_area, SDL_Rect *rect)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    SDL_Rect rect;
-    if (!work_area || SDL_GetDisplayUsableBounds(0, &rect) != 0)
+    if (!work_area || SDL_GetDisplayUsableBounds(0, rect) != 0)
     {
-        if (SDL_GetDisplayBounds(0, &rect) != 0)
+        if (SDL_GetDisplayBounds(0, rect) != 0)
             return false;
     }
+    return true;
+}
+} // namespace
+
+bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height)
+{
+    SDL_Rect rect;
+    if (kept_desktop.kept)
+    {
+        if (!kept_desktop.known[work_area])
+            return false;
+        rect = kept_desktop.rect[work_area];
+    }
+    else if (!AskDesktopRect(work_area, &rect))
+        return false;
     if (x)
         *x = rect.x;
     if (y)
@@ -202,6 +227,14 @@ bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height
     if (height)
         *height = rect.h;
     return true;
+}
+
+void Win32KeepDesktopRects(bool keep)
+{
+    if (keep)
+        for (int work_area = 0; work_area < 2; work_area++)
+            kept_desktop.known[work_area] = AskDesktopRect(work_area != 0, &kept_desktop.rect[work_area]);
+    kept_desktop.kept = keep;
 }
 
 bool Win32GetCurrentDirectory(char *buffer, int size)

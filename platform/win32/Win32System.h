@@ -47,6 +47,10 @@ bool Win32SetMouseSpeed(int speed);
 // --- Desktop ---
 // The whole desktop of the first display, or its work area (without panels) when asked.
 bool Win32GetDesktopRect(bool work_area, int *x, int *y, int *width, int *height);
+// From keep on, Win32GetDesktopRect answers the rectangles asked for now instead of asking the
+// display each time; false asks again. A copy of the program made by fork keeps them: SDL's
+// connection to the display is the program's (Win32ChildProcess.h).
+void Win32KeepDesktopRects(bool keep);
 
 // --- Current folder ---
 bool Win32GetCurrentDirectory(char *buffer, int size);

@@ -667,18 +667,19 @@ void DeckGenCC::GeneratePreviewCards()
         return;
     DecksSetupElementPathsForCurrentDeck(cards, deck_options, 0);
     cards->DecksUpdateGeneratedPathForDeck(DecksGetCurrentDeckNum(deck_options));
-    if (cards->GeneratePrepareForGenerating() == 0)
+    const int page = GetCurrentPage();
+    int suits[DECKGEN_MAX_SAMPLES], ranks[DECKGEN_MAX_SAMPLES], count = 0;
+    for (int i = 0; i < kSampleCounts[page]; i++)
+        if (DeckGenParseCardName(kSamples[page][i], &suits[count], &ranks[count]))
+            count++;
+    int made = 0;
+    if (cards->GenerateSomeCards(suits, ranks, count, &made) == 0)
     {
+        cards->GenerateFreeElementTextures();
         ResetGeneratedDeck();
         return;
     }
-    const int page = GetCurrentPage();
-    for (int i = 0; i < kSampleCounts[page]; i++)
-    {
-        int suit = 0, rank = 0;
-        if (DeckGenParseCardName(kSamples[page][i], &suit, &rank) && cards->GenerateASingleCard(suit, rank))
-            m_samples_generated++;
-    }
+    m_samples_generated += made;
     cards->GenerateFreeElementTextures();
     LoadCardGraphics(false);
     m_deck_changed = true;

@@ -713,13 +713,15 @@ void DecksCC::SelectCardBack(_MWinButtonCallbackInfo *info, int n)
     DecksSetupElementPathsForCardBackAndDeckSide(cards, deck_options, 0);
     DecksSetupElementPathsForCurrentDeck(cards, deck_options, 0);
     // The shape, base, back and side pictures, then the deck's back "ba" and side "ds".
-    if (cards->GeneratePrepareForGenerating() <= 0)
+    const int suits[2] = {0, 0}, ranks[2] = {0, -1};
+    int made = 0;
+    if (cards->GenerateSomeCards(suits, ranks, 2, &made) <= 0)
     {
         deck_options->cur_back_desktop = (EngInt16)old;
         cards->GenerateFreeElementTextures();
         return;
     }
-    if (!cards->GenerateASingleCard(0, 0) || !cards->GenerateASingleCard(0, -1))
+    if (made != 2)
     {
         deck_options->cur_back_desktop = (EngInt16)old;
         cards->GenerateFreeElementTextures();

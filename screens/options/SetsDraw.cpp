@@ -78,16 +78,17 @@ int Sets::GetTableImageSize(EngUInt8 quality)
 int Sets::GetShownTableImageSize(EngUInt8 quality, int width, int height)
 {
     // The quality's size is the most; a window smaller than that shows the table in fewer
-    // pixels, so the picture is held at the least power of two that covers the window's longer
-    // side (more would only be filtered away, and a 2048 picture with its smaller copies takes
-    // 21 MiB). Without a window the quality's size holds.
+    // pixels, so the picture is held at the window's longer side (more would only be filtered
+    // away: a 2048 picture with its smaller copies takes 21 MiB, one of 1280 for a window of
+    // 1280 x 1024 8 MiB), rounded up to a multiple of 64 so that its first smaller levels halve
+    // it exactly, and never less than 512. Without a window the quality's size holds.
     const int most = GetTableImageSize(quality);
     const int longer = width > height ? width : height;
     if (longer <= 0)
         return most;
-    int size = 512;
-    while (size < longer && size < most)
-        size *= 2;
+    int size = (longer + 63) / 64 * 64;
+    if (size < 512)
+        size = 512;
     return size < most ? size : most;
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -456,4 +458,150 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
     // The court pictures were drawn.
     for (const char *card : {"ah", "jd", "qs", "kc"})
         EXPECT_EQ(PixelOf(card, 0.5f, 0.5f), 0xFF30A030u) << card;
+}
+
+TEST_F(CardFaceGeneratorTest, OneSuitSheetForTwoColoursDrawsAsACopyForEachColour)
+{
+    // Suit cells of different shapes, each off its cell's centre, so that a turned pip (drawn from
+    // the opposite cell) differs from an upright one.
+    EngTga suits;
+    ASSERT_TRUE(suits.CreateWithColour(128, 128, 32, 1, 1, 1, 0));
+    for (int cell = 0; cell < 4; cell++)
+        suits.SetDataPartColour((cell % 2) * 64 + 4 + cell * 6, (cell / 2) * 64 + 6, 20 + cell * 4, 40 - cell * 6, 0,
+                                0, 0, 1);
+    ASSERT_TRUE(suits.SaveToFile((elements + "/Suits.tga").c_str()));
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+    _CardsMcgSettings &settings = *gen.GenerateGetSettings();
+    struct Held
+    {
+        CardsDecks *gen;
+        int most = 0;
+    } held{&gen};
+    gen.GenerateSetCardMadeCallback(
+        [](int, int, void *value)
+        {
+            Held &h = *static_cast<Held *>(value);
+            const int now = h.gen->GenerateGetColouredSheetsHeld();
+            h.most = now > h.most ? now : h.most;
+        },
+        &held);
+    // Two colours: one suit sheet and a rank sheet for each colour.
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    EXPECT_EQ(held.most, 3);
+    std::vector<std::string> two_colours;
+    for (const char *card : kAllCards)
+    {
+        std::ifstream file(out + "/" + card + ".tga", std::ios::binary);
+        two_colours.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(two_colours.back().empty()) << card;
+    }
+    // Four colours holding the two colours' values: a sheet for each suit, the same pictures.
+    memcpy(settings.diamonds_col, settings.hearts_col, sizeof(settings.hearts_col));
+    memcpy(settings.clubs_col, settings.spades_col, sizeof(settings.spades_col));
+    gen.DecksSetUseFourColours(1);
+    gen.GenerateForceRegeneration();
+    held.most = 0;
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    gen.GenerateSetCardMadeCallback(nullptr, nullptr);
+    EXPECT_EQ(held.most, 8);
+    for (size_t i = 0; i < two_colours.size(); i++)
+    {
+        std::ifstream file(out + "/" + kAllCards[i] + ".tga", std::ios::binary);
+        const std::string four((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(four == two_colours[i]) << kAllCards[i] << " differs";
+    }
+}
+
+TEST_F(CardFaceGeneratorTest, SomeCardsHoldEachPictureOnlyForTheCardsThatDrawIt)
+{
+    for (const char *name : {"Kings", "Queens", "Jacks", "Aces"})
+        ASSERT_TRUE(DecksWriteTga(elements + "/" + name + ".tga", 128, 128, 0xFF30A030u));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_KINGS, (elements + "/Kings").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_QUEENS, (elements + "/Queens").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_JACKS, (elements + "/Jacks").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_ACES, (elements + "/Aces").c_str()));
+    gen.GenerateGetSettings()->num_aces_pics = 4;
+    struct Seen
+    {
+        CardsDecks *gen;
+        std::vector<std::string> held; // per card: the pictures held while it was made
+    } seen{&gen, {}};
+    gen.GenerateSetCardMadeCallback(
+        [](int suit, int rank, void *value)
+        {
+            Seen &s = *static_cast<Seen *>(value);
+            std::string held = std::to_string(suit) + "," + std::to_string(rank) + ":";
+            for (int e : {CARDS_GEN_ACES, CARDS_GEN_KINGS, CARDS_GEN_QUEENS, CARDS_GEN_JACKS, CARDS_GEN_BACK,
+                          CARDS_GEN_BACK_OVERLAY, CARDS_GEN_SIDE})
+                if (s.gen->GenerateIsElementHeld(e))
+                    held += " " + std::to_string(e);
+            s.held.push_back(held);
+        },
+        &seen);
+    // Two kings in a row share one loading of their picture.
+    const int suits[] = {0, 1, 3, 2, 0, 0}, ranks[] = {13, 13, 2, 12, 0, -1};
+    int made = 0;
+    ASSERT_EQ(gen.GenerateSomeCards(suits, ranks, 6, &made), 1);
+    gen.GenerateSetCardMadeCallback(nullptr, nullptr);
+    EXPECT_EQ(made, 6);
+    const std::vector<std::string> expected = {"0,13: 5", "1,13: 5", "3,2:", "2,12: 6", "0,0: 8", "0,-1: 10"};
+    EXPECT_EQ(seen.held, expected);
+    EXPECT_EQ(gen.GenerateGetElementLoads(CARDS_GEN_KINGS), 1);
+    EXPECT_EQ(gen.GenerateGetElementLoads(CARDS_GEN_ACES), 0);
+    for (int e = 0; e < CARDS_GEN_NUM_ELEMENTS; e++)
+        if (e != CARDS_GEN_SHAPE && e != CARDS_GEN_BASE)
+            EXPECT_FALSE(gen.GenerateIsElementHeld(e)) << "element " << e;
+    gen.GenerateFreeElementTextures();
+    EXPECT_EQ(PixelOf("kh", 0.5f, 0.5f), 0xFF30A030u);
+    EXPECT_EQ(PixelOf("ba", 0.5f, 0.5f), 0xFF2040C0u);
+
+    // A required picture missing: nothing is made, as when every picture is loaded up front.
+    fs::remove(elements + "/Aces.tga");
+    made = -1;
+    EXPECT_EQ(gen.GenerateSomeCards(suits, ranks, 6, &made), 0);
+    EXPECT_EQ(made, 0);
+    gen.GenerateFreeElementTextures();
+}
+
+TEST_F(CardFaceGeneratorTest, PicturesOverTheWholeCardComeOutAsTheirNearestPixels)
+{
+    // A back and a side larger than the card, of sizes that are no multiple of it, each pixel of
+    // its own colour: the card's pixel (i, j) is the picture's (i * w / 64, j * h / 64), whether
+    // the picture is held whole or at the card's size.
+    auto unique = [](int x, int y) { return 0xFF000000u | (EngUInt32)(x & 255) << 16 | (EngUInt32)(y & 255) << 8 |
+                                            (EngUInt32)((x >> 8) | (y >> 8) << 4); };
+    const struct
+    {
+        const char *name, *card;
+        int element, w, h;
+    } pictures[] = {{"BigBack", "ba", CARDS_GEN_BACK, 300, 200}, {"BigSide", "ds", CARDS_GEN_SIDE, 150, 333}};
+    for (const auto &p : pictures)
+    {
+        EngTga tga;
+        ASSERT_TRUE(tga.Create(p.w, p.h, 32));
+        for (int y = 0; y < p.h; y++)
+            for (int x = 0; x < p.w; x++)
+                tga.SetPixel(x, y, unique(x, y));
+        ASSERT_TRUE(tga.SaveToFile((elements + "/" + p.name + ".tga").c_str()));
+        ASSERT_TRUE(gen.GenerateSetElementFilename(p.element, (elements + "/" + p.name).c_str()));
+    }
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    for (const auto &p : pictures)
+    {
+        EngTga card;
+        ASSERT_TRUE(card.LoadFromFile((out + "/" + p.card + ".tga").c_str(), 1)) << p.card;
+        ASSERT_EQ(card.GetWidth(), 64);
+        int wrong = 0;
+        for (int j = 0; j < 64; j++)
+            for (int i = 0; i < 64; i++)
+            {
+                const EngUInt32 want = unique((int)((long long)i * p.w / 64), (int)((long long)j * p.h / 64));
+                const EngUInt32 got = card.GetPixel(i, j);
+                // The back keeps the outline's alpha; its colour is the picture's.
+                if ((got & 0xFFFFFFu) != (want & 0xFFFFFFu) && (got >> 24) == 255)
+                    wrong++;
+            }
+        EXPECT_EQ(wrong, 0) << p.card;
+    }
 }

@@ -8,8 +8,8 @@
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
-# The table picture is held at the size the window shows it, the best quality's 2048 pixels
-# only in a window wider than 1024 pixels.
+# The table picture is held at the size the window shows it: at the best quality a window of
+# 1280 pixels holds it at 1280 (not a power of two), the medium quality at its 1024.
 window_size="1280 960"
 fresh_home
 wait_tries=600
@@ -71,7 +71,7 @@ lines "$composed" 1
 lines "$read_back" 0
 kept=$(find "$XDG_DATA_HOME" -name TablePicture.dat | head -1)
 [ -n "$kept" ] || { fail "no table picture was kept"; finish "kept table test"; }
-kept_size 2048
+kept_size 1280
 menu_preview first
 close_game
 
@@ -86,7 +86,7 @@ close_game
 
 step "damaged picture"
 # One byte in the middle of the pixels turned over.
-at=$((header + 2048 * 1024 * 4 + 4100))
+at=$((header + 1280 * 640 * 4 + 4100))
 byte=$(od -An -tu1 -j "$at" -N1 "$kept" | tr -d ' ')
 printf "\\$(printf '%03o' $((255 - byte)))" | dd of="$kept" bs=1 seek="$at" conv=notrunc status=none
 returning_start

@@ -3,7 +3,8 @@
 # The first start of a fresh home as a player makes it, through the launcher (started from
 # another folder, as the README's run command does) in an X server that offers three display
 # modes:
-#  1. the start-up settings dialog appears; a display mode (800 x 600) is chosen in its list and
+#  1. the start-up settings dialog appears (shown by a process of its own that ends with it: the
+#     game never holds the desktop toolkit); a display mode (800 x 600) is chosen in its list and
 #     then Windowed, with the pointer and the keys; Play; without service addresses no internet
 #     test and no new-version check run and no message box shows; the game starts in a window of the stored size, Resolution.dat holds the
 #     choices, and Alt+Enter shows the chosen mode; a player is made and the start-up window is
@@ -220,6 +221,15 @@ grep -Eq "Internet test (passed|failed)|Checking for updates|Check Failed" "$log
     fail "the start tried to go online without a service address"
 wid=$(game_window)
 [ -n "$wid" ] || { fail "the game window did not appear"; exit 1; }
+# The dialog was shown by a copy of the game that ended with it: the game itself never loads the
+# desktop toolkit's module.
+dialog_pid=$game
+game=$(xdotool getwindowpid "$wid")
+started_beside_launcher "$game"
+[ "$game" != "$dialog_pid" ] || fail "the start-up dialog was shown by the game's own process"
+kill -0 "$dialog_pid" 2>/dev/null && [ "$(readlink "/proc/$dialog_pid/exe")" = "$program" ] &&
+    fail "the start-up dialog's process outlived the dialog"
+grep -q "Corvella_NativeUI" "/proc/$game/maps" && fail "the game holds the native window module after the dialog"
 [ "$(shown_windows | awk '$2 == "584x546"' | wc -l)" -eq 0 ] || fail "the dialog is still shown beside the game"
 xdotool windowfocus "$wid" 2>/dev/null
 wait_for "Resolution: \[Windowed: 1  W:[0-9]+  H:[0-9]+"

@@ -110,7 +110,7 @@ TEST_F(SetsDrawTest, QualityGivesTheTableAndBackgroundSizes)
 
 TEST_F(SetsDrawTest, TheTablePictureIsHeldAtTheSizeTheWindowShowsIt)
 {
-    // The least power of two covering the window's longer side, never more than the quality's
+    // The window's longer side rounded up to a multiple of 64, never more than the quality's
     // size nor less than 512; no window: the quality's size.
     struct Case
     {
@@ -118,9 +118,10 @@ TEST_F(SetsDrawTest, TheTablePictureIsHeldAtTheSizeTheWindowShowsIt)
         int width, height, table;
     };
     const Case cases[] = {
-        {2, 1024, 768, 1024},  {2, 1280, 1024, 2048}, {2, 640, 480, 1024}, {2, 400, 300, 512},
-        {2, 2560, 1440, 2048}, {1, 1920, 1080, 1024}, {0, 1024, 768, 512}, {2, 768, 1024, 1024},
-        {2, 0, 0, 2048},       {1, 0, 0, 1024},
+        {2, 1024, 768, 1024},  {2, 1280, 1024, 1280}, {2, 640, 480, 640},   {2, 400, 300, 512},
+        {2, 2560, 1440, 2048}, {1, 1920, 1080, 1024}, {0, 1024, 768, 512},  {2, 768, 1024, 1024},
+        {2, 0, 0, 2048},       {1, 0, 0, 1024},       {2, 1366, 768, 1408}, {2, 1025, 700, 1088},
+        {2, 2048, 1536, 2048}, {2, 1980, 1080, 1984},
     };
     const int saved_w = eng_main_screen_width, saved_h = eng_main_screen_height;
     for (const Case &c : cases)
@@ -137,6 +138,12 @@ TEST_F(SetsDrawTest, TheTablePictureIsHeldAtTheSizeTheWindowShowsIt)
     ASSERT_TRUE(m_sets->BoardLoadTable());
     EXPECT_EQ(m_sets->GetTableTexture()->GetWidth(), 1024);
     EXPECT_EQ(m_sets->GetTableTexture()->GetHeight(), 1024);
+    // A window between two powers of two: the texture is made at its side, not rounded up.
+    eng_main_screen_width = 1280;
+    eng_main_screen_height = 1024;
+    ASSERT_TRUE(m_sets->BoardLoadTable());
+    EXPECT_EQ(m_sets->GetTableTexture()->GetWidth(), 1280);
+    EXPECT_EQ(m_sets->GetTableTexture()->GetHeight(), 1280);
     eng_main_screen_width = saved_w;
     eng_main_screen_height = saved_h;
 }
