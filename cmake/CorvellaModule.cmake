@@ -60,8 +60,10 @@ function(corvella_module_tests module)
   file(CONFIGURE OUTPUT ${sanitizer_defaults} CONTENT
     "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
   add_executable(${exe} ${sources} ${sanitizer_defaults})
+  set_source_files_properties(${sanitizer_defaults} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  corvella_test_headers(${exe})
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
@@ -79,4 +81,41 @@ function(corvella_module_tests module)
     BYPRODUCTS ${ctest_file}
     VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+endfunction()
+
+# corvella_test_headers(<test executable>): the executable's sources start from one precompiled
+# header of GoogleTest, GoogleMock and the standard headers the tests include most, made once for
+# every test executable. Reading GoogleTest alone takes longer than the own code of most test
+# files, and the test files are over a third of the tree's sources. A source compiled with options
+# of its own (optimised, say) cannot use it: give it SKIP_PRECOMPILE_HEADERS.
+function(corvella_test_headers exe)
+  if(NOT TARGET corvella_test_pch)
+    set(pch_source ${CMAKE_BINARY_DIR}/corvella_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${pch_source} CONTENT "// The precompiled header of the test executables is made with this file.\n")
+    add_library(corvella_test_pch OBJECT ${pch_source})
+    target_link_libraries(corvella_test_pch PRIVATE GTest::gtest GTest::gmock)
+    # Made with the definition the tests get from SDL's flags, which every test executable links:
+    # a header made without a definition that its user has is not used.
+    target_compile_definitions(corvella_test_pch PRIVATE _REENTRANT)
+    corvella_cache_with_headers(corvella_test_pch)
+    target_precompile_headers(corvella_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <chrono> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+      <map> <memory> <set> <sstream> <string> <thread> <vector>)
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM corvella_test_pch)
+  corvella_cache_with_headers(${exe})
+  target_compile_definitions(${exe} PRIVATE _REENTRANT)
+  # Says so when a source cannot use the header (it then reads the headers it names instead).
+  target_compile_options(${exe} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endfunction()
+
+# corvella_cache_with_headers(<target>): under ccache, the target's sources that use (or make) a
+# precompiled header are cached too. ccache caches them only when told to overlook what it cannot
+# see through the header (the macros it defines, __TIME__ and __DATE__ in it).
+function(corvella_cache_with_headers target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
 endfunction()
