@@ -173,6 +173,9 @@ function(corvella_test_batches exe out_var separate)
       endforeach()
       set(batch_source ${CMAKE_CURRENT_BINARY_DIR}/${exe}_batches/batch_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch_source} CONTENT "${text}")
+      # The compiler takes an included file for a header, and warns of a test fixture in its
+      # unnamed namespace as though the file were included in several sources; each is in one.
+      set_source_files_properties(${batch_source} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
       list(APPEND result ${batch_source})
       math(EXPR index "${index} + 1")
     endif()
