@@ -32,13 +32,15 @@ function(corvella_module_part name library)
   add_library(${name} ALIAS ${library})
 endfunction()
 
-# corvella_module_tests(<module target> [CHUNK <cases>] [DEPS ...] [LABELS ...])
+# corvella_module_tests(<module target> [CHUNK <cases>] [DEPS ...] [LABELS ...] [SEPARATE <files>])
 #
 # Every .cpp directly inside tests/<module folder>/ becomes part of one GoogleTest
 # executable test_<module target>; CTest runs it in runs of at most CHUNK cases (16 unless
-# given: a module whose cases take long each gives fewer).
+# given: a module whose cases take long each gives fewer). The files are compiled in batches
+# (see corvella_test_batches); a file whose own file-local names are also another file's of its
+# batch is named under SEPARATE and compiled alone.
 function(corvella_module_tests module)
-  cmake_parse_arguments(ARG "" "CHUNK" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CHUNK" "DEPS;LABELS;SEPARATE" ${ARGN})
   if(NOT ARG_CHUNK)
     set(ARG_CHUNK 16)
   endif()
@@ -59,9 +61,12 @@ function(corvella_module_tests module)
   set(sanitizer_defaults ${CMAKE_BINARY_DIR}/corvella_sanitizer_defaults.cpp)
   file(CONFIGURE OUTPUT ${sanitizer_defaults} CONTENT
     "#include <dlfcn.h>\nextern \"C\" const char *__lsan_default_options() { return \"suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0\"; }\nextern \"C\" const char *__ubsan_default_options() { return \"print_stacktrace=1\"; }\nnamespace { struct KeepGlDriverLoaded { KeepGlDriverLoaded() { dlopen(\"${CORVELLA_GL_DRIVER}\", RTLD_LAZY | RTLD_NODELETE); } } keep_gl_driver_loaded; }\n")
-  add_executable(${exe} ${sources} ${sanitizer_defaults})
+  corvella_test_batches(${exe} batches "${ARG_SEPARATE}" ${sources})
+  add_executable(${exe} ${batches} ${sanitizer_defaults})
+  set_source_files_properties(${sanitizer_defaults} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${exe} PRIVATE ${module} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  corvella_test_headers(${exe})
   target_compile_definitions(${exe} PRIVATE
     CORVELLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     CORVELLA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
@@ -79,4 +84,101 @@ function(corvella_module_tests module)
     BYPRODUCTS ${ctest_file}
     VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+endfunction()
+
+# corvella_test_headers(<test executable>): the executable's sources start from one precompiled
+# header of GoogleTest, GoogleMock and the standard headers the tests include most, made once for
+# every test executable. Reading GoogleTest alone takes longer than the own code of most test
+# files, and the test files are over a third of the tree's sources. A source compiled with options
+# of its own (optimised, say) cannot use it: give it SKIP_PRECOMPILE_HEADERS.
+function(corvella_test_headers exe)
+  if(NOT TARGET corvella_test_pch)
+    set(pch_source ${CMAKE_BINARY_DIR}/corvella_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${pch_source} CONTENT "// The precompiled header of the test executables is made with this file.\n")
+    add_library(corvella_test_pch OBJECT ${pch_source})
+    target_link_libraries(corvella_test_pch PRIVATE GTest::gtest GTest::gmock)
+    # Made with the definition the tests get from SDL's flags, which every test executable links:
+    # a header made without a definition that its user has is not used.
+    target_compile_definitions(corvella_test_pch PRIVATE _REENTRANT)
+    corvella_cache_with_headers(corvella_test_pch)
+    target_precompile_headers(corvella_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <chrono> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+      <map> <memory> <set> <sstream> <string> <thread> <vector>)
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM corvella_test_pch)
+  corvella_cache_with_headers(${exe})
+  target_compile_definitions(${exe} PRIVATE _REENTRANT)
+  # Says so when a source cannot use the header (it then reads the headers it names instead).
+  target_compile_options(${exe} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endfunction()
+
+# corvella_cache_with_headers(<target>): under ccache, the target's sources that use (or make) a
+# precompiled header are cached too. ccache caches them only when told to overlook what it cannot
+# see through the header (the macros it defines, __TIME__ and __DATE__ in it).
+function(corvella_cache_with_headers target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
+# corvella_test_batches(<exe> <out var> "<separate files>" <sources>...): the test files compiled a
+# few at a time, each batch one generated source that includes them in turn. A compile then
+# reads and instantiates the test framework's templates once for the batch instead of once a
+# file; test files are over half of a whole build. The batches keep the files' order, and so the
+# order in which the executable lists its cases, and with it the names of the CTest runs. A file
+# named among the separate files, or with compile options of its own, is compiled alone in its
+# place.
+set(CORVELLA_TEST_BATCH 6)
+function(corvella_test_batches exe out_var separate)
+  # The files' groups in order, each a ';'-free string: a run of batch files joined by '|', or a
+  # file to be compiled alone.
+  set(groups)
+  set(run)
+  set(run_size 0)
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME)
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    if(name IN_LIST separate OR options)
+      list(APPEND groups ${run} ${source})
+      set(run)
+      set(run_size 0)
+    else()
+      if(run)
+        set(run "${run}|${source}")
+      else()
+        set(run ${source})
+      endif()
+      math(EXPR run_size "${run_size} + 1")
+      if(run_size EQUAL CORVELLA_TEST_BATCH)
+        list(APPEND groups ${run})
+        set(run)
+        set(run_size 0)
+      endif()
+    endif()
+  endforeach()
+  list(APPEND groups ${run})
+  set(result)
+  set(index 0)
+  foreach(group ${groups})
+    string(REPLACE "|" ";" files "${group}")
+    list(LENGTH files size)
+    if(size EQUAL 1)
+      list(APPEND result ${files})
+    else()
+      set(text "// Batch ${index} of ${exe}'s test files, compiled as one source.\n")
+      foreach(file ${files})
+        string(APPEND text "#include \"${file}\"\n")
+      endforeach()
+      set(batch_source ${CMAKE_CURRENT_BINARY_DIR}/${exe}_batches/batch_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch_source} CONTENT "${text}")
+      # The compiler takes an included file for a header, and warns of a test fixture in its
+      # unnamed namespace as though the file were included in several sources; each is in one.
+      set_source_files_properties(${batch_source} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      list(APPEND result ${batch_source})
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
 endfunction()
