@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/win32/Win32Window.h"
+
 #include <cstring>
 #include <vector>
 
@@ -86,7 +88,12 @@ bool Win32SetClipboardText(const char *text)
     const size_t len = text ? strlen(text) : 0;
     std::vector<char> utf8(len * 2 + 1);
     Win32Latin1ToUtf8(text, utf8.data(), static_cast<int>(utf8.size()));
-    return SDL_SetClipboardText(utf8.data()) == 0;
+    if (SDL_SetClipboardText(utf8.data()) != 0)
+        return false;
+    // The first time the window takes the clipboard, its claim is only queued on the display's
+    // connection; until it is sent, another program asking for the clipboard finds no owner.
+    Win32FlushDisplay();
+    return true;
 }
 
 bool Win32GetClipboardText(char *buffer, int size)

@@ -574,6 +574,12 @@ Display *WindowsDisplay()
 }
 } // namespace
 
+void Win32FlushDisplay()
+{
+    if (Display *display = WindowsDisplay())
+        XFlush(display);
+}
+
 bool Win32PeekMessage(Win32Msg *msg, bool remove)
 {
     if (!msg)

@@ -81,6 +81,9 @@ bool Win32PeekMessage(Win32Msg *msg, bool remove);
 // wake-up posted by another thread); it is translated and queued. True when a message is queued
 // or an event arrived (even one that makes no message), false when the time ran out.
 bool Win32WaitMessage(int timeout_ms);
+// Sends what the window layer's display connection holds unsent (a request made for the windows
+// outside the message loop, such as taking the clipboard, reaches the X server at once).
+void Win32FlushDisplay();
 // Calls the window procedure of the message's window; 0 when the window is gone or has none.
 intptr_t Win32DispatchMessage(const Win32Msg *msg);
 // What the system does with a message the window procedure does not handle itself:

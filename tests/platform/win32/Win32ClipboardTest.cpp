@@ -2,8 +2,10 @@
 // 8-bit texts, through the system's clipboard selection.
 
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32Window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,4 +51,27 @@ TEST_F(Win32ClipboardTest, BrokenUtf8BecomesQuestionMarks)
     EXPECT_STREQ(out, "a?(b?");
     char wide[8];
     EXPECT_EQ(Win32Latin1ToUtf8("\xe9\xe9\xe9\xe9", wide, sizeof(wide)), 6) << "no half sequence at the end";
+}
+
+// Another program asking for the clipboard straight after a copy finds it owned: the window's
+// claim is sent at once, not left queued on the connection until the loop next reads messages.
+TEST_F(Win32ClipboardTest, AnotherProgramFindsTheClipboardOwnedAtOnce)
+{
+    Win32WindowClass plain = {"Win32ClipboardTest", Win32DefWindowProc, false};
+    Win32RegisterClass(&plain);
+    HWND window = Win32CreateWindow("Win32ClipboardTest", "Clipboard test", W32_STYLE_OVERLAPPED, 10, 10, 64, 48);
+    ASSERT_NE(window, nullptr);
+    Display *other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    // No owner first: a claim the X server already holds would hide one still queued.
+    XSetSelectionOwner(other, clipboard, None, CurrentTime);
+    XSync(other, False);
+    ASSERT_EQ(XGetSelectionOwner(other, clipboard), static_cast<Window>(None));
+
+    ASSERT_TRUE(Win32SetClipboardText("copied"));
+    EXPECT_NE(XGetSelectionOwner(other, clipboard), static_cast<Window>(None))
+        << "the clipboard's new owner has not reached the X server";
+    XCloseDisplay(other);
+    Win32DestroyWindow(window);
 }
