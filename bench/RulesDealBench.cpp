@@ -23,6 +23,22 @@ static void BM_KlondikeDeal(benchmark::State &state)
 }
 BENCHMARK(BM_KlondikeDeal)->Unit(benchmark::kMillisecond);
 
+// A new game's start before its deal: the engine's state reset and the game's layout and piles
+// set up again (the same game, as Ctrl+N does).
+static void BM_KlondikeInit(benchmark::State &state)
+{
+    BenchRulesWorld world;
+    GenClass *g = world.MakeEngine("KLON");
+    g->Init(1);
+    for (auto _ : state)
+    {
+        g->Init(1);
+        benchmark::DoNotOptimize(g->layoutCardScale);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KlondikeInit)->Unit(benchmark::kMicrosecond);
+
 // Three decks dealt in rows over twelve tableaus.
 static void BM_ThreeDeckDeal(benchmark::State &state)
 {

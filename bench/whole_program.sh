@@ -22,12 +22,15 @@
 # down). Wakes are the main thread's voluntary context switches over the rest. It prints the
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
-# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone. BENCH_ONLY=rest measures ours
-# alone for the rests (the starts, the main menu and the dealt table at rest, and their memory),
-# without the new deal's repaint, the drag and the long session; BENCH_ONLY=drag measures the drag
-# alone (ours after its first start, which makes the returning player's home, and the peers');
-# BENCH_ONLY=long measures only the first start (which makes the returning player) and the long
-# session, with its VmHWM after each part of it.
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone. BENCH_ONLY picks one part:
+#   rest:  ours alone for the rests (the starts, the main menu and the dealt table at rest, and
+#          their memory), without the new deal's repaint, the drag and the long session;
+#   drag:  the drag alone (ours after its first start, which makes the returning player's home,
+#          and the peers');
+#   long:  only the first start (which makes the returning player) and the long session, with its
+#          VmHWM after each part of it;
+#   start: only a returning player's start to the main menu (a first start made once);
+#   ctrln: only Ctrl+N (ours, and aisleriot's unless BENCH_PEERS=0).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -448,8 +451,48 @@ measure_peer_drag() {
     wait "$pid" 2>/dev/null
 }
 
+# measure_start: BENCH_ONLY=start: a first start once (the returning player made), then a
+# returning player's start to the main menu shown, once a run.
+measure_start() {
+    [ -n "${start_home_made:-}" ] || { measure_first || return; start_home_made=1; }
+    launch
+    t_frame=$(seen "Game frame drawn")
+    t_menu=$(seen "Screen 1, game state 2")
+    put ours start_window "$(ms "$t0" "$t_frame")"
+    put ours start_menu "$(ms "$t0" "$t_menu")"
+    sleep 1
+    close_game
+}
+
+# measure_ctrln: BENCH_ONLY=ctrln: a returning player's start, New, then Ctrl+N to the first
+# repaint above the bottom bar, once a run.
+measure_ctrln() {
+    [ -n "${start_home_made:-}" ] || { measure_first || return; start_home_made=1; }
+    launch
+    seen "Screen 1, game state 2" >/dev/null
+    xdotool windowfocus "$wid" 2>/dev/null
+    vmove 300 470
+    sleep 1
+    then_line "Game \[.*\] dealt" click MAIN_NEW
+    sleep 4
+    vmove 300 470
+    sleep 1
+    put ours ctrl_n "$("$probe" key "$wid" n $(((20 * win_h + 479) / 480)))"
+    sleep 2
+    close_game
+}
+
 for r in $(seq "$runs"); do
     echo "run $r of $runs" >&2
+    case ${BENCH_ONLY:-} in
+        start) measure_start; continue ;;
+        ctrln)
+            measure_ctrln
+            [ "${BENCH_PEERS:-1}" = 0 ] && continue
+            measure_peer aisleriot /usr/games/sol --variation=klondike
+            continue
+            ;;
+    esac
     measure_ours
     [ "${BENCH_PEERS:-1}" = 0 ] && continue
     measure_peer aisleriot /usr/games/sol --variation=klondike

@@ -271,13 +271,31 @@ char ResolutionLoadFromFile()
     return true;
 }
 
+namespace
+{
+// Whether the settings file holds exactly these bytes already: a save of what it holds is not
+// written again (a returning player's start saves the settings four times, each written safely
+// with the disk flushed twice, and most of them hold what the file holds).
+bool ResolutionFileHolds(const EngUInt8 *bytes)
+{
+    EngFile file;
+    if (!file.OpenForReadingQuiet(resolution_filename, false))
+        return false;
+    EngUInt8 held[RESOLUTION_FILE_SIZE];
+    const bool same = file.GetSize() == RESOLUTION_FILE_SIZE && file.Read(held, RESOLUTION_FILE_SIZE, false) &&
+                      memcmp(held, bytes, RESOLUTION_FILE_SIZE) == 0;
+    file.Close();
+    return same;
+}
+} // namespace
+
 char ResolutionSaveToFile()
 {
     resolution_settings.version = RESOLUTION_SETTINGS_VERSION;
     ResolutionSetFilename();
     EngUInt8 bytes[RESOLUTION_FILE_SIZE];
     ResolutionSettingsToFileBytes(&resolution_settings, bytes);
-    if (EngFileOpenWriteAndClose(resolution_filename, false, bytes, RESOLUTION_FILE_SIZE))
+    if (ResolutionFileHolds(bytes) || EngFileOpenWriteAndClose(resolution_filename, false, bytes, RESOLUTION_FILE_SIZE))
         return true;
     // With the game's window up the toolkit tells it, with the system's reason.
     if (ResolutionIsMainWindowDeviceUp())

@@ -23,6 +23,8 @@
 //   variants/*.cpp          the families' set-up operations and hooks
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "rules/GenTypes.h"
 #include "rules/GenClassSave.h"
@@ -162,7 +164,7 @@ public:
     // --- Pile layouts ---
     char LoadGameLayout(const char *code, char complain);
     char GameLayoutsLoadFromFile(const char *code);
-    void GameLayoutsReadLinesFromFile(const char *code, EngFile *file, char secondFile);
+    void GameLayoutsReadLines(const char *code, const std::vector<std::string> &lines, char secondFile);
     char GameLayoutsReadVarFromLine(const char *line, const char *key, float *value);
     const char *GameLayoutsGetLayoutGameCode(const char *code);
     float GameLayoutsGetCurGameXVar(int num, char quiet);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
@@ -19,10 +21,48 @@
 static const char *const gen_default_layout_path = "Data\\Main\\0110.dat";
 static char gen_layout_path[1024] = "Data\\Main\\0110.dat";
 
+// The layout file's lines as the reading takes them (pieces of at most 254 characters), kept
+// from the last reading with the file's size and time: each new deal starts the game afresh and
+// sets its layout again, and the file is read again only when it is another file or has changed.
+namespace
+{
+struct GenLayoutFileLines
+{
+    std::string path;
+    unsigned size = 0, time = 0;
+    bool read = false;
+    std::vector<std::string> lines;
+};
+GenLayoutFileLines gen_layout_lines;
+
+const std::vector<std::string> *GenLayoutLines(const char *path)
+{
+    GenLayoutFileLines &kept = gen_layout_lines;
+    if (kept.read && kept.path == path && EngFileExists(path, 0) && EngFileGetFileSize(path, 1) == kept.size &&
+        EngFileGetLastModifiedTime(path) == kept.time)
+        return &kept.lines;
+    kept.read = false;
+    kept.lines.clear();
+    EngFile file;
+    if (!file.OpenForReading(path, 1, 1))
+        return nullptr;
+    char line[256];
+    while (file.ReadLine(line, 255))
+        kept.lines.emplace_back(line);
+    file.Close();
+    kept.size = EngFileGetFileSize(path, 1);
+    kept.time = EngFileGetLastModifiedTime(path);
+    kept.path = path;
+    kept.read = true;
+    return &kept.lines;
+}
+} // namespace
+
 void GenClass::SetLayoutFilePath(const char *path)
 {
     EngSafeStrcpy(gen_layout_path, (path && path[0]) ? path : gen_default_layout_path,
                   sizeof(gen_layout_path));
+    gen_layout_lines = GenLayoutFileLines();
 }
 
 void GenClass::SetCurrentGame(int num)
@@ -62,6 +102,7 @@ char GenClass::LoadGameLayout(const char *code, char complain)
     return true;
 }
 
+
 char GenClass::GameLayoutsLoadFromFile(const char *code)
 {
     if (!code || !code[0])
@@ -69,11 +110,10 @@ char GenClass::GameLayoutsLoadFromFile(const char *code)
         DebugError(ENG_FUNC, "No game code.");
         return false;
     }
-    EngFile file;
-    if (!file.OpenForReading(gen_layout_path, 1, 1))
+    const std::vector<std::string> *lines = GenLayoutLines(gen_layout_path);
+    if (!lines)
         return false;
-    GameLayoutsReadLinesFromFile(code, &file, 0);
-    file.Close();
+    GameLayoutsReadLines(code, *lines, 0);
     return true;
 }
 
@@ -91,31 +131,34 @@ char GenClass::GameLayoutsReadVarFromLine(const char *line, const char *key, flo
     return true;
 }
 
-void GenClass::GameLayoutsReadLinesFromFile(const char *code, EngFile *file, char secondFile)
+void GenClass::GameLayoutsReadLines(const char *code, const std::vector<std::string> &lines, char secondFile)
 {
-    const char *owner = "GenClass::GameLayoutsReadLinesFromFile";
-    char *line = (char *)EngMalloc(256, owner, 1);
+    const char *owner = "GenClass::GameLayoutsReadLines";
     char *key = (char *)EngMalloc(128, owner, 1);
     char *format = (char *)EngMalloc(128, owner, 1);
-    if (!line || !key || !format)
+    if (!key || !format)
     {
-        if (line)
-            EngFree(line, 0, owner);
         if (key)
             EngFree(key, 0, owner);
         if (format)
             EngFree(format, 0, owner);
         return;
     }
+    // Only the family's own games read a line: found once, not for each of the file's hundreds
+    // of lines over the table's hundred games.
     const char *family = GameLayoutsGetLayoutGameCode(code);
+    int members[GEN_NUM_GAMES], num_members = 0;
+    for (int n = 0; n < GEN_NUM_GAMES; n++)
+        if (strcmp(FullGameList[n].code, family) == 0)
+            members[num_members++] = n;
     int start = 0;
-    while (file->ReadLine(line, 255))
+    for (const std::string &text : lines)
     {
-        for (int n = start; n < GEN_NUM_GAMES; n++)
+        const char *line = text.c_str();
+        for (int m = 0; m < num_members; m++)
         {
-            // Only the family's own game reads a line: that test first, it is the cheap one (the
-            // file has hundreds of lines and the table over a hundred games).
-            if (strcmp(FullGameList[n].code, family) != 0)
+            const int n = members[m];
+            if (n < start)
                 continue;
             const char *name = GetFullListGameFilenameFromNum(n);
             const size_t name_length = strlen(name);
@@ -164,7 +207,6 @@ void GenClass::GameLayoutsReadLinesFromFile(const char *code, EngFile *file, cha
             }
         }
     }
-    EngFree(line, 0, owner);
     EngFree(key, 0, owner);
     EngFree(format, 0, owner);
 }

@@ -459,10 +459,13 @@ namespace
 {
 int RenameNoReplace(const std::string &src, const std::string &dst);
 
+// Plain characters only: a thread's object with a destructor is enrolled for the thread's end
+// under the library loader's lock at its first use, and the program's first save would wait there
+// while the graphics driver is being loaded on a thread of its own at the start.
 struct LastWriteFailure
 {
     int error = 0;
-    std::string path;
+    char path[4096] = "";
     char text[256] = "";
 };
 thread_local LastWriteFailure last_write_failure;
@@ -548,7 +551,7 @@ void EngFileWriter::Fail(int error, const char *step)
         return;
     m_error = error ? error : EIO;
     last_write_failure.error = m_error;
-    last_write_failure.path = EngFileShownPath(m_path.c_str());
+    EngSafeStrcpy(last_write_failure.path, EngFileShownPath(m_path.c_str()).c_str(), sizeof(last_write_failure.path));
     const char *text = strerror_r(m_error, last_write_failure.text, sizeof(last_write_failure.text));
     if (text != last_write_failure.text)
         EngSafeStrcpy(last_write_failure.text, text, sizeof(last_write_failure.text));
@@ -634,13 +637,13 @@ const char *EngFileLastWriteErrorText()
 
 const char *EngFileLastWriteFailedPath()
 {
-    return last_write_failure.path.c_str();
+    return last_write_failure.path;
 }
 
 void EngFileClearLastWriteError()
 {
     last_write_failure.error = 0;
-    last_write_failure.path.clear();
+    last_write_failure.path[0] = 0;
     last_write_failure.text[0] = 0;
 }
 

@@ -840,7 +840,13 @@ bool Win32SetWindowText(HWND window, const char *title)
 {
     if (!IsLive(window))
         return false;
-    SDL_SetWindowTitle(window->sdl_window, Latin1ToUtf8(title ? title : "").c_str());
+    // The same title again is left alone: SDL hands every title to the window manager (X
+    // properties changed and flushed), and a new deal names its game again each time.
+    const std::string utf8 = Latin1ToUtf8(title ? title : "");
+    const char *shown = SDL_GetWindowTitle(window->sdl_window);
+    if (shown && utf8 == shown)
+        return true;
+    SDL_SetWindowTitle(window->sdl_window, utf8.c_str());
     return true;
 }
 

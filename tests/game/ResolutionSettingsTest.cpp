@@ -5,6 +5,7 @@
 #include "game/ResolutionSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -296,6 +297,61 @@ TEST_F(ResolutionFile, SavingReplacesTheFileWholeAndLeavesNothingBeside)
     EXPECT_TRUE(ResolutionSaveToFile());
     EXPECT_EQ(ReadFile().size(), (size_t)RESOLUTION_FILE_SIZE);
     EXPECT_EQ(EntriesBesideFile(), 1);
+}
+
+// A save of the bytes the file holds already leaves the file as it is (each write replaces it by
+// a new file, flushed to the disk twice); a save that changes a byte, or finds the file gone or
+// damaged, writes it.
+TEST_F(ResolutionFile, ASaveOfWhatTheFileHoldsIsNotWrittenAgain)
+{
+    // A write puts a new file in the old one's place: its inode tells whether it was written.
+    auto inode = [this] {
+        struct stat st{};
+        return stat(path.c_str(), &st) == 0 ? (long long)st.st_ino : -1LL;
+    };
+    struct Case
+    {
+        const char *what;
+        void (*before)(const std::string &path); // done to the file after it was written
+        bool change;                             // the record changed before the save
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same bytes", nullptr, false, false},
+        {"a byte changed", nullptr, true, true},
+        {"the file removed", [](const std::string &p) { std::filesystem::remove(p); }, false, true},
+        {"the file damaged",
+         [](const std::string &p) {
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(100);
+             f.put('\x5A');
+         },
+         false, true},
+        {"the file cut short", [](const std::string &p) { std::filesystem::resize_file(p, 100); }, false, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteFile(PlayerFile());
+        ASSERT_TRUE(ResolutionLoadFromFile());
+        ASSERT_TRUE(ResolutionSaveToFile()); // the file as this program writes it
+        const std::vector<EngUInt8> saved = ReadFile();
+        if (c.before)
+            c.before(path);
+        const long long was = inode();
+        if (c.change)
+            ResolutionGetSettings()->window_width = 1024;
+        EXPECT_TRUE(ResolutionSaveToFile());
+        EXPECT_EQ(inode() != was, c.written);
+        std::vector<EngUInt8> expected(RESOLUTION_FILE_SIZE);
+        ResolutionSettingsToFileBytes(ResolutionGetSettings(), expected.data());
+        EXPECT_EQ(ReadFile(), expected);
+        if (!c.change)
+        {
+            EXPECT_EQ(ReadFile(), saved);
+        }
+        EXPECT_EQ(EntriesBesideFile(), 1);
+    }
 }
 
 TEST_F(ResolutionFile, AFailedWriteKeepsTheRecordAndSaysSo)

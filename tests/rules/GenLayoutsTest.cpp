@@ -7,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include "engine/core/EngDebug.h"
 #include "tests/rules/RulesTestDoubles.h"
@@ -93,6 +95,57 @@ TEST_F(GenLayoutsTest, UnreadableValuesAndIndexRefusals)
     g->gamesListSetup = 0;
     EXPECT_FALSE(g->LoadGameLayout(nullptr, 1));
     EXPECT_TRUE(g->LoadGameLayout(nullptr, 0));
+}
+
+// The file's lines are kept from one reading to the next; a file changed since (in its size or
+// only in its time) or another file is read again.
+TEST_F(GenLayoutsTest, AChangedOrAnotherFileIsReadAgain)
+{
+    auto write = [](const std::string &to, const char *text)
+    {
+        FILE *f = fopen(to.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(text, f);
+        fclose(f);
+    };
+    auto age = [](const std::string &of, long seconds)
+    {
+        struct stat info;
+        ASSERT_EQ(stat(of.c_str(), &info), 0);
+        struct utimbuf times = {info.st_atime, (time_t)(info.st_mtime + seconds)};
+        ASSERT_EQ(utime(of.c_str(), &times), 0);
+    };
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 1.1f);
+    EXPECT_EQ(g->layoutNumXVars, 4);
+
+    write(path, "Klondike_CS: 0.8 0.8\nKlondike_X_0: 1\n");
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 0.8f);
+    EXPECT_EQ(g->layoutNumXVars, 1);
+
+    // The same size, a later time.
+    write(path, "Klondike_CS: 0.7 0.7\nKlondike_X_0: 2\n");
+    age(path, 10);
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 0.7f);
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameXVar(0, 0), 2.0f);
+
+    const std::string other = path + ".other";
+    write(other, "Klondike_CS: 0.6 0.6\n");
+    GenClass::SetLayoutFilePath(other.c_str());
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 0.6f);
+    EXPECT_EQ(g->layoutNumXVars, 0);
+
+    // Gone: the reading fails as it always did, and the values are the defaults.
+    remove(other.c_str());
+    EXPECT_FALSE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 1.0f);
+
+    GenClass::SetLayoutFilePath(path.c_str());
+    ASSERT_TRUE(g->LoadGameLayout("KLON", 1));
+    EXPECT_FLOAT_EQ(g->GameLayoutsGetCurGameCardScale(), 0.7f);
 }
 
 // The project's layout source gives every game the values of its layout family: a card scale

@@ -21,9 +21,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -410,4 +414,38 @@ TEST_F(EngFileWriterTest, ALockIsHeldUntilItsHolderEndsHoweverItEnds)
     EXPECT_EQ(EngFileHoldLock(""), ENG_FILE_LOCK_FAILED);
     close(ready[0]);
     close(ready[1]);
+}
+
+// A thread's first save while another thread loads a library (the graphics driver is loaded on a
+// thread of its own at the start, and its libraries' constructors run under the loader's lock for
+// tens of milliseconds): the save goes on without waiting for the loading to end.
+TEST_F(EngFileWriterTest, AThreadsFirstSaveDoesNotWaitForALibraryBeingLoaded)
+{
+    int release[2], started[2];
+    ASSERT_EQ(pipe(release), 0);
+    ASSERT_EQ(pipe(started), 0);
+    setenv("CORVELLA_HELD_LOADER_FDS", (std::to_string(release[0]) + "," + std::to_string(started[1])).c_str(), 1);
+    std::thread loader([] {
+        if (void *library = dlopen(CORVELLA_HELD_LOADER_LIBRARY, RTLD_NOW | RTLD_LOCAL))
+            dlclose(library);
+    });
+    char c = 0;
+    ASSERT_EQ(read(started[0], &c, 1), 1) << "the library's constructor did not run";
+    // The loader is inside the library's constructor now, its lock held.
+    std::promise<bool> saved;
+    std::future<bool> result = saved.get_future();
+    const std::string path = m_tmp.File("Resolution.dat");
+    std::thread saver([&] { saved.set_value(EngFileOpenWriteAndClose(path.c_str(), false, "settings", 8)); });
+    // A bound on the wait only, so that a save held by the lock fails the test instead of hanging it.
+    const bool finished = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_EQ(write(release[1], &c, 1), 1);
+    loader.join();
+    saver.join();
+    unsetenv("CORVELLA_HELD_LOADER_FDS");
+    for (int fd : {release[0], release[1], started[0], started[1]})
+        close(fd);
+    EXPECT_TRUE(finished) << "the save waited for the library's loading to end";
+    EXPECT_TRUE(result.get());
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "settings");
 }

@@ -20,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+// Last: X's macros (Bool, None) would clash with the test library's names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace
 {
 std::vector<std::string> received;
@@ -505,6 +509,51 @@ TEST_F(Win32Layer, ClientAndScreenCoordinatesRoundTrip)
 
 // A class's icon file is shown by each of its windows; a file that cannot be read leaves the
 // desktop's default, and the window is made all the same.
+// The window manager is told of a title only when it changes: counted as the changes of the
+// window's name property that a second X connection sees.
+TEST_F(Win32Layer, ATitleReachesTheWindowManagerOnlyWhenItChanges)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(Win32WindowGetSDLWindow(window), &info) || info.subsystem != SDL_SYSWM_X11)
+        GTEST_SKIP() << "not an X11 window";
+    Display *watcher = XOpenDisplay(nullptr);
+    ASSERT_NE(watcher, nullptr);
+    const Window xwindow = info.info.x11.window;
+    const Atom name = XInternAtom(watcher, "_NET_WM_NAME", False);
+    XSelectInput(watcher, xwindow, PropertyChangeMask);
+    XSync(watcher, False);
+    auto changes = [&]
+    {
+        XSync(info.info.x11.display, False);
+        XSync(watcher, False);
+        int count = 0;
+        while (XPending(watcher))
+        {
+            XEvent event;
+            XNextEvent(watcher, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == name)
+                count++;
+        }
+        return count;
+    };
+    struct Step
+    {
+        const char *title;
+        bool told;
+    };
+    const Step steps[] = {{"Layer test", false}, {"Layer test - Klondike", true}, {"Layer test - Klondike", false},
+                          {"Caf\xe9", true},      {"Caf\xe9", false},              {"Layer test", true}};
+    for (const Step &step : steps)
+    {
+        SCOPED_TRACE(step.title);
+        ASSERT_TRUE(Win32SetWindowText(window, step.title));
+        EXPECT_EQ(changes() > 0, step.told);
+    }
+    EXPECT_STREQ(SDL_GetWindowTitle(Win32WindowGetSDLWindow(window)), "Layer test");
+    XCloseDisplay(watcher);
+}
+
 TEST(Win32WindowIcon, EveryWindowOfAClassShowsItsIconFile)
 {
     struct Case
