@@ -35,6 +35,7 @@
 #include "rules/GenClassUndo.h"
 #include "tests/rules/RulesPiles.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "tools/datagen/DgSolver.h"
 
 namespace
 {
@@ -120,6 +121,76 @@ const GameRules game_rules[] = {
     {"TRPE", -1, "h", '-'},   {"TUTO", -1, "123", 'd'}, {"TWEN", -1, "", 's'},     {"UNLI", -1, "12", 's'},
     {"WAMO", 0, "", 's'},     {"WASP", -1, "", 's'},    {"WCLF", 0, "fw", 's'},    {"YUKO", -1, "", 's'},
 };
+
+// A deal of each game won through the pointer: the seed and the won line the solver
+// (tools/datagen/DgSolver.h) found for it, as moves "from.index>to" (a press on card index of
+// pile from, the release on pile to) and "from.index" (a click). The lines were searched once:
+// the audit run with CORVELLA_RULES_AUDIT_SEARCH=N tries the seeds from
+// CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
+// (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, and appends
+// the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
+// deterministic, so the same sources give the same rows. Replaying a stored line costs far
+// less than searching it again under the sanitizers.
+struct WonDeal
+{
+    const char *code;
+    unsigned seed;
+    const char *line;
+};
+const WonDeal won_deals[] = {
+#include "tests/rules/RulesAuditWonDeals.inc"
+};
+
+std::string EncodeLine(const std::vector<DgMove> &line)
+{
+    std::string out;
+    for (const DgMove &m : line)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(m.from) + "." + std::to_string(m.index);
+        if (!m.click)
+            out += ">" + std::to_string(m.to);
+    }
+    return out;
+}
+std::vector<DgMove> DecodeLine(const char *text)
+{
+    std::vector<DgMove> out;
+    const char *p = text;
+    while (*p)
+    {
+        while (*p == ' ')
+            p++;
+        if (!*p)
+            break;
+        char *end = nullptr;
+        DgMove m;
+        m.from = (int)strtol(p, &end, 10);
+        m.index = (int)strtol(end + 1, &end, 10);
+        m.click = *end != '>';
+        m.to = m.click ? m.from : (int)strtol(end + 1, &end, 10);
+        out.push_back(m);
+        p = end;
+    }
+    return out;
+}
+// The row of a won deal as it stands in the table, its line cut into pieces of a readable width.
+std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line)
+{
+    const std::string moves = EncodeLine(line);
+    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
+    size_t at = 0;
+    while (at < moves.size())
+    {
+        size_t cut = std::min(moves.size(), at + 96);
+        while (cut < moves.size() && moves[cut] != ' ')
+            cut++;
+        row += "\n     \"" + moves.substr(at, cut - at) + "\"";
+        at = cut;
+    }
+    return row + "},";
+}
 
 int EnvInt(const char *name, int fallback)
 {
@@ -378,7 +449,7 @@ protected:
                                    { return m.from == last.to && m.to == last.from; }),
                     moves.end());
         const bool progress = rng() % 100 < 75;
-        if (forceStock && (g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
+        if (forceStock && (stockDeal || g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
         {
             Play({GEN_SET_DECK, -1, GEN_SET_DECK, true});
             if (Snapshot() != before)
@@ -432,10 +503,8 @@ protected:
 
     // --- What must hold ---
 
-    // Every pile's cards with their faces, and the counters. Undo keeps no second-deck mark
-    // (its card record is suit, rank and face): the positions it gives back are compared
-    // without it.
-    std::vector<int> Snapshot(bool secondDeck = true)
+    // Every pile's cards with their faces and decks, and the counters.
+    std::vector<int> Snapshot()
     {
         std::vector<int> out;
         const _GenVars &v = g->gen.vars;
@@ -447,7 +516,7 @@ protected:
             out.push_back(p ? p->num_cards : -1);
             for (int i = 0; p && i < p->num_cards; i++)
                 out.push_back(p->card[i].suit * 1000 + p->card[i].rank * 10 + p->card[i].face_up * 2 +
-                              (secondDeck ? p->card[i].second_deck : 0));
+                              p->card[i].second_deck);
         }
         return out;
     }
@@ -559,23 +628,52 @@ protected:
         for (int f = 0; f < g->gen.vars.numFoundations; f++)
         {
             const CardGroup &p = g->gen.foundations[f];
-            if (p.num_cards < 2)
+            const std::string fault = FoundationFault(std::vector<Card>(p.card, p.card + p.num_cards));
+            EXPECT_EQ(fault, "") << "foundation " << f << " " << stage;
+        }
+    }
+    // What is wrong with a foundation of these cards (bottom first), or "".
+    std::string FoundationFault(const std::vector<Card> &cards)
+    {
+        if (cards.size() < 2)
+            return "";
+        const int step = (cards[1].rank - cards[0].rank + 13) % 13;
+        bool sameSuit = true, alternating = true, ranks = step != 0 || rules->foundations == 'k';
+        for (size_t i = 1; i < cards.size(); i++)
+        {
+            const int d = (cards[i].rank - cards[i - 1].rank + 13) % 13;
+            if (rules->foundations == 'u')
+                ranks = ranks && (d == 1 || d == 12);
+            else if (rules->foundations != 'k')
+                ranks = ranks && d == step;
+            sameSuit = sameSuit && cards[i].suit == cards[i - 1].suit;
+            alternating = alternating && IsRed(cards[i].suit) != IsRed(cards[i - 1].suit);
+        }
+        if (!ranks)
+            return "out of rank order";
+        if (!sameSuit && !alternating && rules->foundations == 's')
+            return "out of suit order";
+        return "";
+    }
+    // Every move the engine offers onto a foundation keeps it in order: the moves there are
+    // checked in every position of a won line, where foundations are long, and not only the
+    // ones the line plays.
+    void ExpectOfferedFoundationMovesInOrder(const std::string &stage)
+    {
+        if (discardFoundations || !rules)
+            return;
+        for (const AuditMove &m : CheckedMoves())
+        {
+            if (g->GetGroupSetFromPlace(m.to) != GEN_SET_FOUNDATION)
                 continue;
-            const int step = (p.card[1].rank - p.card[0].rank + 13) % 13;
-            bool sameSuit = true, alternating = true, ranks = step != 0 || rules->foundations == 'k';
-            for (int i = 1; i < p.num_cards; i++)
-            {
-                const int d = (p.card[i].rank - p.card[i - 1].rank + 13) % 13;
-                if (rules->foundations == 'u')
-                    ranks = ranks && (d == 1 || d == 12);
-                else if (rules->foundations != 'k')
-                    ranks = ranks && d == step;
-                sameSuit = sameSuit && p.card[i].suit == p.card[i - 1].suit;
-                alternating = alternating && IsRed(p.card[i].suit) != IsRed(p.card[i - 1].suit);
-            }
-            EXPECT_TRUE(ranks) << "foundation " << f << " out of rank order " << stage;
-            EXPECT_TRUE(sameSuit || alternating || rules->foundations != 's')
-                << "foundation " << f << " out of suit order " << stage;
+            CardGroup *source = Pile(m.from), *target = Pile(m.to);
+            if (!source || !target || m.index < 0 || m.index >= source->num_cards)
+                continue;
+            std::vector<Card> cards(target->card, target->card + target->num_cards);
+            cards.insert(cards.end(), source->card + m.index, source->card + source->num_cards);
+            const std::string fault = FoundationFault(cards);
+            EXPECT_EQ(fault, "") << "a move from " << m.from << " card " << m.index << " onto foundation "
+                                 << m.to - GEN_SET_FOUNDATION << " offered " << stage;
         }
     }
     // A face-down card of the table (not the stock or the waste) is where it was, or turned
@@ -617,7 +715,8 @@ protected:
         return n;
     }
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
-    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone).
+    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone,
+    // Clock's hours all turned, Simple Simon's suits built on the table).
     bool WinHolds()
     {
         const std::string code = entry->code;
@@ -635,12 +734,133 @@ protected:
             return inPyramid == 0;
         if (code == "GOLF")
             return onTable == 0;
+        if (code == "SIMO" || code == "SIMJ")
+        {
+            // Every suit built king to ace on a pile of its own, and nothing else on the table.
+            int suits = 0;
+            for (int i = 0; i < v.numTableaus; i++)
+            {
+                const CardGroup &t = g->gen.tableaus[i];
+                if (t.num_cards == 0)
+                    continue;
+                for (int c = 0; c < t.num_cards; c++)
+                    if (t.num_cards != 13 || t.card[c].rank != 13 - c || t.card[c].suit != t.card[0].suit)
+                        return false;
+                suits++;
+            }
+            return suits == v.numCards / 13;
+        }
+        if (code == "CLOC")
+        {
+            // Every hour's pile holds its four cards of that rank, all turned.
+            for (int i = 0; i < 12; i++)
+            {
+                const CardGroup &fan = g->gen.fans[i];
+                bool full = fan.num_cards >= 4;
+                for (int c = 0; c < fan.num_cards && full; c++)
+                    full = fan.card[c].face_up && fan.card[c].rank == i + 1;
+                if (!full)
+                    return false;
+            }
+            return true;
+        }
         if (code == "ACUP")
             return onTable == 4 && acesOnTable == 4;
         return OnFoundations() == v.numCards;
     }
 
     void Count(AuditEvent e) { reached[e]++; }
+
+    // The solver's search for a won line of the deal, in a world of its own (the recordings'
+    // world: the game's card animations with no window). Autoplay is left at its lowest level,
+    // as in the random deals: every card the line moves is a move of its own, and a face-down
+    // card never leaves its pile within one.
+    static DgSolveResult Solve(DgPlayWorld &w, const char *code, unsigned seed, long positions, bool lookahead)
+    {
+        w.gameOptions.autoplayLevel = 0;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = positions;
+        limits.lookahead = lookahead;
+        limits.safetySeconds = 600;
+        return solver.Solve(code, seed, limits);
+    }
+    // Plays a won line on a fresh deal through the same pointer steps as the solver (and, as it
+    // found them, to the same tables), with what must hold checked after every move, and notes
+    // the events it reached.
+    void PlayWonLine(DgPlayWorld &w, unsigned seed, const std::vector<DgMove> &line,
+                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT])
+    {
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        GenClass *const audited = g;
+        g = w.gen.get();
+        struct Back
+        {
+            GenClass *&g;
+            GenClass *was;
+            ~Back() { g = was; }
+        } back{g, audited};
+        dealtCards.clear();
+        const std::string deal = "won deal " + std::to_string(seed);
+        ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
+        int redeals = 0;
+        for (size_t i = 0; i < line.size(); i++)
+        {
+            const std::string stage = deal + " move " + std::to_string(i + 1);
+            const int deckBefore = g->gen.deck.num_cards, counterBefore = g->gen.vars.familyCounter;
+            int foundBefore[GEN_MAX_FOUNDATIONS];
+            for (int f = 0; f < g->gen.vars.numFoundations; f++)
+                foundBefore[f] = g->gen.foundations[f].num_cards;
+            NoteHiddenCards();
+            if (getenv("AUDIT_DEBUG"))
+            {
+                const DgMove &m = line[i];
+                printf("move %zu: %d/%d -> %d click %d\n", i + 1, m.from, m.index, m.to, m.click);
+                for (int place : Places())
+                {
+                    CardGroup *p = Pile(place);
+                    printf("  %d:", place);
+                    for (int c = 0; p && c < p->num_cards; c++)
+                        printf(" %d.%d%s", p->card[c].suit, p->card[c].rank, p->card[c].face_up ? "" : "d");
+                    printf("\n");
+                }
+            }
+            const uint64_t before = DgPositionPrint(g);
+            ASSERT_TRUE(DgPlayMove(w, line[i], true)) << stage;
+            ASSERT_NE(before, DgPositionPrint(g)) << stage << " changed nothing";
+            if (i < prints.size())
+            {
+                ASSERT_EQ(prints[i], DgPositionPrint(g)) << stage << " came to another table";
+            }
+            const bool redeal = g->gen.deck.num_cards > deckBefore;
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
+            ExpectOfferedFoundationMovesInOrder(stage);
+            if (::testing::Test::HasFailure())
+                return;
+            if (redeal && ++redeals <= 3)
+                reachedHere[EV_REDEAL1 + redeals - 1] = true;
+            NoteFoundationEvents(foundBefore, reachedHere);
+        }
+        EXPECT_TRUE(DgIsWon(g)) << deal << " not won at the end of its line";
+        if (DgIsWon(g))
+        {
+            EXPECT_TRUE(WinHolds()) << deal << " declared won";
+            reachedHere[EV_WIN] = true;
+        }
+    }
+    // A foundation filled; a whole run put on an empty foundation at once.
+    void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
+    {
+        for (int f = 0; f < g->gen.vars.numFoundations; f++)
+        {
+            const int n = g->gen.foundations[f].num_cards;
+            if (n >= 13 && !discardFoundations)
+                reachedHere[EV_FILLED] = true;
+            if (n - foundBefore[f] >= 13 && foundBefore[f] == 0)
+                reachedHere[EV_RUN] = true;
+        }
+    }
 
     const _FullGameListEntry *entry = nullptr;
     const GameRules *rules = nullptr;
@@ -654,6 +874,7 @@ protected:
     std::string pendingRunCheck, liftedHidden;
     std::map<int, int> dealtCards;
     bool forceStock = false;
+    bool stockDeal = false; // the stock is clicked before every step
     std::vector<HiddenCard> hidden;
     int reached[EV_COUNT] = {};
     int maxRedeals = 0;
@@ -674,14 +895,18 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
     for (const GamePickups &pk : game_pickups)
         if (!strcmp(pk.code, entry->code))
             pickups = &pk;
-    for (int deal = 0; deal < deals; deal++)
+    // In a game with redeals, reshuffles or rotations one more deal takes the stock before every
+    // step, so that it uses them up to its rules' bound.
+    const bool stockDeals = rules && (rules->Has('1') || rules->Has('s'));
+    for (int deal = 0; deal < deals + (stockDeals ? 1 : 0); deal++)
     {
+        stockDeal = deal >= deals;
         const int seed = 100 + deal;
         g->StartNewGameWithSeed(seed, 1);
         Settle();
         g->UndoReset();
         g->UndoAddPoint(0, 0, 0);
-        const std::vector<int> dealt = Snapshot(), dealtPlain = Snapshot(false);
+        const std::vector<int> dealt = Snapshot();
         dealtCards.clear();
         ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " dealt", true));
         bool reachedHere[EV_COUNT] = {};
@@ -700,7 +925,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             NoteHiddenCards();
             pendingRunCheck.clear();
             liftedHidden.clear();
-            forceStock = repeats >= 4 && repeats % 4 == 0;
+            forceStock = stockDeal || (repeats >= 4 && repeats % 4 == 0);
             const bool changed = Step(rng);
             idle = changed ? 0 : idle + 1;
             const std::vector<int> after = Snapshot();
@@ -729,14 +954,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 reachedHere[EV_RESHUFFLE] = true;
             if (!strcmp(entry->code, "TSAD") && counterBefore == 1 && g->gen.vars.familyCounter == 0)
                 reachedHere[EV_DRAW] = true;
-            for (int f = 0; f < g->gen.vars.numFoundations; f++)
-            {
-                const int n = g->gen.foundations[f].num_cards;
-                if (n >= 13 && !discardFoundations)
-                    reachedHere[EV_FILLED] = true;
-                if (n - foundBefore[f] >= 13 && foundBefore[f] == 0)
-                    reachedHere[EV_RUN] = true;
-            }
+            NoteFoundationEvents(foundBefore, reachedHere);
         }
         if (g->gen.gameOver)
             reachedHere[EV_WIN] = true;
@@ -756,13 +974,62 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         // A full list has let its oldest points go (it keeps GEN_UNDO_MAX_POINTS - 1 of them).
         if (undos < GEN_UNDO_MAX_POINTS - 2)
         {
-            EXPECT_EQ(Snapshot(false), dealtPlain)
+            EXPECT_EQ(Snapshot(), dealt)
                 << "seed " << seed << " undone to the deal after " << steps << " steps";
         }
         else
         {
             ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " undone", true));
         }
+    }
+
+    // The won deal: the line of the table, or the one a search finds, played through the pointer.
+    {
+        bool reachedHere[EV_COUNT] = {};
+        const WonDeal *won = nullptr;
+        for (const WonDeal &d : won_deals)
+            if (!strcmp(d.code, entry->code))
+                won = &d;
+        const int searchTo = EnvInt("CORVELLA_RULES_AUDIT_SEARCH", 0);
+        const float framePeriod = eng_main_frame_period;
+        eng_main_frame_period = 1.0f / 60;
+        DgPlayWorld w;
+        if (searchTo > 0)
+        {
+            // A search for a seed: the first the solver wins within the budget.
+            const long budget = EnvInt("CORVELLA_RULES_AUDIT_BUDGET", 3000);
+            const bool lookahead = EnvInt("CORVELLA_RULES_AUDIT_LOOKAHEAD", 0) != 0;
+            for (int seed = EnvInt("CORVELLA_RULES_AUDIT_SEARCH_FROM", 1); seed <= searchTo; seed++)
+            {
+                const DgSolveResult r = Solve(w, entry->code, (unsigned)seed, budget, lookahead);
+                printf("[ search   ] %s seed %d: %s, %ld positions, %.1f s\n", entry->code, seed,
+                       r.won ? "won" : "not won", r.positions, r.seconds);
+                fflush(stdout);
+                if (!r.won)
+                    continue;
+                printf("[ won deal ] %s seed %d, %zu moves\n", entry->code, seed, r.line.size());
+                if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+                    if (FILE *f = fopen(report, "a"))
+                    {
+                        fprintf(f, "%s\n", WonDealRow(entry->code, (unsigned)seed, r.line).c_str());
+                        fclose(f);
+                    }
+                // The line as the table will hold it comes back whole.
+                EXPECT_EQ(EncodeLine(DecodeLine(EncodeLine(r.line).c_str())), EncodeLine(r.line));
+                PlayWonLine(w, (unsigned)seed, r.line, r.prints, reachedHere);
+                break;
+            }
+        }
+        else if (won)
+        {
+            PlayWonLine(w, won->seed, DecodeLine(won->line), {}, reachedHere);
+        }
+        eng_main_frame_period = framePeriod;
+        if (::testing::Test::HasFatalFailure())
+            return;
+        for (int e = 0; e < EV_COUNT; e++)
+            if (reachedHere[e])
+                Count((AuditEvent)e);
     }
 
     std::string line = std::string(entry->code) + ":";
