@@ -30,20 +30,26 @@ std::vector<int> Snapshot(_Gen &g)
     return out;
 }
 
+// Deals the game and starts a fresh undo list with the dealt position as its starting point.
+GenClass *DealWithFreshUndoList(RulesWorld &world, const char *code, int seed)
+{
+    GenClass *g = world.MakeEngine(code);
+    g->StartNewGameWithSeed(seed, 1);
+    world.FinishAllAnimations();
+    g->undoCount = 0;
+    g->undoIndex = -1;
+    g->gen.vars.undoPointCount = 0;
+    g->UndoAddPoint(0, 0, 0);
+    world.options.undoLevel = 1;
+    return g;
+}
+
 class GenClassUndoTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g = world.MakeEngine("KLON");
-        g->StartNewGameWithSeed(1234, 1);
-        world.FinishAllAnimations();
-        // A fresh list with the dealt position as its starting point.
-        g->undoCount = 0;
-        g->undoIndex = -1;
-        g->gen.vars.undoPointCount = 0;
-        g->UndoAddPoint(0, 0, 0);
-        world.options.undoLevel = 1;
+        g = DealWithFreshUndoList(world, "KLON", 1234);
         DebugClearLogs(0);
     }
 
@@ -244,14 +250,7 @@ TEST_F(GenClassUndoTest, RecordsOfUnknownPlacesAreSkipped)
 TEST(GenClassUndoTwoDecksTest, UndoAndRedoGiveBackEachCardsDeck)
 {
     RulesWorld world;
-    GenClass *g = world.MakeEngine("DOKL");
-    g->StartNewGameWithSeed(77, 1);
-    world.FinishAllAnimations();
-    g->undoCount = 0;
-    g->undoIndex = -1;
-    g->gen.vars.undoPointCount = 0;
-    g->UndoAddPoint(0, 0, 0);
-    world.options.undoLevel = 1;
+    GenClass *g = DealWithFreshUndoList(world, "DOKL", 77);
     auto decks = [&]()
     {
         std::vector<int> out;

@@ -1,23 +1,26 @@
 // The rules audit: every game of the table played through the engine's pointer, deal after deal,
 // by a player that makes progress (cards to the foundations first, then moves that turn a card
 // or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
-// random moves the engine allows, so that the deals reach their late events: a foundation
-// filled, a run finished, the first, second and third redeal, a reshuffle, a win, Three Shuffles
-// and a Draw's draw.
+// random moves the engine allows; in the games with redeals one more deal takes the stock before
+// every step, up to the rules' bound; and one deal of each game is played to its win by a line
+// the recordings' solver found (kept as data below). So the deals reach their late events: a
+// foundation filled, a run finished, the first, second and third redeal (Crescent's rotations
+// among them), a reshuffle, a win, Three Shuffles and a Draw's draw.
 //
 // After every step what holds in every game is checked: each card of the game's decks is there
 // exactly once; no press lifted a face-down card, and no face-down card left its pile but by the
 // stock or a redeal; every foundation builds by one step and one suit pattern from its first
-// card; every pile is within its capacity; a game is declared won only when its own win holds;
-// no game redeals more often than its rules allow. At the end of each deal the whole game is
-// undone back to the deal, which must give the deal again. The pick-up codes of the games listed
-// below are compared with the engine's on the deal and after every step, and every run the
-// engine offers from such a pile must fit the pile's code.
+// card, and in the won deals every move the engine offers onto a foundation keeps it so; every
+// pile is within its capacity; a game is declared won only when its own win holds; no game
+// redeals more often than its rules allow. At the end of each random deal the whole game is
+// undone back to the deal, which must give the deal again, each card with its deck. The pick-up
+// codes of the games listed below are compared with the engine's on the deal and after every
+// step, and every run the engine offers from such a pile must fit the pile's code.
 //
-// Each game reports how often each event was reached, and fails when it no longer reaches the
-// events the table below requires of it. CORVELLA_RULES_AUDIT_DEALS (3) and
-// CORVELLA_RULES_AUDIT_STEPS (220) set the deals per game and the steps per deal, for a longer
-// run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
+// Each game reports how often each event was reached, and fails when it does not reach an event
+// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (3) and
+// CORVELLA_RULES_AUDIT_STEPS (220) set the random deals per game and the steps per deal, for a
+// longer run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
 #include <algorithm>
 #include <cstdio>
@@ -54,13 +57,16 @@ enum AuditEvent
 const char *const event_names[EV_COUNT] = {"filled",  "run",       "redeal1", "redeal2",
                                            "redeal3", "reshuffle", "win",     "draw"};
 
-// What a game's rules say, as far as the audit checks them: the events its rules have ("f" a
-// foundation filled, "r" a run finished, "1" "2" "3" the redeals, "s" a reshuffle, "w" a win,
-// "d" a draw, that the audit's player reaches), and how its foundations build ('s' by one rank in suit or in
-// alternating colours, 'a' by one rank in any suit, 'u' one rank up or down in any suit, 'k'
-// in suit in any rank order, 'd' a discard pile, '-' none). "h" among the events: its rules
-// move face-down cards from one pile to another; "n": its deals are not undone here (Clock offers
-// no undo; Memory's undo after a played deal is left for a closer look).
+// What a game's rules say, as far as the audit checks them: the events its rules have, each of
+// which the audit must reach ("f" a foundation filled, "r" a run finished and put on a
+// foundation whole, "1" "2" "3" the first three redeals up to the rules' bound, Crescent's
+// rotations counted as redeals, "s" a reshuffle, "w" a win, "d" Three Shuffles and a Draw's draw),
+// and how its foundations build ('s' by one rank in suit or in alternating colours, 'a' by one
+// rank in any suit, 'u' one rank up or down in any suit, 'k' in suit in any rank order, 'd' a
+// discard pile, '-' none). "h" among the events: its rules move face-down cards from one pile
+// to another; "n": its deals are not undone here (Clock offers no undo; Memory's rules say
+// nothing of undo after a played deal). A game without "w" has no won line yet (the solver
+// finds none within its budget: see the won deals below).
 struct GameRules
 {
     const char *code;
