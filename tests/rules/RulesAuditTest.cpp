@@ -722,7 +722,8 @@ protected:
     }
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
     // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone,
-    // Clock's hours all turned, Simple Simon's suits built on the table).
+    // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
+    // columns of thirteen, Accordion's one pile).
     bool WinHolds()
     {
         const std::string code = entry->code;
@@ -755,6 +756,22 @@ protected:
                 suits++;
             }
             return suits == v.numCards / 13;
+        }
+        if (code == "ACCO" || code == "SPIR")
+        {
+            // One pile left of all the cards.
+            int piles = 0;
+            for (int i = 0; i < v.numTableaus; i++)
+                piles += g->gen.tableaus[i].num_cards > 0;
+            return piles == 1 && onTable == v.numCards;
+        }
+        if (code == "CUWH")
+        {
+            // Every column of thirteen cards or none.
+            for (int i = 0; i < v.numTableaus; i++)
+                if (g->gen.tableaus[i].num_cards != 0 && g->gen.tableaus[i].num_cards != 13)
+                    return false;
+            return true;
         }
         if (code == "CLOC")
         {
@@ -1014,15 +1031,18 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 if (!r.won)
                     continue;
                 printf("[ won deal ] %s seed %d, %zu moves\n", entry->code, seed, r.line.size());
+                // The line as the table will hold it comes back whole, and plays again on a
+                // fresh deal to the same tables and the win before its row is written.
+                EXPECT_EQ(EncodeLine(DecodeLine(EncodeLine(r.line).c_str())), EncodeLine(r.line));
+                PlayWonLine(w, (unsigned)seed, r.line, r.prints, reachedHere);
+                if (::testing::Test::HasFailure())
+                    break;
                 if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
                     if (FILE *f = fopen(report, "a"))
                     {
                         fprintf(f, "%s\n", WonDealRow(entry->code, (unsigned)seed, r.line).c_str());
                         fclose(f);
                     }
-                // The line as the table will hold it comes back whole.
-                EXPECT_EQ(EncodeLine(DecodeLine(EncodeLine(r.line).c_str())), EncodeLine(r.line));
-                PlayWonLine(w, (unsigned)seed, r.line, r.prints, reachedHere);
                 break;
             }
         }
