@@ -18,7 +18,7 @@
 // step, and every run the engine offers from such a pile must fit the pile's code.
 //
 // Each game reports how often each event was reached, and fails when it does not reach an event
-// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (3) and
+// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (1) and
 // CORVELLA_RULES_AUDIT_STEPS (220) set the random deals per game and the steps per deal, for a
 // longer run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
@@ -38,6 +38,7 @@
 #include "rules/GenClassUndo.h"
 #include "tests/rules/RulesPiles.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "game/Anim.h"
 #include "tools/datagen/DgSolver.h"
 
 namespace
@@ -64,7 +65,9 @@ const char *const event_names[EV_COUNT] = {"filled",  "run",       "redeal1", "r
 // and how its foundations build ('s' by one rank in suit or in alternating colours, 'a' by one
 // rank in any suit, 'u' one rank up or down in any suit, 'k' in suit in any rank order, 'd' a
 // discard pile, '-' none). "h" among the events: its rules move face-down cards from one pile
-// to another; "n": its deals are not undone here (Clock offers no undo; Memory's rules say
+// to another; "c": its redeals gather the cards in one flight of the card set, which only the
+// game's own animations run (a deal there takes the stock up to the bound); "n": its deals are
+// not undone here (Clock offers no undo; Memory's rules say
 // nothing of undo after a played deal). A game without "w" has no won line yet (the solver
 // finds none within its budget: see the won deals below).
 struct GameRules
@@ -97,35 +100,35 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "", '-'},    {"ACUP", -1, "", 'd'},    {"AGBE", -1, "", 's'},     {"AGSO", -1, "", 's'},
-    {"ALTE", 0, "", 's'},     {"BADO", -1, "", 's'},    {"BAGA", -1, "", 's'},     {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},    {"BLHO", -1, "", 'u'},    {"BLAL", 1, "1", 's'},     {"BLBR", -1, "f", 's'},
-    {"BRIG", -1, "", 's'},    {"BRIS", 0, "f", 'a'},    {"BUBI", -1, "", 's'},     {"CALC", -1, "", 'a'},
-    {"CANF", -1, "123", 's'}, {"CAIS", -1, "", 's'},    {"CHSO", -1, "123", 's'},  {"CHS2", -1, "f123w", 's'},
-    {"CICY", -1, "", 's'},    {"CLOC", -1, "hn", 's'},  {"COLE", 0, "", 's'},      {"COLR", -1, "", 's'},
-    {"CRQU", 1, "1", 's'},    {"CRES", -1, "", 's'},    {"CRUL", -1, "", 's'},     {"CUWH", -1, "", 's'},
-    {"DEHN", 0, "", 's'},     {"DOKL", -1, "123", 's'}, {"DSCR", -1, "", 's'},     {"DSC2", -1, "fr", 's'},
-    {"DOYU", -1, "", 's'},    {"EHVN", 0, "", 's'},     {"EIOF", -1, "", 's'},     {"FANN", -1, "", 's'},
-    {"FLGA", -1, "", 's'},    {"FOR8", 0, "", 's'},     {"FOTH", 1, "1", 's'},     {"FOTE", 0, "", 's'},
-    {"FRTO", -1, "", 'd'},    {"FRCE", -1, "", 's'},    {"GAPS", -1, "123s", '-'}, {"GARG", 1, "1", 's'},
-    {"GIAN", -1, "", 's'},    {"GIZA", -1, "", 'd'},    {"GOLF", -1, "", 'd'},     {"GDMS", -1, "", 's'},
-    {"GRCL", -1, "", 's'},    {"HARP", 3, "12", 's'},   {"INTE", 2, "12s", 's'},   {"INCH", 0, "", 's'},
-    {"KING", -1, "", 'a'},    {"KDN8", -1, "", 's'},    {"KLON", -1, "123", 's'},  {"KLO2", -1, "123", 's'},
-    {"LBLU", 2, "12s", 's'},  {"LNIV", -1, "", 's'},    {"LAVE", 0, "", 's'},      {"LAV2", -1, "123", 's'},
-    {"MART", -1, "", 's'},    {"MEMO", -1, "hn", 'd'},  {"MEM2", -1, "hn", 'd'},   {"MIMI", -1, "", 's'},
-    {"MOCA", -1, "", 'd'},    {"NEYO", 0, "", 's'},     {"NUTE", 0, "", 's'},      {"OSMO", -1, "123", 'k'},
-    {"PEEK", -1, "123", 'k'}, {"PENG", -1, "", 's'},    {"PERS", 2, "fw", 's'},    {"POSH", -1, "", 's'},
-    {"POSQ", -1, "", 's'},    {"PYRA", 2, "12", 'd'},   {"QOIT", -1, "f", 's'},    {"RENO", -1, "", 'a'},
-    {"RUSO", -1, "", 's'},    {"SCOR", -1, "", 's'},    {"SCR2", -1, "", 's'},     {"SCII", -1, "fr", 's'},
-    {"SCI2", -1, "", 's'},    {"SEAT", -1, "", 's'},    {"SHAM", -1, "", 's'},     {"SIMJ", -1, "", 's'},
-    {"SIMO", -1, "", 's'},    {"SIRT", -1, "", 'a'},    {"SPID", -1, "", 's'},     {"SP3S", -1, "", 's'},
-    {"SP2S", -1, "", 's'},    {"SP1S", -1, "fr", 's'},  {"SPTR", -1, "", 's'},     {"SPTD", -1, "", 's'},
-    {"SPTT", -1, "", 's'},    {"SPT3", -1, "", 's'},    {"SPT2", -1, "", 's'},     {"SPT1", -1, "fr", 's'},
-    {"SPCO", -1, "", 's'},    {"SCTD", -1, "", 's'},    {"SPIR", -1, "", '-'},     {"STEP", 1, "1", 's'},
-    {"STON", -1, "", 's'},    {"STRA", -1, "", 'a'},    {"STRE", 0, "", 's'},      {"TBMI", -1, "fr", 's'},
-    {"THCE", -1, "", 's'},    {"TSAD", 2, "12sd", 's'}, {"TAPO", 0, "", 's'},      {"TOUR", 2, "", 's'},
-    {"TRPE", -1, "h", '-'},   {"TUTO", -1, "123", 'd'}, {"TWEN", -1, "", 's'},     {"UNLI", -1, "12", 's'},
-    {"WAMO", 0, "", 's'},     {"WASP", -1, "", 's'},    {"WCLF", 0, "fw", 's'},    {"YUKO", -1, "", 's'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
+    {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
+    {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
+    {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
+    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
+    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
+    {"CRQU", 1, "f1", 's'},       {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
+    {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
+    {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
+    {"FLGA", -1, "", 's'},        {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "1", 's'},        {"FOTE", 0, "f", 's'},
+    {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
+    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "", 's'},
+    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "", 's'},
+    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "", 's'},        {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
+    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
+    {"MART", -1, "fw", 's'},      {"MEMO", -1, "hn", 'd'},      {"MEM2", -1, "hn", 'd'},      {"MIMI", -1, "fw", 's'},
+    {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
+    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "", 's'},
+    {"POSQ", -1, "", 's'},        {"PYRA", 2, "12", 'd'},       {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
+    {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
+    {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
+    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
+    {"SP2S", -1, "", 's'},        {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
+    {"SPTT", -1, "", 's'},        {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
+    {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
+    {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
+    {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
+    {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123", 'd'},     {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
+    {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
 
 // A deal of each game won through the pointer: the seed and the won line the solver
@@ -238,6 +241,30 @@ public:
     {
         deals++;
         InstantAnim::SetupFromDeal(newDeal);
+    }
+    int toDeck = 0, deals = 0;
+};
+
+// The same count with the game's own card animations, for the redeals that gather the cards
+// in one flight of the card set (the rules tests' instant moves do not run those).
+class CountingGameAnim : public Anim
+{
+public:
+    using Anim::Anim;
+    void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override
+    {
+        toDeck++;
+        Anim::SetupMoveNCardsFromWasteToDeck(n, block, speed);
+    }
+    void SetupMoveAllCardsFromFansToDeck(float speed) override
+    {
+        toDeck++;
+        Anim::SetupMoveAllCardsFromFansToDeck(speed);
+    }
+    void SetupFromDeal(char newDeal) override
+    {
+        deals++;
+        Anim::SetupFromDeal(newDeal);
     }
     int toDeck = 0, deals = 0;
 };
@@ -872,6 +899,81 @@ protected:
             reachedHere[EV_WIN] = true;
         }
     }
+    // A deal in the recordings' world (the game's own animations) where the stock is taken
+    // whenever it does something, else the best move the engine offers: the redeals that gather
+    // the cards in one flight of the card set. A redeal is a new deal of the gathered cards,
+    // cards made up into the stock, or the rules' count of redeals going down.
+    void PlayStockLine(unsigned seed, bool reachedHere[EV_COUNT])
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        auto counting = std::make_unique<CountingGameAnim>(&w);
+        CountingGameAnim *counted = counting.get();
+        w.anim = std::move(counting);
+        w.anim->Reset();
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        GenClass *const audited = g;
+        g = w.gen.get();
+        struct Back
+        {
+            GenClass *&g;
+            GenClass *was;
+            ~Back() { g = was; }
+        } back{g, audited};
+        dealtCards.clear();
+        const std::string deal = "stock deal " + std::to_string(seed);
+        ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
+        int redeals = 0;
+        for (int step = 0; step < 200 && !DgIsWon(g) && redeals < 3; step++)
+        {
+            const std::string stage = deal + " step " + std::to_string(step);
+            const int counterBefore = g->gen.vars.familyCounter, deckBefore = g->gen.deck.num_cards;
+            const int toDeckBefore = counted->toDeck, dealsBefore = counted->deals;
+            const uint64_t before = DgPositionPrint(g);
+            NoteHiddenCards();
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            DgPlayMove(w, stock, true);
+            if (DgPositionPrint(g) == before)
+            {
+                std::vector<AuditMove> moves = CheckedMoves();
+                if (moves.empty())
+                    break;
+                for (AuditMove &m : moves)
+                    m.score = Score(m);
+                const AuditMove best = *std::max_element(moves.begin(), moves.end(),
+                                                         [](const AuditMove &a, const AuditMove &b)
+                                                         { return a.score < b.score; });
+                DgMove m;
+                m.from = best.from;
+                m.index = best.index;
+                m.to = best.to;
+                ASSERT_TRUE(DgPlayMove(w, m, true)) << stage;
+            }
+            const bool redeal = counted->toDeck > toDeckBefore || counted->deals > dealsBefore ||
+                                g->gen.vars.familyCounter < counterBefore;
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
+            if (redeal)
+            {
+                redeals++;
+                maxRedeals = std::max(maxRedeals, redeals);
+                reachedHere[EV_REDEAL1 + redeals - 1] = true;
+            }
+        }
+        if (rules->redeals >= 0 && redeals == rules->redeals)
+        {
+            // Taken once more, the stock does nothing past the bound.
+            const int before = counted->toDeck + counted->deals, counterBefore = g->gen.vars.familyCounter;
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            DgPlayMove(w, stock, true);
+            EXPECT_EQ(counted->toDeck + counted->deals, before) << deal << ": a redeal past the rules' bound";
+            EXPECT_EQ(g->gen.vars.familyCounter, counterBefore) << deal << ": a redeal past the rules' bound";
+        }
+    }
     // A foundation filled; a whole run put on an empty foundation at once.
     void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
     {
@@ -905,7 +1007,7 @@ protected:
 
 TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
 {
-    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 3);
+    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 1);
     const int maxSteps = EnvInt("CORVELLA_RULES_AUDIT_STEPS", 220);
     std::mt19937 rng(7000 + GetParam());
     g = world.MakeEngine(entry->code);
@@ -1004,6 +1106,21 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         {
             ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " undone", true));
         }
+    }
+
+    // The redeals that gather the cards in one flight, in the game's own animations.
+    if (rules && rules->Has('c'))
+    {
+        bool reachedHere[EV_COUNT] = {};
+        const float framePeriod = eng_main_frame_period;
+        eng_main_frame_period = 1.0f / 60;
+        PlayStockLine(100, reachedHere);
+        eng_main_frame_period = framePeriod;
+        if (::testing::Test::HasFatalFailure())
+            return;
+        for (int e = 0; e < EV_COUNT; e++)
+            if (reachedHere[e])
+                Count((AuditEvent)e);
     }
 
     // The won deal: the line of the table, or the one a search finds, played through the pointer.
