@@ -18,7 +18,7 @@
 // step, and every run the engine offers from such a pile must fit the pile's code.
 //
 // Each game reports how often each event was reached, and fails when it does not reach an event
-// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (1) and
+// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (2) and
 // CORVELLA_RULES_AUDIT_STEPS (220) set the random deals per game and the steps per deal, for a
 // longer run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
@@ -1007,7 +1007,7 @@ protected:
 
 TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
 {
-    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 1);
+    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 2);
     const int maxSteps = EnvInt("CORVELLA_RULES_AUDIT_STEPS", 220);
     std::mt19937 rng(7000 + GetParam());
     g = world.MakeEngine(entry->code);
