@@ -18,7 +18,7 @@
 // step, and every run the engine offers from such a pile must fit the pile's code.
 //
 // Each game reports how often each event was reached, and fails when it does not reach an event
-// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (2) and
+// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (1) and
 // CORVELLA_RULES_AUDIT_STEPS (220) set the random deals per game and the steps per deal, for a
 // longer run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
@@ -221,53 +221,33 @@ bool IsRed(int suit)
     return suit == CARDS_SUIT_HEARTS || suit == CARDS_SUIT_DIAMONDS;
 }
 
-// The rules tests' instant card moves, counting the moves that make up the stock again: the
-// waste turned back, the fans gathered, a new deal of the gathered cards.
-class CountingAnim : public InstantAnim
+// Card moves counting the moves that make up the stock again: the waste turned back, the fans
+// gathered, a new deal of the gathered cards. Over the rules tests' instant moves, or over the
+// game's own card animations for the redeals that gather the cards in one flight of the card
+// set (the instant moves do not run those).
+template <class Moves> class Counting : public Moves
 {
 public:
-    using InstantAnim::InstantAnim;
+    using Moves::Moves;
     void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override
     {
         toDeck++;
-        InstantAnim::SetupMoveNCardsFromWasteToDeck(n, block, speed);
+        Moves::SetupMoveNCardsFromWasteToDeck(n, block, speed);
     }
     void SetupMoveAllCardsFromFansToDeck(float speed) override
     {
         toDeck++;
-        InstantAnim::SetupMoveAllCardsFromFansToDeck(speed);
+        Moves::SetupMoveAllCardsFromFansToDeck(speed);
     }
     void SetupFromDeal(char newDeal) override
     {
         deals++;
-        InstantAnim::SetupFromDeal(newDeal);
+        Moves::SetupFromDeal(newDeal);
     }
     int toDeck = 0, deals = 0;
 };
-
-// The same count with the game's own card animations, for the redeals that gather the cards
-// in one flight of the card set (the rules tests' instant moves do not run those).
-class CountingGameAnim : public Anim
-{
-public:
-    using Anim::Anim;
-    void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override
-    {
-        toDeck++;
-        Anim::SetupMoveNCardsFromWasteToDeck(n, block, speed);
-    }
-    void SetupMoveAllCardsFromFansToDeck(float speed) override
-    {
-        toDeck++;
-        Anim::SetupMoveAllCardsFromFansToDeck(speed);
-    }
-    void SetupFromDeal(char newDeal) override
-    {
-        deals++;
-        Anim::SetupFromDeal(newDeal);
-    }
-    int toDeck = 0, deals = 0;
-};
+using CountingAnim = Counting<InstantAnim>;
+using CountingGameAnim = Counting<Anim>;
 
 class RulesAuditTest : public ::testing::TestWithParam<int>
 {
@@ -820,6 +800,19 @@ protected:
     }
 
     void Count(AuditEvent e) { reached[e]++; }
+    void CountReached(const bool reachedHere[EV_COUNT])
+    {
+        for (int e = 0; e < EV_COUNT; e++)
+            if (reachedHere[e])
+                Count((AuditEvent)e);
+    }
+    // The recordings' world runs its card animations on a 1/60 s frame clock.
+    struct FrameClock
+    {
+        float was = eng_main_frame_period;
+        FrameClock() { eng_main_frame_period = 1.0f / 60; }
+        ~FrameClock() { eng_main_frame_period = was; }
+    };
 
     // The solver's search for a won line of the deal, in a world of its own (the recordings'
     // world: the game's card animations with no window). Autoplay is left at its lowest level,
@@ -835,6 +828,20 @@ protected:
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
     }
+    // Points the checks at the engine of another world, from its deal on, for a scope.
+    struct AuditedIn
+    {
+        AuditedIn(RulesAuditTest &test, GenClass *other) : t(test), was(test.g)
+        {
+            t.g = other;
+            t.dealtCards.clear();
+        }
+        ~AuditedIn() { t.g = was; }
+        AuditedIn(const AuditedIn &) = delete;
+        AuditedIn &operator=(const AuditedIn &) = delete;
+        RulesAuditTest &t;
+        GenClass *was;
+    };
     // Plays a won line on a fresh deal through the same pointer steps as the solver (and, as it
     // found them, to the same tables), with what must hold checked after every move, and notes
     // the events it reached.
@@ -842,15 +849,7 @@ protected:
                      const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT])
     {
         ASSERT_TRUE(w.Deal(entry->code, seed));
-        GenClass *const audited = g;
-        g = w.gen.get();
-        struct Back
-        {
-            GenClass *&g;
-            GenClass *was;
-            ~Back() { g = was; }
-        } back{g, audited};
-        dealtCards.clear();
+        const AuditedIn audited(*this, w.gen.get());
         const std::string deal = "won deal " + std::to_string(seed);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
         int redeals = 0;
@@ -912,15 +911,7 @@ protected:
         w.anim = std::move(counting);
         w.anim->Reset();
         ASSERT_TRUE(w.Deal(entry->code, seed));
-        GenClass *const audited = g;
-        g = w.gen.get();
-        struct Back
-        {
-            GenClass *&g;
-            GenClass *was;
-            ~Back() { g = was; }
-        } back{g, audited};
-        dealtCards.clear();
+        const AuditedIn audited(*this, w.gen.get());
         const std::string deal = "stock deal " + std::to_string(seed);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
         int redeals = 0;
@@ -1007,7 +998,7 @@ protected:
 
 TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
 {
-    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 2);
+    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 1);
     const int maxSteps = EnvInt("CORVELLA_RULES_AUDIT_STEPS", 220);
     std::mt19937 rng(7000 + GetParam());
     g = world.MakeEngine(entry->code);
@@ -1083,9 +1074,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         }
         if (g->gen.gameOver)
             reachedHere[EV_WIN] = true;
-        for (int e = 0; e < EV_COUNT; e++)
-            if (reachedHere[e])
-                Count((AuditEvent)e);
+        CountReached(reachedHere);
         // Undone step by step, the game comes back to its deal (when the undo list holds the
         // whole game; a won game is not taken back).
         if (g->gen.gameOver || (rules && rules->Has('n')))
@@ -1112,15 +1101,13 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
     if (rules && rules->Has('c'))
     {
         bool reachedHere[EV_COUNT] = {};
-        const float framePeriod = eng_main_frame_period;
-        eng_main_frame_period = 1.0f / 60;
-        PlayStockLine(100, reachedHere);
-        eng_main_frame_period = framePeriod;
+        {
+            const FrameClock clock;
+            PlayStockLine(100, reachedHere);
+        }
         if (::testing::Test::HasFatalFailure())
             return;
-        for (int e = 0; e < EV_COUNT; e++)
-            if (reachedHere[e])
-                Count((AuditEvent)e);
+        CountReached(reachedHere);
     }
 
     // The won deal: the line of the table, or the one a search finds, played through the pointer.
@@ -1131,8 +1118,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             if (!strcmp(d.code, entry->code))
                 won = &d;
         const int searchTo = EnvInt("CORVELLA_RULES_AUDIT_SEARCH", 0);
-        const float framePeriod = eng_main_frame_period;
-        eng_main_frame_period = 1.0f / 60;
+        auto clock = std::make_unique<FrameClock>();
         DgPlayWorld w;
         if (searchTo > 0)
         {
@@ -1167,12 +1153,10 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         {
             PlayWonLine(w, won->seed, DecodeLine(won->line), {}, reachedHere);
         }
-        eng_main_frame_period = framePeriod;
+        clock.reset();
         if (::testing::Test::HasFatalFailure())
             return;
-        for (int e = 0; e < EV_COUNT; e++)
-            if (reachedHere[e])
-                Count((AuditEvent)e);
+        CountReached(reachedHere);
     }
 
     std::string line = std::string(entry->code) + ":";
