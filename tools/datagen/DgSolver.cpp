@@ -155,6 +155,12 @@ void DgSolver::Save(int depth)
 
 void DgSolver::Restore(int depth)
 {
+    // A press tried while the moves were gathered may have set a card on its way (Pyramid's
+    // king flies to the foundation on the press): it is stopped without its landing, or it
+    // would land on the position given back and its finish would play on there.
+    if (GenAnim *anim = g->game ? g->game->GetAnim() : nullptr)
+        if (anim->IsOn())
+            anim->EndAnimation(1);
     g->GenCopy(&g->gen, saved[(size_t)depth], 0, 1);
     g->ClearAllCardHighlights();
     g->playbackWon = 0;
