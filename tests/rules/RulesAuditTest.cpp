@@ -136,8 +136,9 @@ const GameRules game_rules[] = {
 // pile from, the release on pile to) and "from.index" (a click). The lines were searched once:
 // the audit run with CORVELLA_RULES_AUDIT_SEARCH=N tries the seeds from
 // CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
-// (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, and appends
-// the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
+// (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, every card
+// pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
+// and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
 // deterministic, so the same sources give the same rows. Replaying a stored line costs far
 // less than searching it again under the sanitizers.
 struct WonDeal
@@ -825,6 +826,7 @@ protected:
         DgSolverLimits limits;
         limits.maxPositions = positions;
         limits.lookahead = lookahead;
+        limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
     }

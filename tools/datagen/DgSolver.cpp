@@ -348,7 +348,7 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
     g->UpdatePickableCardsList();
     std::vector<DgMove> found;
     CheckedMoves(&found);
-    if (found.empty())
+    if (found.empty() || pressEvery)
     {
         // Pressing acts on the live game: the position is taken back afterwards.
         PressedMoves(&found);
@@ -448,6 +448,7 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
     auto elapsed = [&start]
     { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     seen.clear();
+    pressEvery = limits.pressEvery;
     if (!w.Deal(code, seed))
         return r;
     g->playbackWon = 0;
