@@ -285,6 +285,7 @@ void GenClass::UndoCopyGenGroupToUndoGroup(_GenUndoDetails *d, _GenUndoCardGroup
         r.suit = static_cast<EngInt8>(c.suit);
         r.rank = static_cast<EngInt8>(c.rank);
         r.faceUp = c.face_up;
+        r.secondDeck = static_cast<EngInt8>(c.second_deck);
         r.x = c.position.x;
         r.y = c.position.y;
         r.z = c.position.z;
@@ -387,6 +388,7 @@ char GenClass::UndoCopyUndoCardToGenGroupCard(CardGroup *group, _GenUndoCard *r)
     c.suit = static_cast<_CardsSuit>(r->suit);
     c.rank = static_cast<_CardsRank>(r->rank);
     c.face_up = r->faceUp;
+    c.second_deck = r->secondDeck;
     c.position = {r->x, r->y, r->z};
     c.home_position = c.position;
     c.group = group;

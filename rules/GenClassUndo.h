@@ -22,7 +22,8 @@ struct _GenUndoCard
     EngInt8 suit;
     EngInt8 rank;
     EngInt8 faceUp;
-    float x, y, z; // offset within its pile
+    EngInt8 secondDeck; // the card comes from the second deck (its back and face are that deck's)
+    float x, y, z;      // offset within its pile
     EngInt16 place;
     EngInt16 index;
 };

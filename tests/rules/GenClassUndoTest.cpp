@@ -30,20 +30,26 @@ std::vector<int> Snapshot(_Gen &g)
     return out;
 }
 
+// Deals the game and starts a fresh undo list with the dealt position as its starting point.
+GenClass *DealWithFreshUndoList(RulesWorld &world, const char *code, int seed)
+{
+    GenClass *g = world.MakeEngine(code);
+    g->StartNewGameWithSeed(seed, 1);
+    world.FinishAllAnimations();
+    g->undoCount = 0;
+    g->undoIndex = -1;
+    g->gen.vars.undoPointCount = 0;
+    g->UndoAddPoint(0, 0, 0);
+    world.options.undoLevel = 1;
+    return g;
+}
+
 class GenClassUndoTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g = world.MakeEngine("KLON");
-        g->StartNewGameWithSeed(1234, 1);
-        world.FinishAllAnimations();
-        // A fresh list with the dealt position as its starting point.
-        g->undoCount = 0;
-        g->undoIndex = -1;
-        g->gen.vars.undoPointCount = 0;
-        g->UndoAddPoint(0, 0, 0);
-        world.options.undoLevel = 1;
+        g = DealWithFreshUndoList(world, "KLON", 1234);
         DebugClearLogs(0);
     }
 
@@ -236,4 +242,53 @@ TEST_F(GenClassUndoTest, RecordsOfUnknownPlacesAreSkipped)
     EXPECT_TRUE(LogHas("Bad undo num 5"));
     EXPECT_EQ(g->UndoCreateGenFromUndoDetails(0, nullptr), &g->gen);
     g->GenFree(scratch);
+}
+
+// In a two-deck game the cards of the second deck keep their mark through undo and redo: the
+// slot a card left is taken by a card of the other deck, and the undo puts the first card back
+// with its own deck.
+TEST(GenClassUndoTwoDecksTest, UndoAndRedoGiveBackEachCardsDeck)
+{
+    RulesWorld world;
+    GenClass *g = DealWithFreshUndoList(world, "DOKL", 77);
+    auto decks = [&]()
+    {
+        std::vector<int> out;
+        auto pile = [&](CardGroup &p)
+        {
+            out.push_back(p.num_cards);
+            for (int i = 0; i < p.num_cards; i++)
+                out.insert(out.end(), {p.card[i].suit, p.card[i].rank, p.card[i].second_deck});
+        };
+        pile(g->gen.deck);
+        pile(g->gen.waste);
+        for (int i = 0; i < g->gen.vars.numTableaus; i++)
+            pile(g->gen.tableaus[i]);
+        return out;
+    };
+    auto move = [&](CardGroup &from, CardGroup &to)
+    {
+        Card moving = *from.GetTopCard();
+        ASSERT_TRUE(to.AddCard(&moving, 0, 1, 1));
+        from.num_cards--;
+        from.UpdateAll(1);
+        g->UndoAddPoint(0, 0, 0);
+    };
+    // Tableau a's top goes onto b, then tableau c's top (of the other deck) into the slot it left.
+    int a = -1, c = -1;
+    for (int i = 1; i < g->gen.vars.numTableaus && a < 0; i++)
+        for (int j = 1; j < g->gen.vars.numTableaus && a < 0; j++)
+            if (i != j && g->gen.tableaus[i].GetTopCard()->second_deck != g->gen.tableaus[j].GetTopCard()->second_deck)
+                a = i, c = j;
+    ASSERT_GE(a, 0) << "no two tableaus of the deal fit the case";
+    const std::vector<int> dealt = decks();
+    move(g->gen.tableaus[a], g->gen.tableaus[0]);
+    move(g->gen.tableaus[c], g->gen.tableaus[a]);
+    const std::vector<int> moved = decks();
+    g->Undo();
+    g->Undo();
+    EXPECT_EQ(decks(), dealt);
+    g->Redo();
+    g->Redo();
+    EXPECT_EQ(decks(), moved);
 }

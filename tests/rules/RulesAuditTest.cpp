@@ -1,23 +1,26 @@
 // The rules audit: every game of the table played through the engine's pointer, deal after deal,
 // by a player that makes progress (cards to the foundations first, then moves that turn a card
 // or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
-// random moves the engine allows, so that the deals reach their late events: a foundation
-// filled, a run finished, the first, second and third redeal, a reshuffle, a win, Three Shuffles
-// and a Draw's draw.
+// random moves the engine allows; in the games with redeals one more deal takes the stock before
+// every step, up to the rules' bound; and one deal of each game is played to its win by a line
+// the recordings' solver found (kept as data below). So the deals reach their late events: a
+// foundation filled, a run finished, the first, second and third redeal (Crescent's rotations
+// among them), a reshuffle, a win, Three Shuffles and a Draw's draw.
 //
 // After every step what holds in every game is checked: each card of the game's decks is there
 // exactly once; no press lifted a face-down card, and no face-down card left its pile but by the
 // stock or a redeal; every foundation builds by one step and one suit pattern from its first
-// card; every pile is within its capacity; a game is declared won only when its own win holds;
-// no game redeals more often than its rules allow. At the end of each deal the whole game is
-// undone back to the deal, which must give the deal again. The pick-up codes of the games listed
-// below are compared with the engine's on the deal and after every step, and every run the
-// engine offers from such a pile must fit the pile's code.
+// card, and in the won deals every move the engine offers onto a foundation keeps it so; every
+// pile is within its capacity; a game is declared won only when its own win holds; no game
+// redeals more often than its rules allow. At the end of each random deal the whole game is
+// undone back to the deal, which must give the deal again, each card with its deck. The pick-up
+// codes of the games listed below are compared with the engine's on the deal and after every
+// step, and every run the engine offers from such a pile must fit the pile's code.
 //
-// Each game reports how often each event was reached, and fails when it no longer reaches the
-// events the table below requires of it. CORVELLA_RULES_AUDIT_DEALS (3) and
-// CORVELLA_RULES_AUDIT_STEPS (220) set the deals per game and the steps per deal, for a longer
-// run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
+// Each game reports how often each event was reached, and fails when it does not reach an event
+// its rules have (the table below). CORVELLA_RULES_AUDIT_DEALS (1) and
+// CORVELLA_RULES_AUDIT_STEPS (220) set the random deals per game and the steps per deal, for a
+// longer run by hand; CORVELLA_RULES_AUDIT_REPORT names a file the table of events is appended to.
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +38,8 @@
 #include "rules/GenClassUndo.h"
 #include "tests/rules/RulesPiles.h"
 #include "tests/rules/RulesTestDoubles.h"
+#include "game/Anim.h"
+#include "tools/datagen/DgSolver.h"
 
 namespace
 {
@@ -53,13 +58,18 @@ enum AuditEvent
 const char *const event_names[EV_COUNT] = {"filled",  "run",       "redeal1", "redeal2",
                                            "redeal3", "reshuffle", "win",     "draw"};
 
-// What a game's rules say, as far as the audit checks them: the events its rules have ("f" a
-// foundation filled, "r" a run finished, "1" "2" "3" the redeals, "s" a reshuffle, "w" a win,
-// "d" a draw, that the audit's player reaches), and how its foundations build ('s' by one rank in suit or in
-// alternating colours, 'a' by one rank in any suit, 'u' one rank up or down in any suit, 'k'
-// in suit in any rank order, 'd' a discard pile, '-' none). "h" among the events: its rules
-// move face-down cards from one pile to another; "n": its deals are not undone here (Clock offers
-// no undo; Memory's undo after a played deal is left for a closer look).
+// What a game's rules say, as far as the audit checks them: the events its rules have, each of
+// which the audit must reach ("f" a foundation filled, "r" a run finished and put on a
+// foundation whole, "1" "2" "3" the first three redeals up to the rules' bound, Crescent's
+// rotations counted as redeals, "s" a reshuffle, "w" a win, "d" Three Shuffles and a Draw's draw),
+// and how its foundations build ('s' by one rank in suit or in alternating colours, 'a' by one
+// rank in any suit, 'u' one rank up or down in any suit, 'k' in suit in any rank order, 'd' a
+// discard pile, '-' none). "h" among the events: its rules move face-down cards from one pile
+// to another; "c": its redeals gather the cards in one flight of the card set, which only the
+// game's own animations run (a deal there takes the stock up to the bound); "n": its deals are
+// not undone here (Clock offers no undo; Memory's rules say
+// nothing of undo after a played deal). A game without "w" has no won line yet (the solver
+// finds none within its budget: see the won deals below).
 struct GameRules
 {
     const char *code;
@@ -90,36 +100,107 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "", '-'},    {"ACUP", -1, "", 'd'},    {"AGBE", -1, "", 's'},     {"AGSO", -1, "", 's'},
-    {"ALTE", 0, "", 's'},     {"BADO", -1, "", 's'},    {"BAGA", -1, "", 's'},     {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},    {"BLHO", -1, "", 'u'},    {"BLAL", 1, "1", 's'},     {"BLBR", -1, "f", 's'},
-    {"BRIG", -1, "", 's'},    {"BRIS", 0, "f", 'a'},    {"BUBI", -1, "", 's'},     {"CALC", -1, "", 'a'},
-    {"CANF", -1, "123", 's'}, {"CAIS", -1, "", 's'},    {"CHSO", -1, "123", 's'},  {"CHS2", -1, "f123w", 's'},
-    {"CICY", -1, "", 's'},    {"CLOC", -1, "hn", 's'},  {"COLE", 0, "", 's'},      {"COLR", -1, "", 's'},
-    {"CRQU", 1, "1", 's'},    {"CRES", -1, "", 's'},    {"CRUL", -1, "", 's'},     {"CUWH", -1, "", 's'},
-    {"DEHN", 0, "", 's'},     {"DOKL", -1, "123", 's'}, {"DSCR", -1, "", 's'},     {"DSC2", -1, "fr", 's'},
-    {"DOYU", -1, "", 's'},    {"EHVN", 0, "", 's'},     {"EIOF", -1, "", 's'},     {"FANN", -1, "", 's'},
-    {"FLGA", -1, "", 's'},    {"FOR8", 0, "", 's'},     {"FOTH", 1, "1", 's'},     {"FOTE", 0, "", 's'},
-    {"FRTO", -1, "", 'd'},    {"FRCE", -1, "", 's'},    {"GAPS", -1, "123s", '-'}, {"GARG", 1, "1", 's'},
-    {"GIAN", -1, "", 's'},    {"GIZA", -1, "", 'd'},    {"GOLF", -1, "", 'd'},     {"GDMS", -1, "", 's'},
-    {"GRCL", -1, "", 's'},    {"HARP", 3, "12", 's'},   {"INTE", 2, "12s", 's'},   {"INCH", 0, "", 's'},
-    {"KING", -1, "", 'a'},    {"KDN8", -1, "", 's'},    {"KLON", -1, "123", 's'},  {"KLO2", -1, "123", 's'},
-    {"LBLU", 2, "12s", 's'},  {"LNIV", -1, "", 's'},    {"LAVE", 0, "", 's'},      {"LAV2", -1, "123", 's'},
-    {"MART", -1, "", 's'},    {"MEMO", -1, "hn", 'd'},  {"MEM2", -1, "hn", 'd'},   {"MIMI", -1, "", 's'},
-    {"MOCA", -1, "", 'd'},    {"NEYO", 0, "", 's'},     {"NUTE", 0, "", 's'},      {"OSMO", -1, "123", 'k'},
-    {"PEEK", -1, "123", 'k'}, {"PENG", -1, "", 's'},    {"PERS", 2, "fw", 's'},    {"POSH", -1, "", 's'},
-    {"POSQ", -1, "", 's'},    {"PYRA", 2, "12", 'd'},   {"QOIT", -1, "f", 's'},    {"RENO", -1, "", 'a'},
-    {"RUSO", -1, "", 's'},    {"SCOR", -1, "", 's'},    {"SCR2", -1, "", 's'},     {"SCII", -1, "fr", 's'},
-    {"SCI2", -1, "", 's'},    {"SEAT", -1, "", 's'},    {"SHAM", -1, "", 's'},     {"SIMJ", -1, "", 's'},
-    {"SIMO", -1, "", 's'},    {"SIRT", -1, "", 'a'},    {"SPID", -1, "", 's'},     {"SP3S", -1, "", 's'},
-    {"SP2S", -1, "", 's'},    {"SP1S", -1, "fr", 's'},  {"SPTR", -1, "", 's'},     {"SPTD", -1, "", 's'},
-    {"SPTT", -1, "", 's'},    {"SPT3", -1, "", 's'},    {"SPT2", -1, "", 's'},     {"SPT1", -1, "fr", 's'},
-    {"SPCO", -1, "", 's'},    {"SCTD", -1, "", 's'},    {"SPIR", -1, "", '-'},     {"STEP", 1, "1", 's'},
-    {"STON", -1, "", 's'},    {"STRA", -1, "", 'a'},    {"STRE", 0, "", 's'},      {"TBMI", -1, "fr", 's'},
-    {"THCE", -1, "", 's'},    {"TSAD", 2, "12sd", 's'}, {"TAPO", 0, "", 's'},      {"TOUR", 2, "", 's'},
-    {"TRPE", -1, "h", '-'},   {"TUTO", -1, "123", 'd'}, {"TWEN", -1, "", 's'},     {"UNLI", -1, "12", 's'},
-    {"WAMO", 0, "", 's'},     {"WASP", -1, "", 's'},    {"WCLF", 0, "fw", 's'},    {"YUKO", -1, "", 's'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
+    {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
+    {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
+    {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
+    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
+    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
+    {"CRQU", 1, "f1", 's'},       {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
+    {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
+    {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
+    {"FLGA", -1, "", 's'},        {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "1", 's'},        {"FOTE", 0, "f", 's'},
+    {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
+    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
+    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "", 's'},
+    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "", 's'},        {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
+    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
+    {"MART", -1, "fw", 's'},      {"MEMO", -1, "hn", 'd'},      {"MEM2", -1, "hn", 'd'},      {"MIMI", -1, "fw", 's'},
+    {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
+    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "", 's'},
+    {"POSQ", -1, "", 's'},        {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
+    {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
+    {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
+    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
+    {"SP2S", -1, "", 's'},        {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
+    {"SPTT", -1, "", 's'},        {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
+    {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
+    {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
+    {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
+    {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
+    {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
+
+// A deal of each game won through the pointer: the seed and the won line the solver
+// (tools/datagen/DgSolver.h) found for it, as moves "from.index>to" (a press on card index of
+// pile from, the release on pile to) and "from.index" (a click). The lines were searched once:
+// the audit run with CORVELLA_RULES_AUDIT_SEARCH=N tries the seeds from
+// CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
+// (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, every card
+// pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
+// and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
+// deterministic, so the same sources give the same rows. Replaying a stored line costs far
+// less than searching it again under the sanitizers.
+struct WonDeal
+{
+    const char *code;
+    unsigned seed;
+    const char *line;
+};
+const WonDeal won_deals[] = {
+#include "tests/rules/RulesAuditWonDeals.inc"
+};
+
+std::string EncodeLine(const std::vector<DgMove> &line)
+{
+    std::string out;
+    for (const DgMove &m : line)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(m.from) + "." + std::to_string(m.index);
+        if (!m.click)
+            out += ">" + std::to_string(m.to);
+    }
+    return out;
+}
+std::vector<DgMove> DecodeLine(const char *text)
+{
+    std::vector<DgMove> out;
+    const char *p = text;
+    while (*p)
+    {
+        while (*p == ' ')
+            p++;
+        if (!*p)
+            break;
+        char *end = nullptr;
+        DgMove m;
+        m.from = (int)strtol(p, &end, 10);
+        m.index = (int)strtol(end + 1, &end, 10);
+        m.click = *end != '>';
+        m.to = m.click ? m.from : (int)strtol(end + 1, &end, 10);
+        out.push_back(m);
+        p = end;
+    }
+    return out;
+}
+// The row of a won deal as it stands in the table, its line cut into pieces of a readable width.
+std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line)
+{
+    const std::string moves = EncodeLine(line);
+    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
+    size_t at = 0;
+    while (at < moves.size())
+    {
+        size_t cut = std::min(moves.size(), at + 96);
+        while (cut < moves.size() && moves[cut] != ' ')
+            cut++;
+        row += "\n     \"" + moves.substr(at, cut - at) + "\"";
+        at = cut;
+    }
+    return row + "},";
+}
 
 int EnvInt(const char *name, int fallback)
 {
@@ -141,29 +222,33 @@ bool IsRed(int suit)
     return suit == CARDS_SUIT_HEARTS || suit == CARDS_SUIT_DIAMONDS;
 }
 
-// The rules tests' instant card moves, counting the moves that make up the stock again: the
-// waste turned back, the fans gathered, a new deal of the gathered cards.
-class CountingAnim : public InstantAnim
+// Card moves counting the moves that make up the stock again: the waste turned back, the fans
+// gathered, a new deal of the gathered cards. Over the rules tests' instant moves, or over the
+// game's own card animations for the redeals that gather the cards in one flight of the card
+// set (the instant moves do not run those).
+template <class Moves> class Counting : public Moves
 {
 public:
-    using InstantAnim::InstantAnim;
+    using Moves::Moves;
     void SetupMoveNCardsFromWasteToDeck(int n, char block, float speed) override
     {
         toDeck++;
-        InstantAnim::SetupMoveNCardsFromWasteToDeck(n, block, speed);
+        Moves::SetupMoveNCardsFromWasteToDeck(n, block, speed);
     }
     void SetupMoveAllCardsFromFansToDeck(float speed) override
     {
         toDeck++;
-        InstantAnim::SetupMoveAllCardsFromFansToDeck(speed);
+        Moves::SetupMoveAllCardsFromFansToDeck(speed);
     }
     void SetupFromDeal(char newDeal) override
     {
         deals++;
-        InstantAnim::SetupFromDeal(newDeal);
+        Moves::SetupFromDeal(newDeal);
     }
     int toDeck = 0, deals = 0;
 };
+using CountingAnim = Counting<InstantAnim>;
+using CountingGameAnim = Counting<Anim>;
 
 class RulesAuditTest : public ::testing::TestWithParam<int>
 {
@@ -378,7 +463,7 @@ protected:
                                    { return m.from == last.to && m.to == last.from; }),
                     moves.end());
         const bool progress = rng() % 100 < 75;
-        if (forceStock && (g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
+        if (forceStock && (stockDeal || g->gen.deck.num_cards > 0 || g->gen.vars.deckInPlay))
         {
             Play({GEN_SET_DECK, -1, GEN_SET_DECK, true});
             if (Snapshot() != before)
@@ -432,10 +517,8 @@ protected:
 
     // --- What must hold ---
 
-    // Every pile's cards with their faces, and the counters. Undo keeps no second-deck mark
-    // (its card record is suit, rank and face): the positions it gives back are compared
-    // without it.
-    std::vector<int> Snapshot(bool secondDeck = true)
+    // Every pile's cards with their faces and decks, and the counters.
+    std::vector<int> Snapshot()
     {
         std::vector<int> out;
         const _GenVars &v = g->gen.vars;
@@ -447,7 +530,7 @@ protected:
             out.push_back(p ? p->num_cards : -1);
             for (int i = 0; p && i < p->num_cards; i++)
                 out.push_back(p->card[i].suit * 1000 + p->card[i].rank * 10 + p->card[i].face_up * 2 +
-                              (secondDeck ? p->card[i].second_deck : 0));
+                              p->card[i].second_deck);
         }
         return out;
     }
@@ -559,23 +642,52 @@ protected:
         for (int f = 0; f < g->gen.vars.numFoundations; f++)
         {
             const CardGroup &p = g->gen.foundations[f];
-            if (p.num_cards < 2)
+            const std::string fault = FoundationFault(std::vector<Card>(p.card, p.card + p.num_cards));
+            EXPECT_EQ(fault, "") << "foundation " << f << " " << stage;
+        }
+    }
+    // What is wrong with a foundation of these cards (bottom first), or "".
+    std::string FoundationFault(const std::vector<Card> &cards)
+    {
+        if (cards.size() < 2)
+            return "";
+        const int step = (cards[1].rank - cards[0].rank + 13) % 13;
+        bool sameSuit = true, alternating = true, ranks = step != 0 || rules->foundations == 'k';
+        for (size_t i = 1; i < cards.size(); i++)
+        {
+            const int d = (cards[i].rank - cards[i - 1].rank + 13) % 13;
+            if (rules->foundations == 'u')
+                ranks = ranks && (d == 1 || d == 12);
+            else if (rules->foundations != 'k')
+                ranks = ranks && d == step;
+            sameSuit = sameSuit && cards[i].suit == cards[i - 1].suit;
+            alternating = alternating && IsRed(cards[i].suit) != IsRed(cards[i - 1].suit);
+        }
+        if (!ranks)
+            return "out of rank order";
+        if (!sameSuit && !alternating && rules->foundations == 's')
+            return "out of suit order";
+        return "";
+    }
+    // Every move the engine offers onto a foundation keeps it in order: the moves there are
+    // checked in every position of a won line, where foundations are long, and not only the
+    // ones the line plays.
+    void ExpectOfferedFoundationMovesInOrder(const std::string &stage)
+    {
+        if (discardFoundations || !rules)
+            return;
+        for (const AuditMove &m : CheckedMoves())
+        {
+            if (g->GetGroupSetFromPlace(m.to) != GEN_SET_FOUNDATION)
                 continue;
-            const int step = (p.card[1].rank - p.card[0].rank + 13) % 13;
-            bool sameSuit = true, alternating = true, ranks = step != 0 || rules->foundations == 'k';
-            for (int i = 1; i < p.num_cards; i++)
-            {
-                const int d = (p.card[i].rank - p.card[i - 1].rank + 13) % 13;
-                if (rules->foundations == 'u')
-                    ranks = ranks && (d == 1 || d == 12);
-                else if (rules->foundations != 'k')
-                    ranks = ranks && d == step;
-                sameSuit = sameSuit && p.card[i].suit == p.card[i - 1].suit;
-                alternating = alternating && IsRed(p.card[i].suit) != IsRed(p.card[i - 1].suit);
-            }
-            EXPECT_TRUE(ranks) << "foundation " << f << " out of rank order " << stage;
-            EXPECT_TRUE(sameSuit || alternating || rules->foundations != 's')
-                << "foundation " << f << " out of suit order " << stage;
+            CardGroup *source = Pile(m.from), *target = Pile(m.to);
+            if (!source || !target || m.index < 0 || m.index >= source->num_cards)
+                continue;
+            std::vector<Card> cards(target->card, target->card + target->num_cards);
+            cards.insert(cards.end(), source->card + m.index, source->card + source->num_cards);
+            const std::string fault = FoundationFault(cards);
+            EXPECT_EQ(fault, "") << "a move from " << m.from << " card " << m.index << " onto foundation "
+                                 << m.to - GEN_SET_FOUNDATION << " offered " << stage;
         }
     }
     // A face-down card of the table (not the stock or the waste) is where it was, or turned
@@ -617,7 +729,9 @@ protected:
         return n;
     }
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
-    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone).
+    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone,
+    // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
+    // columns of thirteen, Accordion's one pile).
     bool WinHolds()
     {
         const std::string code = entry->code;
@@ -635,12 +749,236 @@ protected:
             return inPyramid == 0;
         if (code == "GOLF")
             return onTable == 0;
+        if (code == "SIMO" || code == "SIMJ")
+        {
+            // Every suit built king to ace on a pile of its own, and nothing else on the table.
+            int suits = 0;
+            for (int i = 0; i < v.numTableaus; i++)
+            {
+                const CardGroup &t = g->gen.tableaus[i];
+                if (t.num_cards == 0)
+                    continue;
+                for (int c = 0; c < t.num_cards; c++)
+                    if (t.num_cards != 13 || t.card[c].rank != 13 - c || t.card[c].suit != t.card[0].suit)
+                        return false;
+                suits++;
+            }
+            return suits == v.numCards / 13;
+        }
+        if (code == "ACCO" || code == "SPIR")
+        {
+            // One pile left of all the cards.
+            int piles = 0;
+            for (int i = 0; i < v.numTableaus; i++)
+                piles += g->gen.tableaus[i].num_cards > 0;
+            return piles == 1 && onTable == v.numCards;
+        }
+        if (code == "CUWH")
+        {
+            // Every column of thirteen cards or none.
+            for (int i = 0; i < v.numTableaus; i++)
+                if (g->gen.tableaus[i].num_cards != 0 && g->gen.tableaus[i].num_cards != 13)
+                    return false;
+            return true;
+        }
+        if (code == "CLOC")
+        {
+            // Every hour's pile holds its four cards of that rank, all turned.
+            for (int i = 0; i < 12; i++)
+            {
+                const CardGroup &fan = g->gen.fans[i];
+                bool full = fan.num_cards >= 4;
+                for (int c = 0; c < fan.num_cards && full; c++)
+                    full = fan.card[c].face_up && fan.card[c].rank == i + 1;
+                if (!full)
+                    return false;
+            }
+            return true;
+        }
         if (code == "ACUP")
             return onTable == 4 && acesOnTable == 4;
         return OnFoundations() == v.numCards;
     }
 
     void Count(AuditEvent e) { reached[e]++; }
+    void CountReached(const bool reachedHere[EV_COUNT])
+    {
+        for (int e = 0; e < EV_COUNT; e++)
+            if (reachedHere[e])
+                Count((AuditEvent)e);
+    }
+    // The recordings' world runs its card animations on a 1/60 s frame clock.
+    struct FrameClock
+    {
+        float was = eng_main_frame_period;
+        FrameClock() { eng_main_frame_period = 1.0f / 60; }
+        ~FrameClock() { eng_main_frame_period = was; }
+    };
+
+    // The solver's search for a won line of the deal, in a world of its own (the recordings'
+    // world: the game's card animations with no window). Autoplay is left at its lowest level,
+    // as in the random deals: every card the line moves is a move of its own, and a face-down
+    // card never leaves its pile within one.
+    static DgSolveResult Solve(DgPlayWorld &w, const char *code, unsigned seed, long positions, bool lookahead)
+    {
+        w.gameOptions.autoplayLevel = 0;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = positions;
+        limits.lookahead = lookahead;
+        limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
+        limits.safetySeconds = 600;
+        return solver.Solve(code, seed, limits);
+    }
+    // Points the checks at the engine of another world, from its deal on, for a scope.
+    struct AuditedIn
+    {
+        AuditedIn(RulesAuditTest &test, GenClass *other) : t(test), was(test.g)
+        {
+            t.g = other;
+            t.dealtCards.clear();
+        }
+        ~AuditedIn() { t.g = was; }
+        AuditedIn(const AuditedIn &) = delete;
+        AuditedIn &operator=(const AuditedIn &) = delete;
+        RulesAuditTest &t;
+        GenClass *was;
+    };
+    // Plays a won line on a fresh deal through the same pointer steps as the solver (and, as it
+    // found them, to the same tables), with what must hold checked after every move, and notes
+    // the events it reached.
+    void PlayWonLine(DgPlayWorld &w, unsigned seed, const std::vector<DgMove> &line,
+                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT])
+    {
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        const AuditedIn audited(*this, w.gen.get());
+        const std::string deal = "won deal " + std::to_string(seed);
+        ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
+        int redeals = 0;
+        for (size_t i = 0; i < line.size(); i++)
+        {
+            const std::string stage = deal + " move " + std::to_string(i + 1);
+            const int deckBefore = g->gen.deck.num_cards, counterBefore = g->gen.vars.familyCounter;
+            int foundBefore[GEN_MAX_FOUNDATIONS];
+            for (int f = 0; f < g->gen.vars.numFoundations; f++)
+                foundBefore[f] = g->gen.foundations[f].num_cards;
+            NoteHiddenCards();
+            if (getenv("AUDIT_DEBUG"))
+            {
+                const DgMove &m = line[i];
+                printf("move %zu: %d/%d -> %d click %d\n", i + 1, m.from, m.index, m.to, m.click);
+                for (int place : Places())
+                {
+                    CardGroup *p = Pile(place);
+                    printf("  %d:", place);
+                    for (int c = 0; p && c < p->num_cards; c++)
+                        printf(" %d.%d%s", p->card[c].suit, p->card[c].rank, p->card[c].face_up ? "" : "d");
+                    printf("\n");
+                }
+            }
+            const uint64_t before = DgPositionPrint(g);
+            ASSERT_TRUE(DgPlayMove(w, line[i], true)) << stage;
+            ASSERT_NE(before, DgPositionPrint(g)) << stage << " changed nothing";
+            if (i < prints.size())
+            {
+                ASSERT_EQ(prints[i], DgPositionPrint(g)) << stage << " came to another table";
+            }
+            const bool redeal = g->gen.deck.num_cards > deckBefore;
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
+            ExpectOfferedFoundationMovesInOrder(stage);
+            if (::testing::Test::HasFailure())
+                return;
+            if (redeal && ++redeals <= 3)
+                reachedHere[EV_REDEAL1 + redeals - 1] = true;
+            NoteFoundationEvents(foundBefore, reachedHere);
+        }
+        EXPECT_TRUE(DgIsWon(g)) << deal << " not won at the end of its line";
+        if (DgIsWon(g))
+        {
+            EXPECT_TRUE(WinHolds()) << deal << " declared won";
+            reachedHere[EV_WIN] = true;
+        }
+    }
+    // A deal in the recordings' world (the game's own animations) where the stock is taken
+    // whenever it does something, else the best move the engine offers: the redeals that gather
+    // the cards in one flight of the card set. A redeal is a new deal of the gathered cards,
+    // cards made up into the stock, or the rules' count of redeals going down.
+    void PlayStockLine(unsigned seed, bool reachedHere[EV_COUNT])
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        auto counting = std::make_unique<CountingGameAnim>(&w);
+        CountingGameAnim *counted = counting.get();
+        w.anim = std::move(counting);
+        w.anim->Reset();
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        const AuditedIn audited(*this, w.gen.get());
+        const std::string deal = "stock deal " + std::to_string(seed);
+        ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
+        int redeals = 0;
+        for (int step = 0; step < 200 && !DgIsWon(g) && redeals < 3; step++)
+        {
+            const std::string stage = deal + " step " + std::to_string(step);
+            const int counterBefore = g->gen.vars.familyCounter, deckBefore = g->gen.deck.num_cards;
+            const int toDeckBefore = counted->toDeck, dealsBefore = counted->deals;
+            const uint64_t before = DgPositionPrint(g);
+            NoteHiddenCards();
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            DgPlayMove(w, stock, true);
+            if (DgPositionPrint(g) == before)
+            {
+                std::vector<AuditMove> moves = CheckedMoves();
+                if (moves.empty())
+                    break;
+                for (AuditMove &m : moves)
+                    m.score = Score(m);
+                const AuditMove best = *std::max_element(moves.begin(), moves.end(),
+                                                         [](const AuditMove &a, const AuditMove &b)
+                                                         { return a.score < b.score; });
+                DgMove m;
+                m.from = best.from;
+                m.index = best.index;
+                m.to = best.to;
+                ASSERT_TRUE(DgPlayMove(w, m, true)) << stage;
+            }
+            const bool redeal = counted->toDeck > toDeckBefore || counted->deals > dealsBefore ||
+                                g->gen.vars.familyCounter < counterBefore;
+            ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
+                                                           counterBefore != g->gen.vars.familyCounter));
+            if (redeal)
+            {
+                redeals++;
+                maxRedeals = std::max(maxRedeals, redeals);
+                reachedHere[EV_REDEAL1 + redeals - 1] = true;
+            }
+        }
+        if (rules->redeals >= 0 && redeals == rules->redeals)
+        {
+            // Taken once more, the stock does nothing past the bound.
+            const int before = counted->toDeck + counted->deals, counterBefore = g->gen.vars.familyCounter;
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            DgPlayMove(w, stock, true);
+            EXPECT_EQ(counted->toDeck + counted->deals, before) << deal << ": a redeal past the rules' bound";
+            EXPECT_EQ(g->gen.vars.familyCounter, counterBefore) << deal << ": a redeal past the rules' bound";
+        }
+    }
+    // A foundation filled; a whole run put on an empty foundation at once.
+    void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
+    {
+        for (int f = 0; f < g->gen.vars.numFoundations; f++)
+        {
+            const int n = g->gen.foundations[f].num_cards;
+            if (n >= 13 && !discardFoundations)
+                reachedHere[EV_FILLED] = true;
+            if (n - foundBefore[f] >= 13 && foundBefore[f] == 0)
+                reachedHere[EV_RUN] = true;
+        }
+    }
 
     const _FullGameListEntry *entry = nullptr;
     const GameRules *rules = nullptr;
@@ -654,6 +992,7 @@ protected:
     std::string pendingRunCheck, liftedHidden;
     std::map<int, int> dealtCards;
     bool forceStock = false;
+    bool stockDeal = false; // the stock is clicked before every step
     std::vector<HiddenCard> hidden;
     int reached[EV_COUNT] = {};
     int maxRedeals = 0;
@@ -661,7 +1000,7 @@ protected:
 
 TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
 {
-    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 3);
+    const int deals = EnvInt("CORVELLA_RULES_AUDIT_DEALS", 1);
     const int maxSteps = EnvInt("CORVELLA_RULES_AUDIT_STEPS", 220);
     std::mt19937 rng(7000 + GetParam());
     g = world.MakeEngine(entry->code);
@@ -674,14 +1013,18 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
     for (const GamePickups &pk : game_pickups)
         if (!strcmp(pk.code, entry->code))
             pickups = &pk;
-    for (int deal = 0; deal < deals; deal++)
+    // In a game with redeals, reshuffles or rotations one more deal takes the stock before every
+    // step, so that it uses them up to its rules' bound.
+    const bool stockDeals = rules && (rules->Has('1') || rules->Has('s'));
+    for (int deal = 0; deal < deals + (stockDeals ? 1 : 0); deal++)
     {
+        stockDeal = deal >= deals;
         const int seed = 100 + deal;
         g->StartNewGameWithSeed(seed, 1);
         Settle();
         g->UndoReset();
         g->UndoAddPoint(0, 0, 0);
-        const std::vector<int> dealt = Snapshot(), dealtPlain = Snapshot(false);
+        const std::vector<int> dealt = Snapshot();
         dealtCards.clear();
         ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " dealt", true));
         bool reachedHere[EV_COUNT] = {};
@@ -700,7 +1043,7 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             NoteHiddenCards();
             pendingRunCheck.clear();
             liftedHidden.clear();
-            forceStock = repeats >= 4 && repeats % 4 == 0;
+            forceStock = stockDeal || (repeats >= 4 && repeats % 4 == 0);
             const bool changed = Step(rng);
             idle = changed ? 0 : idle + 1;
             const std::vector<int> after = Snapshot();
@@ -729,20 +1072,11 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 reachedHere[EV_RESHUFFLE] = true;
             if (!strcmp(entry->code, "TSAD") && counterBefore == 1 && g->gen.vars.familyCounter == 0)
                 reachedHere[EV_DRAW] = true;
-            for (int f = 0; f < g->gen.vars.numFoundations; f++)
-            {
-                const int n = g->gen.foundations[f].num_cards;
-                if (n >= 13 && !discardFoundations)
-                    reachedHere[EV_FILLED] = true;
-                if (n - foundBefore[f] >= 13 && foundBefore[f] == 0)
-                    reachedHere[EV_RUN] = true;
-            }
+            NoteFoundationEvents(foundBefore, reachedHere);
         }
         if (g->gen.gameOver)
             reachedHere[EV_WIN] = true;
-        for (int e = 0; e < EV_COUNT; e++)
-            if (reachedHere[e])
-                Count((AuditEvent)e);
+        CountReached(reachedHere);
         // Undone step by step, the game comes back to its deal (when the undo list holds the
         // whole game; a won game is not taken back).
         if (g->gen.gameOver || (rules && rules->Has('n')))
@@ -756,13 +1090,75 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         // A full list has let its oldest points go (it keeps GEN_UNDO_MAX_POINTS - 1 of them).
         if (undos < GEN_UNDO_MAX_POINTS - 2)
         {
-            EXPECT_EQ(Snapshot(false), dealtPlain)
+            EXPECT_EQ(Snapshot(), dealt)
                 << "seed " << seed << " undone to the deal after " << steps << " steps";
         }
         else
         {
             ASSERT_NO_FATAL_FAILURE(ExpectSound("seed " + std::to_string(seed) + " undone", true));
         }
+    }
+
+    // The redeals that gather the cards in one flight, in the game's own animations.
+    if (rules && rules->Has('c'))
+    {
+        bool reachedHere[EV_COUNT] = {};
+        {
+            const FrameClock clock;
+            PlayStockLine(100, reachedHere);
+        }
+        if (::testing::Test::HasFatalFailure())
+            return;
+        CountReached(reachedHere);
+    }
+
+    // The won deal: the line of the table, or the one a search finds, played through the pointer.
+    {
+        bool reachedHere[EV_COUNT] = {};
+        const WonDeal *won = nullptr;
+        for (const WonDeal &d : won_deals)
+            if (!strcmp(d.code, entry->code))
+                won = &d;
+        const int searchTo = EnvInt("CORVELLA_RULES_AUDIT_SEARCH", 0);
+        auto clock = std::make_unique<FrameClock>();
+        DgPlayWorld w;
+        if (searchTo > 0)
+        {
+            // A search for a seed: the first the solver wins within the budget.
+            const long budget = EnvInt("CORVELLA_RULES_AUDIT_BUDGET", 3000);
+            const bool lookahead = EnvInt("CORVELLA_RULES_AUDIT_LOOKAHEAD", 0) != 0;
+            for (int seed = EnvInt("CORVELLA_RULES_AUDIT_SEARCH_FROM", 1); seed <= searchTo; seed++)
+            {
+                const DgSolveResult r = Solve(w, entry->code, (unsigned)seed, budget, lookahead);
+                printf("[ search   ] %s seed %d: %s, %ld positions, %.1f s\n", entry->code, seed,
+                       r.won ? "won" : "not won", r.positions, r.seconds);
+                fflush(stdout);
+                if (!r.won)
+                    continue;
+                printf("[ won deal ] %s seed %d, %zu moves\n", entry->code, seed, r.line.size());
+                // The line as the table will hold it comes back whole, and plays again on a
+                // fresh deal to the same tables and the win before its row is written.
+                EXPECT_EQ(EncodeLine(DecodeLine(EncodeLine(r.line).c_str())), EncodeLine(r.line));
+                PlayWonLine(w, (unsigned)seed, r.line, r.prints, reachedHere);
+                if (::testing::Test::HasFailure())
+                    break;
+                if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+                    if (FILE *f = fopen(report, "a"))
+                    {
+                        fprintf(f, "%s\n", WonDealRow(entry->code, (unsigned)seed, r.line).c_str());
+                        fclose(f);
+                    }
+                break;
+            }
+        }
+        else if (won)
+        {
+            PlayWonLine(w, won->seed, DecodeLine(won->line), {}, reachedHere);
+        }
+        clock.reset();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        CountReached(reachedHere);
     }
 
     std::string line = std::string(entry->code) + ":";

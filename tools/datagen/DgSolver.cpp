@@ -155,6 +155,12 @@ void DgSolver::Save(int depth)
 
 void DgSolver::Restore(int depth)
 {
+    // A press tried while the moves were gathered may have set a card on its way (Pyramid's
+    // king flies to the foundation on the press): it is stopped without its landing, or it
+    // would land on the position given back and its finish would play on there.
+    if (GenAnim *anim = g->game ? g->game->GetAnim() : nullptr)
+        if (anim->IsOn())
+            anim->EndAnimation(1);
     g->GenCopy(&g->gen, saved[(size_t)depth], 0, 1);
     g->ClearAllCardHighlights();
     g->playbackWon = 0;
@@ -342,7 +348,7 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
     g->UpdatePickableCardsList();
     std::vector<DgMove> found;
     CheckedMoves(&found);
-    if (found.empty())
+    if (found.empty() || pressEvery)
     {
         // Pressing acts on the live game: the position is taken back afterwards.
         PressedMoves(&found);
@@ -442,6 +448,7 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
     auto elapsed = [&start]
     { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     seen.clear();
+    pressEvery = limits.pressEvery;
     if (!w.Deal(code, seed))
         return r;
     g->playbackWon = 0;

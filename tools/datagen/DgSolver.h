@@ -66,6 +66,8 @@ struct DgSolverLimits
     long maxPositions = 20000; // new positions the search may enter for one deal
     int maxDepth = 400;        // moves in a line
     bool lookahead = false;    // order each position's moves by the value of where they lead
+    bool pressEvery = false;   // press every card even where the checks found moves: the moves a
+                               // press alone makes (a discard, a card sent off by a click)
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
 };
 
@@ -119,4 +121,5 @@ private:
     GenClass *g;
     std::vector<_Gen *> saved; // the position at each depth of the line
     std::unordered_set<uint64_t> seen;
+    bool pressEvery = false;
 };

@@ -42,11 +42,18 @@ TEST_F(DgSolverTest, AWonLineIsFoundAlikeTwiceAndPlaysAgainToTheWinOnAFreshDeal)
     {
         const char *code;
         unsigned seed;
-    } cases[] = {{"FRCE", 18}, {"CLOC", 24}};
+        long positions;
+        bool twice;
+    } cases[] = {{"FRCE", 18, 3000, true},
+                 {"CLOC", 24, 3000, true},
+                 // Tut's Tomb's king flies to the foundation on a press, which the search tries
+                 // while it gathers a position's moves (searched once: it is slow here).
+                 {"TUTO", 2, 3000, false}};
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.code);
-        const DgSolveResult a = Solve(c.code, c.seed, 3000), b = Solve(c.code, c.seed, 3000);
+        const DgSolveResult a = Solve(c.code, c.seed, c.positions);
+        const DgSolveResult b = c.twice ? Solve(c.code, c.seed, c.positions) : a;
         ASSERT_TRUE(a.won);
         EXPECT_FALSE(a.safetyStop);
         ASSERT_EQ(a.line.size(), a.prints.size());
