@@ -102,10 +102,7 @@ protected:
     // A press and a release at a place, as the pointer code delivers them.
     void Click(int place, int index, int pressed)
     {
-        g->currentPlace = place;
-        g->currentCardIndex = index;
-        g->CurrentUpdateSelectionFromMousePress(0, (char)pressed, 0, g->gen.selection.group.num_cards, 1,
-                                                nullptr);
+        RulesPointerButton(g, place, index, pressed);
         Settle();
     }
     int TopIndex(int place)

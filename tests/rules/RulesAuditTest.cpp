@@ -288,10 +288,7 @@ protected:
     }
     void Button(int place, int index, int pressed)
     {
-        g->currentPlace = place;
-        g->currentCardIndex = index;
-        g->CurrentUpdateSelectionFromMousePress(0, (char)pressed, 0, g->gen.selection.group.num_cards, 1,
-                                                nullptr);
+        RulesPointerButton(g, place, index, pressed);
         Settle();
     }
     CardGroup *Pile(int place) { return RulesPileAt(g, place); }

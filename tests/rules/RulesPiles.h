@@ -1,6 +1,6 @@
 #pragma once
 // The piles of a live game by place, as the rules tests walk them: the places in use, the pile
-// of a place and the place of an entry of the engine's pointer lists.
+// of a place, the place of an entry of the engine's pointer lists, and a pointer button there.
 
 #include <vector>
 
@@ -37,4 +37,13 @@ inline CardGroup *RulesPileAt(GenClass *g, int place)
 inline int RulesPlaceOf(const _GenPointerEntry &e)
 {
     return e.groupSet + (e.groupSet == GEN_SET_DECK || e.groupSet == GEN_SET_WASTE ? 0 : e.groupNum);
+}
+
+// A press (pressed 1) or a release (0) of the pointer's button on card index of a place, as the
+// pointer code delivers it.
+inline void RulesPointerButton(GenClass *g, int place, int index, int pressed)
+{
+    g->currentPlace = place;
+    g->currentCardIndex = index;
+    g->CurrentUpdateSelectionFromMousePress(0, (char)pressed, 0, g->gen.selection.group.num_cards, 1, nullptr);
 }
