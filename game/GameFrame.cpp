@@ -619,6 +619,8 @@ void Game::WindowModeChanged()
 
 void Game::WindowClosing()
 {
+    // The program ends here: the settings' last save writes their real start-up-dialog byte.
+    ResolutionEndRun();
     if (m_parts.anim_player && m_parts.anim_player->IsPlaying() && m_parts.game_menu)
         m_parts.game_menu->ReturnToMainMenu(6);
     // A game under a tutorial message is not kept: it ends unsaved.
@@ -688,6 +690,7 @@ void Game::AfterFailedCloseSaveCB(MWin *, char result, void *context)
 void Game::SaveBeforeClosing()
 {
     EngFileClearLastWriteError();
+    ResolutionEndRun();
     // A game under a tutorial message is not kept (the close ends it).
     const bool keep_game = !m_parts.tutorials || m_parts.tutorials->AllowsGameInput();
     if (keep_game && m_state == GAME_STATE_PLAYING && m_parts.gen && !m_parts.gen->IsGameOver() &&
@@ -717,6 +720,7 @@ void Game::SaveWithoutDisplay()
     }
     // The settings as they stand (the window's place is not asked of the display), no longer
     // marked as running.
+    ResolutionEndRun();
     ResolutionSaveToFile();
     if (GameSaveFailuresPending())
         DebugError(ENG_FUNC, "Display lost: not everything could be saved: %s", GameSaveFailuresText().c_str());

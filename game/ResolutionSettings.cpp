@@ -289,12 +289,22 @@ bool ResolutionFileHolds(const EngUInt8 *bytes)
 }
 } // namespace
 
+// Set from the start's marked save to the clean shut-down: the file then asks for the dialog.
+static bool resolution_marked_running = false;
+
 char ResolutionSaveToFile()
 {
     resolution_settings.version = RESOLUTION_SETTINGS_VERSION;
     ResolutionSetFilename();
     EngUInt8 bytes[RESOLUTION_FILE_SIZE];
-    ResolutionSettingsToFileBytes(&resolution_settings, bytes);
+    if (resolution_marked_running)
+    {
+        _ResolutionSettings marked = resolution_settings;
+        marked.show_startup_dialog = 1;
+        ResolutionSettingsToFileBytes(&marked, bytes);
+    }
+    else
+        ResolutionSettingsToFileBytes(&resolution_settings, bytes);
     if (ResolutionFileHolds(bytes) || EngFileOpenWriteAndClose(resolution_filename, false, bytes, RESOLUTION_FILE_SIZE))
         return true;
     // With the game's window up the toolkit tells it, with the system's reason.
@@ -324,11 +334,13 @@ char ResolutionSaveToFile()
 
 char ResolutionSaveToFileMarkedAsRunning()
 {
-    EngUInt8 real_value = resolution_settings.show_startup_dialog;
-    resolution_settings.show_startup_dialog = 1;
-    char ok = ResolutionSaveToFile();
-    resolution_settings.show_startup_dialog = real_value;
-    return ok;
+    resolution_marked_running = true;
+    return ResolutionSaveToFile();
+}
+
+void ResolutionEndRun()
+{
+    resolution_marked_running = false;
 }
 
 // --- Applying the record ---

@@ -42,8 +42,11 @@ char ResolutionLoadFromFile();
 char ResolutionSaveToFile();
 // Writes the record with the start-up-dialog byte set to 1 and keeps the real value in memory:
 // while the program runs the file asks for the dialog, so a run that does not end cleanly brings
-// it up at the next start. The clean shut-down writes the real value (ResolutionSaveToFile).
+// it up at the next start. From here on every save of the run (a player's load, an options page)
+// writes 1 there too, until ResolutionEndRun: the clean shut-down's save writes the real value.
 char ResolutionSaveToFileMarkedAsRunning();
+// The run is ending cleanly: the next save writes the start-up-dialog byte as the record holds it.
+void ResolutionEndRun();
 
 // Applies the record to the engine's screen values, the GPU sync method and the program's
 // window-creation parameters. False ("Bad resolution values") for a size or depth not above 0.

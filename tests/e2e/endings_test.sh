@@ -150,6 +150,9 @@ cmp -s -n "$log_size" "$log" "$out/first-log-before.txt" || fail "the second cop
 grep -Ei "runtime error|AddressSanitizer" "$out/second.out" && fail "sanitizer report of the second copy"
 # The first copy plays on.
 play_a_move
+# A player loaded and playing: the settings file still asks for the start-up dialog, so a run
+# killed now brings it up at the next start.
+[ "$(startup_byte)" = 1 ] || fail "while a player plays, Resolution.dat does not ask for the start-up dialog ($(startup_byte))"
 
 # --- Run 2, still: SIGHUP during the game ---
 step run 2 SIGHUP

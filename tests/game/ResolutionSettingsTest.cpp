@@ -50,6 +50,7 @@ protected:
         boxes_shown.clear();
         NativeUISetMessageBoxHandler(RecordBox);
         memset(ResolutionGetSettings(), 0, sizeof(_ResolutionSettings));
+        ResolutionEndRun();
     }
     void TearDown() override { NativeUISetMessageBoxHandler(nullptr); }
 
@@ -276,12 +277,20 @@ TEST_F(ResolutionFile, TheFileHoldsOneInTheDialogByteWhileRunningAndTheRealValue
     EXPECT_EQ(ReadFile().at(16), 1);
     EXPECT_EQ(ResolutionGetSettings()->show_startup_dialog, 0);
 
+    // The run's other saves (a player's load clearing the last player's name, an options page)
+    // keep asking for it in the file.
+    EngSafeStrcpy(ResolutionGetSettings()->last_player, "", sizeof(ResolutionGetSettings()->last_player));
+    EXPECT_TRUE(ResolutionSaveToFile());
+    EXPECT_EQ(ReadFile().at(16), 1);
+    EXPECT_EQ(ResolutionGetSettings()->show_startup_dialog, 0);
+
     // A run that is killed leaves that file: the next start shows the dialog.
     ASSERT_TRUE(ResolutionLoadFromFile());
     EXPECT_EQ(ResolutionGetSettings()->show_startup_dialog, 1);
 
     // A clean exit writes the real value.
     ResolutionGetSettings()->show_startup_dialog = 0;
+    ResolutionEndRun();
     ResolutionUpdateSettingsFromCurrent();
     EXPECT_TRUE(ResolutionSaveToFile());
     std::vector<EngUInt8> b = ReadFile();
