@@ -164,6 +164,18 @@ wait_for "Start-up settings dialog shown \(3 fullscreen modes\)"
 [ "$(count "Game frame drawn")" -eq 0 ] || fail "the game drew before the dialog was answered"
 shot_dialog() { sleep 0.4; import -window "$dlg" "$out/$1.png" 2>/dev/null || fail "no screenshot $1"; }
 shot_dialog dialog-first
+# shot_drawn <name>: the game window's screenshot once the start's fade from black shows a picture
+# (its pixels spread), failing when it never does.
+shot_drawn() {
+    local sd
+    for _ in $(seq 20); do
+        shot "$1"
+        sd=$(convert "$out/$1.png" -format "%[fx:int(1000*standard_deviation)]" info: 2>/dev/null)
+        [ "${sd:-0}" -ge 20 ] && return 0
+        sleep 0.25
+    done
+    fail "$1: the game window shows nothing (pixel spread ${sd:-none}/1000)"
+}
 
 # label_clear <shot> <label y> <list x> <list y> <list w> <what>: in the dialog's picture (places in
 # dialog units, as the dialog lays them out), the label's letters end at least two rows of pixels
@@ -246,7 +258,7 @@ wh=$(sed -E 's/.*H:([0-9]+).*/\1/' <<<"$line")
 eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=')"
 win_w=$WIDTH
 win_h=$HEIGHT
-shot game-windowed
+shot_drawn game-windowed
 # Alt+Enter: full screen in the mode chosen in the dialog, and back.
 drawn=$(count "Game frame drawn")
 xdotool key alt+Return
@@ -290,7 +302,7 @@ started_beside_launcher "$game"
 wait_for "Game frame drawn"
 [ "$(count "Start-up settings dialog shown")" -eq 0 ] || fail "the second start showed the dialog"
 [ "$(size_of "$wid")" = "${ww}x${wh}" ] || fail "the second start's window is $(size_of "$wid"), not ${ww}x${wh}"
-shot game-second
+shot_drawn game-second
 "$close_window" "$wid" || fail "could not ask the window to close"
 game_ended
 
