@@ -138,6 +138,8 @@ const GameRules game_rules[] = {
 // CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
 // (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, every card
 // pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
+// the top card of every pile and of the stock clicked, and the stock's card dragged, under
+// CORVELLA_RULES_AUDIT_CLICK=1 (Memory's face-down cards, Strategy's piles, Poker's grid),
 // and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
 // deterministic, so the same sources give the same rows. Replaying a stored line costs far
 // less than searching it again under the sanitizers.
@@ -794,6 +796,9 @@ protected:
         }
         if (code == "ACUP")
             return onTable == 4 && acesOnTable == 4;
+        if (code == "MEMO" || code == "MEM2")
+            // Every pair found: the grid is empty, its cards all on the pile of found pairs.
+            return onTable == 0 && g->gen.reserves[0].num_cards == v.numTableaus;
         return OnFoundations() == v.numCards;
     }
 
@@ -824,6 +829,7 @@ protected:
         limits.maxPositions = positions;
         limits.lookahead = lookahead;
         limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
+        limits.clickPiles = EnvInt("CORVELLA_RULES_AUDIT_CLICK", 0) != 0;
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
     }
