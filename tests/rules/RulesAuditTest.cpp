@@ -118,8 +118,8 @@ const GameRules game_rules[] = {
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
     {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
-    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "", 's'},
-    {"POSQ", -1, "", 's'},        {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
+    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
+    {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
     {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
@@ -353,7 +353,9 @@ protected:
         const std::vector<int> places = Places();
         for (const _GenPointerEntry &p : pickables)
         {
-            if (p.emptyPile || p.groupSet == GEN_SET_DECK)
+            // The stock's own card is a move of its own where its rules let it be picked up (Poker
+            // places it on the grid); elsewhere the stock is played by its click.
+            if (p.emptyPile || (p.groupSet == GEN_SET_DECK && g->gen.vars.pickupDeck == GEN_RULE_NEVER))
                 continue;
             const int from = RulesPlaceOf(p);
             g->currentPlace = from;
@@ -798,6 +800,14 @@ protected:
         }
         if (code == "ACUP")
             return onTable == 4 && acesOnTable == 4;
+        if (code == "POSQ" || code == "POSH")
+        {
+            // Every square of the grid holds a card.
+            for (int i = 0; i < v.numReserves; i++)
+                if (g->gen.reserves[i].num_cards != 1)
+                    return false;
+            return v.numReserves == 25;
+        }
         if (code == "MEMO" || code == "MEM2")
             // Every pair found: the grid is empty, its cards all on the pile of found pairs.
             return onTable == 0 && g->gen.reserves[0].num_cards == v.numTableaus;

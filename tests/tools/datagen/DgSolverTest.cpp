@@ -183,4 +183,16 @@ TEST_F(DgSolverTest, ClickingEveryPilesTopCardFindsTheMovesOfAGamePlayedByClicks
         }
         EXPECT_TRUE(DgIsWon(replay.gen.get()));
     }
+    // Poker is played by dragging the stock's own card onto the grid: only with it does the
+    // search enter a position (its end is never declared while a recording plays back, as here,
+    // so the search runs to its budget).
+    for (const bool click : {false, true})
+    {
+        DgPlayWorld w;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = 30;
+        limits.clickPiles = click;
+        EXPECT_EQ(solver.Solve("POSQ", 1, limits).positions, click ? 30 : 0);
+    }
 }
