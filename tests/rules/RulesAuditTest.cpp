@@ -883,8 +883,8 @@ protected:
         {
             int best = -1;
             for (int suit = 0; suit < 4; suit++)
-                if (highest[suit] >= 1 && (best < 0 || shown[suit * 13 + highest[suit]] <
-                                                         shown[best * 13 + highest[best]]))
+                if (highest[suit] >= 1 &&
+                    (best < 0 || shown[suit * 13 + highest[suit]] < shown[best * 13 + highest[best]]))
                     best = suit;
             turn[best * 13 + highest[best]--] = t;
         }

@@ -179,7 +179,8 @@ TEST_F(DgSolverTest, ClickingEveryPilesTopCardFindsTheMovesOfAGamePlayedByClicks
         {
             EXPECT_TRUE(r.line[i].IsClick()) << "move " << i + 1;
             ASSERT_TRUE(DgPlayMove(replay, r.line[i], false)) << "move " << i + 1;
-            ASSERT_EQ(r.prints[i], DgPositionPrint(replay.gen.get())) << "move " << i + 1 << " played on the frame clock";
+            ASSERT_EQ(r.prints[i], DgPositionPrint(replay.gen.get()))
+                << "move " << i + 1 << " played on the frame clock";
         }
         EXPECT_TRUE(DgIsWon(replay.gen.get()));
     }
