@@ -160,6 +160,47 @@ TEST_F(GiantTest, BlackHoleTakesOneRankUpOrDownWithWrappingRanks)
     EXPECT_FALSE(Move(305, 0, 306)) << "fans take no cards";
 }
 
+// The player's press on a fan's top card sends it into the hole there and then (the release
+// does nothing more): the card pressed, from the fan pressed, among fans laid out around the
+// hole by the game's layout; a card that does not fit stays.
+TEST_F(GiantTest, BlackHoleSendsThePressedFansTopCardIntoTheHoleOnThePress)
+{
+    struct Case
+    {
+        const char *what;
+        int pressed; // the fan pressed
+        int hole;    // the hole's cards after the press and the release
+        int fan4, fan9;
+    } cases[] = {
+        {"a fitting card of the fourth fan", 304, 2, 1, 2},
+        {"a fitting card of the ninth fan", 309, 2, 2, 1},
+        {"a card one rank too far", 312, 1, 2, 2},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Start("BLHO", 2);
+        ClearBoard();
+        Fill(10, {{S, 5}});
+        Fill(304, {{H, 9}, {K, 4}});
+        Fill(309, {{D, 11}, {H, 6}});
+        Fill(312, {{D, 12}, {K, 7}});
+        CardGroup *fan = Pile(c.pressed);
+        const Card &top = fan->card[fan->num_cards - 1];
+        g->pointerTableX = fan->position.x + top.position.x;
+        g->pointerTableY = fan->position.y + top.position.y;
+        g->MouseMove(300, 200);
+        g->MouseButtonEvent(0, 1, 0, 0, 0, nullptr);
+        world.FinishAllAnimations();
+        g->MouseButtonEvent(0, 0, 0, 0, 0, nullptr);
+        world.FinishAllAnimations();
+        EXPECT_EQ(Count(10), c.hole);
+        EXPECT_EQ(Count(304), c.fan4);
+        EXPECT_EQ(Count(309), c.fan9);
+        EXPECT_EQ(Count(312), 2);
+    }
+}
+
 TEST_F(GiantTest, CurdsAndWheyIsWonWithFullOrEmptyColumns)
 {
     Start("CUWH", 4);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <random>
@@ -102,7 +103,7 @@ const GamePickups game_pickups[] = {
 const GameRules game_rules[] = {
     {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
     {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
+    {"BECA", -1, "", 's'},        {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
@@ -115,19 +116,19 @@ const GameRules game_rules[] = {
     {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "", 's'},        {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
-    {"MART", -1, "fw", 's'},      {"MEMO", -1, "hn", 'd'},      {"MEM2", -1, "hn", 'd'},      {"MIMI", -1, "fw", 's'},
+    {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
     {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
-    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "", 's'},
-    {"POSQ", -1, "", 's'},        {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
+    {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
+    {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
     {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
     {"SP2S", -1, "", 's'},        {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
     {"SPTT", -1, "", 's'},        {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
     {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
-    {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
+    {"STON", -1, "fw", 's'},      {"STRA", -1, "fw", 's'},      {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
-    {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
+    {"TRPE", -1, "hw", '-'},      {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
     {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
 
@@ -138,8 +139,11 @@ const GameRules game_rules[] = {
 // CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
 // (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, every card
 // pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
+// the top card of every pile and of the stock clicked, and the stock's card dragged, under
+// CORVELLA_RULES_AUDIT_CLICK=1 (Memory's face-down cards, Strategy's piles, Poker's grid),
 // and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
-// deterministic, so the same sources give the same rows. Replaying a stored line costs far
+// deterministic, so the same sources give the same rows. Strategy's line is planned instead, the
+// budget counting its placements (PlanStrategy below). Replaying a stored line costs far
 // less than searching it again under the sanitizers.
 struct WonDeal
 {
@@ -349,7 +353,9 @@ protected:
         const std::vector<int> places = Places();
         for (const _GenPointerEntry &p : pickables)
         {
-            if (p.emptyPile || p.groupSet == GEN_SET_DECK)
+            // The stock's own card is a move of its own where its rules let it be picked up (Poker
+            // places it on the grid); elsewhere the stock is played by its click.
+            if (p.emptyPile || (p.groupSet == GEN_SET_DECK && g->gen.vars.pickupDeck == GEN_RULE_NEVER))
                 continue;
             const int from = RulesPlaceOf(p);
             g->currentPlace = from;
@@ -794,6 +800,17 @@ protected:
         }
         if (code == "ACUP")
             return onTable == 4 && acesOnTable == 4;
+        if (code == "POSQ" || code == "POSH")
+        {
+            // Every square of the grid holds a card.
+            for (int i = 0; i < v.numReserves; i++)
+                if (g->gen.reserves[i].num_cards != 1)
+                    return false;
+            return v.numReserves == 25;
+        }
+        if (code == "MEMO" || code == "MEM2")
+            // Every pair found: the grid is empty, its cards all on the pile of found pairs.
+            return onTable == 0 && g->gen.reserves[0].num_cards == v.numTableaus;
         return OnFoundations() == v.numCards;
     }
 
@@ -824,8 +841,137 @@ protected:
         limits.maxPositions = positions;
         limits.lookahead = lookahead;
         limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
+        limits.clickPiles = EnvInt("CORVELLA_RULES_AUDIT_CLICK", 0) != 0;
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
+    }
+    // Strategy's line, planned rather than searched (the solver's search does not find one):
+    // with the order of the stock known, each card the stock shows is clicked onto one of the
+    // eight piles so that, once the stock is used up, the piles play off to the foundations in
+    // suit order: no card may end up needed, through its suit and the cards above it, before a
+    // card it lies on. The piles are played off in an order chosen first; each card goes on
+    // the pile whose top card comes next after it in that order, else on a free pile (the
+    // fewest piles that order allows), and where that fails other piles are tried, depth
+    // first, within a budget of placements.
+    static DgSolveResult PlanStrategy(DgPlayWorld &w, unsigned seed, long budget)
+    {
+        DgSolveResult r;
+        w.gameOptions.autoplayLevel = 0;
+        if (!w.Deal("STRA", seed))
+            return r;
+        GenClass *g = w.gen.get();
+        const CardGroup &stock = g->gen.waste;
+        const int piles = g->gen.vars.numTableaus;
+        // The cards in the order the stock shows them; its aces go to the foundations by themselves.
+        std::vector<int> order;
+        for (int i = stock.num_cards - 1; i >= 0; i--)
+            if (stock.card[i].rank != 1)
+                order.push_back(stock.card[i].suit * 13 + stock.card[i].rank - 1);
+        // needs[x]: the cards that must be played before card x, its suit's lower card and the
+        // cards laid on it.
+        std::vector<std::vector<int>> needs(52);
+        for (int c = 0; c < 52; c++)
+            if (c % 13 > 1)
+                needs[c].push_back(c - 1);
+        // The order the piles will be played off in, worked out from its end: of each suit's
+        // highest card not yet given a turn, the one the stock shows first goes last.
+        std::vector<int> shown(52, 0), turn(52, 0);
+        for (size_t k = 0; k < order.size(); k++)
+            shown[order[k]] = (int)k;
+        int highest[4] = {12, 12, 12, 12};
+        for (int t = (int)order.size() - 1; t >= 0; t--)
+        {
+            int best = -1;
+            for (int suit = 0; suit < 4; suit++)
+                if (highest[suit] >= 1 &&
+                    (best < 0 || shown[suit * 13 + highest[suit]] < shown[best * 13 + highest[best]]))
+                    best = suit;
+            turn[best * 13 + highest[best]--] = t;
+        }
+        std::vector<std::vector<int>> pile(piles);
+        auto needsBefore = [&](int from, int card)
+        {
+            std::vector<char> seen(52, 0);
+            std::vector<int> todo = {from};
+            while (!todo.empty())
+            {
+                const int x = todo.back();
+                todo.pop_back();
+                if (x == card)
+                    return true;
+                if (seen[x])
+                    continue;
+                seen[x] = 1;
+                for (int y : needs[x])
+                    todo.push_back(y);
+            }
+            return false;
+        };
+        std::vector<int> chosen;
+        long tried = 0;
+        std::function<bool(size_t)> place = [&](size_t k)
+        {
+            if (k == order.size())
+                return true;
+            if (++tried > budget)
+                return false;
+            const int c = order[k];
+            struct Choice
+            {
+                int pile, cost;
+            };
+            std::vector<Choice> choices;
+            bool free = false;
+            for (int p = 0; p < piles; p++)
+            {
+                if (pile[p].empty())
+                {
+                    if (!free)
+                        choices.push_back({p, 100});
+                    free = true;
+                    continue;
+                }
+                const int t = pile[p].back();
+                if (needsBefore(c, t))
+                    continue;
+                // Best on the card played next after it, a free pile when none is played later.
+                const int gap = turn[t] - turn[c];
+                choices.push_back({p, gap > 0 ? gap : 200 - gap});
+            }
+            std::stable_sort(choices.begin(), choices.end(),
+                             [](const Choice &a, const Choice &b) { return a.cost < b.cost; });
+            for (const Choice &ch : choices)
+            {
+                const int p = ch.pile;
+                if (!pile[p].empty())
+                    needs[pile[p].back()].push_back(c);
+                pile[p].push_back(c);
+                chosen.push_back(p);
+                if (place(k + 1))
+                    return true;
+                chosen.pop_back();
+                pile[p].pop_back();
+                if (!pile[p].empty())
+                    needs[pile[p].back()].pop_back();
+            }
+            return false;
+        };
+        r.positions = 0;
+        if (!place(0))
+            return r;
+        std::vector<int> height(piles, 0);
+        for (int p : chosen)
+        {
+            DgMove m;
+            m.from = m.to = GEN_SET_TABLEAU + p;
+            m.index = height[p] - 1;
+            m.click = true;
+            height[p]++;
+            r.line.push_back(m);
+        }
+        r.positions = tried;
+        r.won = true;
+        return r;
     }
     // Points the checks at the engine of another world, from its deal on, for a scope.
     struct AuditedIn
@@ -1126,7 +1272,9 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
             const bool lookahead = EnvInt("CORVELLA_RULES_AUDIT_LOOKAHEAD", 0) != 0;
             for (int seed = EnvInt("CORVELLA_RULES_AUDIT_SEARCH_FROM", 1); seed <= searchTo; seed++)
             {
-                const DgSolveResult r = Solve(w, entry->code, (unsigned)seed, budget, lookahead);
+                const DgSolveResult r = !strcmp(entry->code, "STRA")
+                                            ? PlanStrategy(w, (unsigned)seed, budget)
+                                            : Solve(w, entry->code, (unsigned)seed, budget, lookahead);
                 printf("[ search   ] %s seed %d: %s, %ld positions, %.1f s\n", entry->code, seed,
                        r.won ? "won" : "not won", r.positions, r.seconds);
                 fflush(stdout);

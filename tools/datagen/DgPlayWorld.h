@@ -135,6 +135,10 @@ public:
         kivCards = std::make_unique<KivCards>(this);
         anim = std::make_unique<Anim>(this);
         anim->Reset();
+        // The games list as the game has it during a playback: built once (the game builds it
+        // when a player is loaded), then all games in table order. A game's layout is read only
+        // once the list is built: without it every pile of a layout-placed game lies on one spot.
+        gen->GamesSetupCurrentGames();
         gen->GamesSetupAllGames();
     }
     ~DgPlayWorld() override

@@ -277,7 +277,7 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
     for (const _GenPointerEntry &p : pickables)
     {
         const int from = DgPlaceOf(p);
-        if (p.emptyPile || p.groupSet == GEN_SET_DECK || p.groupSet == GEN_SET_FOUNDATION)
+        if (p.emptyPile || (p.groupSet == GEN_SET_DECK && !clickPiles) || p.groupSet == GEN_SET_FOUNDATION)
             continue;
         const uint64_t before = DgPositionPrint(g);
         const _AnimPlayerMouseButton b = RecButtonOnCard(g, from, p.cardIndex, 1);
@@ -311,6 +311,31 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
             out->push_back(m);
         }
         g->ClearAllCardHighlights();
+    }
+}
+
+// The clicks that change the table, each played through the player's steps to its end and taken
+// back: a press and a release on the top card of every pile (the pile itself when it is empty),
+// and on the stock's card where the stock is not played by its own move.
+void DgSolver::ClickedMoves(std::vector<DgMove> *out, int depth)
+{
+    std::vector<Pile> piles = Piles();
+    if (!g->gen.vars.deckInPlay)
+        piles.push_back({GEN_SET_DECK, 0});
+    const uint64_t before = DgPositionPrint(g);
+    for (const Pile &p : piles)
+    {
+        DgMove m;
+        m.from = m.to = p.set + p.num;
+        const CardGroup *pile = DgPileOfPlace(g, m.from);
+        m.index = pile && pile->num_cards > 0 ? pile->num_cards - 1 : -1;
+        m.click = true;
+        if (std::find(out->begin(), out->end(), m) != out->end())
+            continue;
+        const bool changed = DgPlayMove(w, m, true) && DgPositionPrint(g) != before;
+        Restore(depth);
+        if (changed)
+            out->push_back(m);
     }
 }
 
@@ -348,11 +373,13 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
     g->UpdatePickableCardsList();
     std::vector<DgMove> found;
     CheckedMoves(&found);
-    if (found.empty() || pressEvery)
+    if (found.empty() || pressEvery || clickPiles)
     {
         // Pressing acts on the live game: the position is taken back afterwards.
         PressedMoves(&found);
         Restore(depth);
+        if (clickPiles)
+            ClickedMoves(&found, depth);
         g->UpdatePickableCardsList();
     }
     std::vector<Scored> scored;
@@ -449,6 +476,7 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
     { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     seen.clear();
     pressEvery = limits.pressEvery;
+    clickPiles = limits.clickPiles;
     if (!w.Deal(code, seed))
         return r;
     g->playbackWon = 0;

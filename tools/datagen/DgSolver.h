@@ -68,6 +68,10 @@ struct DgSolverLimits
     bool lookahead = false;    // order each position's moves by the value of where they lead
     bool pressEvery = false;   // press every card even where the checks found moves: the moves a
                                // press alone makes (a discard, a card sent off by a click)
+    bool clickPiles = false;   // click the top card of every pile and of the stock (or the pile
+                               // itself when empty), and drag the stock's own card: the moves of
+                               // games played by clicks on cards no player can pick up (a
+                               // face-down card turned, the stock's card dealt to the pile clicked)
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
 };
 
@@ -110,6 +114,7 @@ private:
     std::vector<Pile> Piles();
     void CheckedMoves(std::vector<DgMove> *out);
     void PressedMoves(std::vector<DgMove> *out);
+    void ClickedMoves(std::vector<DgMove> *out, int depth);
     void Save(int depth);
     void Restore(int depth);
     int Score(const DgMove &m);
@@ -122,4 +127,5 @@ private:
     std::vector<_Gen *> saved; // the position at each depth of the line
     std::unordered_set<uint64_t> seen;
     bool pressEvery = false;
+    bool clickPiles = false;
 };

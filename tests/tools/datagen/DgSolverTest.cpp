@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/RecordedGamePlay.h"
 #include "tools/datagen/DgSolver.h"
 
 namespace
@@ -115,4 +117,83 @@ TEST(DgMoveTest, AMoveTakesBackTheOneBeforeOnlyWithTheSameCardsToWhereTheyCameFr
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.undoes, c.move.Undoes(put)) << c.move.from << "/" << c.move.index << " -> " << c.move.to;
+}
+
+// The recordings' world lays a game's piles out by the game's layout, as the game does: the
+// pointer on the top card of a pile finds that pile, not the one pile all of them would lie on
+// without the layout (Black Hole's fans around the hole, Memory's grid).
+TEST_F(DgSolverTest, ThePointerOnAPilesTopCardFindsThatPileAsTheGameLaysItOut)
+{
+    for (const char *code : {"BLHO", "MEMO"})
+    {
+        SCOPED_TRACE(code);
+        DgPlayWorld w;
+        ASSERT_TRUE(w.Deal(code, 2));
+        GenClass *g = w.gen.get();
+        std::vector<int> places;
+        for (int i = 0; i < g->gen.vars.numFans; i++)
+            places.push_back(GEN_SET_FAN + i);
+        for (int i = 0; i < g->gen.vars.numTableaus; i++)
+            places.push_back(GEN_SET_TABLEAU + i);
+        ASSERT_GT(places.size(), 16u);
+        for (int place : places)
+        {
+            const int set = g->GetGroupSetFromPlace(place);
+            const CardGroup *pile = g->GetCardGroupFromSetAndNum(set, place - set);
+            ASSERT_TRUE(pile && pile->num_cards > 0) << place;
+            const int top = pile->num_cards - 1;
+            ASSERT_TRUE(RecApplyMove(g, RecPosOnCard(g, place, top))) << place;
+            int hitPlace = -1, hitIndex = -1;
+            EXPECT_TRUE(g->HitTest(&hitPlace, &hitIndex, 0)) << place;
+            EXPECT_EQ(hitPlace, place);
+            EXPECT_EQ(hitIndex, top) << place;
+        }
+    }
+}
+
+// Memory is played by clicks on face-down cards, which no player can pick up: with every
+// pile's top card clicked the search finds its pairs, a line of clicks alone that plays again
+// to the win on a fresh deal on the frame clock; without, it finds no move at all.
+TEST_F(DgSolverTest, ClickingEveryPilesTopCardFindsTheMovesOfAGamePlayedByClicks)
+{
+    for (const bool click : {false, true})
+    {
+        SCOPED_TRACE(click ? "every pile clicked" : "the checked moves");
+        DgPlayWorld w;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = 400;
+        limits.clickPiles = click;
+        const DgSolveResult r = solver.Solve("MEMO", 1, limits);
+        EXPECT_EQ(r.won, click);
+        if (!click)
+        {
+            EXPECT_EQ(r.positions, 0);
+            continue;
+        }
+        // Each pair is two clicks, and no click is wasted on a mismatch.
+        ASSERT_EQ(r.line.size(), 26u);
+        DgPlayWorld replay;
+        ASSERT_TRUE(replay.Deal("MEMO", 1));
+        for (size_t i = 0; i < r.line.size(); i++)
+        {
+            EXPECT_TRUE(r.line[i].IsClick()) << "move " << i + 1;
+            ASSERT_TRUE(DgPlayMove(replay, r.line[i], false)) << "move " << i + 1;
+            ASSERT_EQ(r.prints[i], DgPositionPrint(replay.gen.get()))
+                << "move " << i + 1 << " played on the frame clock";
+        }
+        EXPECT_TRUE(DgIsWon(replay.gen.get()));
+    }
+    // Poker is played by dragging the stock's own card onto the grid: only with it does the
+    // search enter a position (its end is never declared while a recording plays back, as here,
+    // so the search runs to its budget).
+    for (const bool click : {false, true})
+    {
+        DgPlayWorld w;
+        DgSolver solver(w);
+        DgSolverLimits limits;
+        limits.maxPositions = 30;
+        limits.clickPiles = click;
+        EXPECT_EQ(solver.Solve("POSQ", 1, limits).positions, click ? 30 : 0);
+    }
 }
