@@ -23,8 +23,9 @@
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
 # peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone. BENCH_ONLY picks one part:
-#   rest:  ours alone for the rests (the starts, the main menu and the dealt table at rest, and
-#          their memory), without the new deal's repaint, the drag and the long session;
+#   rest:  ours alone for the rests (the starts, the main menu, the options screen and the dealt
+#          table at rest, and their memory), without the new deal's repaint, the drag and the long
+#          session;
 #   drag:  the drag alone (ours after its first start, which makes the returning player's home,
 #          and the peers');
 #   long:  only the first start (which makes the returning player) and the long session, with its
@@ -259,6 +260,18 @@ measure_ours() {
     put ours cpu_menu "$rest_cpu"
     put ours wakes_menu "$rest_wakes"
     put ours menu_hwm "$(memory VmHWM)"
+    if [ "$only" = rest ]; then
+        # A screen of the toolkit with nothing of its own to look at: the options' first page.
+        then_screen 6 click MAIN_OPTIONS
+        vmove 300 470
+        sleep 3
+        rest_figures 20
+        put ours cpu_options "$rest_cpu"
+        put ours wakes_options "$rest_wakes"
+        then_screen 1 click_on Options STD_HIDE
+        vmove 300 470
+        sleep 2
+    fi
     n=$(count "Screen 0, game state 3")
     # The pointer rests on New; the button acts on its release, so the time runs from there to
     # the tick after the dealt table's first frame.
@@ -533,6 +546,8 @@ row "CPU, dealt table, nothing happening, 20 s" cpu_table " %"
 row "wakes a second, dealt table (main thread)" wakes_table ""
 row "CPU, main menu at rest, 20 s" cpu_menu " %"
 row "wakes a second, main menu (main thread)" wakes_menu ""
+row "CPU, options screen at rest, 20 s (BENCH_ONLY=rest)" cpu_options " %"
+row "wakes a second, options screen (main thread)" wakes_options ""
 row "CPU while dragging a card in circles, 5 s" cpu_drag " %"
 row "repaints a second while dragging" drag_rate ""
 row "VmHWM, dealt table" hwm " MiB"

@@ -142,8 +142,9 @@ public:
     // How long (seconds) the loop may rest once the picture has stood still: 0 while anything
     // runs that changes it by itself or by a count of frames (card animations, bursts, the
     // celebration, a playback, a tutorial, cards held, the menu backdrop's animation, the HUD's
-    // fades and hover); otherwise until the clock's next second or the HUD's next reading, at most
-    // GAME_IDLE_REST_MAX so that what screens poll (replies, timers) is seen soon.
+    // fades and hover); otherwise until the clock's next second, the HUD's next reading, a time the
+    // toolkit named or the next look of the screen shown at what it polls (replies, files), at
+    // most a second.
     double IdleRestTime();
     char TickWithScreen();
     void RenderWithScreen();

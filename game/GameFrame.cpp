@@ -197,12 +197,13 @@ void Game::TickTable(char playing)
 
 namespace
 {
-// The longest rest of a still picture under a screen or popup: what screens poll (replies of the
-// network, timers of their own) is looked at again at least this often.
-const double GAME_IDLE_REST_MAX = 0.25;
-// The longest rest of the table with no screen up: nothing there polls; what shows by itself
-// names its own time (the clock's next second, the system clock's next minute, the battery).
-const double GAME_TABLE_REST_MAX = 1.0;
+// The longest rest: what shows by itself names its own time (the clock's next second, the system
+// clock's next minute, the battery, the caret's blink, a timed popup's end), and what a screen
+// looks at by itself (a reply of the network, a file on disk) names its next look.
+const double GAME_REST_MAX = 1.0;
+// The longest rest while the new-version check's answer stands in a window of the desktop's own,
+// whose events are handled from the tick.
+const double GAME_NATIVE_WINDOW_REST_MAX = MWinCollectionController::POLL_SECONDS;
 // A timed step due now that its tick did not take yet (the title's next fade step, a time the
 // toolkit named) ends a rest this short, a frame's length or more: the wake's tick draws it as
 // that time's step, not as a picture running on by itself.
@@ -221,8 +222,7 @@ double Game::IdleRestTime()
     if (menu && m_menu_bg_picture && !m_menu_bg_picture->IsStill())
         return 0;
     const double now = eng_main_current_time;
-    const bool polled = screen || (m_parts.mwin && m_parts.mwin->IsPopupOn());
-    const double longest = polled ? GAME_IDLE_REST_MAX : GAME_TABLE_REST_MAX;
+    const double longest = UpdaterIsShowing() ? GAME_NATIVE_WINDOW_REST_MAX : GAME_REST_MAX;
     double due = now + longest;
     if (menu && m_parts.screens && m_parts.screens->GetCurrentScreen() == KIV_SCREEN_MAIN)
         if (MainCC *main = dynamic_cast<MainCC *>(m_parts.screens->GetController(KIV_SCREEN_MAIN)))
@@ -247,6 +247,11 @@ double Game::IdleRestTime()
     const double named = EngFrameChangesNextTime();
     if (named >= 0 && named < due)
         due = std::max(named, now + GAME_STEP_DUE_REST);
+    // What the screen shown looks at by itself: the wake at that time is a tick, drawn only when
+    // the tick marks what it changed.
+    const double poll = screen && m_parts.screens ? m_parts.screens->NextPollTime(now) : -1;
+    if (poll >= 0 && poll < due)
+        due = std::max(poll, now + GAME_STEP_DUE_REST);
     return due > now ? due - now : 0;
 }
 

@@ -42,6 +42,9 @@ public:
     void ClearButtonPointers() override = 0;
     void StartingCB(void *) override {}
     void TickCB() override {}
+    // A screen that looks at something by itself (a reply of the network, a file on disk) does
+    // it at least this often while the program rests, as it was always ticked that often.
+    static constexpr double POLL_SECONDS = 0.25;
     virtual void RenderCB(_MWinRenderStage) {}
     // A use of one of the screen's controls; false when the controller did not take it.
     virtual bool ButtonsCallback(MWinButton *, _MWinButtonCallbackInfo *) { return false; }

@@ -202,6 +202,11 @@ bool MWinScreens::Tick()
     return m_eng_screens->Tick();
 }
 
+double MWinScreens::NextPollTime(double now)
+{
+    return m_eng_screens ? m_eng_screens->NextPollTime(now) : -1;
+}
+
 void MWinScreens::Render(_MWinRenderStage stage)
 {
     if (!m_eng_screens)

@@ -49,6 +49,9 @@ public:
     unsigned GetCurrentScreen();
     bool IsOn();
     bool Tick();
+    // When the current screen next looks at something by itself (negative: never; see
+    // EngScreenController::NextPollTime).
+    double NextPollTime(double now);
     void Render(_MWinRenderStage stage);
     MWin *GetMWin() const { return m_mwinp; }
     EngScreens *GetEngScreens() const { return m_eng_screens; }

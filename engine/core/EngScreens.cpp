@@ -223,6 +223,14 @@ char EngScreens::Tick()
     return true;
 }
 
+double EngScreens::NextPollTime(double now)
+{
+    if (!m_on)
+        return -1;
+    _EngScreen *current = GetCurrentScreen();
+    return current && current->controller ? current->controller->NextPollTime(now) : -1;
+}
+
 void EngScreens::Render(int stage)
 {
     if (!m_on)

@@ -34,6 +34,11 @@ public:
     virtual void ClearButtonPointers() = 0;
     virtual void StartingCB(void *data) = 0;
     virtual void TickCB() = 0;
+    // When (the engine's clock) the screen's tick must next run with nothing else happening: what
+    // it looks at by itself (a network reply, a file changed on disk, a time of its own). A
+    // negative value: its tick needs only the frames that input and changes of the picture bring,
+    // and the frame loop may rest past it. A time not ahead asks for every frame.
+    virtual double NextPollTime(double /*now*/) { return -1; }
     // stage 0 before the toolkit's windows are drawn, 1 after them.
     virtual void RenderCB(int stage) = 0;
     // True when the controller has been given its screen manager.
@@ -86,6 +91,9 @@ public:
     unsigned GetCurrentScreenID() const { return m_current_id; }
 
     char Tick();
+    // The current screen's next poll (EngScreenController::NextPollTime); negative when it has
+    // none or the screens are off.
+    double NextPollTime(double now);
     void Render(int stage);
 
     // start_graphics < 0: start the toolkit only when it is not on yet.

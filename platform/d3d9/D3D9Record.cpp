@@ -178,7 +178,9 @@ RECT GLDevice::DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT strid
         return {0, 0, 0, 0};
     // Two pixels of margin: pixel centres, the half-pixel shift, lines and points.
     const float limit = 1e7f;
-    x0 = std::max(-limit, x0), y0 = std::max(-limit, y0), x1 = std::min(limit, x1), y1 = std::min(limit, y1);
+    // Both sides of each edge: a draw wholly far outside the window has its box there too.
+    x0 = std::clamp(x0, -limit, limit), y0 = std::clamp(y0, -limit, limit);
+    x1 = std::clamp(x1, -limit, limit), y1 = std::clamp(y1, -limit, limit);
     RECT box{static_cast<LONG>(std::floor(x0)) - 2, static_cast<LONG>(std::floor(y0)) - 2,
              static_cast<LONG>(std::ceil(x1)) + 3, static_cast<LONG>(std::ceil(y1)) + 3};
     return ClipToTarget(box, true);

@@ -89,6 +89,16 @@ bool D3D9WindowPicture::Open(void *display_ptr, unsigned long window, int width,
     m_image = image;
     m_shm = shm;
     m_gc = XCreateGC(display, window, 0, nullptr);
+    // The band's memory as a plain picture too, for the boxes sent in the requests.
+    XImage *sent = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0, shm->shmaddr, width,
+                                band_rows, 32, image->bytes_per_line);
+    if (sent && (sent->bits_per_pixel != 32 || sent->byte_order != LSBFirst))
+    {
+        sent->data = nullptr;
+        XDestroyImage(sent);
+        sent = nullptr;
+    }
+    m_sent = sent;
     m_pixels = reinterpret_cast<uint8_t *>(shm->shmaddr);
     m_stride = static_cast<size_t>(image->bytes_per_line);
     m_width = width;
@@ -110,9 +120,14 @@ void D3D9WindowPicture::Close()
     XImage *image = static_cast<XImage *>(m_image);
     image->data = nullptr;
     XDestroyImage(image);
+    if (XImage *sent = static_cast<XImage *>(m_sent))
+    {
+        sent->data = nullptr;
+        XDestroyImage(sent);
+    }
     shmdt(shm->shmaddr);
     delete shm;
-    m_image = m_gc = m_shm = nullptr;
+    m_image = m_sent = m_gc = m_shm = nullptr;
     m_display = nullptr;
     m_window = 0;
     m_pixels = nullptr;
@@ -127,6 +142,14 @@ void D3D9WindowPicture::PutBand(const Box &part, int band_row)
                  static_cast<unsigned>(part.bottom - part.top), False);
 }
 
+void D3D9WindowPicture::SendBand(const Box &part)
+{
+    // The pixels are copied into the request as it is made: the band is free again at once.
+    XPutImage(static_cast<Display *>(m_display), m_window, static_cast<GC>(m_gc), static_cast<XImage *>(m_sent),
+              part.left, 0, part.left, part.top, static_cast<unsigned>(part.right - part.left),
+              static_cast<unsigned>(part.bottom - part.top));
+}
+
 void D3D9WindowPicture::WaitForServer()
 {
     XSync(static_cast<Display *>(m_display), False);
@@ -136,8 +159,18 @@ void D3D9WindowPicture::Show(const Box *boxes, size_t count, PartReader read, vo
 {
     if (!m_image)
         return;
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; i++)
+    {
+        const int w = std::min(boxes[i].right, m_width) - std::max(boxes[i].left, 0);
+        const int h = std::min(boxes[i].bottom, m_height) - std::max(boxes[i].top, 0);
+        if (w > 0 && h > 0)
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    }
+    const bool sent = m_sent && bytes <= SENT_BYTES_MAX;
     // The band's rows are taken from the top down by the parts of the boxes, each at its own
     // columns; when the band is full, the server must have read it before it is written again.
+    // Sent parts leave it free at once: each is read into the band's top.
     int used = 0;
     for (size_t i = 0; i < count; i++)
     {
@@ -148,6 +181,15 @@ void D3D9WindowPicture::Show(const Box *boxes, size_t count, PartReader read, vo
             continue;
         while (t < b)
         {
+            if (sent)
+            {
+                const int rows = std::min(b - t, m_band_rows);
+                const Box part{l, t, r, t + rows};
+                read(context, part, m_pixels + static_cast<size_t>(l) * 4, m_stride);
+                SendBand(part);
+                t += rows;
+                continue;
+            }
             if (used == m_band_rows)
             {
                 WaitForServer();
@@ -162,7 +204,9 @@ void D3D9WindowPicture::Show(const Box *boxes, size_t count, PartReader read, vo
             t += rows;
         }
     }
-    if (used)
+    if (sent && bytes)
+        XFlush(static_cast<Display *>(m_display));
+    else if (used)
         WaitForServer();
 }
 

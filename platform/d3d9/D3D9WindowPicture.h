@@ -41,20 +41,27 @@ public:
     // show.
     using PartReader = void (*)(void *context, const Box &part, uint8_t *at, size_t stride);
     // Shows those boxes (each cut to the picture) in the window: each is read part by part into
-    // the band and put into the window from it, and the band is written again only once the X
-    // server has read what was put from it. Returns when the server has all of it.
+    // the band and put into the window from it. A few small boxes (a clock's second, a caret)
+    // travel in the requests themselves, and Show returns as soon as they are sent: nothing
+    // waits for the X server, whose reply would be one more wake of the program. Larger boxes are
+    // put from the shared band, which is written again only once the X server has read what was
+    // put from it; Show then returns when the server has all of it.
     void Show(const Box *boxes, size_t count, PartReader read, void *context);
+    // Boxes of at most this many pixel bytes in all are sent in the requests, not shared.
+    static constexpr size_t SENT_BYTES_MAX = 128u << 10;
     // Fills the window with one opaque colour.
     void ShowColour(uint8_t blue, uint8_t green, uint8_t red);
     size_t Stride() const { return m_stride; }
 
 private:
     void PutBand(const Box &part, int band_row);
+    void SendBand(const Box &part);
     void WaitForServer();
 
     void *m_display = nullptr;
     unsigned long m_window = 0;
     void *m_image = nullptr; // XImage of the band
+    void *m_sent = nullptr;  // XImage of the same memory, sent in requests
     void *m_gc = nullptr;    // GC
     void *m_shm = nullptr;   // XShmSegmentInfo
     uint8_t *m_pixels = nullptr;

@@ -761,6 +761,15 @@ void DeckGenCC::TickCB()
     }
 }
 
+double DeckGenCC::NextPollTime(double now)
+{
+    if (!m_game)
+        return -1;
+    if (m_chooser.IsRunning())
+        return now + POLL_SECONDS;
+    return m_next_file_check;
+}
+
 bool DeckGenCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 {
     if (!button)

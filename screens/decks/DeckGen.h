@@ -62,6 +62,8 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The element's file is looked at each second for changes made by another program.
+    double NextPollTime(double now) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
     // The frame's and the pages' control pointers (the pages' controls live in the frame's window).
     void ClearButtonPointers() override;

@@ -615,6 +615,11 @@ void DecksCC::TickCB()
         m_get_file->Tick();
 }
 
+double DecksCC::NextPollTime(double now)
+{
+    return m_get_file && m_get_file->IsRunning() ? now + POLL_SECONDS : -1;
+}
+
 bool DecksCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 {
     if (!button)

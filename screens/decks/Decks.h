@@ -77,6 +77,7 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    double NextPollTime(double now) override;
     void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 

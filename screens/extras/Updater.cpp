@@ -357,6 +357,11 @@ bool UpdaterTick()
     return false;
 }
 
+bool UpdaterIsShowing()
+{
+    return updater_answer_showing;
+}
+
 char UpdaterCheckWeekly(_EngMiscDate *last_check, int name, float version, int type)
 {
     if (!last_check)

@@ -44,6 +44,8 @@ char UpdaterCheckForNewVersion(int name, float version, int type);
 // this time.") stays up for two seconds while the program goes on; called each tick, this handles
 // its window and closes it when the time is up. True while it shows.
 bool UpdaterTick();
+// Whether that answer's window stands (its events are handled from the tick).
+bool UpdaterIsShowing();
 // The check when the last one is at least 7 days old (a zero date always is); today then goes
 // into last_check before the check runs. False with a null date or when no check was due.
 char UpdaterCheckWeekly(_EngMiscDate *last_check, int name, float version, int type);

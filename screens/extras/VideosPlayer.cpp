@@ -226,6 +226,16 @@ void PlayerCC::TickCB()
         eng_main_window->ShowCursor();
 }
 
+double PlayerCC::NextPollTime(double now)
+{
+    if (m_controls_alpha <= 0)
+        return -1;
+    if (m_fade_out_time == 0)
+        return now;
+    // Past its time with the pointer over the controls: looked at again as before.
+    return m_fade_out_time > now ? m_fade_out_time : now + POLL_SECONDS;
+}
+
 void PlayerCC::PlayPauseCB(bool action)
 {
     VideoPlayback *playback = m_game ? m_game.Get<ExtrasHost>()->GetVideoPlayback() : nullptr;

@@ -46,6 +46,8 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The controls' fading out, a while after the pointer last moved.
+    double NextPollTime(double now) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
     // The next ticks fade the controls in (every mouse movement).

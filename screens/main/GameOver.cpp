@@ -374,6 +374,14 @@ void GameOverCC::TickCB()
     m_game.Get<InGameHost>()->TickGameMenuKeys();
 }
 
+double GameOverCC::NextPollTime(double now)
+{
+    if (!m_Music || !m_game || !m_mwin || !m_cursor_shown)
+        return -1;
+    const double hide = m_cursor_time + GAMEOVER_CURSOR_REST;
+    return hide > now ? hide : now + POLL_SECONDS;
+}
+
 void GameOverCC::SubmitAnswerCB(MWin *, char result, void *context)
 {
     if (context)

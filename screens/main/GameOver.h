@@ -53,6 +53,8 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The pointer hidden a while after it last moved.
+    double NextPollTime(double now) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
     // Mode -1 only refreshes the labels of Music and Text; mode 0 or more is a press. True when

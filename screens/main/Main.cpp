@@ -436,6 +436,17 @@ void MainCC::TickCB()
     }
 }
 
+double MainCC::NextPollTime(double now)
+{
+    if (!m_game)
+        return -1;
+    _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();
+    if (options && options->mainPanelType >= MAIN_PANEL_HELP && options->mainPanelType <= MAIN_PANEL_SCORES)
+        if (MWinCollectionController *panel = GetPanelController())
+            return panel->NextPollTime(now);
+    return -1;
+}
+
 void MainCC::IdleTick()
 {
     _UserOptions *options = m_game.Get<PlayersHost>()->GetUserOptions();

@@ -106,6 +106,8 @@ public:
     void ClearButtonPointers() override;
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The panel's (the scores' lists) when one is shown.
+    double NextPollTime(double now) override;
     void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 

@@ -309,6 +309,12 @@ void OptionsCC::TickCB()
         page->GetPageController()->TickCB();
 }
 
+double OptionsCC::NextPollTime(double now)
+{
+    OptionsPage *page = CurrentPage();
+    return page ? page->GetPageController()->NextPollTime(now) : -1;
+}
+
 void OptionsCC::RenderCB(_MWinRenderStage stage)
 {
     // Only the pages that draw a preview of the table or the decks have drawing of their own.

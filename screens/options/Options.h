@@ -85,6 +85,8 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The page shown's.
+    double NextPollTime(double now) override;
     void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 

@@ -255,6 +255,11 @@ void SetsEditCC::TickCB()
         m_get_file->Tick();
 }
 
+double SetsEditCC::NextPollTime(double now)
+{
+    return m_get_file && m_get_file->IsRunning() ? now + POLL_SECONDS : -1;
+}
+
 void SetsEditCC::UpdateControls()
 {
     Sets *sets = GetSets();

@@ -55,6 +55,7 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    double NextPollTime(double now) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
     void SetBoardsPage(SetsCC *boards) { m_boards = boards; }

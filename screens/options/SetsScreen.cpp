@@ -318,6 +318,11 @@ void SetsCC::TickCB()
         m_editor->TickCB();
 }
 
+double SetsCC::NextPollTime(double now)
+{
+    return m_editor && m_editor->IsEditing() ? m_editor->NextPollTime(now) : -1;
+}
+
 bool SetsCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 {
     if (m_editor && m_editor->IsEditing())

@@ -41,6 +41,7 @@ public:
     void StartingCB(void *data) override;
     // While the board editor has taken over the page, its tick (its picture chooser's preview).
     void TickCB() override;
+    double NextPollTime(double now) override;
     void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
     void LeaveOptionsPage() override;

@@ -738,6 +738,11 @@ void ScoresCC::TickCB()
     }
 }
 
+double ScoresCC::NextPollTime(double now)
+{
+    return m_update ? now + POLL_SECONDS : -1;
+}
+
 bool ScoresCC::ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info)
 {
     if (!button)

@@ -74,6 +74,8 @@ public:
 
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The lists and the world's replies are looked at while the screen is shown.
+    double NextPollTime(double now) override;
     void RenderCB(_MWinRenderStage stage) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
     void ClearButtonPointers() override;

@@ -181,6 +181,11 @@ void UserNewCC::TickCB()
     }
 }
 
+double UserNewCC::NextPollTime(double now)
+{
+    return m_check_countdown > 0 ? now : -1;
+}
+
 void UserNewCC::CheckName()
 {
     EngSafeStrcpy(m_name, m_edit, USER_NEW_NAME_EDIT_BYTES);

@@ -43,6 +43,8 @@ public:
     UserNewCC(MWinScreens *screens, UserScreens *userScreens);
     void StartingCB(void *data) override;
     void TickCB() override;
+    // The name is checked a few frames after it was entered.
+    double NextPollTime(double now) override;
     bool ButtonsCallback(MWinButton *button, _MWinButtonCallbackInfo *info) override;
 
     // Creates the named player again with default options and stays on this screen with the

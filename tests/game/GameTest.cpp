@@ -173,6 +173,61 @@ TEST_F(GameTest, AStillScreenIsOnlyTickedOnAWakeAndATimeTheToolkitNamesEndsTheRe
     EngFrameChangesReset();
 }
 
+TEST_F(GameTest, UnderAScreenTheRestLastsUntilTheScreenNextLooksAtWhatItPolls)
+{
+    // A screen that looks at something by itself (as the scores' lists look for the network's
+    // reply) a set time from now.
+    class Polling : public MWinCollectionController
+    {
+    public:
+        bool CreateCollection(MWin *) override { return true; }
+        void ClearButtonPointers() override {}
+        double NextPollTime(double now) override { return poll_in < 0 ? -1 : now + poll_in; }
+        double poll_in = -1;
+    } polling;
+    TempFolder player_home{"corvella-game-poll"};
+    ScopedEnv player_data{"XDG_DATA_HOME", player_home.Path().c_str()};
+    std::unique_ptr<Game> made = MakeGameWithPlayer();
+    Game &game = *made;
+    ASSERT_TRUE(game.GetUserClass()->Save());
+    ASSERT_TRUE(game.Init());
+    ASSERT_TRUE(game.Post3dInit());
+    MWinScreens *screens = game.GetScreens();
+    ASSERT_TRUE(screens->IsOn());
+    polling.SetScreens(screens);
+    ASSERT_TRUE(screens->AddScreen('TPOL', &polling));
+    const struct
+    {
+        const char *what;
+        unsigned screen;
+        double poll_in;
+        double low, high; // the rest
+    } cases[] = {
+        {"a screen that polls nothing rests the whole longest rest", KIV_SCREEN_KEYS, -1, 0.99, 1.0},
+        {"a poll later than the old quarter second", 'TPOL', 0.6, 0.59, 0.6},
+        {"a poll sooner", 'TPOL', 0.1, 0.09, 0.1},
+        {"a poll due now: a frame's length", 'TPOL', 0, 0.019, 0.02},
+        {"the same screen polling nothing", 'TPOL', -1, 0.99, 1.0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        polling.poll_in = c.poll_in;
+        if (screens->GetCurrentScreen() != c.screen)
+            screens->GotoScreen(c.screen, nullptr);
+        ASSERT_EQ(screens->GetCurrentScreen(), c.screen);
+        for (int i = 0; i < 3; i++)
+            game.Tick();
+        EngFrameChangesReset();
+        const double now = EngMainUpdateCurrentTime();
+        const double rest = game.IdleRestTime();
+        EXPECT_GE(rest, c.low);
+        EXPECT_LE(rest, c.high + 1e-6);
+        EXPECT_FALSE(EngFrameChangesTake(now + rest)) << "the wake to poll is a tick: nothing is drawn for it";
+    }
+    EngFrameChangesReset();
+}
+
 TEST_F(GameTest, ToolkitPopupsPassTheCallbackThroughWithTheAnswerCodes)
 {
     struct Case

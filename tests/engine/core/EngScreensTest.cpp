@@ -60,8 +60,10 @@ public:
     void TickCB() override { events.push_back(m_name + " tick"); }
     void RenderCB(int stage) override { events.push_back(m_name + " render " + std::to_string(stage)); }
     bool HasScreenManager() const override { return managed; }
+    double NextPollTime(double now) override { return poll_in < 0 ? -1 : now + poll_in; }
 
     bool managed = true;
+    double poll_in = -1; // seconds from now to the screen's next poll; negative: none
 
 private:
     std::string m_name;
@@ -207,4 +209,21 @@ TEST_F(EngScreensTest, RemovingAScreenWithoutAManagerIsReported)
     EXPECT_TRUE(LogHas("Bad controller_p"));
     EXPECT_EQ(events, (std::vector<std::string>{"A clear", "B clear", "C clear"}))
         << "the lost controller is not asked to clear its pointers";
+}
+
+TEST_F(EngScreensTest, TheNextPollIsTheCurrentScreensAndNoneWhileTheScreensAreOff)
+{
+    a.poll_in = 0.5;
+    b.poll_in = -1;
+    c.poll_in = 2;
+    screens.SetCurrentScreenID('AAAA');
+    EXPECT_LT(screens.NextPollTime(10), 0) << "off: nothing is ticked, nothing polls";
+    screens.TurnOn(1);
+    EXPECT_DOUBLE_EQ(screens.NextPollTime(10), 10.5);
+    screens.GotoScreen('BBBB', nullptr);
+    EXPECT_LT(screens.NextPollTime(10), 0) << "B polls nothing, whatever the others do";
+    screens.GotoScreen('CCCC', nullptr);
+    EXPECT_DOUBLE_EQ(screens.NextPollTime(10), 12);
+    screens.TurnOff(1);
+    EXPECT_LT(screens.NextPollTime(10), 0);
 }

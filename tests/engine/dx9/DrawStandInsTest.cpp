@@ -234,3 +234,35 @@ TEST_F(DrawStandInsTest, APictureOpaqueThroughoutIsSentAsAnOpaquePicture)
         texture->Release();
     }
 }
+
+// A draw whose vertices all lie far outside the window (a particle flung off it, a run-away
+// coordinate): its box is cut to the window, and the window keeps what it showed.
+TEST_F(DrawStandInsTest, ADrawFarOutsideTheWindowLeavesItAsItWas)
+{
+    const struct
+    {
+        const char *what;
+        float x, y;
+    } cases[] = {{"far past the right and bottom edges", 1e20f, 1e20f},
+                 {"far before the left and top edges", -1e20f, -1e20f},
+                 {"far right, inside the rows", 1e12f, 10},
+                 {"far above, inside the columns", 10, -1e12f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BeginFrame(0xFF204060);
+        m_device->SetRenderState(D3DRS_ZENABLE, 0);
+        m_device->SetRenderState(D3DRS_LIGHTING, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetTexture(0, nullptr);
+        const D3DCOLOR red = 0xFFFF0000;
+        const Vertex2D v[4] = {{c.x, c.y, 0, 1, red, 0, 0},
+                               {c.x + 10, c.y, 0, 1, red, 1, 0},
+                               {c.x, c.y + 10, 0, 1, red, 0, 1},
+                               {c.x + 10, c.y + 10, 0, 1, red, 1, 1}};
+        m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        EXPECT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex2D)), D3D_OK);
+        EXPECT_EQ(Pixel(m_width / 2, m_height / 2) | 0xFF000000, 0xFF204060u);
+        EndFrame();
+    }
+}

@@ -191,3 +191,58 @@ TEST_F(D3D9WindowPictureTest, AWindowItCannotServeIsRefusedWithNothingHeld)
         EXPECT_TRUE(reads.parts.empty());
     }
 }
+
+TEST_F(D3D9WindowPictureTest, AFewSmallBoxesAreSentWithoutWaitingForTheServerAndMoreWaitForIt)
+{
+    // Whether Show waited for the server: a wait is a round trip, after which every request made
+    // is known to be done. Boxes sent in the requests leave the last ones unanswered.
+    const auto waited = [this] { return XLastKnownRequestProcessed(m_display) + 1 == XNextRequest(m_display); };
+    const int band = 10;
+    D3D9WindowPicture picture;
+    ASSERT_TRUE(picture.Open(m_display, m_x_window, W, H, static_cast<size_t>(W) * 4 * band));
+    picture.ShowColour(0x10, 0x20, 0x30);
+
+    // Small boxes, one taller than the band (read into the band's top part after part, each part
+    // sent before the next is read): each reaches the window, and what came before stays.
+    const D3D9WindowPicture::Box first[] = {{2, 3, 9, 7}};
+    const D3D9WindowPicture::Box second[] = {{20, 1, 30, 36}, {40, 40, 50, 44}};
+    Reads reads;
+    for (const auto &boxes : {std::vector<D3D9WindowPicture::Box>(std::begin(first), std::end(first)),
+                              std::vector<D3D9WindowPicture::Box>(std::begin(second), std::end(second))})
+    {
+        XSync(m_display, False);
+        picture.Show(boxes.data(), boxes.size(), ReadPattern, &reads);
+        EXPECT_FALSE(waited()) << "a box of " << boxes[0].right - boxes[0].left << " x "
+                               << boxes[0].bottom - boxes[0].top << " waited for the server";
+    }
+    const std::vector<uint32_t> shown = Shown();
+    size_t wrong = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+        {
+            const bool put = (x >= 2 && x < 9 && y >= 3 && y < 7) || (x >= 20 && x < 30 && y >= 1 && y < 36) ||
+                             (x >= 40 && x < 50 && y >= 40 && y < 44);
+            const uint32_t want = put ? PatternAt(x, y) : 0x302010u;
+            if (shown[static_cast<size_t>(y) * W + x] != want && wrong++ == 0)
+                ADD_FAILURE() << "first at (" << x << ", " << y << "): shown 0x" << std::hex
+                              << shown[static_cast<size_t>(y) * W + x] << ", wanted 0x" << want;
+        }
+    EXPECT_EQ(wrong, 0u);
+
+    // More than that in all goes through the shared band, and Show returns once the server has
+    // read it (the band is written again for the next frame).
+    picture.Close();
+    const int big_w = 320, big_h = 160;
+    static_assert(static_cast<size_t>(big_w) * big_h * 4 > D3D9WindowPicture::SENT_BYTES_MAX, "a large frame");
+    SDL_SetWindowSize(m_window, big_w, big_h);
+    for (int i = 0; i < 5; i++)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    ASSERT_TRUE(picture.Open(m_display, m_x_window, big_w, big_h));
+    const D3D9WindowPicture::Box all{0, 0, big_w, big_h};
+    XSync(m_display, False);
+    picture.Show(&all, 1, ReadPattern, &reads);
+    EXPECT_TRUE(waited()) << "a whole frame from the shared band";
+}
