@@ -612,8 +612,9 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
     for (int s = 0; s < 4; s++)
     {
         m_col_suits[s].Destroy();
-        m_col_ranks[s].Destroy();
         m_col_sheet[s] = s;
+        // The ranks stay in the sheet as read: each card colours its own rank's cell.
+        m_rank_colour[s] = colours[s];
         for (int earlier = 0; earlier < s; earlier++)
             if (colours[earlier] == colours[s])
             {
@@ -628,14 +629,12 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
                 ColourImage(&m_col_suits[0], colours[s], m_suit_x[s], m_suit_y[s], suits_slot.cell_w,
                             suits_slot.cell_h);
         }
-        if (m_col_sheet[s] != s)
+        if (m_col_sheet[s] != s || m_one_suits_sheet)
             continue;
-        if ((!m_one_suits_sheet && !m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1)) ||
-            !m_col_ranks[s].CreateFromOtherTga(&m_el[CARDS_GEN_RANKS].image, 1))
+        if (!m_col_suits[s].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1))
             return false;
-        if (!m_one_suits_sheet && m_gen.suits_no_colours == 0)
+        if (m_gen.suits_no_colours == 0)
             ColourImage(&m_col_suits[s], colours[s]);
-        ColourImage(&m_col_ranks[s], colours[s]);
     }
     return true;
 }
@@ -713,9 +712,8 @@ signed char CardsDecks::GeneratePrepare(char defer_pictures)
     GenerateSetupCellOffsets();
     if (!GenerateSetupSuitAndRankDatas())
         return -1;
-    // The cards draw with the coloured copies only: the sheets as read are not needed again.
+    // The pips draw with the coloured copies only: the suit sheet as read is not needed again.
     m_el[CARDS_GEN_SUITS].image.Destroy();
-    m_el[CARDS_GEN_RANKS].image.Destroy();
     if (m_gen.use_base_col && m_el[CARDS_GEN_BASE].loaded)
         TintImage(&m_el[CARDS_GEN_BASE].image, m_gen.base_col);
     return result;
@@ -730,10 +728,23 @@ void CardsDecks::GenerateFreeElementTextures()
         slot.loaded = 0;
     }
     for (int s = 0; s < 4; s++)
-    {
         m_col_suits[s].Destroy();
-        m_col_ranks[s].Destroy();
-    }
+}
+
+bool CardsDecks::GenerateColouredRankCell(int rank, const float rgb[3], EngTga *cell)
+{
+    const _CardsGenElementSlot &ranks = m_el[CARDS_GEN_RANKS];
+    const EngTga &sheet = ranks.image;
+    const int w = ranks.cell_w, h = ranks.cell_h, x = m_rank_x[rank - 1], y = m_rank_y[rank - 1];
+    const int bytes = sheet.GetBitsPerPixel() / 8;
+    if (!sheet.GetData() || w < 1 || h < 1 || x < 0 || y < 0 || x + w > sheet.GetWidth() ||
+        y + h > sheet.GetHeight() || !cell->Create(w, h, sheet.GetBitsPerPixel()))
+        return false;
+    for (int row = 0; row < h; row++)
+        memcpy(cell->GetData() + (size_t)row * w * bytes,
+               sheet.GetData() + ((size_t)(y + row) * sheet.GetWidth() + x) * bytes, (size_t)w * bytes);
+    ColourImage(cell, rgb);
+    return true;
 }
 
 // --- Composing ---
@@ -977,6 +988,9 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                 IsTgaOrPng(ranks)
                     ? ETGA_ALPHA_BLEND_OR_REPLACE
                     : TransAlpha(g.rank_trans, ETGA_ALPHA_BLEND_DARK_SOLID, ETGA_ALPHA_BLEND_BRIGHT);
+            EngTga cell;
+            if (w >= 1 && h >= 1)
+                ok = GenerateColouredRankCell(rank, m_rank_colour[suit], &cell);
             for (int i = 0; i < 2 && ok && w >= 1 && h >= 1; i++)
             {
                 const Pip &p = kRankIndices[i];
@@ -986,8 +1000,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                 const float x = p.x + t * g.rank_x, y = p.y + t * g.rank_y;
                 int px = ToInt(W * x - w / 2) - t * (w / 2), py = ToInt(H * y - h / 2) - t * (h / 2);
                 LimitToCanvas(&px, &py, w, h, W, H);
-                ok = canvas.FillFromOtherTga(m_rank_x[rank - 1], m_rank_y[rank - 1], ranks.cell_w,
-                                             ranks.cell_h, ColouredRanks(suit), px, py, w, h, p.turned,
+                ok = canvas.FillFromOtherTga(0, 0, ranks.cell_w, ranks.cell_h, &cell, px, py, w, h, p.turned,
                                              p.turned, alpha, 0, fade, 0);
             }
         }
@@ -1227,7 +1240,7 @@ char CardsDecks::GenerateRankAndSuitsTex()
     }
     const int cw = a / 5, ch = a / 4;
     const _CardsGenElementSlot &ranks = m_el[CARDS_GEN_RANKS], &suits = m_el[CARDS_GEN_SUITS];
-    if (!ranks.loaded || !m_col_ranks[0].GetData())
+    if (!ranks.loaded || !ranks.image.GetData())
     {
         DebugError(ENG_FUNC, "No ranks");
         return false;
@@ -1238,8 +1251,10 @@ char CardsDecks::GenerateRankAndSuitsTex()
     for (int r = 1; r <= 13; r++)
     {
         const int n = r - 1;
-        if (!sheet.FillFromOtherTga(m_rank_x[n], m_rank_y[n], ranks.cell_w, ranks.cell_h, &m_col_ranks[0],
-                                    (n % 5) * cw, (n / 5) * ch, cw, ch, 0, 0, rank_alpha, 1, 1.0f, 0))
+        EngTga cell;
+        if (!GenerateColouredRankCell(r, m_rank_colour[0], &cell) ||
+            !sheet.FillFromOtherTga(0, 0, ranks.cell_w, ranks.cell_h, &cell, (n % 5) * cw, (n / 5) * ch, cw, ch,
+                                    0, 0, rank_alpha, 1, 1.0f, 0))
             return false;
     }
     for (int s = 0; s < 4; s++)

@@ -153,14 +153,15 @@ public:
     EngTexture *GenerateGetRanksAndSuitsTexture() { return m_rs_texture; }
     void GenerateFreeElementTextures();
     // Whether an element's picture is held now, and how often it was loaded since the last
-    // preparing; how many coloured suit and rank sheets are held; with a callback told of each
+    // preparing; how many coloured suit sheets are held (the rank sheet is held as read, each
+    // card colouring its own rank's cell); with a callback told of each
     // card GenerateAllCards or GenerateSomeCards has written.
     char GenerateIsElementHeld(int element) const { return m_el[element].image.GetData() != nullptr; }
     int GenerateGetColouredSheetsHeld() const
     {
         int held = 0;
         for (int s = 0; s < 4; s++)
-            held += (m_col_suits[s].GetData() != nullptr) + (m_col_ranks[s].GetData() != nullptr);
+            held += m_col_suits[s].GetData() != nullptr;
         return held;
     }
     int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
@@ -218,15 +219,18 @@ private:
     int m_suit_x[4], m_suit_y[4];
     int m_rank_x[13], m_rank_y[13];
     EngTga m_col_suits[4];
-    EngTga m_col_ranks[4];
-    // The coloured sheets a suit draws with: a suit of the same colour as an earlier one (a deck
-    // of two colours) draws with that one's, not with copies of its own.
+    // The colour of each suit's ranks.
+    const float *m_rank_colour[4] = {};
+    // The coloured suit sheet a suit draws with: a suit of the same colour as an earlier one (a
+    // deck of two colours) draws with that one's, not with a copy of its own.
     int m_col_sheet[4] = {0, 1, 2, 3};
     // The suits in one coloured sheet (each suit's cell in its own colour) where no drawing
     // tells the copies apart: m_col_suits[0] then serves every suit.
     char m_one_suits_sheet = 0;
     EngTga *ColouredSuits(int suit) { return &m_col_suits[m_one_suits_sheet ? 0 : m_col_sheet[suit]]; }
-    EngTga *ColouredRanks(int suit) { return &m_col_ranks[m_col_sheet[suit]]; }
+    // A rank's cell of the rank sheet in the colour rgb, as the cell of a coloured copy of the
+    // whole sheet reads (the colouring takes each pixel alone).
+    bool GenerateColouredRankCell(int rank, const float rgb[3], EngTga *cell);
     char m_out_path[CARDS_GEN_PATH_SIZE];
     char m_out_set;
     int m_out_value;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,54 @@ TEST_F(CardFaceGeneratorTest, SuitsTakeTheirColoursInTwoAndFourColours)
     expect_colour("ad", s.diamonds_col);
     expect_colour("ac", s.clubs_col);
     expect_colour("as", s.spades_col);
+}
+
+TEST_F(CardFaceGeneratorTest, RankIndicesAreTheirOwnCellInTheirSuitsColour)
+{
+    // A rank sheet whose only black block is in the seven's cell (column 1, row 1 from the top;
+    // the part's place is counted from the bottom); no pips, so that a card's coloured pixels are
+    // its rank indices alone.
+    EngTga ranks;
+    ASSERT_TRUE(ranks.CreateWithColour(128, 128, 32, 1, 1, 1, 0));
+    ranks.SetDataPartColour(32 + 6, 64 + 6, 20, 20, 0, 0, 0, 1);
+    ASSERT_TRUE(ranks.SaveToFile((elements + "/Ranks.tga").c_str()));
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(128, 0, 0));
+    _CardsMcgSettings &g = *gen.GenerateGetSettings();
+    g.main_pips_on = 0;
+    g.side_pips_on = 0;
+    g.ranks_on = 1;
+    g.add_pips_to_court_cards = 0;
+    for (char four : {0, 1})
+    {
+        gen.DecksSetUseFourColours(four);
+        gen.GenerateForceRegeneration();
+        ASSERT_EQ(gen.GenerateAllCards(), 1);
+        for (int c = 0; c < 52; c++)
+        {
+            const char *card = kAllCards[c];
+            const char suit = card[1];
+            const float *rgb = suit == 'h' ? g.hearts_col
+                               : suit == 's' ? g.spades_col
+                               : suit == 'd' ? (four ? g.diamonds_col : g.hearts_col)
+                                             : (four ? g.clubs_col : g.spades_col);
+            EngTga tga;
+            ASSERT_TRUE(tga.LoadFromFile((out + "/" + card + ".tga").c_str(), 1)) << card;
+            int coloured = 0, other = 0;
+            for (int y = 0; y < 128; y++)
+                for (int x = 0; x < 128; x++)
+                {
+                    const EngUInt32 p = tga.GetPixel(x, y);
+                    if ((p >> 24) != 255 || p == kWhite)
+                        continue;
+                    coloured++;
+                    other += std::abs(Red(p) - (int)(rgb[0] * 255)) > 1 ||
+                             std::abs(Green(p) - (int)(rgb[1] * 255)) > 1 ||
+                             std::abs(Blue(p) - (int)(rgb[2] * 255)) > 1;
+                }
+            EXPECT_EQ(coloured > 0, card[0] == '7') << card << (four ? " (four colours)" : "");
+            EXPECT_EQ(other, 0) << card << (four ? " (four colours)" : "");
+        }
+    }
 }
 
 TEST_F(CardFaceGeneratorTest, AChangedElementComesOutInTheNewPictures)
@@ -438,11 +487,12 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
                 if ((bool)s.gen->GenerateIsElementHeld(s.pictures[i]) != (*s.draws_fn)(s.pictures[i], rank))
                     s.faults.push_back("element " + std::to_string(s.pictures[i]) + " at card " +
                                        std::to_string(suit) + "," + std::to_string(rank));
-            // The suit and rank sheets as read: the cards draw with their coloured copies.
+            // The suit sheet as read is not held (the pips draw with its coloured copy); the rank
+            // sheet is, in place of coloured copies (each card colours its own rank's cell).
             if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) ||
-                s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
-                s.faults.push_back("suit or rank sheet held at card " + std::to_string(suit) + "," +
-                                   std::to_string(rank));
+                !s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
+                s.faults.push_back("suit sheet held or rank sheet let go at card " + std::to_string(suit) +
+                                   "," + std::to_string(rank));
         },
         &seen);
 
@@ -485,9 +535,9 @@ TEST_F(CardFaceGeneratorTest, OneSuitSheetForTwoColoursDrawsAsACopyForEachColour
             h.most = now > h.most ? now : h.most;
         },
         &held);
-    // Two colours: one suit sheet and a rank sheet for each colour.
+    // Two colours: one suit sheet in colour, the ranks coloured card by card.
     ASSERT_EQ(gen.GenerateAllCards(), 1);
-    EXPECT_EQ(held.most, 3);
+    EXPECT_EQ(held.most, 1);
     std::vector<std::string> two_colours;
     for (const char *card : kAllCards)
     {
@@ -503,7 +553,7 @@ TEST_F(CardFaceGeneratorTest, OneSuitSheetForTwoColoursDrawsAsACopyForEachColour
     held.most = 0;
     ASSERT_EQ(gen.GenerateAllCards(), 1);
     gen.GenerateSetCardMadeCallback(nullptr, nullptr);
-    EXPECT_EQ(held.most, 8);
+    EXPECT_EQ(held.most, 4);
     for (size_t i = 0; i < two_colours.size(); i++)
     {
         std::ifstream file(out + "/" + kAllCards[i] + ".tga", std::ios::binary);
@@ -548,8 +598,9 @@ TEST_F(CardFaceGeneratorTest, SomeCardsHoldEachPictureOnlyForTheCardsThatDrawIt)
     EXPECT_EQ(seen.held, expected);
     EXPECT_EQ(gen.GenerateGetElementLoads(CARDS_GEN_KINGS), 1);
     EXPECT_EQ(gen.GenerateGetElementLoads(CARDS_GEN_ACES), 0);
+    // Until the elements are freed: the outline, the paper and the rank sheet as read.
     for (int e = 0; e < CARDS_GEN_NUM_ELEMENTS; e++)
-        if (e != CARDS_GEN_SHAPE && e != CARDS_GEN_BASE)
+        if (e != CARDS_GEN_SHAPE && e != CARDS_GEN_BASE && e != CARDS_GEN_RANKS)
             EXPECT_FALSE(gen.GenerateIsElementHeld(e)) << "element " << e;
     gen.GenerateFreeElementTextures();
     EXPECT_EQ(PixelOf("kh", 0.5f, 0.5f), 0xFF30A030u);
