@@ -32,7 +32,11 @@ void GLDevice::NoteTextureWritten(Texture *t)
     // The record names a texture's contents by its version where it is bound: written while bound,
     // it is bound again in the record with its new version. A frame whose draws used it before and
     // after is then not taken for the last one (nor a draw for the last frame's), whose calls were
-    // the same but whose texture was not written between them.
+    // the same but whose texture was not written between them. (A texture written as the replay
+    // binds it, its last strips given to OpenGL, adds nothing to the record being sent: the next
+    // frame's record starts from its new version.)
+    if (m_rec.sending)
+        return;
     for (DWORD s = 0; s < MAX_STAGES; s++)
         if (m_calls.textures[s] == t)
         {

@@ -154,6 +154,7 @@ struct FrameRecord
     // bound, and again where it is written while bound.)
     bool lined_up = false;
     size_t compared = 0; // the record up to here is the same as the last frame's
+    bool sending = false; // the replay is sending the record to OpenGL
 
     void PutBytes(const void *data, size_t size)
     {

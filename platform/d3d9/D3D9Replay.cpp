@@ -95,6 +95,8 @@ void GLDevice::SendRecordedCalls()
                 send();
             }
     };
+    const bool was_sending = m_rec.sending;
+    m_rec.sending = true;
     while (at < m_rec.frame.size())
     {
         const uint32_t op = m_rec.Take<uint32_t>(&at);
@@ -220,6 +222,7 @@ void GLDevice::SendRecordedCalls()
                 break;
         }
     }
+    m_rec.sending = was_sending;
     if (note_states)
         SendNotedStates();
     m_rec.sent = m_rec.frame.size();
