@@ -22,7 +22,9 @@
 # down). Wakes are the main thread's voluntary context switches over the rest. It prints the
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
-# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone. BENCH_ONLY picks one part:
+# peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_PROGRAM=<file> runs that
+# build of ours instead (a copy kept in the folder's bin, to compare two builds in turns).
+# BENCH_ONLY picks one part:
 #   rest:  ours alone for the rests (the starts, the main menu, the options screen and the dealt
 #          table at rest, and their memory), without the new deal's repaint, the drag and the long
 #          session;
@@ -61,7 +63,7 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 unset CORVELLA_FRAME_TIMES
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
-program=$build/bin/Corvella_DX9
+program=${BENCH_PROGRAM:-$build/bin/Corvella_DX9}
 close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
 cores=${BENCH_CORES:-0-2}

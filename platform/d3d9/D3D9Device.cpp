@@ -136,6 +136,8 @@ void GLDevice::StartFrameRecord()
     m_rec.state_hashed = false;
     m_rec.cleared_colour = false;
     m_rec.one_colour_marks = 0;
+    m_rec.lined_up = true;
+    m_rec.compared = 0;
     m_rec.record_part++;
 }
 
@@ -275,6 +277,9 @@ HRESULT GLDevice::Reset(D3DPRESENT_PARAMETERS *params)
     m_lost = false;
     m_minimised = false;
     m_must_draw = true;
+    // The marks' boxes are cut to the back buffer: none of the last frame's is taken again.
+    m_rec.lined_up = false;
+    m_rec.last_frame.clear();
     return D3D_OK;
 }
 
@@ -419,7 +424,8 @@ HRESULT GLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT p
     const size_t vertices_at = m_rec.frame.size();
     m_rec.PutBytes(data + first, have);
     m_rec.frame.resize(m_rec.frame.size() + (size - have), 0);
-    PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_rec.frame.data() + vertices_at, count, m_stream_stride));
+    if (!ReuseLastMark(at))
+        PutDrawMark(at, vertices_at, DrawBox(m_fvf, m_rec.frame.data() + vertices_at, count, m_stream_stride));
     return D3D_OK;
 }
 
@@ -442,7 +448,8 @@ HRESULT GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, c
         SwapColourBytes(m_rec.frame.data() + at, count, stride, layout.diffuse_offset);
     if (layout.specular)
         SwapColourBytes(m_rec.frame.data() + at, count, stride, layout.specular_offset);
-    PutDrawMark(op_at, at, DrawBox(m_fvf, m_rec.frame.data() + at, count, stride));
+    if (!ReuseLastMark(op_at))
+        PutDrawMark(op_at, at, DrawBox(m_fvf, m_rec.frame.data() + at, count, stride));
     return D3D_OK;
 }
 

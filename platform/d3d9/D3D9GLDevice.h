@@ -321,6 +321,9 @@ public:
     void SendEndState();
     // Drawn in part, before the first call that tests or writes depth: the boxes' depth cleared.
     void ClearDamagedDepth();
+    // Drawn in part: gives OpenGL the render states and viewport the walk noted since the last
+    // call sent (see SendingInPart).
+    void SendNotedStates();
     // Sends them when a recorded call not yet sent draws with the texture, before its contents
     // change: drawing recorded before the change must see the contents it saw.
     void SendRecordedCallsUsing(const Texture *t)
@@ -454,6 +457,12 @@ private:
     // A draw's mark: its header and its vertices, not the padding between them, which depends on
     // where in the record the draw falls (a frame with a state set more before it is drawn alike).
     void PutDrawMark(size_t op_at, size_t vertices_at, RECT box);
+    // A draw's mark taken from the last frame's, where the record up to the draw (which ends the
+    // record) lines up with the last frame's and the draw's bytes are the same (see FrameRecord);
+    // false: it must be made.
+    bool ReuseLastMark(size_t op_at);
+    // A texture's contents changed (its version with them).
+    void NoteTextureWritten(Texture *t);
     RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;
     RECT ClipToTarget(RECT box, bool viewport_and_scissor) const;
     bool FullTarget(DWORD count, const D3DRECT *rects) const;

@@ -27,6 +27,24 @@ bool GLDevice::KeepUntilSent(Texture *t)
     return true;
 }
 
+void GLDevice::NoteTextureWritten(Texture *t)
+{
+    // The record names a texture's contents by its version where it is bound: written while bound,
+    // it is bound again in the record with its new version. A frame whose draws used it before and
+    // after is then not taken for the last one (nor a draw for the last frame's), whose calls were
+    // the same but whose texture was not written between them. (A texture written as the replay
+    // binds it, its last strips given to OpenGL, adds nothing to the record being sent: the next
+    // frame's record starts from its new version.)
+    if (m_rec.sending)
+        return;
+    for (DWORD s = 0; s < MAX_STAGES; s++)
+        if (m_calls.textures[s] == t)
+        {
+            Record(OP_TEXTURE, s, t);
+            PutTextureIdentity(t);
+        }
+}
+
 void GLDevice::FreeKept()
 {
     std::vector<Texture *> kept;
@@ -99,6 +117,43 @@ void GLDevice::PutDrawMark(size_t op_at, size_t vertices_at, RECT box)
         sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD) + sizeof(uint64_t);
     PutMark(m_rec.frame.data() + op_at, header, box, true, m_rec.frame.data() + vertices_at,
             m_rec.frame.size() - vertices_at);
+}
+
+bool GLDevice::ReuseLastMark(size_t op_at)
+{
+    FrameRecord &r = m_rec;
+    const size_t end = r.frame.size(), index = r.marks.size();
+    if (!r.lined_up)
+        return false;
+    const uint8_t *now = r.frame.data(), *last = r.last_frame.data();
+    // The calls since the last draw compared (the frame's start, states, clears) are the same, at
+    // the same places.
+    if (end > r.last_frame.size() || index >= r.last_marks.size() ||
+        std::memcmp(now + r.compared, last + r.compared, op_at - r.compared) != 0)
+    {
+        r.lined_up = false;
+        return false;
+    }
+    r.compared = end;
+    if (std::memcmp(now + op_at, last + op_at, end - op_at) == 0)
+    {
+        r.marks.push_back(r.last_marks[index]);
+        for (Texture *t : m_calls.textures)
+            if (t)
+                t->m_recorded_in = r.record_part;
+        return true;
+    }
+    // Changed: the calls after it are at the same places as the last frame's only if the last
+    // frame's call here is a draw of the same length (its op, and the size after the header).
+    const size_t size_at = op_at + sizeof(uint32_t) + sizeof(D3DPRIMITIVETYPE) + 2 * sizeof(UINT) + sizeof(DWORD);
+    uint32_t last_op = 0;
+    uint64_t last_size = 0, size = 0;
+    std::memcpy(&last_op, last + op_at, sizeof(last_op));
+    std::memcpy(&last_size, last + size_at, sizeof(last_size));
+    std::memcpy(&size, now + size_at, sizeof(size));
+    if (last_op != OP_DRAW || last_size != size)
+        r.lined_up = false;
+    return false;
 }
 
 RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const

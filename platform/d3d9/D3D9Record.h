@@ -146,6 +146,15 @@ struct FrameRecord
     // up to and with that clear, and its colour.
     size_t one_colour_marks = 0;
     D3DCOLOR one_colour = 0;
+    // A frame mostly repeats the last one's calls: while its record so far lines up with the last
+    // frame's (each call at the same place, the states set byte for byte the same), a draw whose
+    // bytes are the same has the same mark, taken from the last frame's instead of hashed again.
+    // A draw that changed keeps the rest lined up when its length stayed; a state set otherwise
+    // ends it for the frame. (A texture's contents are in the record as its version wherever it is
+    // bound, and again where it is written while bound.)
+    bool lined_up = false;
+    size_t compared = 0; // the record up to here is the same as the last frame's
+    bool sending = false; // the replay is sending the record to OpenGL
 
     void PutBytes(const void *data, size_t size)
     {

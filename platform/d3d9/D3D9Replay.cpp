@@ -55,6 +55,15 @@ void GLDevice::SendRecordedCalls()
         m_pacing.held_draws = 0;
         m_pacing.state_changed = true;
     }
+    // Drawn in part, the states are noted as the walk passes them and sent before a call that
+    // reaches a box (OpenGL holds the applied state as the walk starts).
+    const bool note_states = in_part;
+    if (note_states)
+    {
+        std::memcpy(m_send.gl_rs, m_applied.rs, sizeof(m_send.gl_rs));
+        m_send.gl_viewport = m_applied.viewport;
+        m_send.states_noted = false;
+    }
     // depth: the call tests depth or writes a depth other than the far plane's.
     auto each_box = [&](bool depth, auto &&send)
     {
@@ -70,16 +79,24 @@ void GLDevice::SendRecordedCalls()
             send();
             return;
         }
-        if (depth && m_send.depth_pending)
-            ClearDamagedDepth();
+        bool sent_states = false;
         for (const RECT &d : m_send.damage)
             if (BoxesMeet(d, box))
             {
+                if (!sent_states)
+                {
+                    SendNotedStates();
+                    if (depth && m_send.depth_pending)
+                        ClearDamagedDepth();
+                    sent_states = true;
+                }
                 m_send.damage_box = d;
                 RestoreScissor();
                 send();
             }
     };
+    const bool was_sending = m_rec.sending;
+    m_rec.sending = true;
     while (at < m_rec.frame.size())
     {
         const uint32_t op = m_rec.Take<uint32_t>(&at);
@@ -107,7 +124,9 @@ void GLDevice::SendRecordedCalls()
             case OP_VIEWPORT:
                 m_applied.viewport = m_rec.Take<D3DVIEWPORT9>(&at);
                 m_ff.transforms_dirty = true;
-                if (!m_ff.gl_is_2d)
+                if (note_states)
+                    m_send.states_noted = true;
+                else if (!m_ff.gl_is_2d)
                     ApplyViewport();
                 break;
             case OP_MATERIAL:
@@ -136,7 +155,10 @@ void GLDevice::SendRecordedCalls()
                 const DWORD value = m_rec.Take<DWORD>(&at);
                 m_pacing.state_changed |= m_applied.rs[state] != value;
                 m_applied.rs[state] = value;
-                ApplyRenderState(state, m_applied.rs[state]);
+                if (note_states)
+                    m_send.states_noted = true;
+                else
+                    ApplyRenderState(state, m_applied.rs[state]);
                 break;
             }
             case OP_TEXTURE:
@@ -165,8 +187,10 @@ void GLDevice::SendRecordedCalls()
                 break;
             }
             case OP_SCISSOR:
+                // (Drawn in part, each call sent sets the scissor for its box.)
                 m_applied.scissor = m_rec.Take<RECT>(&at);
-                RestoreScissor();
+                if (!note_states)
+                    RestoreScissor();
                 break;
             case OP_FILL:
             {
@@ -198,6 +222,9 @@ void GLDevice::SendRecordedCalls()
                 break;
         }
     }
+    m_rec.sending = was_sending;
+    if (note_states)
+        SendNotedStates();
     m_rec.sent = m_rec.frame.size();
     m_rec.frame_sent = true;
     m_rec.record_part++;
@@ -227,6 +254,26 @@ void GLDevice::SendEndState()
     m_rec.sent = m_rec.frame.size();
     m_rec.frame_sent = true;
     m_rec.record_part++;
+}
+
+void GLDevice::SendNotedStates()
+{
+    if (!m_send.states_noted)
+        return;
+    m_send.states_noted = false;
+    for (int i = 0; i < 256; i++)
+        if (m_send.gl_rs[i] != m_applied.rs[i])
+        {
+            m_send.gl_rs[i] = m_applied.rs[i];
+            ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i), m_applied.rs[i]);
+        }
+    if (std::memcmp(&m_send.gl_viewport, &m_applied.viewport, sizeof(D3DVIEWPORT9)) != 0)
+    {
+        m_send.gl_viewport = m_applied.viewport;
+        // (Drawing pre-transformed vertices sets OpenGL's viewport of its own.)
+        if (!m_ff.gl_is_2d)
+            ApplyViewport();
+    }
 }
 
 void GLDevice::ClearDamagedDepth()

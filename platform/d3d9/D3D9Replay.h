@@ -22,6 +22,13 @@ struct SendingInPart
     // Drawn in part: the boxes' depth is still to be cleared to the far plane, before the first
     // call that uses depth.
     bool depth_pending = false;
+    // Drawn in part, most calls meet no box: the render states, viewport and scissor the walk
+    // sets are only noted (in the applied state) and given to OpenGL before the next call that is
+    // sent, where they differ from what OpenGL was given last (held here), and once more at the
+    // end of the walk.
+    bool states_noted = false;
+    DWORD gl_rs[256]{};
+    D3DVIEWPORT9 gl_viewport{};
 };
 
 // Software OpenGL keeps a copy of its whole pixel-drawing state (tens of KiB: a slot for every

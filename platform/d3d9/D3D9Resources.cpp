@@ -384,6 +384,7 @@ void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels, uint64_t pictur
     m_shared = std::move(pixels);
     m_picture = picture;
     m_version++;
+    m_device->NoteTextureWritten(this);
     m_pending = {0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
     // As a large picture written whole, it goes to OpenGL at once.
     if (!m_keep_pixels && static_cast<size_t>(m_width) * m_height * m_bpp >= UPLOADED_AT_ONCE_BYTES)
@@ -396,6 +397,7 @@ void Texture::SharePixels(std::shared_ptr<const uint8_t> pixels, uint64_t pictur
 void Texture::Upload(const RECT &r)
 {
     m_version++;
+    m_device->NoteTextureWritten(this);
     m_picture = 0;
     if (m_format == D3DFMT_X8R8G8B8)
     {
@@ -511,6 +513,7 @@ void Texture::SendStrip()
     Strips &strips = *m_strips;
     const LONG top = m_lock_rect.top, rows = m_lock_rect.bottom - m_lock_rect.top;
     m_version++;
+    m_device->NoteTextureWritten(this);
     uint8_t *pixels = strips.buffer.data();
     if (m_format == D3DFMT_X8R8G8B8)
         for (size_t i = 3; i < strips.buffer.size(); i += 4)

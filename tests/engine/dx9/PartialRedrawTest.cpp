@@ -29,9 +29,11 @@ struct Quad
     float slant = 0;         // the first corner moved right by this much: two edges slanted
     int restated = 0;        // states set again to what they are before it, that many times
     int fill_before = -1;    // the texture written with this byte in the frame, before it is drawn
+    int fill_when_bound = -1; // the same, once it is bound for the quad
     DWORD colour_op = D3DTOP_MODULATE; // the first stage's colour operation
     int lit = 0; // lit (its colour from the lights): 1 with light 0 off, 2 with light 0 on (ambient only)
     bool depth = true; // drawn with the depth test (and its writes)
+    RECT viewport{};   // drawn through a viewport of this box (none when empty: the whole picture)
 };
 
 struct PartialCase
@@ -86,6 +88,11 @@ Quad AfterFill(Quad q, int value)
     q.fill_before = value;
     return q;
 }
+Quad WrittenWhenBound(Quad q, int value)
+{
+    q.fill_when_bound = value;
+    return q;
+}
 Quad Operation(Quad q, DWORD colour_op)
 {
     q.colour_op = colour_op;
@@ -99,6 +106,11 @@ Quad Lit(Quad q, bool light_on)
 Quad WithoutDepth(Quad q)
 {
     q.depth = false;
+    return q;
+}
+Quad Viewed(Quad q, RECT viewport)
+{
+    q.viewport = viewport;
     return q;
 }
 
@@ -169,6 +181,14 @@ const std::vector<PartialCase> CASES = {
      {BOARD, CARD_B, Lit(Scene(-0.2f, -0.2f, 0.4f, 0.4f, 2.0f, 0xFFF0F0F0), false)},
      {BOARD, CARD_B, Lit(Scene(-0.2f, -0.2f, 0.4f, 0.4f, 2.0f, 0xFFF0F0F0), true)},
      true},
+    // A scene card through a viewport of its own moved over one drawn through the whole picture's:
+    // each is drawn through its own viewport in the box.
+    {"a scene card through a smaller viewport moved over a scene card",
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 2.0f, 0xFFF0F0F0),
+      Viewed(Scene(-0.2f, -0.2f, 0.4f, 0.4f, 1.8f, 0xFF2020C0), {40, 20, 120, 100})},
+     {BOARD, Scene(-0.4f, -0.3f, 0.5f, 0.5f, 2.0f, 0xFFF0F0F0),
+      Viewed(Scene(0.0f, -0.2f, 0.4f, 0.4f, 1.8f, 0xFF2020C0), {40, 20, 120, 100})},
+     true},
     {"a texture written in the frame after a card drew with it",
      {BOARD, Textured(CARD_B), At(CARD_A, 100, 60)},
      {BOARD, Textured(CARD_B), AfterFill(Textured(At(CARD_A, 100, 60)), 0xC0)},
@@ -216,6 +236,8 @@ protected:
     {
         ASSERT_EQ(m_device->BeginScene(), D3D_OK);
         m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+        const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(m_width), static_cast<DWORD>(m_height), 0.0f, 1.0f};
+        m_device->SetViewport(&whole);
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         m_device->SetRenderState(D3DRS_LIGHTING, 0);
         m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -242,11 +264,19 @@ protected:
             if (q.fill_before >= 0)
                 FillTexture(q.fill_before);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, q.blend);
+            const bool viewed = q.viewport.right > q.viewport.left;
+            const D3DVIEWPORT9 viewport{
+                static_cast<DWORD>(viewed ? q.viewport.left : 0), static_cast<DWORD>(viewed ? q.viewport.top : 0),
+                static_cast<DWORD>(viewed ? q.viewport.right - q.viewport.left : m_width),
+                static_cast<DWORD>(viewed ? q.viewport.bottom - q.viewport.top : m_height), 0.0f, 1.0f};
+            m_device->SetViewport(&viewport);
             const bool cut = q.scissor.right > q.scissor.left;
             if (cut)
                 m_device->SetScissorRect(&q.scissor);
             m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, cut);
             m_device->SetTexture(0, q.textured ? m_texture : nullptr);
+            if (q.fill_when_bound >= 0)
+                FillTexture(q.fill_when_bound);
             m_device->SetTextureStageState(0, D3DTSS_COLOROP, q.colour_op);
             m_device->SetRenderState(D3DRS_LIGHTING, q.lit != 0);
             if (q.lit)
@@ -804,6 +834,25 @@ TEST_F(PartialRedrawTest, AFrameWhoseCallsChangedOnlyStatesAfterItsDrawingPresen
     Frame({});
     Frame({BOARD, CARD_A});
     EXPECT_EQ(Picture(), shown);
+}
+
+// A frame whose calls are byte for byte the last frame's, but whose texture is written after it is
+// bound and before the card drawn with it: the card's mark is not the last frame's, and the card is
+// drawn with the texture's new contents.
+TEST_F(PartialRedrawTest, ATextureWrittenOnceBoundInAFrameLikeTheLastDrawsItsNewContents)
+{
+    FillTexture(0x40);
+    const Quad card = Textured(At(CARD_A, 100, 60));
+    Frame({BOARD, CARD_B, card});
+    Frame({BOARD, CARD_B, card});
+    const unsigned partial0 = Partial();
+    Frame({BOARD, CARD_B, WrittenWhenBound(card, 0xC0)});
+    EXPECT_EQ(Partial() - partial0, 1u) << "drawn in part";
+    const std::vector<D3DCOLOR> drawn = Picture();
+    Expose();
+    Frame({BOARD, CARD_B, WrittenWhenBound(card, 0xC0)});
+    ExpectSamePicture(drawn, Picture());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // A frame that changes only a state after its last draw (the frame after each move of a dragged
