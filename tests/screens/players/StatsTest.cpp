@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 #include "screens/players/Score.h"
 #include "screens/players/ScoresRecords.h"
 #include "screens/players/StatsFigures.h"
@@ -144,6 +145,50 @@ TEST_F(StatsTest, AWonGameWhoseStatisticsAndScoreCannotBeWrittenIsToldAndKeepsTh
         what.push_back(one.substr(0, one.find('\n')));
         EXPECT_NE(one.find("File too large"), std::string::npos) << one;
     }
+    std::sort(what.begin(), what.end());
+    EXPECT_EQ(what, (std::vector<std::string>{"Could not save the score table.", "Could not save the statistics."}));
+}
+
+TEST_F(StatsTest, AGameLeftForANewDealReachesTheDiskOnceTheDealsFrameIsDone)
+{
+    // A new deal holds the saves for its first frame: the game left is counted at once, and its
+    // statistics and its score are written when the frame is done; a failure then is told as
+    // before.
+    m_host.score = 400;
+    Win(30);
+    const std::vector<std::string> before = FilesIn(m_folder.Path());
+    const unsigned sta = StaSize();
+    EngAfterFrameHold();
+    m_host.score = 300;
+    Lose(20);
+    EXPECT_EQ(m_rules.stats_state, 1);
+    EXPECT_EQ(m_host.played, 2);
+    EXPECT_EQ(FilesIn(m_folder.Path()), before) << "nothing written before the frame";
+    EngAfterFrameRun();
+    EXPECT_EQ(StaSize(), sta + 96u);
+    std::vector<std::string> after = FilesIn(m_folder.Path());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), before.size()) << "the two files written, nothing left beside them";
+
+    struct rlimit limit, small = {64, 64};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    stats_told.clear();
+    EngFileSetFailedSaveHandler(&StatsTold);
+    EngAfterFrameHold();
+    m_host.score = 200;
+    Lose(20);
+    EXPECT_TRUE(stats_told.empty());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EngAfterFrameRun();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EngFileSetFailedSaveHandler(nullptr);
+    EXPECT_EQ(FilesIn(m_folder.Path()), after);
+    std::vector<std::string> what;
+    for (const std::string &one : stats_told)
+        what.push_back(one.substr(0, one.find('\n')));
     std::sort(what.begin(), what.end());
     EXPECT_EQ(what, (std::vector<std::string>{"Could not save the score table.", "Could not save the statistics."}));
 }
