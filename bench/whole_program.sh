@@ -31,6 +31,8 @@
 #          VmHWM after each part of it;
 #   start: only a returning player's start to the main menu (a first start made once);
 #   ctrln: only Ctrl+N (ours, and aisleriot's unless BENCH_PEERS=0).
+# BENCH_PROGRAM names another build of ours to measure (a copy of an earlier commit's program, to
+# compare two in turns in one sitting); it runs from the build folder's bin, with its data.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -60,7 +62,7 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 unset CORVELLA_FRAME_TIMES
 # A sanitizer build (as a test build folder) keeps to the tests' leak suppressions.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:intercept_tls_get_addr=0
-program=$build/bin/Corvella_DX9
+program=${BENCH_PROGRAM:-$build/bin/Corvella_DX9}
 close_window=$build/tests-bin/e2e_close_window
 out=$build/bench-out
 cores=${BENCH_CORES:-0-2}
