@@ -9,6 +9,7 @@
 #include "cards/DeckOptions.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngLanguages.h"
 #include "engine/pc/EngWindow.h"
@@ -193,6 +194,9 @@ void GameMenu::NewGame()
     const bool screen_was_shown = IsScreenShown();
     if (screen_was_shown)
         m_game->EndScreens();
+    // The game left is counted now, and its statistics and scores reach the disk right after
+    // the new deal's first frame, instead of the player waiting for their writes to the disk.
+    EngAfterFrameHold();
     if (GenStats *stats = m_services->GetStats())
         stats->AddCurrentGame(0, 1, 0);
     if (GenAnimGameOver *celebration = m_services->GetAnimGameOver())

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "cards/Cards.h"
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFunctionName.h"
@@ -138,6 +142,51 @@ void GenClass::SetupDeck()
     }
 }
 
+namespace
+{
+// x % m for the many numbers a shuffle draws, without a division: x / m is taken in double
+// precision, and a remainder of m that this leaves is brought back to 0. Exact for every 32-bit x
+// and every m below 2^20: the product's error, under 2^-20, moves x / m below its integer part
+// only when x / m is an integer, and never past the next one.
+struct GenRemainder
+{
+    explicit GenRemainder(EngUInt32 m) : m(m), over_m(1.0 / m) {}
+    EngUInt32 operator()(EngUInt32 x) const
+    {
+        const EngUInt32 r = x - (EngUInt32)(int64_t)((double)x * over_m) * m;
+        return r >= m ? r - m : r;
+    }
+    EngUInt32 m;
+    double over_m;
+};
+
+// The first of n bytes at p below limit, or n when none is: 16 at a time where the processor
+// compares that many at once.
+inline unsigned GenFirstBelow(const EngUInt8 *p, unsigned n, EngUInt8 limit)
+{
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8((char)(limit - 1)), zero = _mm_setzero_si128();
+    for (unsigned at = 0; at < n; at += 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+        // A byte at most limit - 1 saturates to zero when limit - 1 is taken from it.
+        const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, top), zero));
+        if (hits)
+        {
+            const unsigned found = at + (unsigned)__builtin_ctz(hits);
+            return found < n ? found : n;
+        }
+    }
+    return n;
+#else
+    for (unsigned at = 0; at < n; at++)
+        if (p[at] < limit)
+            return at;
+    return n;
+#endif
+}
+} // namespace
+
 void GenClass::Shuffle()
 {
     CardGroup *deck = &gen.deck;
@@ -145,20 +194,10 @@ void GenClass::Shuffle()
     if (n < 2 || !deck->card)
         return;
     EngRandomSeed((EngUInt32)gen.vars.dealSeed);
-    // The global generator's draws, taken from it directly: its inline step in the loop.
     EngRandomGenerator &random = *EngRandomGetGlobalGenerator();
     const EngUInt32 m = (EngUInt32)(n - 1);
-    // x % m for the many numbers drawn, by two multiplications instead of a division: exact for
-    // every 32-bit x (the fraction 1 / m rounded up to 64 bits, times x, keeps x / m's remainder
-    // in its low bits, and those times m give it).
-    const uint64_t over_m = UINT64_C(0xFFFFFFFFFFFFFFFF) / m + 1;
-    auto mod_m = [&](EngUInt32 x) { return (EngUInt32)(((unsigned __int128)(over_m * x) * m) >> 64); };
-    for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
-    {
-        const EngUInt32 j = mod_m(random.Next()) + 1;
-        EngUInt32 k = mod_m(random.Next());
-        while (k >= j)
-            k = mod_m(random.Next());
+    const GenRemainder mod_m(m);
+    auto swap = [deck](EngUInt32 j, EngUInt32 k) {
         Card *a = &deck->card[j], *b = &deck->card[k];
         const _CardsSuit suit = a->suit;
         const _CardsRank rank = a->rank;
@@ -169,6 +208,58 @@ void GenClass::Shuffle()
         b->suit = suit;
         b->rank = rank;
         b->second_deck = second;
+    };
+    // Each step swaps card j, drawn from 1 to m, with card k, the first draw below j: a draw is
+    // the generator's next number modulo m, and the refused draws are used up with the rest.
+    if (m > 254)
+    {
+        for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
+        {
+            const EngUInt32 j = mod_m(random.Next()) + 1;
+            EngUInt32 k = mod_m(random.Next());
+            while (k >= j)
+                k = mod_m(random.Next());
+            swap(j, k);
+        }
+    }
+    else
+    {
+        // The same draws a block of the generator's state at a time: the block's numbers are
+        // reduced to bytes first, and k's search looks at many of them at once instead of taking
+        // a branch the processor cannot foretell for each refusal (the search reads 16 bytes at a
+        // time: those past the block are set, and never taken). The generator is moved past
+        // exactly the numbers used.
+        EngUInt32 words[EngRandomGenerator::STATE_WORDS];
+        EngUInt8 drawn[EngRandomGenerator::STATE_WORDS + 16];
+        unsigned have = 0, at = 0;
+        auto refill = [&] {
+            random.Skip(have);
+            have = random.PeekBlock(words);
+            for (unsigned i = 0; i < have; i++)
+                drawn[i] = (EngUInt8)mod_m(words[i]);
+            memset(drawn + have, 0xFF, 16);
+            at = 0;
+        };
+        for (int step = 0; step < GEN_SHUFFLE_SWAPS; step++)
+        {
+            if (at == have)
+                refill();
+            const EngUInt32 j = drawn[at++] + 1u;
+            for (;;)
+            {
+                if (at == have)
+                    refill();
+                const unsigned found = at + GenFirstBelow(drawn + at, have - at, (EngUInt8)j);
+                if (found < have)
+                {
+                    swap(j, drawn[found]);
+                    at = found + 1;
+                    break;
+                }
+                at = have;
+            }
+        }
+        random.Skip(at);
     }
     for (int i = 0; i < n; i++)
         deck->card[i].SetSuitAndRank(deck->card[i].suit, deck->card[i].rank);

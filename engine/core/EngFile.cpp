@@ -1,4 +1,5 @@
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngMemory.h"
@@ -669,6 +670,16 @@ char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data
         return false;
     }
     return true;
+}
+
+void EngFileWriteAfterFrame(const char *path, std::string bytes, const char *failure, const char *what)
+{
+    EngAfterFrame([file = std::string(path ? path : ""), bytes = std::move(bytes), failure, what] {
+        if (EngFileOpenWriteAndClose(file.c_str(), false, bytes.data(), (unsigned)bytes.size()))
+            return;
+        DebugError(ENG_FUNC, "%s <%s>", failure, file.c_str());
+        EngFileReportFailedSave(what);
+    });
 }
 
 namespace

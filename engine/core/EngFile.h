@@ -78,6 +78,10 @@ char EngFileDeleteDirectory(const char *path);
 char EngFileCreateDirectory(const char *path, char complain);
 // Writes a whole file through EngFileWriter (the text mode changes nothing on this system).
 [[nodiscard]] char EngFileOpenWriteAndClose(const char *path, char text_mode, const void *data, unsigned size);
+// The same write of a whole file after the frame when the saves wait for it (EngAfterFrameHold,
+// a new deal's statistics), else at once; a failure is logged ("<failure> <path>") and told to
+// the player as the failed save of what (EngFileReportFailedSave).
+void EngFileWriteAfterFrame(const char *path, std::string bytes, const char *failure, const char *what);
 // Copies through a temporary file in the destination's folder that is renamed over the
 // destination only when complete. Refuses a destination that is the source file itself
 // under any spelling.

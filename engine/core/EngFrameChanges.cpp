@@ -2,11 +2,16 @@
 
 #include "engine/core/EngFrameChanges.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 bool frame_changes_marked = false;
 double frame_changes_time = -1;
 int frame_changes_timed_steps = 0;
+bool after_frame_held = false;
+std::vector<std::function<void()>> after_frame_work;
 } // namespace
 
 void EngFrameChangesMark()
@@ -55,4 +60,29 @@ void EngFrameChangesReset()
 {
     frame_changes_marked = false;
     frame_changes_time = -1;
+}
+
+void EngAfterFrameHold()
+{
+    after_frame_held = true;
+}
+
+void EngAfterFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (after_frame_held)
+        after_frame_work.push_back(std::move(work));
+    else
+        work();
+}
+
+void EngAfterFrameRun()
+{
+    after_frame_held = false;
+    // Work that is run may keep more (none does now): it runs at once, the hold being over.
+    std::vector<std::function<void()>> work;
+    work.swap(after_frame_work);
+    for (std::function<void()> &w : work)
+        w();
 }

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <functional>
+
 // What the program has told of changes to its picture since the last frame drawn. A frame that
 // wakes from a rest (the picture stood still and no event came) is drawn only when something was
 // marked: the frame loop neither builds nor records nor compares it otherwise. Events of the
@@ -28,3 +31,16 @@ public:
 };
 // Forgets every mark (a fresh start of the loop, the tests').
 void EngFrameChangesReset();
+
+// --- Saves that follow the frame ---
+// Work an action asks for that the frame answering it does not need: the statistics and the
+// scores of a game left for a new deal, each a file written and flushed to the disk, come after
+// the new deal's first frame instead of before it. From EngAfterFrameHold to the end of that
+// frame, EngAfterFrame keeps the work (in order); at any other time it runs the work at once. The
+// frame loop runs what is kept as soon as the frame has been presented (or found unchanged), in
+// the same tick, and the program's close runs it too: a program killed after that frame has
+// every save on disk.
+void EngAfterFrameHold();
+void EngAfterFrame(std::function<void()> work);
+// Runs what is kept, in order, and ends the hold.
+void EngAfterFrameRun();

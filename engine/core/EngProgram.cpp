@@ -401,6 +401,7 @@ void EngProgram::DoTickAndRender()
         EngWindowDeviceSyncAndSwap(m_window);
         UpdateFrameTiming();
     }
+    EngAfterFrameRun();
 }
 
 void EngProgram::UpdateFrameTiming()
@@ -503,6 +504,8 @@ char EngProgram::DoConstantFrameRateTick()
             return false;
         }
         m_frame_presented = m_swap_count != swaps;
+        // The saves that waited for this frame (a new deal's statistics) follow it at once.
+        EngAfterFrameRun();
     }
 
     double now = UpdateTime();
@@ -802,6 +805,7 @@ char EngProgram::RunMainLoop()
 
 void EngProgram::Close(int)
 {
+    EngAfterFrameRun();
     if (!eng_main_program)
         return;
     RequestQuit();
@@ -838,6 +842,7 @@ void EngProgram::ForceExitNow(const char *title, const char *text, char quiet)
         return;
     }
     RequestQuit();
+    EngAfterFrameRun();
     if (m_window)
     {
         m_window->DestroyGraphicsDevice();

@@ -39,6 +39,17 @@ void EngRandomGenerator::Regenerate()
     m_index = 0;
 }
 
+unsigned EngRandomGenerator::PeekBlock(EngUInt32 *out)
+{
+    if (m_index >= STATE_WORDS)
+        Regenerate();
+    const unsigned count = STATE_WORDS - m_index;
+    const EngUInt32 *words = m_state + m_index;
+    for (unsigned i = 0; i < count; i++)
+        out[i] = Temper(words[i]);
+    return count;
+}
+
 void EngRandomGenerator::SeedRandomly()
 {
     if (EngRandomGetSystemRandomBytes(m_state, sizeof(m_state)) == 0)

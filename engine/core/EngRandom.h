@@ -22,12 +22,7 @@ public:
     {
         if (m_index >= STATE_WORDS)
             Regenerate();
-        EngUInt32 y = m_state[m_index++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9D2C5680u;
-        y ^= (y << 15) & 0xEFC60000u;
-        y ^= y >> 18;
-        return y;
+        return Temper(m_state[m_index++]);
     }
     // Fills the state from the system's cryptographic random source; when that fails,
     // seeds from hashes of the processor clock and the current time.
@@ -37,8 +32,26 @@ public:
     // before the next output.
     unsigned GetIndex() const { return m_index; }
 
+    // The outputs of the state's unread words, in the order Next() gives them, written to out
+    // (room for STATE_WORDS); their count is returned. When every word has been read the state is
+    // regenerated first, as Next() would. Nothing is taken: Skip(count) then moves past the first
+    // count of them (at most the count returned), so that a caller drawing many numbers can look
+    // at a whole block at once and still leave the generator where the same draws one by one
+    // would have.
+    unsigned PeekBlock(EngUInt32 *out);
+    void Skip(unsigned count) { m_index += count; }
+
 private:
     void Regenerate();
+    // A state word made an output.
+    static EngUInt32 Temper(EngUInt32 y)
+    {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
 
     EngUInt32 m_state[STATE_WORDS];
     unsigned m_index;

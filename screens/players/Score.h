@@ -61,7 +61,8 @@ public:
     const char *GetFilename(char create_folder);
     bool ReadCurrentGameScores();
     // Sorts and writes the table; false (reported) when the file cannot be written.
-    bool WriteToFile();
+    // after_frame: when the saves wait for the frame (a new deal's), the file is written then.
+    bool WriteToFile(bool after_frame = false);
     void AddWonGameScore();
     void AddLostGameScore();
     void AddGameScore(char won);

@@ -158,7 +158,7 @@ bool Score::ReadCurrentGameScores()
     return ok;
 }
 
-bool Score::WriteToFile()
+bool Score::WriteToFile(bool after_frame)
 {
     Sort();
     m_last_added_index = -1;
@@ -179,6 +179,11 @@ bool Score::WriteToFile()
         plain.clear();
         ScoresRecordPutLocalEntry(plain, m_table[i]);
         ok = ScoresRecordAppendEncrypted(bytes, plain);
+    }
+    if (ok && after_frame)
+    {
+        EngFileWriteAfterFrame(path.c_str(), std::move(bytes), "Could not write the score file", "the score table");
+        return true;
     }
     if (!ok || !EngFileOpenWriteAndClose(path.c_str(), false, bytes.data(), (unsigned)bytes.size()))
     {
@@ -321,7 +326,7 @@ void Score::AddGameScore(char won)
         entered = false;
     if (entered)
         m_last_added = entry;
-    WriteToFile();
+    WriteToFile(true);
 }
 
 const _ScoresScore *Score::GetLastAddedScore(char complain)

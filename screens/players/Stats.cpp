@@ -81,8 +81,10 @@ bool IsEarlier(const _EngMiscDate &a, const _EngMiscDate &b)
     return a.day < b.day;
 }
 
-// Writes the header and the records as a whole new file.
-bool WriteStatsFile(const char *path, float version, const std::vector<_StatsGameRecord> &records)
+// Writes the header and the records as a whole new file; after_frame: when the saves wait for
+// the frame (a new deal's), the file is written then.
+bool WriteStatsFile(const char *path, float version, const std::vector<_StatsGameRecord> &records,
+                    bool after_frame = false)
 {
     std::string bytes, plain;
     StatsRecordPutHeader(plain, version);
@@ -92,6 +94,11 @@ bool WriteStatsFile(const char *path, float version, const std::vector<_StatsGam
         plain.clear();
         StatsRecordPut(plain, records[i]);
         ok = ScoresRecordAppendEncrypted(bytes, plain);
+    }
+    if (ok && after_frame)
+    {
+        EngFileWriteAfterFrame(path, std::move(bytes), "Could not write stats file", "the statistics");
+        return true;
     }
     if (!ok || !EngFileOpenWriteAndClose(path, false, bytes.data(), (unsigned)bytes.size()))
     {
@@ -216,7 +223,7 @@ void Stats::AddCurrentGame(char won, char lost, char)
     if (CheckFileOk() && !ReadStatsFile(path, &contents))
         contents = StatsFileContents{STATS_VERSION, {}};
     contents.records.push_back(record);
-    if (!WriteStatsFile(path, STATS_VERSION, contents.records))
+    if (!WriteStatsFile(path, STATS_VERSION, contents.records, true))
         DebugError(ENG_FUNC, "Could not open stats file");
 }
 

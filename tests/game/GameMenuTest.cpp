@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngFrameChanges.h"
+
 #include <cstring>
 #include <initializer_list>
 
@@ -395,6 +397,7 @@ TEST_F(GameMenuTest, ANewGameEndsTheScreensAndStartsClockScoreAndDeal)
     };
     EXPECT_EQ(world.calls, expected);
     EXPECT_TRUE(world.gen->gen.inited) << "the rules engine has a fresh game";
+    EngAfterFrameRun(); // the frame loop's part: the saves held for the deal's frame
 }
 } // namespace
 

@@ -116,6 +116,64 @@ TEST_F(GenDealTest, ASeedDealsTheOrderItAlwaysDealt)
     }
 }
 
+TEST_F(GenDealTest, TheShuffleDrawsAsThePlainRuleDoes)
+{
+    // The rule, one draw at a time: each of the 70 000 steps swaps card j (the next number
+    // modulo m, plus 1; m one less than the cards) with card k (the first next number modulo m
+    // below j, the refused ones used up). The whole order and the generator's next numbers after
+    // it (the cards' random turns draw them) are the rule's, for decks whose refusals fall across
+    // the generator's blocks in different places, with one deck past the bytes' reach.
+    auto plain = [](std::vector<int> order, EngUInt32 seed, EngUInt32 after[3]) {
+        EngRandomSeed(seed);
+        const EngUInt32 m = (EngUInt32)order.size() - 1;
+        for (int step = 0; step < 70000; step++)
+        {
+            const EngUInt32 j = EngRandomNext() % m + 1;
+            EngUInt32 k = EngRandomNext() % m;
+            while (k >= j)
+                k = EngRandomNext() % m;
+            std::swap(order[j], order[k]);
+        }
+        for (int i = 0; i < 3; i++)
+            after[i] = EngRandomNext();
+        return order;
+    };
+    struct Case
+    {
+        int cards;
+        std::vector<EngUInt32> seeds;
+    } cases[] = {{2, {1, 7}},           {3, {1, 2, 99}},      {17, {5, 4711}},
+                 {52, {0, 1, 4711, 2000000000, 0xFFFFFFFFu}}, {104, {99, 12345}},
+                 {156, {3, 77}},        {208, {8}},           {255, {21}},
+                 {256, {22}},           {300, {23}}};
+    for (const Case &c : cases)
+        for (EngUInt32 seed : c.seeds)
+        {
+            SCOPED_TRACE(testing::Message() << c.cards << " cards, seed " << seed);
+            GenClass *g = Deck("KLON", 52, (int)seed);
+            std::vector<Card> cards(c.cards);
+            std::vector<int> start;
+            for (int i = 0; i < c.cards; i++)
+            {
+                cards[i].SetSuitAndRank(i / 13 % 4, i % 13 + 1);
+                cards[i].second_deck = i >= 52;
+                start.push_back((i / 13 % 4) * 100 + i % 13 + 1);
+            }
+            Card *kept = g->gen.deck.card;
+            const EngInt16 kept_count = g->gen.deck.num_cards;
+            g->gen.deck.card = cards.data();
+            g->gen.deck.num_cards = (EngInt16)c.cards;
+            g->Shuffle();
+            EngUInt32 drawn[3] = {EngRandomNext(), EngRandomNext(), EngRandomNext()};
+            std::vector<int> order = DeckOrder(g);
+            g->gen.deck.card = kept;
+            g->gen.deck.num_cards = kept_count;
+            EngUInt32 expected[3];
+            EXPECT_EQ(order, plain(start, seed, expected));
+            EXPECT_EQ(std::vector<EngUInt32>(drawn, drawn + 3), std::vector<EngUInt32>(expected, expected + 3));
+        }
+}
+
 TEST_F(GenDealTest, ThreeSuitsSkipTheDrawnSuit)
 {
     // The skip drawn from the seed: the first number after seeding, and 3.

@@ -77,6 +77,36 @@ TEST_F(EngProgramLoop, ConstructionSetsTheGlobals)
     EXPECT_FLOAT_EQ(eng_main_frame_period, 0.016666668f);
 }
 
+TEST_F(EngProgramLoop, SavesThatWaitForTheFrameRunAtItsEndAndAtTheClose)
+{
+    // A tick that holds the saves (a new deal) keeps its save until its frame is done; a save
+    // asked for with nothing held runs at once; one held when the program closes runs then.
+    std::vector<std::string> log;
+    struct SavingProgram : TimedProgram
+    {
+        std::vector<std::string> *log = nullptr;
+        char TickCB() override
+        {
+            TimedProgram::TickCB();
+            EngAfterFrameHold();
+            EngAfterFrame([this] { log->push_back("save"); });
+            EngAfterFrame([this] { log->push_back("second save"); });
+            log->push_back("tick end");
+            return true;
+        }
+    } program;
+    program.log = &log;
+    ASSERT_TRUE(program.DoConstantFrameRateTick());
+    EXPECT_EQ(log, (std::vector<std::string>{"tick end", "save", "second save"}));
+    EngAfterFrame([&log] { log.push_back("at once"); });
+    EXPECT_EQ(log.back(), "at once");
+    EngAfterFrameHold();
+    EngAfterFrame([&log] { log.push_back("at the close"); });
+    EXPECT_EQ(log.back(), "at once");
+    program.Close(0);
+    EXPECT_EQ(log.back(), "at the close");
+}
+
 TEST_F(EngProgramLoop, ConstantRateFrameWaitsOutTheRestOfThePeriodInMillisecondSteps)
 {
     TimedProgram program;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 TEST(EngRandomSequence, MatchesTheReferenceGenerator)
 {
@@ -43,6 +45,36 @@ TEST(EngRandomSequence, SameSeedReplaysTheSameDeal)
     EngRandomSeed(123456);
     for (EngUInt32 v : first)
         EXPECT_EQ(EngRandomNext(), v);
+}
+
+TEST(EngRandomSequence, ABlockLookedAtAndSkippedGivesWhatNextGives)
+{
+    // Looked at after 0, 1, 623 and 624 outputs (the last at a regeneration), then partly
+    // skipped: the block holds the next outputs in order, and the generator goes on from the
+    // skipped ones as if they had been drawn one by one.
+    for (unsigned before : {0u, 1u, 623u, 624u})
+        for (unsigned skip : {0u, 1u, 17u})
+        {
+            SCOPED_TRACE(testing::Message() << before << " drawn, " << skip << " skipped");
+            EngRandomGenerator g;
+            g.Seed(4711);
+            std::mt19937 reference(4711);
+            for (unsigned i = 0; i < before; i++)
+                ASSERT_EQ(g.Next(), reference());
+            EngUInt32 block[EngRandomGenerator::STATE_WORDS];
+            const unsigned count = g.PeekBlock(block);
+            EXPECT_EQ(count, before % 624 == 0 ? 624u : 624u - before % 624);
+            std::vector<EngUInt32> expected(count);
+            for (EngUInt32 &v : expected)
+                v = reference();
+            EXPECT_EQ(std::vector<EngUInt32>(block, block + count), expected);
+            skip = std::min(skip, count); // at most the block
+            g.Skip(skip);
+            std::mt19937 again(4711);
+            again.discard(before + skip);
+            for (int i = 0; i < 700; i++)
+                ASSERT_EQ(g.Next(), again()) << i;
+        }
 }
 
 TEST(EngRandomSeeding, RandomSeedRegeneratesBeforeTheFirstOutput)

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/EngFile.h"
+#include "engine/core/EngFrameChanges.h"
 #include "screens/players/Score.h"
 #include "screens/players/ScoresRecords.h"
 #include "screens/players/StatsFigures.h"
@@ -93,6 +95,24 @@ void StatsTold(const char *text)
     stats_told.emplace_back(text);
 }
 
+// Runs f with files limited to 64 bytes, as on a full disk, the failed saves told to stats_told.
+void OnAFullDisk(const std::function<void()> &f)
+{
+    struct rlimit limit, small = {64, 64};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    stats_told.clear();
+    EngFileSetFailedSaveHandler(&StatsTold);
+    if (setrlimit(RLIMIT_FSIZE, &small) == 0)
+        f();
+    else
+        ADD_FAILURE() << "no limit on the files' size";
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previous);
+    EngFileSetFailedSaveHandler(nullptr);
+}
+
 std::vector<std::string> FilesIn(const std::string &folder)
 {
     std::vector<std::string> names;
@@ -116,19 +136,10 @@ TEST_F(StatsTest, AWonGameWhoseStatisticsAndScoreCannotBeWrittenIsToldAndKeepsTh
         sta.resize(file.GetSize());
         ASSERT_TRUE(file.Read(sta.data(), (unsigned)sta.size(), true));
     }
-    // Files may grow to 64 bytes only, as on a full disk.
-    struct rlimit limit, small = {64, 64};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    small.rlim_max = limit.rlim_max;
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    stats_told.clear();
-    EngFileSetFailedSaveHandler(&StatsTold);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    m_host.score = 500;
-    Win(25);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, previous);
-    EngFileSetFailedSaveHandler(nullptr);
+    OnAFullDisk([this] {
+        m_host.score = 500;
+        Win(25);
+    });
     EXPECT_EQ(FilesIn(m_folder.Path()), before) << "no file changed and none was left behind";
     std::string after(sta.size(), 0);
     {
@@ -144,6 +155,42 @@ TEST_F(StatsTest, AWonGameWhoseStatisticsAndScoreCannotBeWrittenIsToldAndKeepsTh
         what.push_back(one.substr(0, one.find('\n')));
         EXPECT_NE(one.find("File too large"), std::string::npos) << one;
     }
+    std::sort(what.begin(), what.end());
+    EXPECT_EQ(what, (std::vector<std::string>{"Could not save the score table.", "Could not save the statistics."}));
+}
+
+TEST_F(StatsTest, AGameLeftForANewDealReachesTheDiskOnceTheDealsFrameIsDone)
+{
+    // A new deal holds the saves for its first frame: the game left is counted at once, and its
+    // statistics and its score are written when the frame is done; a failure then is told as
+    // before.
+    m_host.score = 400;
+    Win(30);
+    const std::vector<std::string> before = FilesIn(m_folder.Path());
+    const unsigned sta = StaSize();
+    EngAfterFrameHold();
+    m_host.score = 300;
+    Lose(20);
+    EXPECT_EQ(m_rules.stats_state, 1);
+    EXPECT_EQ(m_host.played, 2);
+    EXPECT_EQ(FilesIn(m_folder.Path()), before) << "nothing written before the frame";
+    EngAfterFrameRun();
+    EXPECT_EQ(StaSize(), sta + 96u);
+    std::vector<std::string> after = FilesIn(m_folder.Path());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.size(), before.size()) << "the two files written, nothing left beside them";
+
+    OnAFullDisk([this] {
+        EngAfterFrameHold();
+        m_host.score = 200;
+        Lose(20);
+        EXPECT_TRUE(stats_told.empty()) << "nothing written, nothing told before the frame";
+        EngAfterFrameRun();
+    });
+    EXPECT_EQ(FilesIn(m_folder.Path()), after);
+    std::vector<std::string> what;
+    for (const std::string &one : stats_told)
+        what.push_back(one.substr(0, one.find('\n')));
     std::sort(what.begin(), what.end());
     EXPECT_EQ(what, (std::vector<std::string>{"Could not save the score table.", "Could not save the statistics."}));
 }
