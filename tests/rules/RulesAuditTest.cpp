@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -121,9 +122,9 @@ const GameRules game_rules[] = {
     {"POSQ", -1, "", 's'},        {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
     {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
-    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
-    {"SP2S", -1, "", 's'},        {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
-    {"SPTT", -1, "", 's'},        {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
+    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
+    {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
+    {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
     {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
@@ -141,11 +142,24 @@ const GameRules game_rules[] = {
 // and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
 // deterministic, so the same sources give the same rows. Replaying a stored line costs far
 // less than searching it again under the sanitizers.
+//
+// A row may also give the deck's order (a chosen deal): the cards from the bottom of the deck
+// up, two characters a card, its rank (A 2-9 T J Q K) and its suit (h s d c, capitals for the
+// cards the set-up deck marks as of a second deck). The game's own deal steps deal that order
+// as they deal a shuffled deck (GenClass::SetChosenDeckOrder). The games whose shuffled deals
+// the solver does not win (the two- and three-deck Spiders with more than one suit) are won
+// that way: under CORVELLA_RULES_AUDIT_CHOOSE=CODE the won line of game CODE, whose deal is the
+// same but whose suits are fewer (Spider One Suit for Spider), is played again while each card
+// is followed; every run the line moves together, and every run it finishes, is given one suit
+// of the game under audit, and the deck is laid so that the same ranks come where the line
+// found them (ChosenDeal below). The line then plays the same on the new deal, which is checked
+// like every won deal before its row is written.
 struct WonDeal
 {
     const char *code;
     unsigned seed;
     const char *line;
+    const char *order = nullptr; // the chosen deck order, or none: the seed's shuffle
 };
 const WonDeal won_deals[] = {
 #include "tests/rules/RulesAuditWonDeals.inc"
@@ -185,20 +199,59 @@ std::vector<DgMove> DecodeLine(const char *text)
     }
     return out;
 }
-// The row of a won deal as it stands in the table, its line cut into pieces of a readable width.
-std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line)
+const char order_ranks[] = "A23456789TJQK";
+const char order_suits[] = "hsdc"; // CARDS_SUIT_HEARTS, _SPADES, _DIAMONDS, _CLUBS
+
+std::string EncodeOrder(const std::vector<_CardTiny> &order)
 {
-    const std::string moves = EncodeLine(line);
-    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
-    size_t at = 0;
-    while (at < moves.size())
+    std::string out;
+    for (const _CardTiny &c : order)
     {
-        size_t cut = std::min(moves.size(), at + 96);
-        while (cut < moves.size() && moves[cut] != ' ')
-            cut++;
-        row += "\n     \"" + moves.substr(at, cut - at) + "\"";
-        at = cut;
+        out += order_ranks[c.rank - 1];
+        out += c.second_deck ? (char)toupper(order_suits[c.suit]) : order_suits[c.suit];
     }
+    return out;
+}
+// The cards of an order's text; none when the text is not an order.
+std::vector<_CardTiny> DecodeOrder(const char *text)
+{
+    std::vector<_CardTiny> out;
+    for (const char *p = text; p && p[0] && p[1]; p += 2)
+    {
+        const char *rank = strchr(order_ranks, p[0]), *suit = strchr(order_suits, tolower(p[1]));
+        if (!rank || !suit)
+            return {};
+        out.push_back({(EngInt8)(suit - order_suits), (EngInt8)(rank - order_ranks + 1),
+                       (EngUInt8)(isupper(p[1]) ? 1 : 0)});
+    }
+    return text && strlen(text) % 2 == 0 ? out : std::vector<_CardTiny>{};
+}
+
+// A text cut into quoted pieces of a readable width, at the places cut allows.
+std::string QuotedPieces(const std::string &text, bool (*cut)(const std::string &, size_t))
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = std::min(text.size(), at + 96);
+        while (end < text.size() && !cut(text, end))
+            end++;
+        out += "\n     \"" + text.substr(at, end - at) + "\"";
+        at = end;
+    }
+    return out;
+}
+// The row of a won deal as it stands in the table, its line (and order) cut into pieces of a
+// readable width.
+std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line,
+                       const std::vector<_CardTiny> &order = {})
+{
+    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
+    row += QuotedPieces(EncodeLine(line), [](const std::string &t, size_t at) { return t[at] == ' '; });
+    if (!order.empty())
+        row += "," +
+               QuotedPieces(EncodeOrder(order), [](const std::string &, size_t at) { return at % 2 == 0; });
     return row + "},";
 }
 
@@ -845,11 +898,15 @@ protected:
     // found them, to the same tables), with what must hold checked after every move, and notes
     // the events it reached.
     void PlayWonLine(DgPlayWorld &w, unsigned seed, const std::vector<DgMove> &line,
-                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT])
+                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT],
+                     const std::vector<_CardTiny> &order = {})
     {
+        w.gen->SetChosenDeckOrder(order);
         ASSERT_TRUE(w.Deal(entry->code, seed));
+        ASSERT_TRUE(order.empty() || w.gen->ChosenDeckOrderLaid()) << "the chosen order was not laid";
         const AuditedIn audited(*this, w.gen.get());
-        const std::string deal = "won deal " + std::to_string(seed);
+        const std::string deal =
+            std::string(order.empty() ? "won deal " : "chosen deal ") + std::to_string(seed);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
         int redeals = 0;
         for (size_t i = 0; i < line.size(); i++)
@@ -964,6 +1021,294 @@ protected:
             EXPECT_EQ(g->gen.vars.familyCounter, counterBefore) << deal << ": a redeal past the rules' bound";
         }
     }
+    // --- Chosen deals: a deck order laid in place of the shuffle ---
+
+    // A chosen deal undone back to its deal: the line's moves up to the undo list's length, then
+    // every undo, give back the deal as the chosen order laid it, each card with its deck.
+    void ExpectChosenDealUndoneToItsDeal(unsigned seed, const std::vector<DgMove> &line,
+                                         const std::vector<_CardTiny> &order)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        w.options.undoLevel = 2;
+        w.gen->SetChosenDeckOrder(order);
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        ASSERT_TRUE(w.gen->ChosenDeckOrderLaid());
+        const AuditedIn audited(*this, w.gen.get());
+        const std::vector<int> dealt = Snapshot();
+        const size_t moves = std::min(line.size() - 1, (size_t)GEN_UNDO_MAX_POINTS - 3);
+        for (size_t i = 0; i < moves; i++)
+        {
+            ASSERT_TRUE(DgPlayMove(w, line[i], true)) << "chosen deal " << seed << " move " << i + 1;
+            g->UndoAddPoint(0, 0, 0);
+        }
+        int undos = 0;
+        for (; undos < GEN_UNDO_MAX_POINTS + 10 && g->CanUndo(nullptr); undos++)
+        {
+            g->Undo();
+            w.SettleAtOnce();
+        }
+        EXPECT_GT(undos, 0) << "chosen deal " << seed;
+        EXPECT_EQ(Snapshot(), dealt) << "chosen deal " << seed << " undone to the deal after " << moves
+                                     << " moves";
+    }
+
+    // Every place of a game's table with its cards' ids, as a won line is followed card by card.
+    using FollowedTable = std::map<int, std::vector<int>>;
+    static int Root(std::vector<int> &joined, int id)
+    {
+        while (joined[(size_t)id] != id)
+            id = joined[(size_t)id] = joined[(size_t)joined[(size_t)id]];
+        return id;
+    }
+    // Plays the won line of another game whose deal deals the same places (a Spider with fewer
+    // suits), following every card: the ids of the cards at each place of its deal, and, for
+    // every card, the card it is joined with (run moved together or finished together). Empty
+    // (with a failure) when the table stops matching what the line is followed by.
+    bool FollowLine(const WonDeal &source, FollowedTable *dealtIds, std::vector<int> *ranks,
+                    std::vector<int> *joined)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        EXPECT_TRUE(w.Deal(source.code, source.seed)) << source.code;
+        GenClass *s = w.gen.get();
+        FollowedTable table;
+        for (int place : RulesPilesInUse(s, true))
+        {
+            CardGroup *p = RulesPileAt(s, place);
+            for (int i = 0; p && i < p->num_cards; i++)
+            {
+                table[place].push_back((int)ranks->size());
+                ranks->push_back(p->card[i].rank);
+            }
+            if (p)
+                table[place];
+        }
+        *dealtIds = table;
+        joined->resize(ranks->size());
+        for (size_t i = 0; i < joined->size(); i++)
+            (*joined)[i] = (int)i;
+        auto join = [&](const std::vector<int> &ids)
+        {
+            for (size_t i = 1; i < ids.size(); i++)
+                (*joined)[(size_t)Root(*joined, ids[i])] = Root(*joined, ids[0]);
+        };
+        const std::vector<DgMove> line = DecodeLine(source.line);
+        for (size_t m = 0; m < line.size(); m++)
+        {
+            const DgMove &move = line[m];
+            const std::string stage = std::string(source.code) + " move " + std::to_string(m + 1);
+            std::map<int, int> before;
+            for (auto &[place, ids] : table)
+                before[place] = (int)ids.size();
+            EXPECT_TRUE(DgPlayMove(w, move, true)) << stage;
+            if (move.click && move.from == GEN_SET_DECK)
+            {
+                // The stock deals its top card onto the first tableau, the next onto the second...
+                std::vector<int> &deck = table[GEN_SET_DECK];
+                for (int t = 0; t < s->gen.vars.numTableaus && !deck.empty(); t++)
+                {
+                    if (s->gen.tableaus[t].num_cards == before[GEN_SET_TABLEAU + t])
+                        continue;
+                    table[GEN_SET_TABLEAU + t].push_back(deck.back());
+                    deck.pop_back();
+                }
+            }
+            else if (!move.click)
+            {
+                std::vector<int> &from = table[move.from];
+                const std::vector<int> run(from.begin() + move.index, from.end());
+                from.resize((size_t)move.index);
+                table[move.to].insert(table[move.to].end(), run.begin(), run.end());
+                join(run);
+            }
+            // A finished run leaves its tableau for a foundation by itself.
+            for (int t = 0; t < s->gen.vars.numTableaus; t++)
+            {
+                std::vector<int> &tab = table[GEN_SET_TABLEAU + t];
+                if ((int)tab.size() - s->gen.tableaus[t].num_cards != 13)
+                    continue;
+                for (int f = 0; f < s->gen.vars.numFoundations; f++)
+                    if (table[GEN_SET_FOUNDATION + f].empty() && s->gen.foundations[f].num_cards == 13)
+                    {
+                        // Card by card from the top, or the run whole.
+                        std::vector<int> &found = table[GEN_SET_FOUNDATION + f];
+                        found.assign(tab.end() - 13, tab.end());
+                        if (s->gen.foundations[f].card[0].rank != (*ranks)[(size_t)found[0]])
+                            std::reverse(found.begin(), found.end());
+                        tab.resize(tab.size() - 13);
+                        join(table[GEN_SET_FOUNDATION + f]);
+                        break;
+                    }
+            }
+            for (auto &[place, ids] : table)
+            {
+                CardGroup *p = RulesPileAt(s, place);
+                bool same = p && p->num_cards == (int)ids.size();
+                for (int i = 0; same && i < p->num_cards; i++)
+                    same = p->card[i].rank == (*ranks)[(size_t)ids[(size_t)i]];
+                if (!same)
+                {
+                    ADD_FAILURE() << stage << ": place " << place << " is not as the line was followed";
+                    return false;
+                }
+            }
+        }
+        EXPECT_TRUE(DgIsWon(s)) << source.code << " not won at the end of its line";
+        return DgIsWon(s);
+    }
+    // The order of the deck that deals the line's ranks to the places the other game's deal
+    // gave them, each run the line moves or finishes together in one suit of this game: found by
+    // dealing this game's set-up deck in turned orders, until each place of the deal is known
+    // by the deck's place it came from. Empty (with a failure) when no such order is found.
+    std::vector<_CardTiny> ChosenDeal(const WonDeal &source)
+    {
+        FollowedTable dealtIds;
+        std::vector<int> ranks, joined;
+        if (!FollowLine(source, &dealtIds, &ranks, &joined))
+            return {};
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        EXPECT_TRUE(w.Deal(entry->code, source.seed));
+        GenClass *t = w.gen.get();
+        // The set-up deck: the cards of this game's deal in the order the shuffle starts from.
+        t->gen.deck.num_cards = (short)t->gen.vars.numCards;
+        t->SetupDeck();
+        std::vector<_CardTiny> setup;
+        for (int i = 0; i < t->gen.deck.num_cards; i++)
+            setup.push_back({(EngInt8)t->gen.deck.card[i].suit, (EngInt8)t->gen.deck.card[i].rank,
+                             (EngUInt8)t->gen.deck.card[i].second_deck});
+        const size_t n = setup.size();
+        if (n != ranks.size())
+        {
+            ADD_FAILURE() << source.code << " deals " << ranks.size() << " cards, " << entry->code << " "
+                          << n;
+            return {};
+        }
+        // Each suit's runs: the joined cards go to a suit with room for them.
+        std::map<int, int> room;
+        for (const _CardTiny &c : setup)
+            room[c.suit]++;
+        std::map<int, std::vector<int>> groups;
+        for (size_t id = 0; id < n; id++)
+            groups[Root(joined, (int)id)].push_back((int)id);
+        std::vector<std::vector<int>> bySize;
+        for (auto &[root, ids] : groups)
+            bySize.push_back(ids);
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [](const std::vector<int> &a, const std::vector<int> &b)
+                         { return a.size() > b.size(); });
+        std::vector<int> suitOf(n, -1);
+        for (const std::vector<int> &ids : bySize)
+        {
+            auto fit =
+                std::find_if(room.begin(), room.end(),
+                             [&](const std::pair<const int, int> &r) { return r.second >= (int)ids.size(); });
+            if (fit == room.end())
+            {
+                ADD_FAILURE() << "no suit of " << entry->code << " has room for " << ids.size()
+                              << " joined cards";
+                return {};
+            }
+            fit->second -= (int)ids.size();
+            for (int id : ids)
+                suitOf[(size_t)id] = fit->first;
+        }
+        // Which deck place each card of the deal comes from: the set-up deck laid turned by r
+        // places deals setup[(i + r) % n] from deck place i.
+        auto same = [](const _CardTiny &a, const Card &b)
+        { return a.suit == b.suit && a.rank == b.rank && a.second_deck == b.second_deck; };
+        std::vector<std::vector<int>> from(n);
+        for (size_t i = 0; i < n; i++)
+            for (size_t id = 0; id < n; id++)
+                from[id].push_back((int)i);
+        for (size_t r : {0, 1, 13, 26, 52, 2, 3, 5, 7, 11, 17, 39, 78})
+        {
+            std::vector<_CardTiny> turned;
+            for (size_t i = 0; i < n; i++)
+                turned.push_back(setup[(i + r) % n]);
+            t->SetChosenDeckOrder(turned);
+            EXPECT_TRUE(w.Deal(entry->code, source.seed));
+            EXPECT_TRUE(t->ChosenDeckOrderLaid());
+            for (auto &[place, ids] : dealtIds)
+            {
+                CardGroup *p = RulesPileAt(t, place);
+                if (!p || p->num_cards != (int)ids.size())
+                {
+                    ADD_FAILURE() << entry->code << " deals place " << place << " unlike " << source.code;
+                    return {};
+                }
+                for (size_t i = 0; i < ids.size(); i++)
+                {
+                    std::vector<int> &can = from[(size_t)ids[i]];
+                    can.erase(std::remove_if(can.begin(), can.end(),
+                                             [&](int k) { return !same(turned[(size_t)k], p->card[i]); }),
+                              can.end());
+                }
+            }
+            if (std::all_of(from.begin(), from.end(),
+                            [](const std::vector<int> &c) { return c.size() == 1; }))
+                break;
+        }
+        std::vector<_CardTiny> order(n);
+        std::vector<bool> laid(n, false);
+        for (size_t id = 0; id < n; id++)
+        {
+            if (from[id].size() != 1 || laid[(size_t)from[id][0]])
+            {
+                ADD_FAILURE() << "the deck place of card " << id << " of the deal is not found";
+                return {};
+            }
+            laid[(size_t)from[id][0]] = true;
+            order[(size_t)from[id][0]] = {(EngInt8)suitOf[id], (EngInt8)ranks[id], 0};
+        }
+        // The deck marks as the set-up deck has them, each suit and rank's in turn.
+        std::map<int, std::vector<int>> marks;
+        for (const _CardTiny &c : setup)
+            marks[c.suit * 16 + c.rank].push_back(c.second_deck);
+        for (_CardTiny &c : order)
+        {
+            std::vector<int> &m = marks[c.suit * 16 + c.rank];
+            if (m.empty())
+            {
+                ADD_FAILURE() << "too many cards of suit " << (int)c.suit << " rank " << (int)c.rank;
+                return {};
+            }
+            c.second_deck = (EngUInt8)m.front();
+            m.erase(m.begin());
+        }
+        t->SetChosenDeckOrder({});
+        return order;
+    }
+
+    // The won line of another game played on a deal of this one laid in the order ChosenDeal
+    // finds, with every check; its row (the line and the order) is appended to the file
+    // CORVELLA_RULES_AUDIT_WON names once the line has won there.
+    void ChooseAndPlay(const char *sourceCode, DgPlayWorld &w, bool reachedHere[EV_COUNT])
+    {
+        const WonDeal *source = nullptr;
+        for (const WonDeal &d : won_deals)
+            if (!strcmp(d.code, sourceCode) && !d.order)
+                source = &d;
+        ASSERT_NE(source, nullptr) << "no won deal of " << sourceCode << " on a shuffled deck";
+        const std::vector<_CardTiny> order = ChosenDeal(*source);
+        if (order.empty())
+            return;
+        const std::vector<DgMove> line = DecodeLine(source->line);
+        PlayWonLine(w, source->seed, line, {}, reachedHere, order);
+        if (::testing::Test::HasFailure())
+            return;
+        ExpectChosenDealUndoneToItsDeal(source->seed, line, order);
+        printf("[ chosen   ] %s: %s's line won on a chosen deal, seed %u\n", entry->code, sourceCode,
+               source->seed);
+        if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+            if (FILE *f = fopen(report, "a"))
+            {
+                fprintf(f, "%s\n", WonDealRow(entry->code, source->seed, line, order).c_str());
+                fclose(f);
+            }
+    }
+
     // A foundation filled; a whole run put on an empty foundation at once.
     void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
     {
@@ -1147,6 +1492,19 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                     }
                 break;
             }
+        }
+        else if (const char *source = getenv("CORVELLA_RULES_AUDIT_CHOOSE");
+                 source && strcmp(source, entry->code))
+        {
+            ChooseAndPlay(source, w, reachedHere);
+        }
+        else if (won && won->order)
+        {
+            const std::vector<_CardTiny> order = DecodeOrder(won->order);
+            ASSERT_FALSE(order.empty()) << "the order of " << entry->code << "'s chosen deal";
+            PlayWonLine(w, won->seed, DecodeLine(won->line), {}, reachedHere, order);
+            if (!::testing::Test::HasFatalFailure())
+                ExpectChosenDealUndoneToItsDeal(won->seed, DecodeLine(won->line), order);
         }
         else if (won)
         {
