@@ -1281,6 +1281,68 @@ protected:
         return order;
     }
 
+    // The line with one detour put in where it first can be: a run moved onto a run of other
+    // suits whose ranks it ends, king to ace, and moved back. A game whose runs leave only in one
+    // suit leaves the mixed run where it is and plays on as before; in one whose check let any
+    // suits go, it would leave for a foundation out of suit order. A line whose one-suit runs
+    // alone are finished never shows that fault without such a moment. The line as it was when
+    // no such moment comes.
+    std::vector<DgMove> WithAMixedRunDetour(unsigned seed, const std::vector<DgMove> &line,
+                                            const std::vector<_CardTiny> &order)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        w.gen->SetChosenDeckOrder(order);
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        const AuditedIn audited(*this, w.gen.get());
+        auto faceUpRunUnder = [](const CardGroup &p)
+        {
+            // The length of the face-up cards at the top that go down by one rank each.
+            int n = p.num_cards > 0 && p.card[p.num_cards - 1].face_up ? 1 : 0;
+            while (n < p.num_cards && p.card[p.num_cards - n - 1].face_up &&
+                   p.card[p.num_cards - n - 1].rank == p.card[p.num_cards - n].rank + 1)
+                n++;
+            return n;
+        };
+        for (size_t i = 0; i < line.size(); i++)
+        {
+            for (const AuditMove &m : CheckedMoves())
+            {
+                if (g->GetGroupSetFromPlace(m.from) != GEN_SET_TABLEAU ||
+                    g->GetGroupSetFromPlace(m.to) != GEN_SET_TABLEAU)
+                    continue;
+                CardGroup &from = *Pile(m.from), &to = *Pile(m.to);
+                const int run = from.num_cards - m.index, under = faceUpRunUnder(to);
+                if (to.num_cards == 0 || from.card[from.num_cards - 1].rank != 1 || run + under < 13 ||
+                    to.card[to.num_cards - (13 - run)].rank != 13 || from.card[m.index].suit == to.card[to.num_cards - 1].suit)
+                    continue;
+                // Back where it came from: onto the card it lay on, or into its space again.
+                const bool back = m.index == 0 || (from.card[m.index - 1].face_up &&
+                                                   from.card[m.index - 1].rank == from.card[m.index].rank + 1);
+                if (!back)
+                    continue;
+                DgMove there, again;
+                there.from = m.from;
+                there.index = m.index;
+                there.to = m.to;
+                again.from = m.to;
+                again.index = to.num_cards;
+                again.to = m.from;
+                std::vector<DgMove> out(line.begin(), line.begin() + (long)i);
+                out.push_back(there);
+                out.push_back(again);
+                out.insert(out.end(), line.begin() + (long)i, line.end());
+                printf("[ chosen   ] %s: a mixed run from %d onto %d and back before move %zu\n", entry->code,
+                       m.from, m.to, i + 1);
+                return out;
+            }
+            if (!DgPlayMove(w, line[i], true))
+                break;
+        }
+        printf("[ chosen   ] %s: no moment for a mixed run\n", entry->code);
+        return line;
+    }
+
     // The won line of another game played on a deal of this one laid in the order ChosenDeal
     // finds, with every check; its row (the line and the order) is appended to the file
     // CORVELLA_RULES_AUDIT_WON names once the line has won there.
@@ -1294,7 +1356,7 @@ protected:
         const std::vector<_CardTiny> order = ChosenDeal(*source);
         if (order.empty())
             return;
-        const std::vector<DgMove> line = DecodeLine(source->line);
+        const std::vector<DgMove> line = WithAMixedRunDetour(source->seed, DecodeLine(source->line), order);
         PlayWonLine(w, source->seed, line, {}, reachedHere, order);
         if (::testing::Test::HasFailure())
             return;
