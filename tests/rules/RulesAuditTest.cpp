@@ -123,7 +123,7 @@ const GameRules game_rules[] = {
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
     {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
-    {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
+    {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "frw", 's'},
     {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
     {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
@@ -1061,6 +1061,73 @@ protected:
             id = joined[(size_t)id] = joined[(size_t)joined[(size_t)id]];
         return id;
     }
+    // The set-up deck of this game's deal from a seed: its cards in the order the shuffle
+    // starts from (the world is left with that deal).
+    std::vector<_CardTiny> SetUpDeck(DgPlayWorld &w, unsigned seed)
+    {
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        GenClass *t = w.gen.get();
+        t->gen.deck.num_cards = (short)t->gen.vars.numCards;
+        t->SetupDeck();
+        std::vector<_CardTiny> setup;
+        for (int i = 0; i < t->gen.deck.num_cards; i++)
+            setup.push_back({(EngInt8)t->gen.deck.card[i].suit, (EngInt8)t->gen.deck.card[i].rank,
+                             (EngUInt8)t->gen.deck.card[i].second_deck});
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        return setup;
+    }
+    // A search for a chosen deal the solver wins: the set-up deck of seed 1, upside down for odd
+    // tries, with k of its cards swapped at random (k from 0 up, four tries each), each searched
+    // within the budget; the row of the first won one is appended to the file
+    // CORVELLA_RULES_AUDIT_WON names.
+    void SearchChosenOrders(int tries, long budget, bool lookahead, bool reachedHere[EV_COUNT])
+    {
+        DgPlayWorld setupWorld;
+        const std::vector<_CardTiny> setup = SetUpDeck(setupWorld, 1);
+        for (int attempt = 0; attempt < tries; attempt++)
+        {
+            const int swaps = attempt / 4;
+            std::vector<_CardTiny> order = setup;
+            if (attempt % 2)
+                std::reverse(order.begin(), order.end());
+            std::mt19937 rng(9000 + attempt);
+            for (int k = 0; k < swaps; k++)
+                std::swap(order[rng() % order.size()], order[rng() % order.size()]);
+            printf("[ search   ] %s chosen order %d (%d swaps%s)\n", entry->code, attempt, swaps,
+                   attempt % 2 ? ", upside down" : "");
+            if (SearchChosenOrder(order, budget, lookahead, reachedHere) || ::testing::Test::HasFailure())
+                return;
+        }
+    }
+    // The solver's search on a deal of seed 1 laid in the order; true when won, its line then
+    // played with every check, and its row appended to the file CORVELLA_RULES_AUDIT_WON names.
+    bool SearchChosenOrder(const std::vector<_CardTiny> &order, long budget, bool lookahead,
+                           bool reachedHere[EV_COUNT])
+    {
+        if (order.empty())
+            return false;
+        DgPlayWorld w;
+        w.gen->SetChosenDeckOrder(order);
+        const DgSolveResult r = Solve(w, entry->code, 1, budget, lookahead);
+        printf("[ search   ] %s chosen order: %s, %ld positions, %.1f s\n", entry->code, r.won ? "won" : "not won",
+               r.positions, r.seconds);
+        fflush(stdout);
+        if (!r.won)
+            return false;
+        DgPlayWorld fresh;
+        PlayWonLine(fresh, 1, r.line, r.prints, reachedHere, order);
+        if (::testing::Test::HasFailure())
+            return false;
+        ExpectChosenDealUndoneToItsDeal(1, r.line, order);
+        if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+            if (FILE *f = fopen(report, "a"))
+            {
+                fprintf(f, "%s\n", WonDealRow(entry->code, 1, r.line, order).c_str());
+                fclose(f);
+            }
+        return true;
+    }
+
     // Plays the won line of another game whose deal deals the same places (a Spider with fewer
     // suits), following every card: the ids of the cards at each place of its deal, and, for
     // every card, the card it is joined with (run moved together or finished together). Empty
@@ -1157,6 +1224,179 @@ protected:
         EXPECT_TRUE(DgIsWon(s)) << source.code << " not won at the end of its line";
         return DgIsWon(s);
     }
+    // The deck order that deals card id (rank ranks[id], suit suitOf[id]) to its place of the
+    // deal dealtIds: which deck place each place of the deal comes from is found by dealing
+    // the set-up deck in turned orders (laid turned by r places, deck place i deals
+    // setup[(i + r) % n]) until each place of the deal is known by one deck place. The deck
+    // marks go as the set-up deck has them, each suit and rank's in turn. Empty (with a
+    // failure) when no such order is found.
+    std::vector<_CardTiny> OrderDealing(DgPlayWorld &w, unsigned seed, const std::vector<_CardTiny> &setup,
+                                        const FollowedTable &dealtIds, const std::vector<int> &ranks,
+                                        const std::vector<int> &suitOf)
+    {
+        GenClass *t = w.gen.get();
+        const size_t n = setup.size();
+        auto same = [](const _CardTiny &a, const Card &b)
+        { return a.suit == b.suit && a.rank == b.rank && a.second_deck == b.second_deck; };
+        std::vector<std::vector<int>> from(n);
+        for (size_t i = 0; i < n; i++)
+            for (size_t id = 0; id < n; id++)
+                from[id].push_back((int)i);
+        for (size_t r : {0, 1, 13, 26, 52, 2, 3, 5, 7, 11, 17, 39, 78})
+        {
+            std::vector<_CardTiny> turned;
+            for (size_t i = 0; i < n; i++)
+                turned.push_back(setup[(i + r) % n]);
+            t->SetChosenDeckOrder(turned);
+            EXPECT_TRUE(w.Deal(entry->code, seed));
+            EXPECT_TRUE(t->ChosenDeckOrderLaid());
+            for (auto &[place, ids] : dealtIds)
+            {
+                CardGroup *p = RulesPileAt(t, place);
+                if (!p || p->num_cards != (int)ids.size())
+                {
+                    ADD_FAILURE() << entry->code << " deals place " << place << " otherwise than the cards followed";
+                    return {};
+                }
+                for (size_t i = 0; i < ids.size(); i++)
+                {
+                    std::vector<int> &can = from[(size_t)ids[i]];
+                    can.erase(std::remove_if(can.begin(), can.end(),
+                                             [&](int k) { return !same(turned[(size_t)k], p->card[i]); }),
+                              can.end());
+                }
+            }
+            if (std::all_of(from.begin(), from.end(),
+                            [](const std::vector<int> &c) { return c.size() == 1; }))
+                break;
+        }
+        std::vector<_CardTiny> order(n);
+        std::vector<bool> laid(n, false);
+        for (size_t id = 0; id < n; id++)
+        {
+            if (from[id].size() != 1 || laid[(size_t)from[id][0]])
+            {
+                ADD_FAILURE() << "the deck place of card " << id << " of the deal is not found";
+                return {};
+            }
+            laid[(size_t)from[id][0]] = true;
+            order[(size_t)from[id][0]] = {(EngInt8)suitOf[id], (EngInt8)ranks[id], 0};
+        }
+        std::map<int, std::vector<int>> marks;
+        for (const _CardTiny &c : setup)
+            marks[c.suit * 16 + c.rank].push_back(c.second_deck);
+        for (_CardTiny &c : order)
+        {
+            std::vector<int> &m = marks[c.suit * 16 + c.rank];
+            if (m.empty())
+            {
+                ADD_FAILURE() << "too many cards of suit " << (int)c.suit << " rank " << (int)c.rank;
+                return {};
+            }
+            c.second_deck = (EngUInt8)m.front();
+            m.erase(m.begin());
+        }
+        t->SetChosenDeckOrder({});
+        return order;
+    }
+
+    // A deal of Spider Triple Deck laid out to be won: twelve runs, run r of suit r % 4. The
+    // first six tableaus hold a king to nine of their own run (the nine face up) and the stock
+    // brings them the eight to the ace; the next five a king to ten and the nine to the two; the
+    // last tableau the nine down to the six of run 6 face down under the nine, so that it can be
+    // emptied onto tableau 6's ten and every tableau's face-down run turned by taking its face-up
+    // run there and back. Then tableau 6 finishes its run and takes run 11's five to three, the
+    // last one run 11's king to six, and the stock's last six cards run 11's two and ace and the
+    // aces of runs 7 to 10, each dealt onto a tableau whose run has left. Empty (with a failure)
+    // when the game does not deal as this one does.
+    std::vector<_CardTiny> SpiderTripleDeckDeal(unsigned seed)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        GenClass *t = w.gen.get();
+        FollowedTable dealtIds;
+        std::vector<int> ranks, suitOf;
+        const int stock = t->gen.deck.num_cards;
+        for (int place : RulesPilesInUse(t, true))
+        {
+            CardGroup *p = RulesPileAt(t, place);
+            for (int i = 0; p && i < p->num_cards; i++)
+            {
+                int run = -1, rank = 0;
+                const int tab = place - GEN_SET_TABLEAU;
+                if (place == GEN_SET_DECK)
+                {
+                    const int k = stock - 1 - i, round = k / 12 + 1, c = k % 12;
+                    if (round == 9)
+                        run = c < 2 ? 11 : c + 5, rank = c == 0 ? 2 : 1;
+                    else if (c < 6)
+                        run = c, rank = 9 - round;
+                    else if (c == 6)
+                        run = round <= 5 ? 6 : 11, rank = round <= 5 ? 6 - round : 11 - round;
+                    else if (c < 11)
+                        run = c, rank = 10 - round;
+                    else
+                        run = 11, rank = 14 - round;
+                }
+                else if (tab >= 0 && tab < 11)
+                    run = tab, rank = 13 - i;
+                else if (tab == 11)
+                    run = 6, rank = 6 + i;
+                dealtIds[place].push_back((int)ranks.size());
+                ranks.push_back(rank);
+                suitOf.push_back(run % 4);
+            }
+        }
+        if (t->gen.vars.numTableaus != 12 || stock != 102 || ranks.size() != setup.size())
+        {
+            ADD_FAILURE() << entry->code << " is not dealt as Spider Triple Deck";
+            return {};
+        }
+        return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
+    }
+
+    // The line SpiderTripleDeckDeal is laid out for: the last tableau emptied onto tableau 6,
+    // every tableau's face-down cards turned by taking its face-up run into that space and back
+    // onto the card turned, the stock dealt eight times, run 11's five to three put on its six,
+    // the stock's last cards dealt and played onto the runs they end.
+    static std::vector<DgMove> SpiderTripleDeckLine()
+    {
+        std::vector<DgMove> line;
+        auto move = [&](int from, int index, int to)
+        {
+            DgMove m;
+            m.from = GEN_SET_TABLEAU + from;
+            m.index = index;
+            m.to = GEN_SET_TABLEAU + to;
+            line.push_back(m);
+        };
+        auto stock = [&]()
+        {
+            DgMove m;
+            m.from = m.to = GEN_SET_DECK;
+            m.click = true;
+            line.push_back(m);
+        };
+        for (int i = 3; i >= 0; i--)
+            move(11, i, 6);
+        for (int t = 0; t < 11; t++)
+            for (int hidden = t < 6 ? 4 : 3; hidden > 0; hidden--)
+            {
+                move(t, hidden, 11);
+                move(11, 0, t);
+            }
+        for (int round = 1; round <= 8; round++)
+            stock();
+        move(6, 0, 11);
+        stock();
+        move(0, 0, 11);
+        move(1, 0, 11);
+        for (int t = 2; t < 6; t++)
+            move(t, 0, t + 5);
+        return line;
+    }
+
     // The order of the deck that deals the line's ranks to the places the other game's deal
     // gave them, each run the line moves or finishes together in one suit of this game: found by
     // dealing this game's set-up deck in turned orders, until each place of the deal is known
@@ -1169,15 +1409,8 @@ protected:
             return {};
         DgPlayWorld w;
         w.gameOptions.autoplayLevel = 0;
-        EXPECT_TRUE(w.Deal(entry->code, source.seed));
+        const std::vector<_CardTiny> setup = SetUpDeck(w, source.seed);
         GenClass *t = w.gen.get();
-        // The set-up deck: the cards of this game's deal in the order the shuffle starts from.
-        t->gen.deck.num_cards = (short)t->gen.vars.numCards;
-        t->SetupDeck();
-        std::vector<_CardTiny> setup;
-        for (int i = 0; i < t->gen.deck.num_cards; i++)
-            setup.push_back({(EngInt8)t->gen.deck.card[i].suit, (EngInt8)t->gen.deck.card[i].rank,
-                             (EngUInt8)t->gen.deck.card[i].second_deck});
         const size_t n = setup.size();
         if (n != ranks.size())
         {
@@ -1214,71 +1447,7 @@ protected:
             for (int id : ids)
                 suitOf[(size_t)id] = fit->first;
         }
-        // Which deck place each card of the deal comes from: the set-up deck laid turned by r
-        // places deals setup[(i + r) % n] from deck place i.
-        auto same = [](const _CardTiny &a, const Card &b)
-        { return a.suit == b.suit && a.rank == b.rank && a.second_deck == b.second_deck; };
-        std::vector<std::vector<int>> from(n);
-        for (size_t i = 0; i < n; i++)
-            for (size_t id = 0; id < n; id++)
-                from[id].push_back((int)i);
-        for (size_t r : {0, 1, 13, 26, 52, 2, 3, 5, 7, 11, 17, 39, 78})
-        {
-            std::vector<_CardTiny> turned;
-            for (size_t i = 0; i < n; i++)
-                turned.push_back(setup[(i + r) % n]);
-            t->SetChosenDeckOrder(turned);
-            EXPECT_TRUE(w.Deal(entry->code, source.seed));
-            EXPECT_TRUE(t->ChosenDeckOrderLaid());
-            for (auto &[place, ids] : dealtIds)
-            {
-                CardGroup *p = RulesPileAt(t, place);
-                if (!p || p->num_cards != (int)ids.size())
-                {
-                    ADD_FAILURE() << entry->code << " deals place " << place << " unlike " << source.code;
-                    return {};
-                }
-                for (size_t i = 0; i < ids.size(); i++)
-                {
-                    std::vector<int> &can = from[(size_t)ids[i]];
-                    can.erase(std::remove_if(can.begin(), can.end(),
-                                             [&](int k) { return !same(turned[(size_t)k], p->card[i]); }),
-                              can.end());
-                }
-            }
-            if (std::all_of(from.begin(), from.end(),
-                            [](const std::vector<int> &c) { return c.size() == 1; }))
-                break;
-        }
-        std::vector<_CardTiny> order(n);
-        std::vector<bool> laid(n, false);
-        for (size_t id = 0; id < n; id++)
-        {
-            if (from[id].size() != 1 || laid[(size_t)from[id][0]])
-            {
-                ADD_FAILURE() << "the deck place of card " << id << " of the deal is not found";
-                return {};
-            }
-            laid[(size_t)from[id][0]] = true;
-            order[(size_t)from[id][0]] = {(EngInt8)suitOf[id], (EngInt8)ranks[id], 0};
-        }
-        // The deck marks as the set-up deck has them, each suit and rank's in turn.
-        std::map<int, std::vector<int>> marks;
-        for (const _CardTiny &c : setup)
-            marks[c.suit * 16 + c.rank].push_back(c.second_deck);
-        for (_CardTiny &c : order)
-        {
-            std::vector<int> &m = marks[c.suit * 16 + c.rank];
-            if (m.empty())
-            {
-                ADD_FAILURE() << "too many cards of suit " << (int)c.suit << " rank " << (int)c.rank;
-                return {};
-            }
-            c.second_deck = (EngUInt8)m.front();
-            m.erase(m.begin());
-        }
-        t->SetChosenDeckOrder({});
-        return order;
+        return OrderDealing(w, source.seed, setup, dealtIds, ranks, suitOf);
     }
 
     // The line with one detour put in where it first can be: a run moved onto a run of other
@@ -1554,6 +1723,25 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                     }
                 break;
             }
+        }
+        else if (!strcmp(entry->code, "SPTD") && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        {
+            const std::vector<_CardTiny> order = SpiderTripleDeckDeal(1);
+            const std::vector<DgMove> line = WithAMixedRunDetour(1, SpiderTripleDeckLine(), order);
+            PlayWonLine(w, 1, line, {}, reachedHere, order);
+            if (!::testing::Test::HasFailure())
+                ExpectChosenDealUndoneToItsDeal(1, line, order);
+            if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"); report && !::testing::Test::HasFailure())
+                if (FILE *f = fopen(report, "a"))
+                {
+                    fprintf(f, "%s\n", WonDealRow(entry->code, 1, line, order).c_str());
+                    fclose(f);
+                }
+        }
+        else if (const int tries = EnvInt("CORVELLA_RULES_AUDIT_ORDERS", 0); tries > 0)
+        {
+            SearchChosenOrders(tries, EnvInt("CORVELLA_RULES_AUDIT_BUDGET", 3000),
+                               EnvInt("CORVELLA_RULES_AUDIT_LOOKAHEAD", 0) != 0, reachedHere);
         }
         else if (const char *source = getenv("CORVELLA_RULES_AUDIT_CHOOSE");
                  source && strcmp(source, entry->code))
