@@ -27,6 +27,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <random>
@@ -125,7 +126,7 @@ const GameRules game_rules[] = {
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
     {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "frw", 's'},
     {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
-    {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
+    {"SPCO", -1, "frw", 's'},     {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
     {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
@@ -1300,6 +1301,37 @@ protected:
         return order;
     }
 
+    // A deal laid out card by card: runAndRank gives the run (of suit run % 4) and the rank of
+    // the card for each place of the game's deal and each index there (the stock's from its
+    // bottom). Empty (with a failure) when the deal is not as the layout expects.
+    std::vector<_CardTiny> LaidOutDeal(unsigned seed, int tableaus, int stock,
+                                       const std::function<std::pair<int, int>(int place, int index)> &runAndRank)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        GenClass *t = w.gen.get();
+        if (t->gen.vars.numTableaus != tableaus || t->gen.deck.num_cards != stock)
+        {
+            ADD_FAILURE() << entry->code << " deals " << t->gen.vars.numTableaus << " tableaus and a stock of "
+                          << t->gen.deck.num_cards << ", not as laid out";
+            return {};
+        }
+        FollowedTable dealtIds;
+        std::vector<int> ranks, suitOf;
+        for (int place : RulesPilesInUse(t, true))
+        {
+            CardGroup *p = RulesPileAt(t, place);
+            for (int i = 0; p && i < p->num_cards; i++)
+            {
+                const auto [run, rank] = runAndRank(place, i);
+                dealtIds[place].push_back((int)ranks.size());
+                ranks.push_back(rank);
+                suitOf.push_back(run % 4);
+            }
+        }
+        return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
+    }
     // A deal of Spider Triple Deck laid out to be won: twelve runs, run r of suit r % 4. The
     // first six tableaus hold a king to nine of their own run (the nine face up) and the stock
     // brings them the eight to the ace; the next five a king to ten and the nine to the two; the
@@ -1307,53 +1339,114 @@ protected:
     // emptied onto tableau 6's ten and every tableau's face-down run turned by taking its face-up
     // run there and back. Then tableau 6 finishes its run and takes run 11's five to three, the
     // last one run 11's king to six, and the stock's last six cards run 11's two and ace and the
-    // aces of runs 7 to 10, each dealt onto a tableau whose run has left. Empty (with a failure)
-    // when the game does not deal as this one does.
+    // aces of runs 7 to 10, each dealt onto a tableau whose run has left.
     std::vector<_CardTiny> SpiderTripleDeckDeal(unsigned seed)
     {
-        DgPlayWorld w;
-        w.gameOptions.autoplayLevel = 0;
-        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
-        GenClass *t = w.gen.get();
-        FollowedTable dealtIds;
-        std::vector<int> ranks, suitOf;
-        const int stock = t->gen.deck.num_cards;
-        for (int place : RulesPilesInUse(t, true))
+        return LaidOutDeal(seed, 12, 102,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU;
+                               if (place == GEN_SET_DECK)
+                               {
+                                   // The stock deals from its top, one card a tableau in turn.
+                                   const int k = 101 - i, round = k / 12 + 1, c = k % 12;
+                                   if (round == 9)
+                                       return {c < 2 ? 11 : c + 5, c == 0 ? 2 : 1};
+                                   if (c < 6)
+                                       return {c, 9 - round};
+                                   if (c == 6)
+                                       return {round <= 5 ? 6 : 11, round <= 5 ? 6 - round : 11 - round};
+                                   if (c < 11)
+                                       return {c, 10 - round};
+                                   return {11, 14 - round};
+                               }
+                               if (tab == 11)
+                                   return {6, 6 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // A deal of Spiders Crossing laid out to be won: eight runs, run r of suit r % 4. Tableaus
+    // 0 to 7 hold a king down of their own run; the last tableau run 7's two to seven face down
+    // under the seven, so that it empties onto tableau 7's eight and every tableau's face-down
+    // run can be turned through that space. The cells bring each run its next cards, tableau c's
+    // from cell c, and the last two cells the other cards a run lacks: run 7's ace and run 5's
+    // six at the deal, run 6's two and ace at the last refill, and the aces of runs 0 to 5
+    // between, which the refills put down on the empty tableaus 7 and 8 to be played last.
+    std::vector<_CardTiny> SpidersCrossingDeal(unsigned seed)
+    {
+        return LaidOutDeal(seed, 9, 36,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU, cell = place - GEN_SET_CELL;
+                               if (place == GEN_SET_DECK)
+                               {
+                                   // The stock refills the cells from its top, one card a cell in turn.
+                                   const int k = 35 - i, round = k / 9 + 1, c = k % 9;
+                                   if (c < 6)
+                                       return {c, 6 - round};
+                                   if (c == 6)
+                                       return {6, 7 - round};
+                                   if (round == 4)
+                                       return {6, c == 7 ? 2 : 1};
+                                   return {2 * (round - 1) + (c - 7), 1};
+                               }
+                               if (place >= GEN_SET_CELL && place < GEN_SET_TABLEAU)
+                               {
+                                   const std::pair<int, int> cells[9] = {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6},
+                                                                         {5, 7}, {6, 7}, {7, 1}, {5, 6}};
+                                   return cells[cell];
+                               }
+                               if (tab == 8)
+                                   return {7, 2 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // The line SpidersCrossingDeal is laid out for: the last tableau emptied onto tableau 7,
+    // every face-down run turned through that space, the cells' cards played onto the runs
+    // they go on after each refill, and the aces the refills put down played last.
+    static std::vector<DgMove> SpidersCrossingLine()
+    {
+        std::vector<DgMove> line;
+        auto move = [&](int from, int index, int to)
         {
-            CardGroup *p = RulesPileAt(t, place);
-            for (int i = 0; p && i < p->num_cards; i++)
+            DgMove m;
+            m.from = from;
+            m.index = index;
+            m.to = GEN_SET_TABLEAU + to;
+            line.push_back(m);
+        };
+        auto tableau = [&](int from, int index, int to) { move(GEN_SET_TABLEAU + from, index, to); };
+        auto cell = [&](int c, int to) { move(GEN_SET_CELL + c, 0, to); };
+        for (int i = 5; i >= 0; i--)
+            tableau(8, i, 7);
+        for (int t = 0; t < 8; t++)
+            for (int hidden = t < 5 ? 6 : 5; hidden > 0; hidden--)
             {
-                int run = -1, rank = 0;
-                const int tab = place - GEN_SET_TABLEAU;
-                if (place == GEN_SET_DECK)
-                {
-                    const int k = stock - 1 - i, round = k / 12 + 1, c = k % 12;
-                    if (round == 9)
-                        run = c < 2 ? 11 : c + 5, rank = c == 0 ? 2 : 1;
-                    else if (c < 6)
-                        run = c, rank = 9 - round;
-                    else if (c == 6)
-                        run = round <= 5 ? 6 : 11, rank = round <= 5 ? 6 - round : 11 - round;
-                    else if (c < 11)
-                        run = c, rank = 10 - round;
-                    else
-                        run = 11, rank = 14 - round;
-                }
-                else if (tab >= 0 && tab < 11)
-                    run = tab, rank = 13 - i;
-                else if (tab == 11)
-                    run = 6, rank = 6 + i;
-                dealtIds[place].push_back((int)ranks.size());
-                ranks.push_back(rank);
-                suitOf.push_back(run % 4);
+                tableau(t, hidden, 8);
+                tableau(8, 0, t);
             }
-        }
-        if (t->gen.vars.numTableaus != 12 || stock != 102 || ranks.size() != setup.size())
+        for (int c = 0; c < 6; c++)
+            cell(c, c);
+        cell(8, 5);
+        cell(6, 6);
+        cell(7, 7);
+        for (int round = 1; round <= 4; round++)
         {
-            ADD_FAILURE() << entry->code << " is not dealt as Spider Triple Deck";
-            return {};
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            line.push_back(stock);
+            for (int c = 0; c < 7; c++)
+                cell(c, c);
         }
-        return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
+        cell(7, 6);
+        cell(8, 6);
+        for (int i = 2; i >= 0; i--)
+        {
+            tableau(7, i, 2 * i);
+            tableau(8, i, 2 * i + 1);
+        }
+        return line;
     }
 
     // The line SpiderTripleDeckDeal is laid out for: the last tableau emptied onto tableau 6,
@@ -1724,10 +1817,13 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 break;
             }
         }
-        else if (!strcmp(entry->code, "SPTD") && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        else if ((!strcmp(entry->code, "SPTD") || !strcmp(entry->code, "SPCO")) &&
+                 getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
         {
-            const std::vector<_CardTiny> order = SpiderTripleDeckDeal(1);
-            const std::vector<DgMove> line = WithAMixedRunDetour(1, SpiderTripleDeckLine(), order);
+            const bool triple = !strcmp(entry->code, "SPTD");
+            const std::vector<_CardTiny> order = triple ? SpiderTripleDeckDeal(1) : SpidersCrossingDeal(1);
+            const std::vector<DgMove> line =
+                WithAMixedRunDetour(1, triple ? SpiderTripleDeckLine() : SpidersCrossingLine(), order);
             PlayWonLine(w, 1, line, {}, reachedHere, order);
             if (!::testing::Test::HasFailure())
                 ExpectChosenDealUndoneToItsDeal(1, line, order);
