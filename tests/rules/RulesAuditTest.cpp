@@ -126,7 +126,7 @@ const GameRules game_rules[] = {
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
     {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "frw", 's'},
     {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
-    {"SPCO", -1, "frw", 's'},     {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
+    {"SPCO", -1, "frw", 's'},     {"SCTD", -1, "frw", 's'},     {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
     {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
@@ -1401,6 +1401,104 @@ protected:
                                return {tab, 13 - i};
                            });
     }
+    // A deal of Spiders Crossing Triple Deck laid out as SpidersCrossingDeal: tableaus 0 to 9
+    // hold a king down of their own run, the last tableau run 9's two to seven, and the cells
+    // bring each run its next cards; runs 10 and 11 are built from a king on the tableaus left
+    // empty (10 after the turning, 9 once its run has left) from the cells whose own runs are
+    // done: the last two at every refill, and the rest at the last ones.
+    std::vector<_CardTiny> SpidersCrossingTripleDeckDeal(unsigned seed)
+    {
+        return LaidOutDeal(seed, 11, 77,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU;
+                               if (place == GEN_SET_DECK || (place >= GEN_SET_CELL && place < GEN_SET_TABLEAU))
+                               {
+                                   // The cells at the deal are round 0; the stock refills them from its
+                                   // top, one card a cell in turn.
+                                   const int k = 76 - i;
+                                   const int round = place == GEN_SET_DECK ? k / 11 + 1 : 0;
+                                   const int c = place == GEN_SET_DECK ? k % 11 : place - GEN_SET_CELL;
+                                   if (c < 2 && round <= 5)
+                                       return {c, 6 - round};
+                                   if (c >= 2 && c < 9 && round <= 6)
+                                       return {c, 7 - round};
+                                   if (c == 9 && round == 0)
+                                       return {9, 1};
+                                   if (round <= 5)
+                                       return c == 10 ? std::pair<int, int>{10, 13 - round}
+                                                      : std::pair<int, int>{11, 14 - round};
+                                   if (round == 6)
+                                   {
+                                       const std::pair<int, int> sixth[11] = {{10, 6}, {11, 7}, {}, {}, {}, {},
+                                                                              {},      {},      {}, {11, 8}, {10, 7}};
+                                       return sixth[c];
+                                   }
+                                   const std::pair<int, int> last[11] = {{10, 4}, {10, 3}, {10, 2}, {10, 1},
+                                                                         {11, 5}, {11, 4}, {11, 3}, {11, 2},
+                                                                         {11, 1}, {11, 6}, {10, 5}};
+                                   return last[c];
+                               }
+                               if (tab == 10)
+                                   return {9, 2 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // The line SpidersCrossingTripleDeckDeal is laid out for, as SpidersCrossingLine.
+    static std::vector<DgMove> SpidersCrossingTripleDeckLine()
+    {
+        std::vector<DgMove> line;
+        auto move = [&](int from, int index, int to)
+        {
+            DgMove m;
+            m.from = from;
+            m.index = index;
+            m.to = GEN_SET_TABLEAU + to;
+            line.push_back(m);
+        };
+        auto tableau = [&](int from, int index, int to) { move(GEN_SET_TABLEAU + from, index, to); };
+        auto cell = [&](int c, int to) { move(GEN_SET_CELL + c, 0, to); };
+        for (int i = 5; i >= 0; i--)
+            tableau(10, i, 9);
+        for (int t = 0; t < 10; t++)
+            for (int hidden = t < 2 ? 6 : 5; hidden > 0; hidden--)
+            {
+                tableau(t, hidden, 10);
+                tableau(10, 0, t);
+            }
+        for (int c = 0; c < 11; c++)
+            cell(c, c);
+        for (int round = 1; round <= 7; round++)
+        {
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            line.push_back(stock);
+            for (int c = 0; c < 9; c++)
+                if ((c < 2 && round <= 5) || (c >= 2 && round <= 6))
+                    cell(c, c);
+            if (round <= 5)
+            {
+                cell(10, 10);
+                cell(9, 9);
+            }
+            else if (round == 6)
+            {
+                for (int c : {10, 0})
+                    cell(c, 10);
+                for (int c : {9, 1})
+                    cell(c, 9);
+            }
+            else
+            {
+                for (int c : {10, 0, 1, 2, 3})
+                    cell(c, 10);
+                for (int c : {9, 4, 5, 6, 7, 8})
+                    cell(c, 9);
+            }
+        }
+        return line;
+    }
     // The line SpidersCrossingDeal is laid out for: the last tableau emptied onto tableau 7,
     // every face-down run turned through that space, the cells' cards played onto the runs
     // they go on after each refill, and the aces the refills put down played last.
@@ -1633,6 +1731,27 @@ protected:
             }
     }
 
+    // The deals laid out to be won, with the lines they are laid out for
+    // (CORVELLA_RULES_AUDIT_LAID_OUT plays one and writes its row).
+    struct LaidOut
+    {
+        const char *code;
+        std::vector<_CardTiny> (RulesAuditTest::*deal)(unsigned seed);
+        std::vector<DgMove> (*line)();
+    };
+    static const LaidOut *LaidOutFor(const char *code)
+    {
+        static const LaidOut laid[] = {
+            {"SPTD", &RulesAuditTest::SpiderTripleDeckDeal, &RulesAuditTest::SpiderTripleDeckLine},
+            {"SPCO", &RulesAuditTest::SpidersCrossingDeal, &RulesAuditTest::SpidersCrossingLine},
+            {"SCTD", &RulesAuditTest::SpidersCrossingTripleDeckDeal, &RulesAuditTest::SpidersCrossingTripleDeckLine},
+        };
+        for (const LaidOut &l : laid)
+            if (!strcmp(l.code, code))
+                return &l;
+        return nullptr;
+    }
+
     // A foundation filled; a whole run put on an empty foundation at once.
     void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
     {
@@ -1817,13 +1936,10 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                 break;
             }
         }
-        else if ((!strcmp(entry->code, "SPTD") || !strcmp(entry->code, "SPCO")) &&
-                 getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        else if (const LaidOut *laid = LaidOutFor(entry->code); laid && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
         {
-            const bool triple = !strcmp(entry->code, "SPTD");
-            const std::vector<_CardTiny> order = triple ? SpiderTripleDeckDeal(1) : SpidersCrossingDeal(1);
-            const std::vector<DgMove> line =
-                WithAMixedRunDetour(1, triple ? SpiderTripleDeckLine() : SpidersCrossingLine(), order);
+            const std::vector<_CardTiny> order = (this->*laid->deal)(1);
+            const std::vector<DgMove> line = WithAMixedRunDetour(1, laid->line(), order);
             PlayWonLine(w, 1, line, {}, reachedHere, order);
             if (!::testing::Test::HasFailure())
                 ExpectChosenDealUndoneToItsDeal(1, line, order);
