@@ -1332,6 +1332,42 @@ protected:
         }
         return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
     }
+    // A line written move by move for a laid-out deal.
+    struct LaidOutLine
+    {
+        std::vector<DgMove> moves;
+        void Move(int from, int index, int to)
+        {
+            DgMove m;
+            m.from = from;
+            m.index = index;
+            m.to = to;
+            moves.push_back(m);
+        }
+        void Tableau(int from, int index, int to) { Move(GEN_SET_TABLEAU + from, index, GEN_SET_TABLEAU + to); }
+        void Cell(int c, int to) { Move(GEN_SET_CELL + c, 0, GEN_SET_TABLEAU + to); }
+        void Stock()
+        {
+            DgMove m;
+            m.from = m.to = GEN_SET_DECK;
+            m.click = true;
+            moves.push_back(m);
+        }
+        // The cards of tableau last, the top first, onto tableau onto; then the face-down cards
+        // of tableaus 0 to turned - 1 (hidden(t) under each one's face-up run) turned one by one
+        // by taking the face-up run into that space and back onto the card turned.
+        void EmptyAndTurn(int last, int cards, int onto, int turned, int (*hidden)(int))
+        {
+            for (int i = cards - 1; i >= 0; i--)
+                Tableau(last, i, onto);
+            for (int t = 0; t < turned; t++)
+                for (int h = hidden(t); h > 0; h--)
+                {
+                    Tableau(t, h, last);
+                    Tableau(last, 0, t);
+                }
+        }
+    };
     // A deal of Spider Triple Deck laid out to be won: twelve runs, run r of suit r % 4. The
     // first six tableaus hold a king to nine of their own run (the nine face up) and the stock
     // brings them the eight to the ace; the next five a king to ten and the nine to the two; the
@@ -1447,145 +1483,83 @@ protected:
     // The line SpidersCrossingTripleDeckDeal is laid out for, as SpidersCrossingLine.
     static std::vector<DgMove> SpidersCrossingTripleDeckLine()
     {
-        std::vector<DgMove> line;
-        auto move = [&](int from, int index, int to)
-        {
-            DgMove m;
-            m.from = from;
-            m.index = index;
-            m.to = GEN_SET_TABLEAU + to;
-            line.push_back(m);
-        };
-        auto tableau = [&](int from, int index, int to) { move(GEN_SET_TABLEAU + from, index, to); };
-        auto cell = [&](int c, int to) { move(GEN_SET_CELL + c, 0, to); };
-        for (int i = 5; i >= 0; i--)
-            tableau(10, i, 9);
-        for (int t = 0; t < 10; t++)
-            for (int hidden = t < 2 ? 6 : 5; hidden > 0; hidden--)
-            {
-                tableau(t, hidden, 10);
-                tableau(10, 0, t);
-            }
+        LaidOutLine line;
+        line.EmptyAndTurn(10, 6, 9, 10, [](int t) { return t < 2 ? 6 : 5; });
         for (int c = 0; c < 11; c++)
-            cell(c, c);
+            line.Cell(c, c);
         for (int round = 1; round <= 7; round++)
         {
-            DgMove stock;
-            stock.from = stock.to = GEN_SET_DECK;
-            stock.click = true;
-            line.push_back(stock);
+            line.Stock();
             for (int c = 0; c < 9; c++)
                 if ((c < 2 && round <= 5) || (c >= 2 && round <= 6))
-                    cell(c, c);
+                    line.Cell(c, c);
             if (round <= 5)
             {
-                cell(10, 10);
-                cell(9, 9);
+                line.Cell(10, 10);
+                line.Cell(9, 9);
             }
             else if (round == 6)
             {
                 for (int c : {10, 0})
-                    cell(c, 10);
+                    line.Cell(c, 10);
                 for (int c : {9, 1})
-                    cell(c, 9);
+                    line.Cell(c, 9);
             }
             else
             {
                 for (int c : {10, 0, 1, 2, 3})
-                    cell(c, 10);
+                    line.Cell(c, 10);
                 for (int c : {9, 4, 5, 6, 7, 8})
-                    cell(c, 9);
+                    line.Cell(c, 9);
             }
         }
-        return line;
+        return line.moves;
     }
     // The line SpidersCrossingDeal is laid out for: the last tableau emptied onto tableau 7,
     // every face-down run turned through that space, the cells' cards played onto the runs
     // they go on after each refill, and the aces the refills put down played last.
     static std::vector<DgMove> SpidersCrossingLine()
     {
-        std::vector<DgMove> line;
-        auto move = [&](int from, int index, int to)
-        {
-            DgMove m;
-            m.from = from;
-            m.index = index;
-            m.to = GEN_SET_TABLEAU + to;
-            line.push_back(m);
-        };
-        auto tableau = [&](int from, int index, int to) { move(GEN_SET_TABLEAU + from, index, to); };
-        auto cell = [&](int c, int to) { move(GEN_SET_CELL + c, 0, to); };
-        for (int i = 5; i >= 0; i--)
-            tableau(8, i, 7);
-        for (int t = 0; t < 8; t++)
-            for (int hidden = t < 5 ? 6 : 5; hidden > 0; hidden--)
-            {
-                tableau(t, hidden, 8);
-                tableau(8, 0, t);
-            }
+        LaidOutLine line;
+        line.EmptyAndTurn(8, 6, 7, 8, [](int t) { return t < 5 ? 6 : 5; });
         for (int c = 0; c < 6; c++)
-            cell(c, c);
-        cell(8, 5);
-        cell(6, 6);
-        cell(7, 7);
+            line.Cell(c, c);
+        line.Cell(8, 5);
+        line.Cell(6, 6);
+        line.Cell(7, 7);
         for (int round = 1; round <= 4; round++)
         {
-            DgMove stock;
-            stock.from = stock.to = GEN_SET_DECK;
-            stock.click = true;
-            line.push_back(stock);
+            line.Stock();
             for (int c = 0; c < 7; c++)
-                cell(c, c);
+                line.Cell(c, c);
         }
-        cell(7, 6);
-        cell(8, 6);
+        line.Cell(7, 6);
+        line.Cell(8, 6);
         for (int i = 2; i >= 0; i--)
         {
-            tableau(7, i, 2 * i);
-            tableau(8, i, 2 * i + 1);
+            line.Tableau(7, i, 2 * i);
+            line.Tableau(8, i, 2 * i + 1);
         }
-        return line;
+        return line.moves;
     }
 
     // The line SpiderTripleDeckDeal is laid out for: the last tableau emptied onto tableau 6,
-    // every tableau's face-down cards turned by taking its face-up run into that space and back
-    // onto the card turned, the stock dealt eight times, run 11's five to three put on its six,
-    // the stock's last cards dealt and played onto the runs they end.
+    // every tableau's face-down cards turned through that space, the stock dealt eight times,
+    // run 11's five to three put on its six, the stock's last cards dealt and played onto the
+    // runs they end.
     static std::vector<DgMove> SpiderTripleDeckLine()
     {
-        std::vector<DgMove> line;
-        auto move = [&](int from, int index, int to)
-        {
-            DgMove m;
-            m.from = GEN_SET_TABLEAU + from;
-            m.index = index;
-            m.to = GEN_SET_TABLEAU + to;
-            line.push_back(m);
-        };
-        auto stock = [&]()
-        {
-            DgMove m;
-            m.from = m.to = GEN_SET_DECK;
-            m.click = true;
-            line.push_back(m);
-        };
-        for (int i = 3; i >= 0; i--)
-            move(11, i, 6);
-        for (int t = 0; t < 11; t++)
-            for (int hidden = t < 6 ? 4 : 3; hidden > 0; hidden--)
-            {
-                move(t, hidden, 11);
-                move(11, 0, t);
-            }
+        LaidOutLine line;
+        line.EmptyAndTurn(11, 4, 6, 11, [](int t) { return t < 6 ? 4 : 3; });
         for (int round = 1; round <= 8; round++)
-            stock();
-        move(6, 0, 11);
-        stock();
-        move(0, 0, 11);
-        move(1, 0, 11);
+            line.Stock();
+        line.Tableau(6, 0, 11);
+        line.Stock();
+        line.Tableau(0, 0, 11);
+        line.Tableau(1, 0, 11);
         for (int t = 2; t < 6; t++)
-            move(t, 0, t + 5);
-        return line;
+            line.Tableau(t, 0, t + 5);
+        return line.moves;
     }
 
     // The order of the deck that deals the line's ranks to the places the other game's deal
