@@ -102,20 +102,20 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
-    {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
+    {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
     {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
-    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
+    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "fw", 's'},
-    {"CRQU", 1, "f1", 's'},       {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
+    {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
-    {"FLGA", -1, "", 's'},        {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
+    {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
     {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
     {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
-    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "", 's'},
-    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "", 's'},        {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
+    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
+    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hn", 'd'},      {"MEM2", -1, "hn", 'd'},      {"MIMI", -1, "fw", 's'},
     {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
@@ -130,7 +130,7 @@ const GameRules game_rules[] = {
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
     {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
-    {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
+    {"WAMO", 0, "fw", 's'},       {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
 
 // A deal of each game won through the pointer: the seed and the won line the solver
