@@ -3,7 +3,8 @@
 // or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
 // random moves the engine allows; in the games with redeals one more deal takes the stock before
 // every step, up to the rules' bound; and one deal of each game is played to its win by a line
-// the recordings' solver found (kept as data below). So the deals reach their late events: a
+// the recordings' solver found, on a shuffled deal or, where no shuffled deal is won, on a deal
+// laid in a chosen order (kept as data below). So the deals reach their late events: a
 // foundation filled, a run finished, the first, second and third redeal (Crescent's rotations
 // among them), a reshuffle, a win, Three Shuffles and a Draw's draw.
 //
@@ -147,14 +148,20 @@ const GameRules game_rules[] = {
 // A row may also give the deck's order (a chosen deal): the cards from the bottom of the deck
 // up, two characters a card, its rank (A 2-9 T J Q K) and its suit (h s d c, capitals for the
 // cards the set-up deck marks as of a second deck). The game's own deal steps deal that order
-// as they deal a shuffled deck (GenClass::SetChosenDeckOrder). The games whose shuffled deals
-// the solver does not win (the two- and three-deck Spiders with more than one suit) are won
-// that way: under CORVELLA_RULES_AUDIT_CHOOSE=CODE the won line of game CODE, whose deal is the
-// same but whose suits are fewer (Spider One Suit for Spider), is played again while each card
-// is followed; every run the line moves together, and every run it finishes, is given one suit
-// of the game under audit, and the deck is laid so that the same ranks come where the line
-// found them (ChosenDeal below). The line then plays the same on the new deal, which is checked
-// like every won deal before its row is written.
+// as they deal a shuffled deck (GenClass::SetChosenDeckOrder), and a chosen deal is also undone
+// back to its deal. The games whose shuffled deals the solver does not win are won that way,
+// their rows made by one of three switches, each writing to CORVELLA_RULES_AUDIT_WON:
+// - CORVELLA_RULES_AUDIT_CHOOSE=CODE (Spider, Spider 3 and 2 Suits, Spiderette): the won line of
+//   game CODE, whose deal is the same but whose suits are fewer (Spider One Suit for Spider), is
+//   played again while each card is followed; every run the line moves together, and every run
+//   it finishes, is given one suit of the game under audit, and the deck is laid so that the
+//   same ranks come where the line found them (ChosenDeal below);
+// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings): a deal laid out
+//   card by card to be won by a line written with it (LaidOutFor below);
+// - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
+//   down or not, with a few cards swapped (SearchChosenOrders below).
+// The Spider lines get one move more and its way back (WithAMixedRunDetour). Each row is
+// written only after its line has won with every check on its deal.
 struct WonDeal
 {
     const char *code;
