@@ -103,7 +103,7 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "w", 'd'},       {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
     {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
     {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
@@ -787,17 +787,16 @@ protected:
         return n;
     }
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
-    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone,
+    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone and swept,
     // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
     // columns of thirteen, Accordion's one pile).
     bool WinHolds()
     {
         const std::string code = entry->code;
         const _GenVars &v = g->gen.vars;
-        int onTable = 0, acesOnTable = 0;
+        int onTable = 0;
         for (int i = 0; i < v.numTableaus; i++)
-            for (int c = 0; c < g->gen.tableaus[i].num_cards; c++)
-                onTable++, acesOnTable += g->gen.tableaus[i].card[c].rank == 1;
+            onTable += g->gen.tableaus[i].num_cards;
         int inPyramid = 0;
         for (int i = 0; i < v.numFans; i++)
             inPyramid += g->gen.fans[i].num_cards;
@@ -854,7 +853,14 @@ protected:
             return true;
         }
         if (code == "ACUP")
-            return onTable == 4 && acesOnTable == 4;
+        {
+            // The four aces left alone are swept onto the discard pile after the other cards.
+            const CardGroup &discard = g->gen.foundations[0];
+            bool acesLast = discard.num_cards == v.numCards;
+            for (int c = discard.num_cards - 4; acesLast && c < discard.num_cards; c++)
+                acesLast = c >= 0 && discard.card[c].rank == 1;
+            return acesLast && onTable == 0;
+        }
         return OnFoundations() == v.numCards;
     }
 
@@ -955,6 +961,15 @@ protected:
                 reachedHere[EV_REDEAL1 + redeals - 1] = true;
             NoteFoundationEvents(foundBefore, reachedHere);
         }
+        if (getenv("AUDIT_DEBUG"))
+            for (int place : Places())
+            {
+                CardGroup *p = Pile(place);
+                printf("  end %d:", place);
+                for (int c = 0; p && c < p->num_cards; c++)
+                    printf(" %d.%d%s", p->card[c].suit, p->card[c].rank, p->card[c].face_up ? "" : "d");
+                printf("\n");
+            }
         EXPECT_TRUE(DgIsWon(g)) << deal << " not won at the end of its line";
         if (DgIsWon(g))
         {
