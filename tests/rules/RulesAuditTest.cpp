@@ -1354,7 +1354,7 @@ protected:
         }
         return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
     }
-    // A line written move by move for a laid-out deal.
+    // A line written move by move: a laid-out deal's, or a detour put into a line.
     struct LaidOutLine
     {
         std::vector<DgMove> moves;
@@ -1677,20 +1677,14 @@ protected:
                                                    from.card[m.index - 1].rank == from.card[m.index].rank + 1);
                 if (!back)
                     continue;
-                DgMove there, again;
-                there.from = m.from;
-                there.index = m.index;
-                there.to = m.to;
-                again.from = m.to;
-                again.index = to.num_cards;
-                again.to = m.from;
-                std::vector<DgMove> out(line.begin(), line.begin() + (long)i);
-                out.push_back(there);
-                out.push_back(again);
-                out.insert(out.end(), line.begin() + (long)i, line.end());
+                LaidOutLine out;
+                out.moves.assign(line.begin(), line.begin() + (long)i);
+                out.Move(m.from, m.index, m.to);
+                out.Move(m.to, to.num_cards, m.from);
+                out.moves.insert(out.moves.end(), line.begin() + (long)i, line.end());
                 printf("[ chosen   ] %s: a mixed run from %d onto %d and back before move %zu\n", entry->code,
                        m.from, m.to, i + 1);
-                return out;
+                return out.moves;
             }
             if (!DgPlayMove(w, line[i], true))
                 break;
