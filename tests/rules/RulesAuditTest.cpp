@@ -117,7 +117,7 @@ const GameRules game_rules[] = {
     {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
     {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
-    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
+    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "f12wc", 's'},    {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hn", 'd'},      {"MEM2", -1, "hn", 'd'},      {"MIMI", -1, "fw", 's'},
     {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
     {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "", 's'},
