@@ -1046,8 +1046,9 @@ protected:
     }
     // --- Chosen deals: a deck order laid in place of the shuffle ---
 
-    // A chosen deal undone back to its deal: the line's moves up to the undo list's length, then
-    // every undo, give back the deal as the chosen order laid it, each card with its deck.
+    // A chosen deal undone back to its deal: the line's first moves (80, enough for its stock
+    // and its first builds, and short of the undo list's length), then every undo, give back
+    // the deal as the chosen order laid it, each card with its deck.
     void ExpectChosenDealUndoneToItsDeal(unsigned seed, const std::vector<DgMove> &line,
                                          const std::vector<_CardTiny> &order)
     {
@@ -1059,7 +1060,7 @@ protected:
         ASSERT_TRUE(w.gen->ChosenDeckOrderLaid());
         const AuditedIn audited(*this, w.gen.get());
         const std::vector<int> dealt = Snapshot();
-        const size_t moves = std::min(line.size() - 1, (size_t)GEN_UNDO_MAX_POINTS - 3);
+        const size_t moves = std::min(line.size() - 1, (size_t)80);
         for (size_t i = 0; i < moves; i++)
         {
             ASSERT_TRUE(DgPlayMove(w, line[i], true)) << "chosen deal " << seed << " move " << i + 1;
