@@ -208,6 +208,16 @@ public:
     void SetupDeck();
     void Shuffle();
     void SetupDeckAndShuffle();
+    // A deck order chosen in place of the shuffle, for the tests that must play one particular
+    // arrangement of a game's cards (the rules audit's deals that a search can win, where a
+    // shuffled deal is out of its reach). While it is set, every new deal lays the set-up deck
+    // in this order, the first card at the bottom, instead of shuffling it, and the game's own
+    // deal steps then run as on a shuffled deck. It is used only when its cards are the set-up
+    // deck's cards (each suit, rank and deck mark as often), else the deal shuffles as usual and
+    // ChosenDeckOrderLaid answers false. An empty order ends it. It is not part of the game
+    // state: no copy, undo point or saved game holds it, and no player's deal ever sets it.
+    void SetChosenDeckOrder(const std::vector<_CardTiny> &order);
+    char ChosenDeckOrderLaid() const { return chosenDeckLaid; }
     int GetRandomSeed();
     char AfterDealCB(int a, int b, char c);
     // The engine's part of a frame, in two steps around the card flights, which the game ticks
@@ -596,6 +606,10 @@ public:
     // Set when the game's win was declared while a recorded game plays back (the game-over
     // state is then left alone); cleared by every new game.
     EngUInt8 playbackWon = 0;
+    // The deck order chosen in place of the shuffle (SetChosenDeckOrder), and whether the last
+    // deal laid it.
+    std::vector<_CardTiny> chosenDeckOrder;
+    EngUInt8 chosenDeckLaid = 0;
 
     EngInt32 pressX, pressY;
     double pressTime;

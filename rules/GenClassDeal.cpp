@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -265,12 +266,58 @@ void GenClass::Shuffle()
         deck->card[i].SetSuitAndRank(deck->card[i].suit, deck->card[i].rank);
 }
 
+void GenClass::SetChosenDeckOrder(const std::vector<_CardTiny> &order)
+{
+    chosenDeckOrder = order;
+}
+
+// Lays the chosen order over the set-up deck when it holds the same cards; false (the deck as
+// it was) when it does not.
+static bool GenLayChosenOrder(CardGroup *deck, const std::vector<_CardTiny> &order)
+{
+    const int n = deck->num_cards;
+    if (order.empty() || (int)order.size() != n)
+        return false;
+    auto key = [](int suit, int rank, int second) { return (suit * 16 + rank) * 2 + (second ? 1 : 0); };
+    std::vector<int> count(4 * 16 * 2 + 2, 0);
+    for (int i = 0; i < n; i++)
+    {
+        const Card &c = deck->card[i];
+        if (c.suit < 0 || c.suit > 3 || c.rank < 1 || c.rank > 14)
+            return false;
+        count[(size_t)key(c.suit, c.rank, c.second_deck)]++;
+    }
+    for (const _CardTiny &c : order)
+    {
+        if (c.suit < 0 || c.suit > 3 || c.rank < 1 || c.rank > 14 ||
+            --count[(size_t)key(c.suit, c.rank, c.second_deck)] < 0)
+            return false;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        deck->card[i].SetSuitAndRank(order[(size_t)i].suit, order[(size_t)i].rank);
+        deck->card[i].second_deck = order[(size_t)i].second_deck ? 1 : 0;
+    }
+    return true;
+}
+
 void GenClass::SetupDeckAndShuffle()
 {
     if (gen.inited != 1 && gen.inited != 2)
         return;
     SetupDeck();
-    Shuffle();
+    chosenDeckLaid = 0;
+    if (!chosenDeckOrder.empty())
+    {
+        chosenDeckLaid = GenLayChosenOrder(&gen.deck, chosenDeckOrder) ? 1 : 0;
+        if (!chosenDeckLaid)
+            DebugError(ENG_FUNC, "The chosen deck order does not hold the %d cards of the set-up deck",
+                       (int)gen.deck.num_cards);
+    }
+    if (chosenDeckLaid)
+        EngRandomSeed((EngUInt32)gen.vars.dealSeed); // the draws after it come from the deal's seed
+    else
+        Shuffle();
 }
 
 int GenClass::GetRandomSeed()

@@ -301,3 +301,78 @@ TEST_F(GenDealTest, TheWinSequence)
     g->ResetGenState();
     EXPECT_TRUE(g->IsGameOver()); // not set up counts as over
 }
+
+TEST_F(GenDealTest, AChosenOrderIsLaidInPlaceOfTheShuffleOnlyWhenItHoldsTheSetUpDecksCards)
+{
+    // The set-up deck and the seed's shuffle of it, as the deal would lay them.
+    GenClass *g = Deck("KLON", 52, 77);
+    g->SetupDeck();
+    std::vector<_CardTiny> setup;
+    for (int i = 0; i < g->gen.deck.num_cards; i++)
+        setup.push_back({(EngInt8)g->gen.deck.card[i].suit, (EngInt8)g->gen.deck.card[i].rank,
+                         (EngUInt8)g->gen.deck.card[i].second_deck});
+    g->SetupDeckAndShuffle();
+    const std::vector<int> shuffled = DeckOrder(g);
+    auto orderOf = [](const std::vector<_CardTiny> &cards)
+    {
+        std::vector<int> out;
+        for (const _CardTiny &c : cards)
+            out.push_back(c.suit * 100 + c.rank);
+        return out;
+    };
+    std::vector<_CardTiny> reversed(setup.rbegin(), setup.rend());
+    std::vector<_CardTiny> short_by_one(reversed.begin() + 1, reversed.end());
+    std::vector<_CardTiny> a_card_twice = reversed;
+    a_card_twice[5] = a_card_twice[6];
+    std::vector<_CardTiny> another_deck = reversed;
+    another_deck[0].second_deck = 1;
+    std::vector<_CardTiny> no_such_rank = reversed;
+    no_such_rank[3].rank = 0;
+    struct Case
+    {
+        const char *what;
+        std::vector<_CardTiny> order;
+        bool laid;
+    } cases[] = {
+        {"the set-up deck reversed", reversed, true},
+        {"no order", {}, false},
+        {"a card short", short_by_one, false},
+        {"a card twice and one missing", a_card_twice, false},
+        {"a card of a second deck in a one-deck game", another_deck, false},
+        {"a card of no rank", no_such_rank, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        g->SetChosenDeckOrder(c.order);
+        g->SetupDeckAndShuffle();
+        EXPECT_EQ(g->ChosenDeckOrderLaid() != 0, c.laid);
+        EXPECT_EQ(DeckOrder(g), c.laid ? orderOf(c.order) : shuffled);
+        // An order that cannot be laid is reported; no order is no fault.
+        EXPECT_EQ(log.Has("chosen deck order"), !c.laid && !c.order.empty());
+    }
+
+    // A whole deal of the chosen order: the game's own deal steps deal it, every card once, and
+    // the order, not the seed, decides where each card lands.
+    GenClass *k = world.MakeEngine("KLON");
+    auto dealt = [&](int seed)
+    {
+        k->StartNewGameWithSeed(seed, 1);
+        world.FinishAllAnimations();
+        EXPECT_TRUE(k->CardsDoIntegrityCheck("chosen"));
+        std::vector<int> out;
+        for (int t = 0; t < k->gen.vars.numTableaus; t++)
+            for (int i = 0; i < k->gen.tableaus[t].num_cards; i++)
+                out.push_back(k->gen.tableaus[t].card[i].suit * 100 + k->gen.tableaus[t].card[i].rank);
+        return out;
+    };
+    k->SetChosenDeckOrder(reversed);
+    const std::vector<int> chosen = dealt(77);
+    EXPECT_TRUE(k->ChosenDeckOrderLaid());
+    EXPECT_EQ(chosen.size(), 28u);
+    EXPECT_EQ(dealt(78), chosen);
+    k->SetChosenDeckOrder({});
+    EXPECT_NE(dealt(77), chosen);
+    EXPECT_FALSE(k->ChosenDeckOrderLaid());
+}

@@ -3,7 +3,8 @@
 // or free a pile, that lengthen a run in suit, the stock when nothing else helps) mixed with
 // random moves the engine allows; in the games with redeals one more deal takes the stock before
 // every step, up to the rules' bound; and one deal of each game is played to its win by a line
-// the recordings' solver found (kept as data below). So the deals reach their late events: a
+// the recordings' solver found, on a shuffled deal or, where no shuffled deal is won, on a deal
+// laid in a chosen order (kept as data below). So the deals reach their late events: a
 // foundation filled, a run finished, the first, second and third redeal (Crescent's rotations
 // among them), a reshuffle, a win, Three Shuffles and a Draw's draw.
 //
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -101,35 +103,35 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
-    {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "w", 'd'},       {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
+    {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
     {"BECA", -1, "", 's'},        {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
-    {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
-    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
-    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
-    {"CRQU", 1, "f1", 's'},       {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
+    {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
+    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
+    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "fw", 's'},
+    {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
-    {"FLGA", -1, "", 's'},        {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "1", 's'},        {"FOTE", 0, "f", 's'},
+    {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
     {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
     {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
-    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "", 's'},
-    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "", 's'},        {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
-    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "12c", 's'},      {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
+    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
+    {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
+    {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "f12wc", 's'},    {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
     {"MOCA", -1, "", 'd'},        {"NEYO", 0, "", 's'},         {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
     {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
     {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
     {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
-    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "", 'a'},        {"SPID", -1, "", 's'},        {"SP3S", -1, "", 's'},
-    {"SP2S", -1, "", 's'},        {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "", 's'},
-    {"SPTT", -1, "", 's'},        {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
-    {"SPCO", -1, "", 's'},        {"SCTD", -1, "", 's'},        {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
+    {"SIMO", -1, "w", 's'},       {"SIRT", -1, "fw", 'a'},      {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
+    {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "frw", 's'},
+    {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
+    {"SPCO", -1, "frw", 's'},     {"SCTD", -1, "frw", 's'},     {"SPIR", -1, "w", '-'},       {"STEP", 1, "f1w", 's'},
     {"STON", -1, "fw", 's'},      {"STRA", -1, "fw", 's'},      {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
-    {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
+    {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "f12wc", 's'},
     {"TRPE", -1, "hw", '-'},      {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
-    {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
+    {"WAMO", 0, "fw", 's'},       {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
 
 // A deal of each game won through the pointer: the seed and the won line the solver
@@ -145,11 +147,30 @@ const GameRules game_rules[] = {
 // deterministic, so the same sources give the same rows. Strategy's line is planned instead, the
 // budget counting its placements (PlanStrategy below). Replaying a stored line costs far
 // less than searching it again under the sanitizers.
+//
+// A row may also give the deck's order (a chosen deal): the cards from the bottom of the deck
+// up, two characters a card, its rank (A 2-9 T J Q K) and its suit (h s d c, capitals for the
+// cards the set-up deck marks as of a second deck). The game's own deal steps deal that order
+// as they deal a shuffled deck (GenClass::SetChosenDeckOrder), and a chosen deal is also undone
+// back to its deal. The games whose shuffled deals the solver does not win are won that way,
+// their rows made by one of three switches, each writing to CORVELLA_RULES_AUDIT_WON:
+// - CORVELLA_RULES_AUDIT_CHOOSE=CODE (Spider, Spider 3 and 2 Suits, Spiderette): the won line of
+//   game CODE, whose deal is the same but whose suits are fewer (Spider One Suit for Spider), is
+//   played again while each card is followed; every run the line moves together, and every run
+//   it finishes, is given one suit of the game under audit, and the deck is laid so that the
+//   same ranks come where the line found them (ChosenDeal below);
+// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings): a deal laid out
+//   card by card to be won by a line written with it (LaidOutFor below);
+// - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
+//   down or not, with a few cards swapped (SearchChosenOrders below).
+// The Spider lines get one move more and its way back (WithAMixedRunDetour). Each row is
+// written only after its line has won with every check on its deal.
 struct WonDeal
 {
     const char *code;
     unsigned seed;
     const char *line;
+    const char *order = nullptr; // the chosen deck order, or none: the seed's shuffle
 };
 const WonDeal won_deals[] = {
 #include "tests/rules/RulesAuditWonDeals.inc"
@@ -189,20 +210,59 @@ std::vector<DgMove> DecodeLine(const char *text)
     }
     return out;
 }
-// The row of a won deal as it stands in the table, its line cut into pieces of a readable width.
-std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line)
+const char order_ranks[] = "A23456789TJQK";
+const char order_suits[] = "hsdc"; // CARDS_SUIT_HEARTS, _SPADES, _DIAMONDS, _CLUBS
+
+std::string EncodeOrder(const std::vector<_CardTiny> &order)
 {
-    const std::string moves = EncodeLine(line);
-    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
-    size_t at = 0;
-    while (at < moves.size())
+    std::string out;
+    for (const _CardTiny &c : order)
     {
-        size_t cut = std::min(moves.size(), at + 96);
-        while (cut < moves.size() && moves[cut] != ' ')
-            cut++;
-        row += "\n     \"" + moves.substr(at, cut - at) + "\"";
-        at = cut;
+        out += order_ranks[c.rank - 1];
+        out += c.second_deck ? (char)toupper(order_suits[c.suit]) : order_suits[c.suit];
     }
+    return out;
+}
+// The cards of an order's text; none when the text is not an order.
+std::vector<_CardTiny> DecodeOrder(const char *text)
+{
+    std::vector<_CardTiny> out;
+    for (const char *p = text; p && p[0] && p[1]; p += 2)
+    {
+        const char *rank = strchr(order_ranks, p[0]), *suit = strchr(order_suits, tolower(p[1]));
+        if (!rank || !suit)
+            return {};
+        out.push_back({(EngInt8)(suit - order_suits), (EngInt8)(rank - order_ranks + 1),
+                       (EngUInt8)(isupper(p[1]) ? 1 : 0)});
+    }
+    return text && strlen(text) % 2 == 0 ? out : std::vector<_CardTiny>{};
+}
+
+// A text cut into quoted pieces of a readable width, at the places cut allows.
+std::string QuotedPieces(const std::string &text, bool (*cut)(const std::string &, size_t))
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = std::min(text.size(), at + 96);
+        while (end < text.size() && !cut(text, end))
+            end++;
+        out += "\n     \"" + text.substr(at, end - at) + "\"";
+        at = end;
+    }
+    return out;
+}
+// The row of a won deal as it stands in the table, its line (and order) cut into pieces of a
+// readable width.
+std::string WonDealRow(const char *code, unsigned seed, const std::vector<DgMove> &line,
+                       const std::vector<_CardTiny> &order = {})
+{
+    std::string row = std::string("    {\"") + code + "\", " + std::to_string(seed) + ",";
+    row += QuotedPieces(EncodeLine(line), [](const std::string &t, size_t at) { return t[at] == ' '; });
+    if (!order.empty())
+        row += "," +
+               QuotedPieces(EncodeOrder(order), [](const std::string &, size_t at) { return at % 2 == 0; });
     return row + "},";
 }
 
@@ -732,17 +792,16 @@ protected:
         return n;
     }
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
-    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone,
+    // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone and swept,
     // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
     // columns of thirteen, Accordion's one pile).
     bool WinHolds()
     {
         const std::string code = entry->code;
         const _GenVars &v = g->gen.vars;
-        int onTable = 0, acesOnTable = 0;
+        int onTable = 0;
         for (int i = 0; i < v.numTableaus; i++)
-            for (int c = 0; c < g->gen.tableaus[i].num_cards; c++)
-                onTable++, acesOnTable += g->gen.tableaus[i].card[c].rank == 1;
+            onTable += g->gen.tableaus[i].num_cards;
         int inPyramid = 0;
         for (int i = 0; i < v.numFans; i++)
             inPyramid += g->gen.fans[i].num_cards;
@@ -799,7 +858,14 @@ protected:
             return true;
         }
         if (code == "ACUP")
-            return onTable == 4 && acesOnTable == 4;
+        {
+            // The four aces left alone are swept onto the discard pile after the other cards.
+            const CardGroup &discard = g->gen.foundations[0];
+            bool acesLast = discard.num_cards == v.numCards;
+            for (int c = discard.num_cards - 4; acesLast && c < discard.num_cards; c++)
+                acesLast = c >= 0 && discard.card[c].rank == 1;
+            return acesLast && onTable == 0;
+        }
         if (code == "POSQ" || code == "POSH")
         {
             // Every square of the grid holds a card.
@@ -991,11 +1057,15 @@ protected:
     // found them, to the same tables), with what must hold checked after every move, and notes
     // the events it reached.
     void PlayWonLine(DgPlayWorld &w, unsigned seed, const std::vector<DgMove> &line,
-                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT])
+                     const std::vector<uint64_t> &prints, bool reachedHere[EV_COUNT],
+                     const std::vector<_CardTiny> &order = {})
     {
+        w.gen->SetChosenDeckOrder(order);
         ASSERT_TRUE(w.Deal(entry->code, seed));
+        ASSERT_TRUE(order.empty() || w.gen->ChosenDeckOrderLaid()) << "the chosen order was not laid";
         const AuditedIn audited(*this, w.gen.get());
-        const std::string deal = "won deal " + std::to_string(seed);
+        const std::string deal =
+            std::string(order.empty() ? "won deal " : "chosen deal ") + std::to_string(seed);
         ASSERT_NO_FATAL_FAILURE(ExpectSound(deal + " dealt", true));
         int redeals = 0;
         for (size_t i = 0; i < line.size(); i++)
@@ -1036,6 +1106,15 @@ protected:
                 reachedHere[EV_REDEAL1 + redeals - 1] = true;
             NoteFoundationEvents(foundBefore, reachedHere);
         }
+        if (getenv("AUDIT_DEBUG"))
+            for (int place : Places())
+            {
+                CardGroup *p = Pile(place);
+                printf("  end %d:", place);
+                for (int c = 0; p && c < p->num_cards; c++)
+                    printf(" %d.%d%s", p->card[c].suit, p->card[c].rank, p->card[c].face_up ? "" : "d");
+                printf("\n");
+            }
         EXPECT_TRUE(DgIsWon(g)) << deal << " not won at the end of its line";
         if (DgIsWon(g))
         {
@@ -1110,6 +1189,705 @@ protected:
             EXPECT_EQ(g->gen.vars.familyCounter, counterBefore) << deal << ": a redeal past the rules' bound";
         }
     }
+    // --- Chosen deals: a deck order laid in place of the shuffle ---
+
+    // A chosen deal undone back to its deal: the line's first moves (80, enough for its stock
+    // and its first builds, and short of the undo list's length), then every undo, give back
+    // the deal as the chosen order laid it, each card with its deck.
+    void ExpectChosenDealUndoneToItsDeal(unsigned seed, const std::vector<DgMove> &line,
+                                         const std::vector<_CardTiny> &order)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        w.options.undoLevel = 2;
+        w.gen->SetChosenDeckOrder(order);
+        ASSERT_TRUE(w.Deal(entry->code, seed));
+        ASSERT_TRUE(w.gen->ChosenDeckOrderLaid());
+        const AuditedIn audited(*this, w.gen.get());
+        const std::vector<int> dealt = Snapshot();
+        const size_t moves = std::min(line.size() - 1, (size_t)80);
+        for (size_t i = 0; i < moves; i++)
+        {
+            ASSERT_TRUE(DgPlayMove(w, line[i], true)) << "chosen deal " << seed << " move " << i + 1;
+            g->UndoAddPoint(0, 0, 0);
+        }
+        int undos = 0;
+        for (; undos < GEN_UNDO_MAX_POINTS + 10 && g->CanUndo(nullptr); undos++)
+        {
+            g->Undo();
+            w.SettleAtOnce();
+        }
+        EXPECT_GT(undos, 0) << "chosen deal " << seed;
+        EXPECT_EQ(Snapshot(), dealt) << "chosen deal " << seed << " undone to the deal after " << moves
+                                     << " moves";
+    }
+
+    // Every place of a game's table with its cards' ids, as a won line is followed card by card.
+    using FollowedTable = std::map<int, std::vector<int>>;
+    static int Root(std::vector<int> &joined, int id)
+    {
+        while (joined[(size_t)id] != id)
+            id = joined[(size_t)id] = joined[(size_t)joined[(size_t)id]];
+        return id;
+    }
+    // The set-up deck of this game's deal from a seed: its cards in the order the shuffle
+    // starts from (the world is left with that deal).
+    std::vector<_CardTiny> SetUpDeck(DgPlayWorld &w, unsigned seed)
+    {
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        GenClass *t = w.gen.get();
+        t->gen.deck.num_cards = (short)t->gen.vars.numCards;
+        t->SetupDeck();
+        std::vector<_CardTiny> setup;
+        for (int i = 0; i < t->gen.deck.num_cards; i++)
+            setup.push_back({(EngInt8)t->gen.deck.card[i].suit, (EngInt8)t->gen.deck.card[i].rank,
+                             (EngUInt8)t->gen.deck.card[i].second_deck});
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        return setup;
+    }
+    // A search for a chosen deal the solver wins: the set-up deck of seed 1, upside down for odd
+    // tries, with k of its cards swapped at random (k from 0 up, four tries each), each searched
+    // within the budget; the row of the first won one is appended to the file
+    // CORVELLA_RULES_AUDIT_WON names.
+    void SearchChosenOrders(int tries, long budget, bool lookahead, bool reachedHere[EV_COUNT])
+    {
+        DgPlayWorld setupWorld;
+        const std::vector<_CardTiny> setup = SetUpDeck(setupWorld, 1);
+        for (int attempt = 0; attempt < tries; attempt++)
+        {
+            const int swaps = attempt / 4;
+            std::vector<_CardTiny> order = setup;
+            if (attempt % 2)
+                std::reverse(order.begin(), order.end());
+            std::mt19937 rng(9000 + attempt);
+            for (int k = 0; k < swaps; k++)
+                std::swap(order[rng() % order.size()], order[rng() % order.size()]);
+            printf("[ search   ] %s chosen order %d (%d swaps%s)\n", entry->code, attempt, swaps,
+                   attempt % 2 ? ", upside down" : "");
+            if (SearchChosenOrder(order, budget, lookahead, reachedHere) || ::testing::Test::HasFailure())
+                return;
+        }
+    }
+    // The solver's search on a deal of seed 1 laid in the order; true when won, its line then
+    // played with every check, and its row appended to the file CORVELLA_RULES_AUDIT_WON names.
+    bool SearchChosenOrder(const std::vector<_CardTiny> &order, long budget, bool lookahead,
+                           bool reachedHere[EV_COUNT])
+    {
+        if (order.empty())
+            return false;
+        DgPlayWorld w;
+        w.gen->SetChosenDeckOrder(order);
+        const DgSolveResult r = Solve(w, entry->code, 1, budget, lookahead);
+        printf("[ search   ] %s chosen order: %s, %ld positions, %.1f s\n", entry->code, r.won ? "won" : "not won",
+               r.positions, r.seconds);
+        fflush(stdout);
+        if (!r.won)
+            return false;
+        DgPlayWorld fresh;
+        PlayWonLine(fresh, 1, r.line, r.prints, reachedHere, order);
+        if (::testing::Test::HasFailure())
+            return false;
+        ExpectChosenDealUndoneToItsDeal(1, r.line, order);
+        if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+            if (FILE *f = fopen(report, "a"))
+            {
+                fprintf(f, "%s\n", WonDealRow(entry->code, 1, r.line, order).c_str());
+                fclose(f);
+            }
+        return true;
+    }
+
+    // Plays the won line of another game whose deal deals the same places (a Spider with fewer
+    // suits), following every card: the ids of the cards at each place of its deal, and, for
+    // every card, the card it is joined with (run moved together or finished together). Empty
+    // (with a failure) when the table stops matching what the line is followed by.
+    bool FollowLine(const WonDeal &source, FollowedTable *dealtIds, std::vector<int> *ranks,
+                    std::vector<int> *joined)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        EXPECT_TRUE(w.Deal(source.code, source.seed)) << source.code;
+        GenClass *s = w.gen.get();
+        FollowedTable table;
+        for (int place : RulesPilesInUse(s, true))
+        {
+            CardGroup *p = RulesPileAt(s, place);
+            for (int i = 0; p && i < p->num_cards; i++)
+            {
+                table[place].push_back((int)ranks->size());
+                ranks->push_back(p->card[i].rank);
+            }
+            if (p)
+                table[place];
+        }
+        *dealtIds = table;
+        joined->resize(ranks->size());
+        for (size_t i = 0; i < joined->size(); i++)
+            (*joined)[i] = (int)i;
+        auto join = [&](const std::vector<int> &ids)
+        {
+            for (size_t i = 1; i < ids.size(); i++)
+                (*joined)[(size_t)Root(*joined, ids[i])] = Root(*joined, ids[0]);
+        };
+        const std::vector<DgMove> line = DecodeLine(source.line);
+        for (size_t m = 0; m < line.size(); m++)
+        {
+            const DgMove &move = line[m];
+            const std::string stage = std::string(source.code) + " move " + std::to_string(m + 1);
+            std::map<int, int> before;
+            for (auto &[place, ids] : table)
+                before[place] = (int)ids.size();
+            EXPECT_TRUE(DgPlayMove(w, move, true)) << stage;
+            if (move.click && move.from == GEN_SET_DECK)
+            {
+                // The stock deals its top card onto the first tableau, the next onto the second...
+                std::vector<int> &deck = table[GEN_SET_DECK];
+                for (int t = 0; t < s->gen.vars.numTableaus && !deck.empty(); t++)
+                {
+                    if (s->gen.tableaus[t].num_cards == before[GEN_SET_TABLEAU + t])
+                        continue;
+                    table[GEN_SET_TABLEAU + t].push_back(deck.back());
+                    deck.pop_back();
+                }
+            }
+            else if (!move.click)
+            {
+                std::vector<int> &from = table[move.from];
+                const std::vector<int> run(from.begin() + move.index, from.end());
+                from.resize((size_t)move.index);
+                table[move.to].insert(table[move.to].end(), run.begin(), run.end());
+                join(run);
+            }
+            // A finished run leaves its tableau for a foundation by itself.
+            for (int t = 0; t < s->gen.vars.numTableaus; t++)
+            {
+                std::vector<int> &tab = table[GEN_SET_TABLEAU + t];
+                if ((int)tab.size() - s->gen.tableaus[t].num_cards != 13)
+                    continue;
+                for (int f = 0; f < s->gen.vars.numFoundations; f++)
+                    if (table[GEN_SET_FOUNDATION + f].empty() && s->gen.foundations[f].num_cards == 13)
+                    {
+                        // Card by card from the top, or the run whole.
+                        std::vector<int> &found = table[GEN_SET_FOUNDATION + f];
+                        found.assign(tab.end() - 13, tab.end());
+                        if (s->gen.foundations[f].card[0].rank != (*ranks)[(size_t)found[0]])
+                            std::reverse(found.begin(), found.end());
+                        tab.resize(tab.size() - 13);
+                        join(table[GEN_SET_FOUNDATION + f]);
+                        break;
+                    }
+            }
+            for (auto &[place, ids] : table)
+            {
+                CardGroup *p = RulesPileAt(s, place);
+                bool same = p && p->num_cards == (int)ids.size();
+                for (int i = 0; same && i < p->num_cards; i++)
+                    same = p->card[i].rank == (*ranks)[(size_t)ids[(size_t)i]];
+                if (!same)
+                {
+                    ADD_FAILURE() << stage << ": place " << place << " is not as the line was followed";
+                    return false;
+                }
+            }
+        }
+        EXPECT_TRUE(DgIsWon(s)) << source.code << " not won at the end of its line";
+        return DgIsWon(s);
+    }
+    // The deck order that deals card id (rank ranks[id], suit suitOf[id]) to its place of the
+    // deal dealtIds: which deck place each place of the deal comes from is found by dealing
+    // the set-up deck in turned orders (laid turned by r places, deck place i deals
+    // setup[(i + r) % n]) until each place of the deal is known by one deck place. The deck
+    // marks go as the set-up deck has them, each suit and rank's in turn. Empty (with a
+    // failure) when no such order is found.
+    std::vector<_CardTiny> OrderDealing(DgPlayWorld &w, unsigned seed, const std::vector<_CardTiny> &setup,
+                                        const FollowedTable &dealtIds, const std::vector<int> &ranks,
+                                        const std::vector<int> &suitOf)
+    {
+        GenClass *t = w.gen.get();
+        const size_t n = setup.size();
+        auto same = [](const _CardTiny &a, const Card &b)
+        { return a.suit == b.suit && a.rank == b.rank && a.second_deck == b.second_deck; };
+        std::vector<std::vector<int>> from(n);
+        for (size_t i = 0; i < n; i++)
+            for (size_t id = 0; id < n; id++)
+                from[id].push_back((int)i);
+        for (size_t r : {0, 1, 13, 26, 52, 2, 3, 5, 7, 11, 17, 39, 78})
+        {
+            std::vector<_CardTiny> turned;
+            for (size_t i = 0; i < n; i++)
+                turned.push_back(setup[(i + r) % n]);
+            t->SetChosenDeckOrder(turned);
+            EXPECT_TRUE(w.Deal(entry->code, seed));
+            EXPECT_TRUE(t->ChosenDeckOrderLaid());
+            for (auto &[place, ids] : dealtIds)
+            {
+                CardGroup *p = RulesPileAt(t, place);
+                if (!p || p->num_cards != (int)ids.size())
+                {
+                    ADD_FAILURE() << entry->code << " deals place " << place << " otherwise than the cards followed";
+                    return {};
+                }
+                for (size_t i = 0; i < ids.size(); i++)
+                {
+                    std::vector<int> &can = from[(size_t)ids[i]];
+                    can.erase(std::remove_if(can.begin(), can.end(),
+                                             [&](int k) { return !same(turned[(size_t)k], p->card[i]); }),
+                              can.end());
+                }
+            }
+            if (std::all_of(from.begin(), from.end(),
+                            [](const std::vector<int> &c) { return c.size() == 1; }))
+                break;
+        }
+        std::vector<_CardTiny> order(n);
+        std::vector<bool> laid(n, false);
+        for (size_t id = 0; id < n; id++)
+        {
+            if (from[id].size() != 1 || laid[(size_t)from[id][0]])
+            {
+                ADD_FAILURE() << "the deck place of card " << id << " of the deal is not found";
+                return {};
+            }
+            laid[(size_t)from[id][0]] = true;
+            order[(size_t)from[id][0]] = {(EngInt8)suitOf[id], (EngInt8)ranks[id], 0};
+        }
+        std::map<int, std::vector<int>> marks;
+        for (const _CardTiny &c : setup)
+            marks[c.suit * 16 + c.rank].push_back(c.second_deck);
+        for (_CardTiny &c : order)
+        {
+            std::vector<int> &m = marks[c.suit * 16 + c.rank];
+            if (m.empty())
+            {
+                ADD_FAILURE() << "too many cards of suit " << (int)c.suit << " rank " << (int)c.rank;
+                return {};
+            }
+            c.second_deck = (EngUInt8)m.front();
+            m.erase(m.begin());
+        }
+        t->SetChosenDeckOrder({});
+        return order;
+    }
+
+    // A deal laid out card by card: runAndRank gives the run (of suit run % 4) and the rank of
+    // the card for each place of the game's deal and each index there (the stock's from its
+    // bottom). Empty (with a failure) when the deal is not as the layout expects.
+    std::vector<_CardTiny> LaidOutDeal(unsigned seed, int tableaus, int stock,
+                                       const std::function<std::pair<int, int>(int place, int index)> &runAndRank)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        GenClass *t = w.gen.get();
+        if (t->gen.vars.numTableaus != tableaus || t->gen.deck.num_cards != stock)
+        {
+            ADD_FAILURE() << entry->code << " deals " << t->gen.vars.numTableaus << " tableaus and a stock of "
+                          << t->gen.deck.num_cards << ", not as laid out";
+            return {};
+        }
+        FollowedTable dealtIds;
+        std::vector<int> ranks, suitOf;
+        for (int place : RulesPilesInUse(t, true))
+        {
+            CardGroup *p = RulesPileAt(t, place);
+            for (int i = 0; p && i < p->num_cards; i++)
+            {
+                const auto [run, rank] = runAndRank(place, i);
+                dealtIds[place].push_back((int)ranks.size());
+                ranks.push_back(rank);
+                suitOf.push_back(run % 4);
+            }
+        }
+        return OrderDealing(w, seed, setup, dealtIds, ranks, suitOf);
+    }
+    // A line written move by move: a laid-out deal's, or a detour put into a line.
+    struct LaidOutLine
+    {
+        std::vector<DgMove> moves;
+        void Move(int from, int index, int to)
+        {
+            DgMove m;
+            m.from = from;
+            m.index = index;
+            m.to = to;
+            moves.push_back(m);
+        }
+        void Tableau(int from, int index, int to) { Move(GEN_SET_TABLEAU + from, index, GEN_SET_TABLEAU + to); }
+        void Cell(int c, int to) { Move(GEN_SET_CELL + c, 0, GEN_SET_TABLEAU + to); }
+        void Stock()
+        {
+            DgMove m;
+            m.from = m.to = GEN_SET_DECK;
+            m.click = true;
+            moves.push_back(m);
+        }
+        // The cards of tableau last, the top first, onto tableau onto; then the face-down cards
+        // of tableaus 0 to turned - 1 (hidden(t) under each one's face-up run) turned one by one
+        // by taking the face-up run into that space and back onto the card turned.
+        void EmptyAndTurn(int last, int cards, int onto, int turned, int (*hidden)(int))
+        {
+            for (int i = cards - 1; i >= 0; i--)
+                Tableau(last, i, onto);
+            for (int t = 0; t < turned; t++)
+                for (int h = hidden(t); h > 0; h--)
+                {
+                    Tableau(t, h, last);
+                    Tableau(last, 0, t);
+                }
+        }
+    };
+    // A deal of Spider Triple Deck laid out to be won: twelve runs, run r of suit r % 4. The
+    // first six tableaus hold a king to nine of their own run (the nine face up) and the stock
+    // brings them the eight to the ace; the next five a king to ten and the nine to the two; the
+    // last tableau the nine down to the six of run 6 face down under the nine, so that it can be
+    // emptied onto tableau 6's ten and every tableau's face-down run turned by taking its face-up
+    // run there and back. Then tableau 6 finishes its run and takes run 11's five to three, the
+    // last one run 11's king to six, and the stock's last six cards run 11's two and ace and the
+    // aces of runs 7 to 10, each dealt onto a tableau whose run has left.
+    std::vector<_CardTiny> SpiderTripleDeckDeal(unsigned seed)
+    {
+        return LaidOutDeal(seed, 12, 102,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU;
+                               if (place == GEN_SET_DECK)
+                               {
+                                   // The stock deals from its top, one card a tableau in turn.
+                                   const int k = 101 - i, round = k / 12 + 1, c = k % 12;
+                                   if (round == 9)
+                                       return {c < 2 ? 11 : c + 5, c == 0 ? 2 : 1};
+                                   if (c < 6)
+                                       return {c, 9 - round};
+                                   if (c == 6)
+                                       return {round <= 5 ? 6 : 11, round <= 5 ? 6 - round : 11 - round};
+                                   if (c < 11)
+                                       return {c, 10 - round};
+                                   return {11, 14 - round};
+                               }
+                               if (tab == 11)
+                                   return {6, 6 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // A deal of Spiders Crossing laid out to be won: eight runs, run r of suit r % 4. Tableaus
+    // 0 to 7 hold a king down of their own run; the last tableau run 7's two to seven face down
+    // under the seven, so that it empties onto tableau 7's eight and every tableau's face-down
+    // run can be turned through that space. The cells bring each run its next cards, tableau c's
+    // from cell c, and the last two cells the other cards a run lacks: run 7's ace and run 5's
+    // six at the deal, run 6's two and ace at the last refill, and the aces of runs 0 to 5
+    // between, which the refills put down on the empty tableaus 7 and 8 to be played last.
+    std::vector<_CardTiny> SpidersCrossingDeal(unsigned seed)
+    {
+        return LaidOutDeal(seed, 9, 36,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU, cell = place - GEN_SET_CELL;
+                               if (place == GEN_SET_DECK)
+                               {
+                                   // The stock refills the cells from its top, one card a cell in turn.
+                                   const int k = 35 - i, round = k / 9 + 1, c = k % 9;
+                                   if (c < 6)
+                                       return {c, 6 - round};
+                                   if (c == 6)
+                                       return {6, 7 - round};
+                                   if (round == 4)
+                                       return {6, c == 7 ? 2 : 1};
+                                   return {2 * (round - 1) + (c - 7), 1};
+                               }
+                               if (place >= GEN_SET_CELL && place < GEN_SET_TABLEAU)
+                               {
+                                   const std::pair<int, int> cells[9] = {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6},
+                                                                         {5, 7}, {6, 7}, {7, 1}, {5, 6}};
+                                   return cells[cell];
+                               }
+                               if (tab == 8)
+                                   return {7, 2 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // A deal of Spiders Crossing Triple Deck laid out as SpidersCrossingDeal: tableaus 0 to 9
+    // hold a king down of their own run, the last tableau run 9's two to seven, and the cells
+    // bring each run its next cards; runs 10 and 11 are built from a king on the tableaus left
+    // empty (10 after the turning, 9 once its run has left) from the cells whose own runs are
+    // done: the last two at every refill, and the rest at the last ones.
+    std::vector<_CardTiny> SpidersCrossingTripleDeckDeal(unsigned seed)
+    {
+        return LaidOutDeal(seed, 11, 77,
+                           [](int place, int i) -> std::pair<int, int>
+                           {
+                               const int tab = place - GEN_SET_TABLEAU;
+                               if (place == GEN_SET_DECK || (place >= GEN_SET_CELL && place < GEN_SET_TABLEAU))
+                               {
+                                   // The cells at the deal are round 0; the stock refills them from its
+                                   // top, one card a cell in turn.
+                                   const int k = 76 - i;
+                                   const int round = place == GEN_SET_DECK ? k / 11 + 1 : 0;
+                                   const int c = place == GEN_SET_DECK ? k % 11 : place - GEN_SET_CELL;
+                                   if (c < 2 && round <= 5)
+                                       return {c, 6 - round};
+                                   if (c >= 2 && c < 9 && round <= 6)
+                                       return {c, 7 - round};
+                                   if (c == 9 && round == 0)
+                                       return {9, 1};
+                                   if (round <= 5)
+                                       return c == 10 ? std::pair<int, int>{10, 13 - round}
+                                                      : std::pair<int, int>{11, 14 - round};
+                                   if (round == 6)
+                                   {
+                                       const std::pair<int, int> sixth[11] = {{10, 6}, {11, 7}, {}, {}, {}, {},
+                                                                              {},      {},      {}, {11, 8}, {10, 7}};
+                                       return sixth[c];
+                                   }
+                                   const std::pair<int, int> last[11] = {{10, 4}, {10, 3}, {10, 2}, {10, 1},
+                                                                         {11, 5}, {11, 4}, {11, 3}, {11, 2},
+                                                                         {11, 1}, {11, 6}, {10, 5}};
+                                   return last[c];
+                               }
+                               if (tab == 10)
+                                   return {9, 2 + i};
+                               return {tab, 13 - i};
+                           });
+    }
+    // The line SpidersCrossingTripleDeckDeal is laid out for, as SpidersCrossingLine.
+    static std::vector<DgMove> SpidersCrossingTripleDeckLine()
+    {
+        LaidOutLine line;
+        line.EmptyAndTurn(10, 6, 9, 10, [](int t) { return t < 2 ? 6 : 5; });
+        for (int c = 0; c < 11; c++)
+            line.Cell(c, c);
+        for (int round = 1; round <= 7; round++)
+        {
+            line.Stock();
+            for (int c = 0; c < 9; c++)
+                if ((c < 2 && round <= 5) || (c >= 2 && round <= 6))
+                    line.Cell(c, c);
+            if (round <= 5)
+            {
+                line.Cell(10, 10);
+                line.Cell(9, 9);
+            }
+            else if (round == 6)
+            {
+                for (int c : {10, 0})
+                    line.Cell(c, 10);
+                for (int c : {9, 1})
+                    line.Cell(c, 9);
+            }
+            else
+            {
+                for (int c : {10, 0, 1, 2, 3})
+                    line.Cell(c, 10);
+                for (int c : {9, 4, 5, 6, 7, 8})
+                    line.Cell(c, 9);
+            }
+        }
+        return line.moves;
+    }
+    // The line SpidersCrossingDeal is laid out for: the last tableau emptied onto tableau 7,
+    // every face-down run turned through that space, the cells' cards played onto the runs
+    // they go on after each refill, and the aces the refills put down played last.
+    static std::vector<DgMove> SpidersCrossingLine()
+    {
+        LaidOutLine line;
+        line.EmptyAndTurn(8, 6, 7, 8, [](int t) { return t < 5 ? 6 : 5; });
+        for (int c = 0; c < 6; c++)
+            line.Cell(c, c);
+        line.Cell(8, 5);
+        line.Cell(6, 6);
+        line.Cell(7, 7);
+        for (int round = 1; round <= 4; round++)
+        {
+            line.Stock();
+            for (int c = 0; c < 7; c++)
+                line.Cell(c, c);
+        }
+        line.Cell(7, 6);
+        line.Cell(8, 6);
+        for (int i = 2; i >= 0; i--)
+        {
+            line.Tableau(7, i, 2 * i);
+            line.Tableau(8, i, 2 * i + 1);
+        }
+        return line.moves;
+    }
+
+    // The line SpiderTripleDeckDeal is laid out for: the last tableau emptied onto tableau 6,
+    // every tableau's face-down cards turned through that space, the stock dealt eight times,
+    // run 11's five to three put on its six, the stock's last cards dealt and played onto the
+    // runs they end.
+    static std::vector<DgMove> SpiderTripleDeckLine()
+    {
+        LaidOutLine line;
+        line.EmptyAndTurn(11, 4, 6, 11, [](int t) { return t < 6 ? 4 : 3; });
+        for (int round = 1; round <= 8; round++)
+            line.Stock();
+        line.Tableau(6, 0, 11);
+        line.Stock();
+        line.Tableau(0, 0, 11);
+        line.Tableau(1, 0, 11);
+        for (int t = 2; t < 6; t++)
+            line.Tableau(t, 0, t + 5);
+        return line.moves;
+    }
+
+    // The order of the deck that deals the line's ranks to the places the other game's deal
+    // gave them, each run the line moves or finishes together in one suit of this game: found by
+    // dealing this game's set-up deck in turned orders, until each place of the deal is known
+    // by the deck's place it came from. Empty (with a failure) when no such order is found.
+    std::vector<_CardTiny> ChosenDeal(const WonDeal &source)
+    {
+        FollowedTable dealtIds;
+        std::vector<int> ranks, joined;
+        if (!FollowLine(source, &dealtIds, &ranks, &joined))
+            return {};
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, source.seed);
+        GenClass *t = w.gen.get();
+        const size_t n = setup.size();
+        if (n != ranks.size())
+        {
+            ADD_FAILURE() << source.code << " deals " << ranks.size() << " cards, " << entry->code << " "
+                          << n;
+            return {};
+        }
+        // Each suit's runs: the joined cards go to a suit with room for them.
+        std::map<int, int> room;
+        for (const _CardTiny &c : setup)
+            room[c.suit]++;
+        std::map<int, std::vector<int>> groups;
+        for (size_t id = 0; id < n; id++)
+            groups[Root(joined, (int)id)].push_back((int)id);
+        std::vector<std::vector<int>> bySize;
+        for (auto &[root, ids] : groups)
+            bySize.push_back(ids);
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [](const std::vector<int> &a, const std::vector<int> &b)
+                         { return a.size() > b.size(); });
+        std::vector<int> suitOf(n, -1);
+        for (const std::vector<int> &ids : bySize)
+        {
+            auto fit =
+                std::find_if(room.begin(), room.end(),
+                             [&](const std::pair<const int, int> &r) { return r.second >= (int)ids.size(); });
+            if (fit == room.end())
+            {
+                ADD_FAILURE() << "no suit of " << entry->code << " has room for " << ids.size()
+                              << " joined cards";
+                return {};
+            }
+            fit->second -= (int)ids.size();
+            for (int id : ids)
+                suitOf[(size_t)id] = fit->first;
+        }
+        return OrderDealing(w, source.seed, setup, dealtIds, ranks, suitOf);
+    }
+
+    // The line with one detour put in where it first can be: a run moved onto a run of other
+    // suits whose ranks it ends, king to ace, and moved back. A game whose runs leave only in one
+    // suit leaves the mixed run where it is and plays on as before; in one whose check let any
+    // suits go, it would leave for a foundation out of suit order. A line whose one-suit runs
+    // alone are finished never shows that fault without such a moment. The line as it was when
+    // no such moment comes.
+    std::vector<DgMove> WithAMixedRunDetour(unsigned seed, const std::vector<DgMove> &line,
+                                            const std::vector<_CardTiny> &order)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        w.gen->SetChosenDeckOrder(order);
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        const AuditedIn audited(*this, w.gen.get());
+        auto faceUpRunUnder = [](const CardGroup &p)
+        {
+            // The length of the face-up cards at the top that go down by one rank each.
+            int n = p.num_cards > 0 && p.card[p.num_cards - 1].face_up ? 1 : 0;
+            while (n < p.num_cards && p.card[p.num_cards - n - 1].face_up &&
+                   p.card[p.num_cards - n - 1].rank == p.card[p.num_cards - n].rank + 1)
+                n++;
+            return n;
+        };
+        for (size_t i = 0; i < line.size(); i++)
+        {
+            for (const AuditMove &m : CheckedMoves())
+            {
+                if (g->GetGroupSetFromPlace(m.from) != GEN_SET_TABLEAU ||
+                    g->GetGroupSetFromPlace(m.to) != GEN_SET_TABLEAU)
+                    continue;
+                CardGroup &from = *Pile(m.from), &to = *Pile(m.to);
+                const int run = from.num_cards - m.index, under = faceUpRunUnder(to);
+                if (to.num_cards == 0 || from.card[from.num_cards - 1].rank != 1 || run + under < 13 ||
+                    to.card[to.num_cards - (13 - run)].rank != 13 || from.card[m.index].suit == to.card[to.num_cards - 1].suit)
+                    continue;
+                // Back where it came from: onto the card it lay on, or into its space again.
+                const bool back = m.index == 0 || (from.card[m.index - 1].face_up &&
+                                                   from.card[m.index - 1].rank == from.card[m.index].rank + 1);
+                if (!back)
+                    continue;
+                LaidOutLine out;
+                out.moves.assign(line.begin(), line.begin() + (long)i);
+                out.Move(m.from, m.index, m.to);
+                out.Move(m.to, to.num_cards, m.from);
+                out.moves.insert(out.moves.end(), line.begin() + (long)i, line.end());
+                printf("[ chosen   ] %s: a mixed run from %d onto %d and back before move %zu\n", entry->code,
+                       m.from, m.to, i + 1);
+                return out.moves;
+            }
+            if (!DgPlayMove(w, line[i], true))
+                break;
+        }
+        printf("[ chosen   ] %s: no moment for a mixed run\n", entry->code);
+        return line;
+    }
+
+    // The won line of another game played on a deal of this one laid in the order ChosenDeal
+    // finds, with every check; its row (the line and the order) is appended to the file
+    // CORVELLA_RULES_AUDIT_WON names once the line has won there.
+    void ChooseAndPlay(const char *sourceCode, DgPlayWorld &w, bool reachedHere[EV_COUNT])
+    {
+        const WonDeal *source = nullptr;
+        for (const WonDeal &d : won_deals)
+            if (!strcmp(d.code, sourceCode) && !d.order)
+                source = &d;
+        ASSERT_NE(source, nullptr) << "no won deal of " << sourceCode << " on a shuffled deck";
+        const std::vector<_CardTiny> order = ChosenDeal(*source);
+        if (order.empty())
+            return;
+        const std::vector<DgMove> line = WithAMixedRunDetour(source->seed, DecodeLine(source->line), order);
+        PlayWonLine(w, source->seed, line, {}, reachedHere, order);
+        if (::testing::Test::HasFailure())
+            return;
+        ExpectChosenDealUndoneToItsDeal(source->seed, line, order);
+        printf("[ chosen   ] %s: %s's line won on a chosen deal, seed %u\n", entry->code, sourceCode,
+               source->seed);
+        if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"))
+            if (FILE *f = fopen(report, "a"))
+            {
+                fprintf(f, "%s\n", WonDealRow(entry->code, source->seed, line, order).c_str());
+                fclose(f);
+            }
+    }
+
+    // The deals laid out to be won, with the lines they are laid out for
+    // (CORVELLA_RULES_AUDIT_LAID_OUT plays one and writes its row).
+    struct LaidOut
+    {
+        const char *code;
+        std::vector<_CardTiny> (RulesAuditTest::*deal)(unsigned seed);
+        std::vector<DgMove> (*line)();
+    };
+    static const LaidOut *LaidOutFor(const char *code)
+    {
+        static const LaidOut laid[] = {
+            {"SPTD", &RulesAuditTest::SpiderTripleDeckDeal, &RulesAuditTest::SpiderTripleDeckLine},
+            {"SPCO", &RulesAuditTest::SpidersCrossingDeal, &RulesAuditTest::SpidersCrossingLine},
+            {"SCTD", &RulesAuditTest::SpidersCrossingTripleDeckDeal, &RulesAuditTest::SpidersCrossingTripleDeckLine},
+        };
+        for (const LaidOut &l : laid)
+            if (!strcmp(l.code, code))
+                return &l;
+        return nullptr;
+    }
+
     // A foundation filled; a whole run put on an empty foundation at once.
     void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
     {
@@ -1295,6 +2073,38 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                     }
                 break;
             }
+        }
+        else if (const LaidOut *laid = LaidOutFor(entry->code); laid && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        {
+            const std::vector<_CardTiny> order = (this->*laid->deal)(1);
+            const std::vector<DgMove> line = WithAMixedRunDetour(1, laid->line(), order);
+            PlayWonLine(w, 1, line, {}, reachedHere, order);
+            if (!::testing::Test::HasFailure())
+                ExpectChosenDealUndoneToItsDeal(1, line, order);
+            if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"); report && !::testing::Test::HasFailure())
+                if (FILE *f = fopen(report, "a"))
+                {
+                    fprintf(f, "%s\n", WonDealRow(entry->code, 1, line, order).c_str());
+                    fclose(f);
+                }
+        }
+        else if (const int tries = EnvInt("CORVELLA_RULES_AUDIT_ORDERS", 0); tries > 0)
+        {
+            SearchChosenOrders(tries, EnvInt("CORVELLA_RULES_AUDIT_BUDGET", 3000),
+                               EnvInt("CORVELLA_RULES_AUDIT_LOOKAHEAD", 0) != 0, reachedHere);
+        }
+        else if (const char *source = getenv("CORVELLA_RULES_AUDIT_CHOOSE");
+                 source && strcmp(source, entry->code))
+        {
+            ChooseAndPlay(source, w, reachedHere);
+        }
+        else if (won && won->order)
+        {
+            const std::vector<_CardTiny> order = DecodeOrder(won->order);
+            ASSERT_FALSE(order.empty()) << "the order of " << entry->code << "'s chosen deal";
+            PlayWonLine(w, won->seed, DecodeLine(won->line), {}, reachedHere, order);
+            if (!::testing::Test::HasFatalFailure())
+                ExpectChosenDealUndoneToItsDeal(won->seed, DecodeLine(won->line), order);
         }
         else if (won)
         {
