@@ -102,7 +102,7 @@ const GamePickups game_pickups[] = {
 const GameRules game_rules[] = {
     {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
     {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},        {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
+    {"BECA", -1, "fw", 's'},      {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
@@ -138,9 +138,11 @@ const GameRules game_rules[] = {
 // CORVELLA_RULES_AUDIT_SEARCH_FROM (1) to N in turn, each within CORVELLA_RULES_AUDIT_BUDGET
 // (3000) positions, moves ordered by lookahead under CORVELLA_RULES_AUDIT_LOOKAHEAD=1, every card
 // pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
-// and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
-// deterministic, so the same sources give the same rows. Replaying a stored line costs far
-// less than searching it again under the sanitizers.
+// the budget shared among CORVELLA_RULES_AUDIT_RESTARTS more searches in orders shaken by up to
+// CORVELLA_RULES_AUDIT_JITTER (400), the moves from one build to a like one kept under
+// CORVELLA_RULES_AUDIT_AIMLESS=1, and appends the row of the first won seed to the file
+// CORVELLA_RULES_AUDIT_WON names; the search is deterministic, so the same sources give the same
+// rows. Replaying a stored line costs far less than searching it again under the sanitizers.
 struct WonDeal
 {
     const char *code;
@@ -824,6 +826,9 @@ protected:
         limits.maxPositions = positions;
         limits.lookahead = lookahead;
         limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
+        limits.restarts = EnvInt("CORVELLA_RULES_AUDIT_RESTARTS", 0);
+        limits.keepAimless = EnvInt("CORVELLA_RULES_AUDIT_AIMLESS", 0) != 0;
+        limits.jitter = EnvInt("CORVELLA_RULES_AUDIT_JITTER", limits.jitter);
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
     }
