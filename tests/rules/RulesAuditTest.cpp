@@ -100,7 +100,7 @@ const GamePickups game_pickups[] = {
 };
 
 const GameRules game_rules[] = {
-    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "", 'd'},        {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
+    {"ACCO", -1, "w", '-'},       {"ACUP", -1, "w", 'd'},       {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "", 's'},
     {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
     {"BECA", -1, "fw", 's'},      {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "", 's'},        {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
@@ -735,10 +735,9 @@ protected:
     {
         const std::string code = entry->code;
         const _GenVars &v = g->gen.vars;
-        int onTable = 0, acesOnTable = 0;
+        int onTable = 0;
         for (int i = 0; i < v.numTableaus; i++)
-            for (int c = 0; c < g->gen.tableaus[i].num_cards; c++)
-                onTable++, acesOnTable += g->gen.tableaus[i].card[c].rank == 1;
+            onTable += g->gen.tableaus[i].num_cards;
         int inPyramid = 0;
         for (int i = 0; i < v.numFans; i++)
             inPyramid += g->gen.fans[i].num_cards;
@@ -794,8 +793,6 @@ protected:
             }
             return true;
         }
-        if (code == "ACUP")
-            return onTable == 4 && acesOnTable == 4;
         return OnFoundations() == v.numCards;
     }
 

@@ -314,6 +314,31 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
     }
 }
 
+// The clicks on the cards the player may pick up that change the table where the press alone
+// does not: a card the release on its own pile sends off (Aces Up's discard). Each is played
+// and the position taken back.
+void DgSolver::ClickedMoves(std::vector<DgMove> *out, int depth)
+{
+    const uint64_t before = DgPositionPrint(g);
+    const std::vector<_GenPointerEntry> pickables(g->pickables, g->pickables + g->pickableCount);
+    for (const _GenPointerEntry &p : pickables)
+    {
+        if (p.emptyPile || p.groupSet == GEN_SET_DECK || p.groupSet == GEN_SET_FOUNDATION)
+            continue;
+        DgMove m;
+        m.from = m.to = DgPlaceOf(p);
+        m.index = p.cardIndex;
+        m.click = true;
+        if (std::find(out->begin(), out->end(), m) != out->end())
+            continue;
+        const bool changed = DgPlayMove(w, m, true) && DgPositionPrint(g) != before;
+        Restore(depth);
+        g->UpdatePickableCardsList();
+        if (changed)
+            out->push_back(m);
+    }
+}
+
 // A card built on the next higher one: 2 in suit, 1 in another suit, 0 not built.
 static int DgLink(const Card &below, const Card &card)
 {
@@ -355,6 +380,8 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
         Restore(depth);
         g->UpdatePickableCardsList();
     }
+    if (pressEvery)
+        ClickedMoves(&found, depth);
     std::vector<Scored> scored;
     for (DgMove &m : found)
     {

@@ -120,6 +120,7 @@ private:
     std::vector<Pile> Piles();
     void CheckedMoves(std::vector<DgMove> *out);
     void PressedMoves(std::vector<DgMove> *out);
+    void ClickedMoves(std::vector<DgMove> *out, int depth);
     void Save(int depth);
     void Restore(int depth);
     int Score(const DgMove &m);
