@@ -277,7 +277,9 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
     for (const _GenPointerEntry &p : pickables)
     {
         const int from = DgPlaceOf(p);
-        if (p.emptyPile || p.groupSet == GEN_SET_DECK || p.groupSet == GEN_SET_FOUNDATION)
+        // With every card pressed the stock's top card is pressed too: some games play it
+        // from the stock straight onto a pile (New York's reserves).
+        if (p.emptyPile || (p.groupSet == GEN_SET_DECK && !pressEvery) || p.groupSet == GEN_SET_FOUNDATION)
             continue;
         const uint64_t before = DgPositionPrint(g);
         const _AnimPlayerMouseButton b = RecButtonOnCard(g, from, p.cardIndex, 1);
