@@ -128,7 +128,7 @@ const GameRules game_rules[] = {
     {"STON", -1, "fw", 's'},      {"STRA", -1, "", 'a'},        {"STRE", 0, "", 's'},         {"TBMI", -1, "frw", 's'},
     {"THCE", -1, "fw", 's'},      {"TSAD", 2, "f12swd", 's'},   {"TAPO", 0, "fw", 's'},       {"TOUR", 2, "12c", 's'},
     {"TRPE", -1, "h", '-'},       {"TUTO", -1, "123w", 'd'},    {"TWEN", -1, "fw", 's'},      {"UNLI", -1, "f123w", 's'},
-    {"WAMO", 0, "", 's'},         {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
+    {"WAMO", 0, "fw", 's'},       {"WASP", -1, "frw", 's'},     {"WCLF", 0, "fw", 's'},       {"YUKO", -1, "fw", 's'},
 };
 
 // A deal of each game won through the pointer: the seed and the won line the solver
