@@ -104,7 +104,7 @@ const GameRules game_rules[] = {
     {"ALTE", 0, "", 's'},         {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
     {"BECA", -1, "fw", 's'},      {"BLHO", -1, "", 'u'},        {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
-    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "", 's'},        {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
+    {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "", 's'},
     {"CRQU", 1, "f1", 's'},       {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
