@@ -358,10 +358,14 @@ char CardsCopyCard(Card *target, const Card *source, char take_place, char take_
         DebugError(ENG_FUNC, "Invalid parameters.");
         return false;
     }
-    const Card former = *target;
-    *target = *source;
-    if (!take_place)
+    if (take_place)
+        *target = *source;
+    else
+    {
+        const Card former = *target;
+        *target = *source;
         CardsSetCardPosToAnotherCardPos(target, &former);
+    }
     if (take_rotation)
     {
         target->home_rotation = source->home_rotation;

@@ -413,6 +413,14 @@ char CardGroup::CopyFromOtherCardGroup(CardGroup *source, char copy_name, char t
         return false;
     }
     Cards *own_cards = cards;
+    // With the places taken from the source every field of every card is overwritten below, so
+    // an array of the source's capacity is kept rather than freed and allocated again.
+    Card *kept = nullptr;
+    if (take_place && card && max_cards == source->max_cards && max_cards >= 1)
+    {
+        kept = card;
+        card = nullptr;
+    }
     FreeInternals();
     cards = own_cards;
     CopySettingsFrom(source);
@@ -420,7 +428,7 @@ char CardGroup::CopyFromOtherCardGroup(CardGroup *source, char copy_name, char t
         max_cards = 0;
     else
     {
-        card = new (std::nothrow) Card[max_cards];
+        card = kept ? kept : new (std::nothrow) Card[max_cards];
         if (!card)
         {
             DebugErrorCode(ENG_FUNC, 'OMEM');

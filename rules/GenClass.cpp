@@ -284,36 +284,6 @@ void GenClass::GenFirstTimeInit(_Gen *g)
     memset(&g->selection.block, 0, sizeof(g->selection.block));
 }
 
-void GenClass::GenFreeGenInternals(_Gen *g)
-{
-    if (!g)
-    {
-        DebugErrorCode(ENG_FUNC, 'BAPA');
-        return;
-    }
-    g->deck.FreeInternals();
-    g->waste.FreeInternals();
-    for (CardGroup &r : g->reserves)
-        r.FreeInternals();
-    for (CardGroup &f : g->foundations)
-        f.FreeInternals();
-    for (CardGroup &t : g->tableaus)
-        t.FreeInternals();
-    for (CardGroup &f : g->fans)
-        f.FreeInternals();
-    for (CardGroup &c : g->cells)
-        c.FreeInternals();
-    memset(g->deal.place, 0, sizeof(g->deal.place));
-    g->deal.style = 0;
-    g->deal.firstToFoundation = 0;
-    g->deal.timeFactor = 0;
-    g->deal.group.Init(cards, 0);
-    g->selection.group.Init(cards, 0);
-    memset(&g->selection.block, 0, sizeof(g->selection.block));
-    g->inited = 0;
-    g->gameOver = 0;
-    memset(&g->vars, 0, sizeof(g->vars));
-}
 
 void GenClass::GenFreeAllCards(_Gen *g)
 {
@@ -388,6 +358,59 @@ void GenClass::DealCopy(_Deal *to, _Deal *from, char refresh)
     CardGroupCopy(&to->group, &from->group, refresh);
 }
 
+// A pile about to be copied over keeps its card array when the source pile has the same
+// capacity: the copy empties it and fills every card of it again.
+static char GenKeepsCardsForCopy(const CardGroup &to, const CardGroup &from)
+{
+    return to.card && from.card && to.max_cards == from.max_cards && from.max_cards >= 1 && from.num_cards >= 0 &&
+           from.num_cards <= from.max_cards;
+}
+
+void GenClass::GenFreeGenInternals(_Gen *to, const _Gen *from)
+{
+    if (!to)
+    {
+        DebugErrorCode(ENG_FUNC, 'BAPA');
+        return;
+    }
+    const _Gen *src = from ? from : to; // with no copy to come, the piles are compared with nothing
+    auto pile = [from](CardGroup &t, const CardGroup &f)
+    {
+        if (!from || !GenKeepsCardsForCopy(t, f))
+            t.FreeInternals();
+    };
+    pile(to->deck, src->deck);
+    pile(to->waste, src->waste);
+    for (int i = 0; i < GEN_MAX_RESERVES; i++)
+        pile(to->reserves[i], src->reserves[i]);
+    for (int i = 0; i < GEN_MAX_FOUNDATIONS; i++)
+        pile(to->foundations[i], src->foundations[i]);
+    for (int i = 0; i < GEN_MAX_TABLEAUS; i++)
+        pile(to->tableaus[i], src->tableaus[i]);
+    for (int i = 0; i < GEN_MAX_FANS; i++)
+        pile(to->fans[i], src->fans[i]);
+    for (int i = 0; i < GEN_MAX_CELLS; i++)
+        pile(to->cells[i], src->cells[i]);
+    memset(to->deal.place, 0, sizeof(to->deal.place));
+    to->deal.style = 0;
+    to->deal.firstToFoundation = 0;
+    to->deal.timeFactor = 0;
+    // The deal's and the selection's piles take the engine's card set, as a fresh pile does.
+    auto single = [this, from](CardGroup &t, const CardGroup &f)
+    {
+        if (from && GenKeepsCardsForCopy(t, f))
+            t.SetCardsOwner(cards);
+        else
+            t.Init(cards, 0);
+    };
+    single(to->deal.group, src->deal.group);
+    single(to->selection.group, src->selection.group);
+    memset(&to->selection.block, 0, sizeof(to->selection.block));
+    to->inited = 0;
+    to->gameOver = 0;
+    memset(&to->vars, 0, sizeof(to->vars));
+}
+
 char GenClass::GenCopy(_Gen *to, _Gen *from, char prepareSource, char refresh)
 {
     if (!to || !from)
@@ -399,7 +422,7 @@ char GenClass::GenCopy(_Gen *to, _Gen *from, char prepareSource, char refresh)
         return true;
     if (prepareSource)
         GenUpdateAllPointersAndResetUnusedCards(from);
-    GenFreeGenInternals(to);
+    GenFreeGenInternals(to, from);
     GenCopyAllExceptCards(to, from);
     CardGroupCopy(&to->deck, &from->deck, refresh);
     CardGroupCopy(&to->waste, &from->waste, refresh);

@@ -95,7 +95,9 @@ public:
     _Gen *GenMalloc();
     void GenFree(_Gen *gen);
     void GenFirstTimeInit(_Gen *gen);
-    void GenFreeGenInternals(_Gen *gen);
+    // Frees every pile and clears the rest; before a copy from from, a pile of the same capacity
+    // as its source keeps its card array for the copy to fill.
+    void GenFreeGenInternals(_Gen *gen, const _Gen *from = nullptr);
     void GenFreeAllCards(_Gen *gen);
     char GenCopyAllExceptCards(_Gen *to, _Gen *from);
     void CardGroupCopy(CardGroup *to, CardGroup *from, char refresh);
@@ -247,6 +249,7 @@ public:
     void SaveTrialState();
     void RestoreTrialState();
     void DiscardTrialState();
+    void LetGoTrialState();
     void ClearAllCardHighlights();
     // The pointer lists; rebuilt by the pointer code.
     void UpdatePickableCardsList();

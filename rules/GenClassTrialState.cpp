@@ -18,7 +18,7 @@ void GenClass::RestoreTrialState()
     if (trialGen.inited != 2)
         return;
     GenCopy(&gen, &trialGen, 0, 1);
-    GenFreeGenInternals(&trialGen);
+    LetGoTrialState();
 }
 
 void GenClass::DiscardTrialState()
@@ -26,8 +26,16 @@ void GenClass::DiscardTrialState()
     if (quickMoveActive == 2)
         return;
     ClearAllCardHighlights();
-    GenFreeGenInternals(&trialGen);
+    LetGoTrialState();
     UpdatePickableCardsList();
+}
+
+// The copy no longer stands for the game; its piles keep their cards' arrays for the next
+// pick-up's copy, which fills them again (no pick-up then pays for freeing and allocating them).
+void GenClass::LetGoTrialState()
+{
+    trialGen.inited = 0;
+    trialGen.gameOver = 0;
 }
 
 void GenClass::ClearAllCardHighlights()

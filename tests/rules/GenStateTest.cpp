@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,140 @@ TEST_F(GenStateTest, CopiesCarryCardsAndRecords)
     }
     EXPECT_FALSE(g->GenCopy(nullptr, copy, 0, 0));
     g->GenFree(copy);
+}
+
+namespace
+{
+bool SameFloats(const void *a, const void *b, size_t floats)
+{
+    return memcmp(a, b, floats * sizeof(float)) == 0;
+}
+
+// Every field of a card that the copy carries, with the pile and card set it belongs to.
+std::string CardDifference(const Card &a, const Card &b, const CardGroup *groupOfA, const CardGroup *groupOfB)
+{
+    if (a.suit != b.suit || a.rank != b.rank || a.second_deck != b.second_deck || a.face_up != b.face_up)
+        return "identity";
+    if (a.two_sided != b.two_sided || a.scaled != b.scaled || a.hidden != b.hidden ||
+        a.highlighted != b.highlighted || a.flight_mark != b.flight_mark || a.render_num != b.render_num ||
+        a.user_data_1 != b.user_data_1 || a.user_data_2 != b.user_data_2)
+        return "flags";
+    const _Vector3d *va[] = {&a.absolute_position, &a.home_position, &a.position,      &a.saved_position,
+                             &a.home_rotation,     &a.rotation,      &a.saved_rotation, &a.scale};
+    const _Vector3d *vb[] = {&b.absolute_position, &b.home_position, &b.position,      &b.saved_position,
+                             &b.home_rotation,     &b.rotation,      &b.saved_rotation, &b.scale};
+    for (size_t i = 0; i < sizeof(va) / sizeof(va[0]); i++)
+        if (!SameFloats(va[i], vb[i], 3))
+            return "placement " + std::to_string(i);
+    const float fa[] = {a.horz_gap_factor, a.vert_gap_factor, a.random_x_offset, a.random_y_offset,
+                        a.random_angle,    a.extra_horz_space, a.spare_spacing};
+    const float fb[] = {b.horz_gap_factor, b.vert_gap_factor, b.random_x_offset, b.random_y_offset,
+                        b.random_angle,    b.extra_horz_space, b.spare_spacing};
+    if (!SameFloats(fa, fb, 7))
+        return "gaps and offsets";
+    if (!SameFloats(a.matrix.m, b.matrix.m, 16))
+        return "matrix";
+    if (a.group != groupOfA || b.group != groupOfB || a.cards != b.cards)
+        return "owner";
+    return "";
+}
+
+// The first difference between two copies of a game, pile by pile and card by card over each
+// pile's whole capacity; empty when they are alike.
+std::string GenDifference(_Gen &a, _Gen &b)
+{
+    if (memcmp(&a.vars, &b.vars, sizeof(a.vars)) != 0 || a.inited != b.inited || a.gameOver != b.gameOver)
+        return "vars";
+    std::vector<std::pair<CardGroup *, CardGroup *>> piles = {
+        {&a.deck, &b.deck}, {&a.waste, &b.waste}, {&a.deal.group, &b.deal.group},
+        {&a.selection.group, &b.selection.group}};
+    auto add = [&piles](CardGroup *x, CardGroup *y, int n)
+    {
+        for (int i = 0; i < n; i++)
+            piles.push_back({&x[i], &y[i]});
+    };
+    add(a.reserves, b.reserves, GEN_MAX_RESERVES);
+    add(a.foundations, b.foundations, GEN_MAX_FOUNDATIONS);
+    add(a.tableaus, b.tableaus, GEN_MAX_TABLEAUS);
+    add(a.fans, b.fans, GEN_MAX_FANS);
+    add(a.cells, b.cells, GEN_MAX_CELLS);
+    for (auto &[x, y] : piles)
+    {
+        const std::string pile = std::string("pile ") + x->name + " (" + std::to_string(x->place_id) + ")";
+        if (x->max_cards != y->max_cards || x->num_cards != y->num_cards || x->set_up != y->set_up ||
+            x->place_id != y->place_id || x->alignment != y->alignment || x->slot_count != y->slot_count ||
+            x->space_model != y->space_model || x->space_rank != y->space_rank ||
+            x->space_texture != y->space_texture || x->cards != y->cards || x->catching_up != y->catching_up ||
+            strcmp(x->name, y->name) != 0)
+            return pile + " settings";
+        if (!SameFloats(&x->position, &y->position, 3) || !SameFloats(x->matrix.m, y->matrix.m, 16) ||
+            x->face_up_gap != y->face_up_gap || x->face_down_gap != y->face_down_gap)
+            return pile + " placement";
+        if ((x->card == nullptr) != (y->card == nullptr))
+            return pile + " cards allocated";
+        for (int c = 0; x->card && c < x->max_cards; c++)
+        {
+            const std::string d = CardDifference(x->card[c], y->card[c], x, y);
+            if (!d.empty())
+                return pile + " card " + std::to_string(c) + ": " + d;
+        }
+    }
+    if (memcmp(a.deal.place, b.deal.place, sizeof(a.deal.place)) != 0 || a.deal.style != b.deal.style ||
+        memcmp(&a.selection.block, &b.selection.block, sizeof(a.selection.block)) != 0)
+        return "deal and selection records";
+    return "";
+}
+} // namespace
+
+// A copy made over an older copy, whose piles keep their card arrays where the capacities
+// agree, is card for card the copy made into a fresh game state, for another deal of the same
+// game (every capacity alike) and for another game (capacities that differ).
+TEST_F(GenStateTest, ACopyOverAnOlderOneIsTheCopyIntoAFreshState)
+{
+    struct Case
+    {
+        const char *first;
+        int firstSeed;
+        const char *then;
+        int thenSeed;
+        bool keepsArrays; // every pile of the first copy has the second's capacity
+    } cases[] = {
+        {"KLON", 1234, "KLON", 99, true},
+        {"KLON", 1234, "FRCE", 7, false},
+        {"FRCE", 7, "SPID", 3, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        g->currentGameNum = g->GamesGetGameNumFromNameCode(c.first, 1);
+        g->StartNewGameWithSeed(c.firstSeed, 1);
+        world.FinishAllAnimations();
+        _Gen *older = g->GenMalloc();
+        _Gen *fresh = g->GenMalloc();
+        ASSERT_TRUE(older && fresh);
+        ASSERT_TRUE(g->GenCopy(older, &g->gen, 0, 1));
+        const Card *tableauCards = older->tableaus[0].card;
+
+        g->currentGameNum = g->GamesGetGameNumFromNameCode(c.then, 1);
+        g->StartNewGameWithSeed(c.thenSeed, 1);
+        world.FinishAllAnimations();
+        // A card lifted and turned, so that the copies differ from any deal in more than order.
+        g->gen.tableaus[0].card[0].position.x += 1.5f;
+        g->gen.tableaus[0].card[0].UpdateMatrix();
+        ASSERT_TRUE(g->GenCopy(older, &g->gen, 0, 1));
+        ASSERT_TRUE(g->GenCopy(fresh, &g->gen, 0, 1));
+        EXPECT_EQ(GenDifference(*older, *fresh), "");
+        if (c.keepsArrays)
+        {
+            EXPECT_EQ(older->tableaus[0].card, tableauCards) << "the array was allocated again";
+        }
+
+        // Back into the live game over its own arrays, as a position is given back.
+        ASSERT_TRUE(g->GenCopy(&g->gen, older, 0, 1));
+        EXPECT_EQ(GenDifference(g->gen, *fresh), "");
+        g->GenFree(older);
+        g->GenFree(fresh);
+    }
 }
 
 TEST_F(GenStateTest, ReservesForSave)

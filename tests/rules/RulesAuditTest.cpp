@@ -105,8 +105,8 @@ const GamePickups game_pickups[] = {
 const GameRules game_rules[] = {
     {"ACCO", -1, "w", '-'},       {"ACUP", -1, "w", 'd'},       {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
     {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
-    {"BECA", -1, "", 's'},        {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
-    {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "", 'a'},
+    {"BECA", -1, "fw", 's'},      {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
+    {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "fw", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "fw", 's'},
     {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
@@ -143,7 +143,9 @@ const GameRules game_rules[] = {
 // pressed for the moves a click alone makes (Aces Up's discard) under CORVELLA_RULES_AUDIT_PRESS=1,
 // the top card of every pile and of the stock clicked, and the stock's card dragged, under
 // CORVELLA_RULES_AUDIT_CLICK=1 (Memory's face-down cards, Strategy's piles, Poker's grid),
-// and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
+// the budget shared among CORVELLA_RULES_AUDIT_RESTARTS more searches in orders shaken by up to
+// CORVELLA_RULES_AUDIT_JITTER (400), the moves from one build to a like one kept under
+// CORVELLA_RULES_AUDIT_AIMLESS=1, and appends the row of the first won seed to the file CORVELLA_RULES_AUDIT_WON names; the search is
 // deterministic, so the same sources give the same rows. Strategy's line is planned instead, the
 // budget counting its placements (PlanStrategy below). Replaying a stored line costs far
 // less than searching it again under the sanitizers.
@@ -908,6 +910,9 @@ protected:
         limits.lookahead = lookahead;
         limits.pressEvery = EnvInt("CORVELLA_RULES_AUDIT_PRESS", 0) != 0;
         limits.clickPiles = EnvInt("CORVELLA_RULES_AUDIT_CLICK", 0) != 0;
+        limits.restarts = EnvInt("CORVELLA_RULES_AUDIT_RESTARTS", 0);
+        limits.keepAimless = EnvInt("CORVELLA_RULES_AUDIT_AIMLESS", 0) != 0;
+        limits.jitter = EnvInt("CORVELLA_RULES_AUDIT_JITTER", limits.jitter);
         limits.safetySeconds = 600;
         return solver.Solve(code, seed, limits);
     }

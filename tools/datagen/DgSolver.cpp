@@ -277,7 +277,11 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
     for (const _GenPointerEntry &p : pickables)
     {
         const int from = DgPlaceOf(p);
-        if (p.emptyPile || (p.groupSet == GEN_SET_DECK && !clickPiles) || p.groupSet == GEN_SET_FOUNDATION)
+        // With every card pressed, or every pile clicked, the stock's top card is pressed too:
+        // some games play it from the stock straight onto a pile (New York's reserves, Poker's
+        // grid).
+        if (p.emptyPile || (p.groupSet == GEN_SET_DECK && !pressEvery && !clickPiles) ||
+            p.groupSet == GEN_SET_FOUNDATION)
             continue;
         const uint64_t before = DgPositionPrint(g);
         const _AnimPlayerMouseButton b = RecButtonOnCard(g, from, p.cardIndex, 1);
@@ -339,6 +343,31 @@ void DgSolver::ClickedMoves(std::vector<DgMove> *out, int depth)
     }
 }
 
+// The clicks on the cards the player may pick up that change the table where the press alone
+// does not: a card the release on its own pile sends off (Aces Up's discard). Each is played
+// and the position taken back.
+void DgSolver::ReleasedClicks(std::vector<DgMove> *out, int depth)
+{
+    const uint64_t before = DgPositionPrint(g);
+    const std::vector<_GenPointerEntry> pickables(g->pickables, g->pickables + g->pickableCount);
+    for (const _GenPointerEntry &p : pickables)
+    {
+        if (p.emptyPile || p.groupSet == GEN_SET_DECK || p.groupSet == GEN_SET_FOUNDATION)
+            continue;
+        DgMove m;
+        m.from = m.to = DgPlaceOf(p);
+        m.index = p.cardIndex;
+        m.click = true;
+        if (std::find(out->begin(), out->end(), m) != out->end())
+            continue;
+        const bool changed = DgPlayMove(w, m, true) && DgPositionPrint(g) != before;
+        Restore(depth);
+        g->UpdatePickableCardsList();
+        if (changed)
+            out->push_back(m);
+    }
+}
+
 // A card built on the next higher one: 2 in suit, 1 in another suit, 0 not built.
 static int DgLink(const Card &below, const Card &card)
 {
@@ -382,6 +411,8 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
             ClickedMoves(&found, depth);
         g->UpdatePickableCardsList();
     }
+    if (pressEvery)
+        ReleasedClicks(&found, depth);
     std::vector<Scored> scored;
     for (DgMove &m : found)
     {
@@ -392,9 +423,9 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
             continue;
         if (source && m.index >= 0 && m.index < source->num_cards)
             m.card = source->card[m.index].suit * 16 + source->card[m.index].rank;
-        if (!m.click && Aimless(m))
+        if (!m.click && !keepAimless && Aimless(m))
             continue;
-        scored.push_back({m, Score(m)});
+        scored.push_back({m, Score(m) + Shake()});
     }
     if (g->gen.vars.deckInPlay && (g->gen.deck.num_cards > 0 || g->gen.waste.num_cards > 0))
     {
@@ -402,7 +433,7 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
         m.from = m.to = GEN_SET_DECK;
         m.index = -1;
         m.click = true;
-        scored.push_back({m, Score(m)});
+        scored.push_back({m, Score(m) + Shake()});
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const Scored &a, const Scored &b) { return a.score > b.score; });
@@ -458,7 +489,7 @@ std::vector<DgMove> DgSolver::Ordered(std::vector<DgMove> moves, int depth, DgSo
             continue;
         here.push_back(print);
         const bool stock = m.click && m.from == GEN_SET_DECK;
-        children.push_back({m, DgIsWon(g) ? (1 << 30) : Value() - (stock ? 50 : 0)});
+        children.push_back({m, DgIsWon(g) ? (1 << 30) : Value() - (stock ? 50 : 0) + Shake()});
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const Child &a, const Child &b) { return a.value > b.value; });
@@ -468,18 +499,51 @@ std::vector<DgMove> DgSolver::Ordered(std::vector<DgMove> moves, int depth, DgSo
     return out;
 }
 
+// The shake of a move's place in the order: 0 in the first search, else the next pseudo-random
+// amount below the jitter (splitmix64, the same sequence on every platform).
+int DgSolver::Shake()
+{
+    if (jitter <= 0)
+        return 0;
+    uint64_t z = (shakeState += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return (int)(z % (uint64_t)jitter);
+}
+
 DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLimits &limits)
 {
     DgSolveResult r;
     const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&start]
-    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    seen.clear();
     pressEvery = limits.pressEvery;
     clickPiles = limits.clickPiles;
-    if (!w.Deal(code, seed))
-        return r;
-    g->playbackWon = 0;
+    keepAimless = limits.keepAimless;
+    const int searches = 1 + std::max(0, limits.restarts);
+    for (int k = 0; k < searches && !r.won && !r.safetyStop; k++)
+    {
+        seen.clear();
+        jitter = k == 0 ? 0 : limits.jitter;
+        shakeState = ((uint64_t)seed << 32) ^ (uint64_t)k;
+        if (!w.Deal(code, seed))
+            break;
+        g->playbackWon = 0;
+        // The positions left are shared out among the searches still to run.
+        const long budget = (limits.maxPositions - r.positions) / (searches - k);
+        Search(limits, r.positions + budget, start, &r);
+    }
+    jitter = 0;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+}
+
+// One depth-first search from the deal, up to a total of positions entered.
+void DgSolver::Search(const DgSolverLimits &limits, long maxPositions,
+                      std::chrono::steady_clock::time_point start, DgSolveResult *out)
+{
+    DgSolveResult &r = *out;
+    auto elapsed = [&start]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     seen.insert(DgPositionPrint(g));
 
     // One frame of the search per depth: the moves of that position and the next one to try.
@@ -504,9 +568,9 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
         }
         Frame &f = stack.back();
         const int depth = (int)stack.size() - 1;
-        if (f.next >= f.moves.size() || depth >= limits.maxDepth || r.positions >= limits.maxPositions)
+        if (f.next >= f.moves.size() || depth >= limits.maxDepth || r.positions >= maxPositions)
         {
-            if (r.positions >= limits.maxPositions)
+            if (r.positions >= maxPositions)
                 break;
             stack.pop_back();
             if (!line.empty())
@@ -544,6 +608,4 @@ DgSolveResult DgSolver::Solve(const char *code, unsigned seed, const DgSolverLim
         r.line = line;
         r.prints = prints;
     }
-    r.seconds = elapsed();
-    return r;
 }

@@ -7,6 +7,7 @@
 // of positions, so that the same sources always find the same line; a wall-clock bound serves
 // only as a safety stop that fails the generation.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -73,6 +74,15 @@ struct DgSolverLimits
                                // games played by clicks on cards no player can pick up (a
                                // face-down card turned, the stock's card dealt to the pile clicked)
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
+    int restarts = 0;          // further searches of the deal after the first, the positions
+                               // shared out among them, each in a move order of its own: the
+                               // order's values shaken by a fixed pseudo-random amount up to
+                               // jitter, so that a search stuck deep in one early choice
+                               // tries others (off for the recordings)
+    int jitter = 400;
+    bool keepAimless = false; // try the moves Aimless would drop too: in games built one card at a
+                              // time a card must often go from one build to another like it
+                              // (off for the recordings)
 };
 
 struct DgSolveResult
@@ -115,12 +125,16 @@ private:
     void CheckedMoves(std::vector<DgMove> *out);
     void PressedMoves(std::vector<DgMove> *out);
     void ClickedMoves(std::vector<DgMove> *out, int depth);
+    void ReleasedClicks(std::vector<DgMove> *out, int depth);
     void Save(int depth);
     void Restore(int depth);
     int Score(const DgMove &m);
     bool Aimless(const DgMove &m);
     int Value();
     std::vector<DgMove> Ordered(std::vector<DgMove> moves, int depth, DgSolveResult *r);
+    void Search(const DgSolverLimits &limits, long maxPositions, std::chrono::steady_clock::time_point start,
+                DgSolveResult *r);
+    int Shake();
 
     DgPlayWorld &w;
     GenClass *g;
@@ -128,4 +142,7 @@ private:
     std::unordered_set<uint64_t> seen;
     bool pressEvery = false;
     bool clickPiles = false;
+    bool keepAimless = false;
+    int jitter = 0;          // the shake of the search running, 0 for none
+    uint64_t shakeState = 0; // its pseudo-random sequence
 };

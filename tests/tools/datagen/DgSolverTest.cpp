@@ -87,6 +87,56 @@ TEST_F(DgSolverTest, AWonLineIsFoundAlikeTwiceAndPlaysAgainToTheWinOnAFreshDeal)
     EXPECT_EQ(51u, Solve("CLOC", 24, 3000).line.size());
 }
 
+// The searches for the rules audit's won deals, off for the recordings: the moves from one build
+// to a like one, without which a Beleaguered Castle deal is lost (its cards go one at a time, so a
+// card must often change builds to free the one below), and the searches again in shaken orders.
+// Each won line plays again to its tables and the win on a fresh deal.
+TEST_F(DgSolverTest, TheAuditsSearchOptionsWinDealsThePlainSearchLoses)
+{
+    struct Case
+    {
+        const char *code;
+        unsigned seed;
+        long positions;
+        bool keepAimless;
+        int restarts;
+        bool won;
+    } cases[] = {
+        // Lost within the positions the search with every build move wins in, and won.
+        {"BECA", 10, 462, false, 0, false},
+        {"BECA", 10, 462, true, 0, true},
+        // One search loses within 626 positions; shared among four searches, 375 positions each,
+        // the first loses and the second, in a shaken order, wins after 626 in all.
+        {"BECA", 7, 626, true, 0, false},
+        {"BECA", 7, 1500, true, 3, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.seed) + (c.keepAimless ? " every build" : "") +
+                     " restarts " + std::to_string(c.restarts));
+        DgSolverLimits limits;
+        limits.maxPositions = c.positions;
+        limits.lookahead = true;
+        limits.keepAimless = c.keepAimless;
+        limits.restarts = c.restarts;
+        DgPlayWorld w;
+        DgSolver solver(w);
+        const DgSolveResult a = solver.Solve(c.code, c.seed, limits);
+        EXPECT_FALSE(a.safetyStop);
+        EXPECT_LE(a.positions, c.positions);
+        ASSERT_EQ(c.won, a.won);
+        if (!a.won)
+            continue;
+        ASSERT_TRUE(w.Deal(c.code, c.seed));
+        for (size_t i = 0; i < a.line.size(); i++)
+        {
+            ASSERT_TRUE(DgPlayMove(w, a.line[i], false)) << "move " << i + 1;
+            ASSERT_EQ(a.prints[i], DgPositionPrint(w.gen.get())) << "move " << i + 1;
+        }
+        EXPECT_TRUE(DgIsWon(w.gen.get()));
+    }
+}
+
 TEST(DgMoveTest, AMoveTakesBackTheOneBeforeOnlyWithTheSameCardsToWhereTheyCameFrom)
 {
     DgMove put;
