@@ -99,7 +99,7 @@ const GamePickups game_pickups[] = {
     {"WAMO", GEN_RULE_ONE_CARD, -1, -1, -1},     {"RENO", GEN_RULE_DOWN_ALT_COLOUR, -1, -1, -1},
     {"LBLU", -1, GEN_RULE_ONE_CARD, -1, -1},     {"TSAD", -1, GEN_RULE_ONE_CARD, -1, -1},
     {"FANN", -1, GEN_RULE_ONE_CARD, -1, -1},     {"INTE", -1, GEN_RULE_ONE_CARD, -1, -1},
-    {"SHAM", -1, GEN_RULE_ONE_CARD, -1, -1},
+    {"SHAM", -1, GEN_RULE_ONE_CARD, -1, -1},     {"COLE", GEN_RULE_DOWN_IN_SUIT, -1, -1, -1},
 };
 
 const GameRules game_rules[] = {
@@ -108,7 +108,7 @@ const GameRules game_rules[] = {
     {"BECA", -1, "fw", 's'},      {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "fw", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
-    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "", 's'},         {"COLR", -1, "fw", 's'},
+    {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "fw", 's'},       {"COLR", -1, "fw", 's'},
     {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
@@ -123,7 +123,7 @@ const GameRules game_rules[] = {
     {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
     {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
-    {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "", 's'},
+    {"SCI2", -1, "frw", 's'},     {"SEAT", -1, "fw", 's'},      {"SHAM", -1, "fw", 's'},      {"SIMJ", -1, "w", 's'},
     {"SIMO", -1, "w", 's'},       {"SIRT", -1, "fw", 'a'},      {"SPID", -1, "frw", 's'},     {"SP3S", -1, "frw", 's'},
     {"SP2S", -1, "frw", 's'},     {"SP1S", -1, "frw", 's'},     {"SPTR", -1, "fw", 's'},      {"SPTD", -1, "frw", 's'},
     {"SPTT", -1, "frw", 's'},     {"SPT3", -1, "frw", 's'},     {"SPT2", -1, "frw", 's'},     {"SPT1", -1, "frw", 's'},
@@ -1456,6 +1456,15 @@ protected:
             laid[(size_t)from[id][0]] = true;
             order[(size_t)from[id][0]] = {(EngInt8)suitOf[id], (EngInt8)ranks[id], 0};
         }
+        t->SetChosenDeckOrder({});
+        if (!GiveDeckMarks(order, setup))
+            return {};
+        return order;
+    }
+    // The deck marks of the set-up deck given to the cards of an order, each suit and rank's in
+    // turn. False (with a failure) when the order holds a card more often than the decks do.
+    static bool GiveDeckMarks(std::vector<_CardTiny> &order, const std::vector<_CardTiny> &setup)
+    {
         std::map<int, std::vector<int>> marks;
         for (const _CardTiny &c : setup)
             marks[c.suit * 16 + c.rank].push_back(c.second_deck);
@@ -1465,13 +1474,12 @@ protected:
             if (m.empty())
             {
                 ADD_FAILURE() << "too many cards of suit " << (int)c.suit << " rank " << (int)c.rank;
-                return {};
+                return false;
             }
             c.second_deck = (EngUInt8)m.front();
             m.erase(m.begin());
         }
-        t->SetChosenDeckOrder({});
-        return order;
+        return true;
     }
 
     // A deal laid out card by card: runAndRank gives the run (of suit run % 4) and the rank of
@@ -1735,6 +1743,126 @@ protected:
         return line.moves;
     }
 
+    // A deal of Simon Jester laid out to be won: eight runs, run r of suit r % 4, dealt as the
+    // game's triangle (tableau t holds 14 - t cards, the first one 13). Tableaus 2 to 7 hold a
+    // king down of their own run and tableau 15 - t the rest of run t, so that each is put on
+    // its run whole; tableaus 0 and 1 hold a king to two of runs 0 and 1 over the other one's ace.
+    std::vector<_CardTiny> SimonJesterDeal(unsigned seed)
+    {
+        return LaidOutDeal(
+            seed, 14, 0,
+            [](int place, int i) -> std::pair<int, int>
+            {
+                const int tab = place - GEN_SET_TABLEAU;
+                if (tab < 2)
+                    return i == 0 ? std::pair<int, int>{1 - tab, 1} : std::pair<int, int>{tab, 14 - i};
+                if (tab < 8)
+                    return {tab, 13 - i};
+                return {15 - tab, 14 - tab - i};
+            });
+    }
+    // The line SimonJesterDeal is laid out for: the rests of runs 2 to 7 put on them, runs 0 and
+    // 1 taken off their aces into the spaces left, and each ace put first on the other run's
+    // two, where every column goes from a king to an ace and two of them are of mixed suits (a
+    // win check that ignored suit would end the game there), then where it belongs.
+    static std::vector<DgMove> SimonJesterLine()
+    {
+        LaidOutLine line;
+        for (int t = 2; t < 8; t++)
+            line.Tableau(15 - t, 0, t);
+        line.Tableau(0, 1, 8);
+        line.Tableau(1, 1, 9);
+        line.Tableau(0, 0, 8);
+        line.Tableau(1, 0, 9);
+        line.Tableau(8, 12, 0);
+        line.Tableau(9, 12, 8);
+        line.Tableau(0, 0, 9);
+        return line.moves;
+    }
+
+    // A deal of Coleopter laid out to be won: eight runs, run r of suit r % 4 and built on
+    // foundation r, whose ace the deal puts there. The tableaus hold each run's two, tableaus 0
+    // and 2 the other one's (a suit of the same colour), so that a foundation check that let
+    // any suit follow would offer a two out of suit order at the deal; the
+    // stock brings each run in turn from its king down to its three. The deal's own step that
+    // brings the aces to the top of the deck leaves this order as it is, and the deal is
+    // checked to be as laid out (empty, with a failure, when it is not).
+    std::vector<_CardTiny> ColeopterDeal(unsigned seed)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        // Run and rank from the top of the deck down: the foundations' aces, the tableaus' cards,
+        // the stock's.
+        std::vector<std::pair<int, int>> fromTop;
+        for (int f = 0; f < 8; f++)
+            fromTop.push_back({f, 1});
+        for (int t = 0; t < 8; t++)
+            fromTop.push_back({t == 0 ? 2 : t == 2 ? 0 : t, 2});
+        for (int run = 0; run < 8; run++)
+            for (int rank = 13; rank >= 3; rank--)
+                fromTop.push_back({run, rank});
+        if (fromTop.size() != setup.size())
+        {
+            ADD_FAILURE() << "COLE's deck holds " << setup.size() << " cards, not as laid out";
+            return {};
+        }
+        std::vector<_CardTiny> order;
+        for (auto it = fromTop.rbegin(); it != fromTop.rend(); ++it)
+            order.push_back({(EngInt8)(it->first % 4), (EngInt8)it->second, 0});
+        if (!GiveDeckMarks(order, setup))
+            return {};
+        GenClass *t = w.gen.get();
+        t->SetChosenDeckOrder(order);
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        auto as = [&](CardGroup &p, int index, size_t k)
+        {
+            return index < p.num_cards && p.card[index].suit == fromTop[k].first % 4 &&
+                   p.card[index].rank == fromTop[k].second;
+        };
+        bool laid = t->ChosenDeckOrderLaid() && t->gen.deck.num_cards == 88;
+        for (int p = 0; laid && p < 8; p++)
+            laid = as(t->gen.foundations[p], 0, (size_t)p) && as(t->gen.tableaus[p], 0, (size_t)(8 + p));
+        for (int k = 0; laid && k < 88; k++)
+            laid = as(t->gen.deck, 87 - k, (size_t)(16 + k));
+        t->SetChosenDeckOrder({});
+        if (!laid)
+        {
+            ADD_FAILURE() << "COLE does not deal the order as laid out";
+            return {};
+        }
+        return order;
+    }
+    // The line ColeopterDeal is laid out for: the twos of tableaus 0 and 2 exchanged through
+    // tableau 1's space and every two played up, then each run's king to three turned from the
+    // stock onto the next tableau, moved whole onto its own and played up card by card.
+    static std::vector<DgMove> ColeopterLine()
+    {
+        LaidOutLine line;
+        auto up = [&](int t, int index) { line.Move(GEN_SET_TABLEAU + t, index, GEN_SET_FOUNDATION + t); };
+        up(1, 0);
+        line.Tableau(0, 0, 1);
+        line.Tableau(2, 0, 0);
+        up(0, 0);
+        line.Tableau(1, 0, 2);
+        up(2, 0);
+        for (int t = 3; t < 8; t++)
+            up(t, 0);
+        for (int run = 0; run < 8; run++)
+        {
+            const int build = (run + 1) % 8;
+            for (int i = 0; i < 11; i++)
+            {
+                line.Stock();
+                line.Move(GEN_SET_WASTE, 0, GEN_SET_TABLEAU + build);
+            }
+            line.Tableau(build, 0, run);
+            for (int i = 10; i >= 0; i--)
+                up(run, i);
+        }
+        return line.moves;
+    }
+
     // The order of the deck that deals the line's ranks to the places the other game's deal
     // gave them, each run the line moves or finishes together in one suit of this game: found by
     // dealing this game's set-up deck in turned orders, until each place of the deal is known
@@ -1886,6 +2014,8 @@ protected:
             {"SPTD", &RulesAuditTest::SpiderTripleDeckDeal, &RulesAuditTest::SpiderTripleDeckLine},
             {"SPCO", &RulesAuditTest::SpidersCrossingDeal, &RulesAuditTest::SpidersCrossingLine},
             {"SCTD", &RulesAuditTest::SpidersCrossingTripleDeckDeal, &RulesAuditTest::SpidersCrossingTripleDeckLine},
+            {"SIMJ", &RulesAuditTest::SimonJesterDeal, &RulesAuditTest::SimonJesterLine},
+            {"COLE", &RulesAuditTest::ColeopterDeal, &RulesAuditTest::ColeopterLine},
         };
         for (const LaidOut &l : laid)
             if (!strcmp(l.code, code))
