@@ -691,7 +691,9 @@ protected:
         ExpectFoundationsInOrder(stage);
         if (!stockOrRedeal && !(rules && rules->Has('h')))
             ExpectHiddenCardsStayed(stage);
-        if (g->gen.gameOver)
+        // A playback (the solver's and the won lines' world) notes the win instead of ending the
+        // game: a win declared there must hold too, wherever in the line it comes.
+        if (DgIsWon(g))
         {
             EXPECT_TRUE(WinHolds()) << "declared won " << stage;
         }
