@@ -1787,8 +1787,9 @@ protected:
     // and 2 the other one's (a suit of the same colour), so that a foundation check that let
     // any suit follow would offer a two out of suit order at the deal; the
     // stock brings each run in turn from its king down to its three. The deal's own step that
-    // brings the aces to the top of the deck leaves this order as it is, and the deal is
-    // checked to be as laid out (empty, with a failure, when it is not).
+    // brings the aces to the top of the deck finds them there (it may only exchange the two
+    // aces of a suit), and the deal is checked to be as laid out (empty, with a failure, when
+    // it is not).
     std::vector<_CardTiny> ColeopterDeal(unsigned seed)
     {
         DgPlayWorld w;
