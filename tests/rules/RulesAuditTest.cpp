@@ -109,13 +109,13 @@ const GameRules game_rules[] = {
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "fw", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
     {"CICY", -1, "fw", 's'},      {"CLOC", -1, "whn", 's'},     {"COLE", 0, "fw", 's'},       {"COLR", -1, "fw", 's'},
-    {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "123c", 's'},     {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
+    {"CRQU", 1, "f1w", 's'},      {"CRES", 3, "f123wc", 's'},   {"CRUL", -1, "f123wc", 's'},  {"CUWH", -1, "w", 's'},
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
     {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
     {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
     {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
-    {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
+    {"GRCL", -1, "w", 's'},       {"HARP", 3, "f123w", 's'},    {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "f12wc", 's'},    {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
@@ -161,8 +161,9 @@ const GameRules game_rules[] = {
 //   played again while each card is followed; every run the line moves together, and every run
 //   it finishes, is given one suit of the game under audit, and the deck is laid so that the
 //   same ranks come where the line found them (ChosenDeal below);
-// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings): a deal laid out
-//   card by card to be won by a line written with it (LaidOutFor below);
+// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings; Crescent, Harp): a
+//   deal laid out card by card to be won by a line written with it, or by the line that plays
+//   to the foundations first (LaidOutFor below);
 // - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
 //   down or not, with a few cards swapped (SearchChosenOrders below).
 // The Spider lines get one move more and its way back (WithAMixedRunDetour). Each row is
@@ -2003,8 +2004,197 @@ protected:
             }
     }
 
-    // The deals laid out to be won, with the lines they are laid out for
-    // (CORVELLA_RULES_AUDIT_LAID_OUT plays one and writes its row).
+    // --- Deals laid out for a line played on the foundations ---
+
+    // The order of this game's set-up deck (seed's) that deals dealt[i] as the i-th card of the
+    // deal, the deck's top card first; each card takes the deck mark the set-up deck gives its
+    // suit and rank in turn. Empty (with a failure) when the cards are not the set-up deck's.
+    std::vector<_CardTiny> DealtFromTheTop(unsigned seed, const std::vector<std::pair<int, int>> &dealt)
+    {
+        DgPlayWorld w;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        if (setup.size() != dealt.size())
+        {
+            ADD_FAILURE() << entry->code << " deals " << setup.size() << " cards, not " << dealt.size();
+            return {};
+        }
+        std::map<int, std::vector<int>> marks;
+        for (const _CardTiny &c : setup)
+            marks[c.suit * 16 + c.rank].push_back(c.second_deck);
+        std::vector<_CardTiny> order(setup.size());
+        for (size_t i = 0; i < dealt.size(); i++)
+        {
+            const auto [suit, rank] = dealt[i];
+            std::vector<int> &m = marks[suit * 16 + rank];
+            if (m.empty())
+            {
+                ADD_FAILURE() << "too many cards of suit " << suit << " rank " << rank;
+                return {};
+            }
+            order[order.size() - 1 - i] = {(EngInt8)suit, (EngInt8)rank, (EngUInt8)m.front()};
+            m.erase(m.begin());
+        }
+        return order;
+    }
+    // A deal of Crescent laid out to be won on its foundations with all three rotations: each
+    // suit's four piles hold the cards its foundations take, the aces' foundation from the two
+    // up (U) and the kings' from the queen down (D). From the bottom: the card taken after the
+    // first rotation, after the second, two taken after the third, two taken before any. Before
+    // the first rotation the kings' foundation takes Q J T 9 from the tops, and the three on the
+    // two is moved onto the four to free the two, after which 2 3 4 5 go up; each rotation then
+    // brings the next cards to the tops: U6 U7 D8 D7, U8 U9 D6 D5, and last UT UJ UQ UK and
+    // D4 D3 D2 DA in their piles' last two cards.
+    std::vector<_CardTiny> CrescentDeal(unsigned seed)
+    {
+        // Each suit's four piles from the bottom, by rank: two of U, two of D.
+        const int piles[4][6] = {
+            {6, 7, 10, 11, 2, 3}, {9, 8, 12, 13, 5, 4}, {8, 7, 4, 3, 11, 12}, {5, 6, 2, 1, 9, 10}};
+        std::vector<std::pair<int, int>> dealt;
+        for (int suit = 0; suit < 4; suit++)
+            dealt.push_back({suit, 1});
+        for (int suit = 0; suit < 4; suit++)
+            dealt.push_back({suit, 13});
+        // The sixteen piles are dealt round, one card each in turn, from their bottoms.
+        for (int depth = 0; depth < 6; depth++)
+            for (int pile = 0; pile < 16; pile++)
+                dealt.push_back({pile / 4, piles[pile % 4][depth]});
+        return DealtFromTheTop(seed, dealt);
+    }
+    // A deal of Harp laid out to be won with all three redeals, eight runs (run r of suit r % 4).
+    // The stock holds each run's ace to seven and the black runs' (1, 3, 5) eights, turned as
+    // four blocks: the sevens and those eights, then the fives and sixes, the threes and fours,
+    // the aces and twos last, each run's cards in a block in turn up. The first turn plays only
+    // the last block, each redeal one block more. The tableaus hold the rest, each pile's cards
+    // from its top in the order they go up, and their tops take no card of the stock: the black
+    // nines whose eights are in the stock, tens and jacks.
+    std::vector<_CardTiny> HarpDeal(unsigned seed)
+    {
+        using Card2 = std::pair<int, int>; // run, rank
+        std::vector<Card2> turned;
+        auto block = [&](int low, int high)
+        {
+            for (int run = 0; run < 8; run++)
+                for (int rank = low; rank <= high; rank++)
+                    if (rank <= 7 || run == 1 || run == 3 || run == 5)
+                        turned.push_back({run, rank});
+        };
+        block(7, 8);
+        block(5, 6);
+        block(3, 4);
+        block(1, 2);
+        // The tableaus from their bottoms; the last three hold the jacks, queens and kings.
+        std::vector<std::vector<Card2>> tab = {{{1, 9}},
+                                               {{0, 8}, {3, 9}},
+                                               {{0, 9}, {2, 8}, {5, 9}},
+                                               {{0, 10}, {2, 9}, {4, 8}, {1, 10}},
+                                               {{4, 10}, {2, 10}, {4, 9}, {6, 8}, {3, 10}},
+                                               {{7, 10}, {6, 10}, {7, 9}, {6, 9}, {7, 8}, {5, 10}},
+                                               {},
+                                               {},
+                                               {}};
+        std::vector<std::vector<Card2>> fromTop(3);
+        for (int k = 0; k < 24; k++)
+        {
+            const Card2 c = {k % 8, 11 + k / 8};
+            fromTop[k < 21 ? k % 3 : (k == 21 ? 1 : 2)].push_back(c);
+        }
+        for (int p = 0; p < 3; p++)
+            tab[(size_t)p + 6].assign(fromTop[(size_t)p].rbegin(), fromTop[(size_t)p].rend());
+        return LaidOutDeal(seed, 9, 59,
+                           [&](int place, int i) -> std::pair<int, int>
+                           {
+                               if (place == GEN_SET_DECK)
+                                   return turned[(size_t)(58 - i)];
+                               const size_t t = (size_t)(place - GEN_SET_TABLEAU);
+                               if (t < tab.size() && (size_t)i < tab[t].size())
+                                   return tab[t][(size_t)i];
+                               return {0, 0};
+                           });
+    }
+    // Whether a foundation of the game takes the card now.
+    bool FitsAFoundation(const Card &c)
+    {
+        const _GenVars &v = g->gen.vars;
+        for (int f = 0; f < v.numFoundations; f++)
+        {
+            const CardGroup &fd = g->gen.foundations[f];
+            const bool down = v.dropFoundation == GEN_RULE_TWO_WAY_FOUNDATIONS && f >= 4;
+            if (fd.num_cards == 0)
+                continue;
+            const Card &top = fd.card[fd.num_cards - 1];
+            if (top.suit == c.suit && c.rank == top.rank + (down ? -1 : 1) && fd.num_cards < 13)
+                return true;
+        }
+        return false;
+    }
+    // The line of a deal laid out to be won on the foundations, played and written move by move:
+    // a card to a foundation where one goes; else a tableau's top card onto another tableau where
+    // that turns the card under it or frees one a foundation takes; else the stock (a turn, a
+    // redeal, Crescent's rotation). Empty (with a failure) when that does not win the deal.
+    std::vector<DgMove> FoundationsFirstLine(unsigned seed, const std::vector<_CardTiny> &order)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        w.gen->SetChosenDeckOrder(order);
+        if (order.empty() || !w.Deal(entry->code, seed) || !w.gen->ChosenDeckOrderLaid())
+        {
+            ADD_FAILURE() << entry->code << ": the laid-out deal was not dealt";
+            return {};
+        }
+        const AuditedIn audited(*this, w.gen.get());
+        std::vector<DgMove> line;
+        auto tryMove = [&](const DgMove &m)
+        {
+            const uint64_t before = DgPositionPrint(g);
+            if (!DgPlayMove(w, m, true) || DgPositionPrint(g) == before)
+                return false;
+            line.push_back(m);
+            return true;
+        };
+        while (!DgIsWon(g) && line.size() < 2000)
+        {
+            std::vector<DgMove> toFoundation, builds;
+            for (const AuditMove &a : CheckedMoves())
+            {
+                DgMove m;
+                m.from = a.from;
+                m.index = a.index;
+                m.to = a.to;
+                const int fromSet = g->GetGroupSetFromPlace(a.from), toSet = g->GetGroupSetFromPlace(a.to);
+                if (fromSet == GEN_SET_FOUNDATION || a.index != TopIndex(a.from))
+                    continue;
+                if (toSet == GEN_SET_FOUNDATION)
+                    toFoundation.push_back(m);
+                else if (fromSet == GEN_SET_TABLEAU && toSet == GEN_SET_TABLEAU && a.index > 0)
+                {
+                    const Card &under = Pile(a.from)->card[a.index - 1];
+                    if (!under.face_up || FitsAFoundation(under))
+                        builds.push_back(m);
+                }
+            }
+            DgMove stock;
+            stock.from = stock.to = GEN_SET_DECK;
+            stock.click = true;
+            bool moved = false;
+            for (const std::vector<DgMove> *kind : {&toFoundation, &builds})
+                for (size_t k = 0; k < kind->size() && !moved; k++)
+                    moved = tryMove((*kind)[k]);
+            if (!moved && !tryMove(stock))
+                break;
+        }
+        if (!DgIsWon(g))
+        {
+            ADD_FAILURE() << entry->code << ": the laid-out deal is not won on its foundations, "
+                          << line.size() << " moves";
+            return {};
+        }
+        printf("[ laid out ] %s: won in %zu moves\n", entry->code, line.size());
+        return line;
+    }
+
+    // The deals laid out to be won, with the lines they are laid out for, or none for a deal
+    // won on its foundations (FoundationsFirstLine); CORVELLA_RULES_AUDIT_LAID_OUT plays one
+    // and writes its row.
     struct LaidOut
     {
         const char *code;
@@ -2019,6 +2209,8 @@ protected:
             {"SCTD", &RulesAuditTest::SpidersCrossingTripleDeckDeal, &RulesAuditTest::SpidersCrossingTripleDeckLine},
             {"SIMJ", &RulesAuditTest::SimonJesterDeal, &RulesAuditTest::SimonJesterLine},
             {"COLE", &RulesAuditTest::ColeopterDeal, &RulesAuditTest::ColeopterLine},
+            {"CRES", &RulesAuditTest::CrescentDeal, nullptr},
+            {"HARP", &RulesAuditTest::HarpDeal, nullptr},
         };
         for (const LaidOut &l : laid)
             if (!strcmp(l.code, code))
@@ -2215,7 +2407,8 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
         else if (const LaidOut *laid = LaidOutFor(entry->code); laid && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
         {
             const std::vector<_CardTiny> order = (this->*laid->deal)(1);
-            const std::vector<DgMove> line = WithAMixedRunDetour(1, laid->line(), order);
+            const std::vector<DgMove> line =
+                laid->line ? WithAMixedRunDetour(1, laid->line(), order) : FoundationsFirstLine(1, order);
             PlayWonLine(w, 1, line, {}, reachedHere, order);
             if (!::testing::Test::HasFailure())
                 ExpectChosenDealUndoneToItsDeal(1, line, order);
