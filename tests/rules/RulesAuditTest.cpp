@@ -1905,6 +1905,7 @@ protected:
     struct PairLayout
     {
         std::vector<int> rank, partner;
+        int tableaus = 0, stock = 0; // as the game deals them
         std::function<int(int place, int index)> slotOf;
         void Pair(int a, int rankA, int b)
         {
@@ -1934,6 +1935,8 @@ protected:
     static PairLayout BaronessPairs()
     {
         PairLayout l;
+        l.tableaus = 5;
+        l.stock = 47;
         l.rank.assign(52, 0);
         l.partner.assign(52, -1);
         const int kinds[4][2] = {{1, 2}, {3, 4}, {5, 6}, {1, 2}};
@@ -1971,6 +1974,8 @@ protected:
     static PairLayout GizaPairs()
     {
         PairLayout l;
+        l.tableaus = 8;
+        l.stock = 0;
         l.rank.assign(52, 0);
         l.partner.assign(52, -1);
         int n = 0;
@@ -2003,6 +2008,8 @@ protected:
     static PairLayout MonteCarloPairs()
     {
         PairLayout l;
+        l.tableaus = 25;
+        l.stock = 27;
         l.rank.assign(52, 0);
         l.partner.assign(52, -1);
         const int first[12][2] = {{0, 1},   {2, 3},   {5, 6},   {7, 8},   {10, 11}, {12, 13},
@@ -2043,31 +2050,12 @@ protected:
         int next[14] = {};
         for (size_t s = 0; s < l.rank.size(); s++)
             (*suits)[s] = next[l.rank[s]]++;
-        DgPlayWorld w;
-        w.gameOptions.autoplayLevel = 0;
-        const std::vector<_CardTiny> setup = SetUpDeck(w, 1);
-        GenClass *t = w.gen.get();
-        FollowedTable dealtIds;
-        std::vector<int> ranks, suitOf;
-        std::set<int> slots;
-        for (int place : RulesPilesInUse(t, true))
-        {
-            CardGroup *p = RulesPileAt(t, place);
-            for (int i = 0; p && i < p->num_cards; i++)
-            {
-                const int slot = l.slotOf(place, i);
-                if (slot < 0 || slot >= (int)l.rank.size() || !slots.insert(slot).second)
-                {
-                    ADD_FAILURE() << entry->code << " deals place " << place << " index " << i
-                                  << " otherwise than laid out";
-                    return {};
-                }
-                dealtIds[place].push_back((int)ranks.size());
-                ranks.push_back(l.rank[(size_t)slot]);
-                suitOf.push_back((*suits)[(size_t)slot]);
-            }
-        }
-        return OrderDealing(w, 1, setup, dealtIds, ranks, suitOf);
+        return LaidOutDeal(1, l.tableaus, l.stock,
+                           [&](int place, int index) -> std::pair<int, int>
+                           {
+                               const size_t slot = (size_t)l.slotOf(place, index);
+                               return {(*suits)[slot], l.rank[slot]};
+                           });
     }
     // A pair game's line planned from the live table: a king in sight is clicked away, a card
     // whose partner is in sight is taken onto it, else the stock is clicked; every move through
