@@ -114,12 +114,12 @@ const GameRules game_rules[] = {
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
     {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
     {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
-    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "w", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
+    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "w", 'd'},       {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
     {"GRCL", -1, "w", 's'},       {"HARP", 3, "123", 's'},      {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "f12wc", 's'},    {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
-    {"MOCA", -1, "w", 'd'},        {"NEYO", 0, "fw", 's'},       {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
+    {"MOCA", -1, "w", 'd'},       {"NEYO", 0, "fw", 's'},       {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
     {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
     {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
@@ -1961,10 +1961,8 @@ protected:
         l.Pair(50, 6, 51);
         l.slotOf = [](int place, int index)
         {
-            if (place != GEN_SET_DECK)
-                return place - GEN_SET_TABLEAU;
-            const int k = 46 - index;
-            return 5 + k;
+            // The stock's top card (index 46) is the first dealt.
+            return place != GEN_SET_DECK ? place - GEN_SET_TABLEAU : 5 + 46 - index;
         };
         return l;
     }
@@ -2352,7 +2350,8 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                     fclose(f);
                 }
         }
-        else if (const auto pairs = PairLayoutFor(entry->code); pairs && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        else if (const auto pairs = PairLayoutFor(entry->code);
+                 pairs && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
         {
             PlayPairLayout(pairs, reachedHere);
         }
