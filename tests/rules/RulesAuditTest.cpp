@@ -1904,8 +1904,12 @@ protected:
     // slot of each place and index of the dealt table (the stock's from its bottom).
     struct PairLayout
     {
+        PairLayout(int piles, int stockCards)
+            : rank(52, 0), partner(52, -1), tableaus(piles), stock(stockCards)
+        {
+        }
         std::vector<int> rank, partner;
-        int tableaus = 0, stock = 0; // as the game deals them
+        int tableaus, stock; // as the game deals them
         std::function<int(int place, int index)> slotOf;
         void Pair(int a, int rankA, int b)
         {
@@ -1934,11 +1938,7 @@ protected:
     // jack ...) come four times; no two cards in sight at once make a pair of another kind.
     static PairLayout BaronessPairs()
     {
-        PairLayout l;
-        l.tableaus = 5;
-        l.stock = 47;
-        l.rank.assign(52, 0);
-        l.partner.assign(52, -1);
+        PairLayout l(5, 47);
         const int kinds[4][2] = {{1, 2}, {3, 4}, {5, 6}, {1, 2}};
         for (int r = 0; r < 4; r++)
         {
@@ -1971,11 +1971,7 @@ protected:
     // piles below, the piles' top cards first, then the middle ones, then their first cards.
     static PairLayout GizaPairs()
     {
-        PairLayout l;
-        l.tableaus = 8;
-        l.stock = 0;
-        l.rank.assign(52, 0);
-        l.partner.assign(52, -1);
+        PairLayout l(8, 0);
         int n = 0;
         for (int pos = 27; pos >= 0; pos--)
         {
@@ -2005,11 +2001,7 @@ protected:
     // first grid, 25 to 48 the second's places 1 to 24, 49 to 51 the last places 1 to 3.
     static PairLayout MonteCarloPairs()
     {
-        PairLayout l;
-        l.tableaus = 25;
-        l.stock = 27;
-        l.rank.assign(52, 0);
-        l.partner.assign(52, -1);
+        PairLayout l(25, 27);
         const int first[12][2] = {{0, 1},   {2, 3},   {5, 6},   {7, 8},   {10, 11}, {12, 13},
                                   {15, 16}, {17, 18}, {20, 21}, {22, 23}, {4, 9},   {14, 19}};
         for (int p = 0; p < 12; p++)
