@@ -104,7 +104,7 @@ const GamePickups game_pickups[] = {
 
 const GameRules game_rules[] = {
     {"ACCO", -1, "w", '-'},       {"ACUP", -1, "w", 'd'},       {"AGBE", -1, "fw", 's'},      {"AGSO", -1, "fw", 's'},
-    {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "", 'd'},
+    {"ALTE", 0, "fw", 's'},       {"BADO", -1, "fw", 's'},      {"BAGA", -1, "fw", 's'},      {"BARO", -1, "w", 'd'},
     {"BECA", -1, "fw", 's'},      {"BLHO", -1, "fw", 'u'},      {"BLAL", 1, "f1w", 's'},      {"BLBR", -1, "fw", 's'},
     {"BRIG", -1, "fw", 's'},      {"BRIS", 0, "fw", 'a'},       {"BUBI", -1, "fw", 's'},      {"CALC", -1, "fw", 'a'},
     {"CANF", -1, "f123w", 's'},   {"CAIS", -1, "fw", 's'},      {"CHSO", -1, "f123w", 's'},   {"CHS2", -1, "f123w", 's'},
@@ -114,12 +114,12 @@ const GameRules game_rules[] = {
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
     {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
     {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
-    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "", 'd'},        {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
+    {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "w", 'd'},       {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
     {"GRCL", -1, "w", 's'},       {"HARP", 3, "f123w", 's'},    {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
     {"LBLU", 2, "f12sw", 's'},    {"LNIV", 2, "f12wc", 's'},    {"LAVE", 0, "fw", 's'},       {"LAV2", -1, "f123w", 's'},
     {"MART", -1, "fw", 's'},      {"MEMO", -1, "hnw", 'd'},     {"MEM2", -1, "hnw", 'd'},     {"MIMI", -1, "fw", 's'},
-    {"MOCA", -1, "", 'd'},        {"NEYO", 0, "fw", 's'},       {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
+    {"MOCA", -1, "w", 'd'},       {"NEYO", 0, "fw", 's'},       {"NUTE", 0, "fw", 's'},       {"OSMO", -1, "f123w", 'k'},
     {"PEEK", -1, "f123w", 'k'},   {"PENG", -1, "fw", 's'},      {"PERS", 2, "f12wc", 's'},    {"POSH", -1, "w", 's'},
     {"POSQ", -1, "w", 's'},       {"PYRA", 2, "12w", 'd'},      {"QOIT", -1, "fw", 's'},      {"RENO", -1, "frw", 'a'},
     {"RUSO", -1, "fw", 's'},      {"SCOR", -1, "frw", 's'},     {"SCR2", -1, "frw", 's'},     {"SCII", -1, "frw", 's'},
@@ -161,9 +161,10 @@ const GameRules game_rules[] = {
 //   played again while each card is followed; every run the line moves together, and every run
 //   it finishes, is given one suit of the game under audit, and the deck is laid so that the
 //   same ranks come where the line found them (ChosenDeal below);
-// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings; Crescent, Harp): a
-//   deal laid out card by card to be won by a line written with it, or by the line that plays
-//   to the foundations first (LaidOutFor below);
+// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings, Simon Jester,
+//   Coleopter; Crescent, Harp): a deal laid out card by card to be won by a line written with
+//   it, or by the line that plays to the foundations first (LaidOutFor below); for Baroness, Giza
+//   and Monte Carlo a deal laid out in pairs, its line planned from the table (PairLayoutFor below);
 // - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
 //   down or not, with a few cards swapped (SearchChosenOrders below).
 // The Spider lines get one move more and its way back (WithAMixedRunDetour). Each row is
@@ -879,6 +880,9 @@ protected:
                     return false;
             return v.numReserves == 25;
         }
+        if (code == "BARO" || code == "MOCA")
+            // Every card on the discard pile.
+            return onTable == 0 && v.numReserves > 0 && g->gen.reserves[0].num_cards == v.numCards;
         if (code == "MEMO" || code == "MEM2")
             // Every pair found: the grid is empty, its cards all on the pile of found pairs.
             return onTable == 0 && g->gen.reserves[0].num_cards == v.numTableaus;
@@ -2218,6 +2222,251 @@ protected:
         return nullptr;
     }
 
+    // --- Pair games laid out to be won: Baroness, Giza, Monte Carlo ---
+
+    // A pair game's deal laid out slot by slot (a slot: one card of the deal, in an order of the
+    // layout's own) with the partner each card is taken away with (-1: a king, alone), and the
+    // slot of each place and index of the dealt table (the stock's from its bottom).
+    struct PairLayout
+    {
+        PairLayout(int piles, int stockCards)
+            : rank(52, 0), partner(52, -1), tableaus(piles), stock(stockCards)
+        {
+        }
+        std::vector<int> rank, partner;
+        int tableaus, stock; // as the game deals them
+        std::function<int(int place, int index)> slotOf;
+        void Pair(int a, int rankA, int b)
+        {
+            rank[(size_t)a] = rankA;
+            rank[(size_t)b] = 13 - rankA;
+            partner[(size_t)a] = b;
+            partner[(size_t)b] = a;
+        }
+        void Same(int a, int b, int r)
+        {
+            rank[(size_t)a] = rank[(size_t)b] = r;
+            partner[(size_t)a] = b;
+            partner[(size_t)b] = a;
+        }
+        void King(int a)
+        {
+            rank[(size_t)a] = 13;
+            partner[(size_t)a] = -1;
+        }
+    };
+    // Baroness: ten rounds of five cards (the deal, then nine clicks of the stock, its top card
+    // onto the first pile) and the last two cards on the two piles made for them. Rounds 0 to 3
+    // hold a king and two pairs adding up to 13; rounds 4 to 9 go two by two: the first leaves
+    // its last card X, the second lays Y on it (Y's partner on the first pile) and X's partner
+    // beside it, so that X pairs once Y has gone. The pairs of each kind (ace and queen, two and
+    // jack ...) come four times; no two cards in sight at once make a pair of another kind.
+    static PairLayout BaronessPairs()
+    {
+        PairLayout l(5, 47);
+        const int kinds[4][2] = {{1, 2}, {3, 4}, {5, 6}, {1, 2}};
+        for (int r = 0; r < 4; r++)
+        {
+            l.King(5 * r);
+            l.Pair(5 * r + 1, kinds[r][0], 5 * r + 2);
+            l.Pair(5 * r + 3, kinds[r][1], 5 * r + 4);
+        }
+        // The two rounds' kinds: the first's two pairs and its X, the second's Y and its other pair.
+        const int twoRounds[3][5] = {{3, 4, 5, 6, 1}, {2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}};
+        for (int k = 0; k < 3; k++)
+        {
+            const int a = 20 + 10 * k, b = a + 5;
+            const int *kind = twoRounds[k];
+            l.Pair(a, kind[0], a + 1);
+            l.Pair(a + 2, kind[1], a + 3);
+            l.Pair(a + 4, kind[2], b + 3);
+            l.Pair(b + 4, kind[3], b);
+            l.Pair(b + 1, kind[4], b + 2);
+        }
+        l.Pair(50, 6, 51);
+        l.slotOf = [](int place, int index)
+        {
+            // The stock's top card (index 46) is the first dealt.
+            return place != GEN_SET_DECK ? place - GEN_SET_TABLEAU : 5 + 46 - index;
+        };
+        return l;
+    }
+    // Giza: the pyramid cleared from its last place up (place 27 first, each place's covering
+    // places gone before it), four kings among it and every other card's partner on the eight
+    // piles below, the piles' top cards first, then the middle ones, then their first cards.
+    static PairLayout GizaPairs()
+    {
+        PairLayout l(8, 0);
+        int n = 0;
+        for (int pos = 27; pos >= 0; pos--)
+        {
+            if (pos == 0 || pos == 5 || pos == 12 || pos == 20)
+            {
+                l.King(pos);
+                continue;
+            }
+            const int layer = 2 - n / 8, pile = n % 8;
+            l.Pair(pos, n % 6 + 1, 28 + 8 * layer + pile);
+            n++;
+        }
+        l.slotOf = [](int place, int index)
+        {
+            if (place >= GEN_SET_RESERVE)
+                return 27 - (place - GEN_SET_RESERVE); // the uncovered last row, from its end
+            if (place >= GEN_SET_FAN)
+                return place - GEN_SET_FAN;
+            return 28 + 8 * index + (place - GEN_SET_TABLEAU);
+        };
+        return l;
+    }
+    // Monte Carlo: the grid laid in pairs of neighbours, across in each row and down the last
+    // column, leaving the last place's card; the stock's click moves it to the first place and
+    // fills the rest from the stock (its top card first), the second place with its partner,
+    // and so again; the last three cards come after the second click. Slots 0 to 24 the
+    // first grid, 25 to 48 the second's places 1 to 24, 49 to 51 the last places 1 to 3.
+    static PairLayout MonteCarloPairs()
+    {
+        PairLayout l(25, 27);
+        const int first[12][2] = {{0, 1},   {2, 3},   {5, 6},   {7, 8},   {10, 11}, {12, 13},
+                                  {15, 16}, {17, 18}, {20, 21}, {22, 23}, {4, 9},   {14, 19}};
+        for (int p = 0; p < 12; p++)
+            l.Same(first[p][0], first[p][1], p + 1);
+        // The second grid (slot 24 + place); its place 0 holds the first grid's last card.
+        const int second[11][2] = {{2, 3},   {4, 9},   {5, 6},   {7, 8},   {10, 11}, {12, 13},
+                                   {14, 19}, {15, 16}, {17, 18}, {20, 21}, {22, 23}};
+        for (int p = 0; p < 11; p++)
+            l.Same(24 + second[p][0], 24 + second[p][1], p < 10 ? p + 1 : 13);
+        l.Same(24, 25, 13);
+        // The last grid (slot 48 + place): the second grid's last card and its partner, a pair.
+        l.Same(48, 49, 12);
+        l.Same(50, 51, 11);
+        l.slotOf = [](int place, int index)
+        {
+            if (place != GEN_SET_DECK)
+                return place - GEN_SET_TABLEAU;
+            return index >= 3 ? 25 + (26 - index) : 49 + (2 - index);
+        };
+        return l;
+    }
+    static PairLayout (*PairLayoutFor(const char *code))()
+    {
+        if (!strcmp(code, "BARO"))
+            return &RulesAuditTest::BaronessPairs;
+        if (!strcmp(code, "GIZA"))
+            return &RulesAuditTest::GizaPairs;
+        if (!strcmp(code, "MOCA"))
+            return &RulesAuditTest::MonteCarloPairs;
+        return nullptr;
+    }
+    // The deck order of a pair layout: each rank's cards given the suits in turn.
+    std::vector<_CardTiny> PairLayoutDeal(const PairLayout &l, std::vector<int> *suits)
+    {
+        suits->assign(l.rank.size(), 0);
+        int next[14] = {};
+        for (size_t s = 0; s < l.rank.size(); s++)
+            (*suits)[s] = next[l.rank[s]]++;
+        return LaidOutDeal(1, l.tableaus, l.stock,
+                           [&](int place, int index) -> std::pair<int, int>
+                           {
+                               const size_t slot = (size_t)l.slotOf(place, index);
+                               return {(*suits)[slot], l.rank[slot]};
+                           });
+    }
+    // A pair game's line planned from the live table: a king in sight is clicked away, a card
+    // whose partner is in sight is taken onto it, else the stock is clicked; every move through
+    // the pointer. The cards in sight: the piles' top cards, and Giza's uncovered pyramid cards.
+    static DgSolveResult PlanPairs(DgPlayWorld &w, const char *code, const PairLayout &l,
+                                   const std::vector<int> &suits, const std::vector<_CardTiny> &order)
+    {
+        DgSolveResult r;
+        w.gameOptions.autoplayLevel = 0;
+        w.gen->SetChosenDeckOrder(order);
+        if (!w.Deal(code, 1))
+            return r;
+        GenClass *g = w.gen.get();
+        std::map<int, int> partnerOf; // suit * 16 + rank: the partner's, or -1
+        for (size_t s = 0; s < l.rank.size(); s++)
+        {
+            const int p = l.partner[s];
+            partnerOf[suits[s] * 16 + l.rank[s]] = p < 0 ? -1 : suits[(size_t)p] * 16 + l.rank[(size_t)p];
+        }
+        for (int step = 0; step < 200 && !DgIsWon(g); step++)
+        {
+            std::map<int, DgMove> inSight; // by card
+            auto see = [&](int place, const CardGroup &p)
+            {
+                if (p.num_cards <= 0 || !p.card[p.num_cards - 1].face_up)
+                    return;
+                DgMove m;
+                m.from = place;
+                m.index = p.num_cards - 1;
+                inSight[p.card[m.index].suit * 16 + p.card[m.index].rank] = m;
+            };
+            for (int i = 0; i < g->gen.vars.numTableaus; i++)
+                see(GEN_SET_TABLEAU + i, g->gen.tableaus[i]);
+            for (int i = 0; i < g->gen.vars.numReserves && !strcmp(code, "GIZA"); i++)
+                see(GEN_SET_RESERVE + i, g->gen.reserves[i]);
+            DgMove chosen;
+            chosen.from = chosen.to = GEN_SET_DECK;
+            chosen.click = true;
+            for (const auto &[card, at] : inSight)
+            {
+                const auto partner = partnerOf.find(card);
+                if (partner == partnerOf.end())
+                    continue;
+                if (partner->second < 0)
+                {
+                    // The press sends it off; Giza's pyramid card leaves its place with it, and
+                    // the button goes up over the foundation.
+                    chosen = at;
+                    chosen.click = strcmp(code, "GIZA") != 0;
+                    chosen.to = chosen.click ? at.from : GEN_SET_FOUNDATION;
+                    break;
+                }
+                if (const auto other = inSight.find(partner->second); other != inSight.end())
+                {
+                    chosen = at;
+                    chosen.to = other->second.from;
+                    break;
+                }
+            }
+            if (chosen.from == GEN_SET_DECK && g->gen.deck.num_cards == 0)
+                break;
+            const uint64_t before = DgPositionPrint(g);
+            if (!DgPlayMove(w, chosen, true) || DgPositionPrint(g) == before)
+                break;
+            r.line.push_back(chosen);
+            r.prints.push_back(DgPositionPrint(g));
+            r.positions++;
+        }
+        r.won = DgIsWon(g);
+        return r;
+    }
+    // CORVELLA_RULES_AUDIT_LAID_OUT for a pair game: its laid-out deal and planned line played
+    // with every check, and its row appended to the file CORVELLA_RULES_AUDIT_WON names.
+    void PlayPairLayout(PairLayout (*layout)(), bool reachedHere[EV_COUNT])
+    {
+        const PairLayout l = layout();
+        std::vector<int> suits;
+        const std::vector<_CardTiny> order = PairLayoutDeal(l, &suits);
+        ASSERT_FALSE(order.empty());
+        DgPlayWorld planWorld;
+        const DgSolveResult r = PlanPairs(planWorld, entry->code, l, suits, order);
+        printf("[ laid out] %s: %s in %zu moves\n", entry->code, r.won ? "won" : "not won", r.line.size());
+        ASSERT_TRUE(r.won) << entry->code << "'s planned line stops after " << r.line.size() << " moves";
+        DgPlayWorld w;
+        PlayWonLine(w, 1, r.line, r.prints, reachedHere, order);
+        if (::testing::Test::HasFailure())
+            return;
+        ExpectChosenDealUndoneToItsDeal(1, r.line, order);
+        if (const char *report = getenv("CORVELLA_RULES_AUDIT_WON"); report && !::testing::Test::HasFailure())
+            if (FILE *f = fopen(report, "a"))
+            {
+                fprintf(f, "%s\n", WonDealRow(entry->code, 1, r.line, order).c_str());
+                fclose(f);
+            }
+    }
+
     // A foundation filled; a whole run put on an empty foundation at once.
     void NoteFoundationEvents(const int foundBefore[], bool reachedHere[EV_COUNT])
     {
@@ -2418,6 +2667,11 @@ TEST_P(RulesAuditTest, PlaysItsDealsToTheirEnds)
                     fprintf(f, "%s\n", WonDealRow(entry->code, 1, line, order).c_str());
                     fclose(f);
                 }
+        }
+        else if (const auto pairs = PairLayoutFor(entry->code);
+                 pairs && getenv("CORVELLA_RULES_AUDIT_LAID_OUT"))
+        {
+            PlayPairLayout(pairs, reachedHere);
         }
         else if (const int tries = EnvInt("CORVELLA_RULES_AUDIT_ORDERS", 0); tries > 0)
         {
