@@ -884,6 +884,15 @@ protected:
         return OnFoundations() == v.numCards;
     }
 
+    // In the recordings' world a line plays back, and the engine marks its win on the playback
+    // instead of ending the game: that mark, too, may come only once the game's own win holds.
+    void ExpectWonOnlyWhenTheWinHolds(const std::string &stage)
+    {
+        if (DgIsWon(g))
+        {
+            EXPECT_TRUE(WinHolds()) << "declared won " << stage;
+        }
+    }
     // Gaps' win: each row of thirteen holds its suit's 2 to king, one card a place from its
     // first column, its last place left empty.
     bool GapsRowsInOrder()
@@ -1125,6 +1134,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(ExpectSound(stage, redeal || deckBefore != g->gen.deck.num_cards ||
                                                            counterBefore != g->gen.vars.familyCounter));
             ExpectOfferedFoundationMovesInOrder(stage);
+            ExpectWonOnlyWhenTheWinHolds(stage);
             if (::testing::Test::HasFailure())
                 return;
             if (redeal && ++redeals <= 3)
