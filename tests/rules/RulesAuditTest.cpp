@@ -161,7 +161,7 @@ const GameRules game_rules[] = {
 //   played again while each card is followed; every run the line moves together, and every run
 //   it finishes, is given one suit of the game under audit, and the deck is laid so that the
 //   same ranks come where the line found them (ChosenDeal below);
-// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings): a deal laid out
+// - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings, Gaps): a deal laid out
 //   card by card to be won by a line written with it (LaidOutFor below);
 // - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
 //   down or not, with a few cards swapped (SearchChosenOrders below).
@@ -796,7 +796,7 @@ protected:
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
     // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone and swept,
     // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
-    // columns of thirteen, Accordion's one pile).
+    // columns of thirteen, Accordion's one pile, Gaps' rows in suit from their 2s).
     bool WinHolds()
     {
         const std::string code = entry->code;
@@ -903,7 +903,8 @@ protected:
         {
             const CardGroup *row = &g->gen.tableaus[r * 13];
             for (int c = 0; c < 12; c++)
-                if (row[c].num_cards != 1 || row[c].card[0].rank != c + 2 || row[c].card[0].suit != row[0].card[0].suit)
+                if (row[c].num_cards != 1 || row[c].card[0].rank != c + 2 ||
+                    row[c].card[0].suit != row[0].card[0].suit)
                     return false;
             if (row[12].num_cards != 0)
                 return false;
