@@ -113,7 +113,7 @@ const GameRules game_rules[] = {
     {"DEHN", 0, "fw", 's'},       {"DOKL", -1, "f123w", 's'},   {"DSCR", -1, "frw", 's'},     {"DSC2", -1, "frw", 's'},
     {"DOYU", -1, "fw", 's'},      {"EHVN", 0, "fw", 's'},       {"EIOF", -1, "fw", 's'},      {"FANN", -1, "fw", 's'},
     {"FLGA", -1, "fw", 's'},      {"FOR8", 0, "fw", 's'},       {"FOTH", 1, "f1w", 's'},      {"FOTE", 0, "fw", 's'},
-    {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123s", '-'},     {"GARG", 1, "f1w", 's'},
+    {"FRTO", -1, "w", 'd'},       {"FRCE", -1, "fw", 's'},      {"GAPS", 3, "123sw", '-'},    {"GARG", 1, "f1w", 's'},
     {"GIAN", -1, "fw", 's'},      {"GIZA", -1, "w", 'd'},       {"GOLF", -1, "w", 'd'},       {"GDMS", -1, "fw", 's'},
     {"GRCL", -1, "w", 's'},       {"HARP", 3, "f123w", 's'},    {"INTE", 2, "f12sw", 's'},    {"INCH", 0, "fw", 's'},
     {"KING", -1, "fw", 'a'},      {"KDN8", -1, "fw", 's'},      {"KLON", -1, "f123w", 's'},   {"KLO2", -1, "f123w", 's'},
@@ -162,9 +162,10 @@ const GameRules game_rules[] = {
 //   it finishes, is given one suit of the game under audit, and the deck is laid so that the
 //   same ranks come where the line found them (ChosenDeal below);
 // - CORVELLA_RULES_AUDIT_LAID_OUT (Spider Triple Deck, the Spiders Crossings, Simon Jester,
-//   Coleopter; Crescent, Harp): a deal laid out card by card to be won by a line written with
-//   it, or by the line that plays to the foundations first (LaidOutFor below); for Baroness, Giza
-//   and Monte Carlo a deal laid out in pairs, its line planned from the table (PairLayoutFor below);
+//   Coleopter, Gaps; Crescent, Harp): a deal laid out card by card to be won by a line written
+//   with it, or by the line that plays to the foundations first (LaidOutFor below); for Baroness,
+//   Giza and Monte Carlo a deal laid out in pairs, its line planned from the table (PairLayoutFor
+//   below);
 // - CORVELLA_RULES_AUDIT_ORDERS=N: the solver searches N orders made from the set-up deck, upside
 //   down or not, with a few cards swapped (SearchChosenOrders below).
 // The Spider lines get one move more and its way back (WithAMixedRunDetour). Each row is
@@ -800,7 +801,7 @@ protected:
     // The game's own win: every card on the foundations, unless its rules end otherwise (the
     // pyramid or the peaks cleared, Golf's columns cleared, Aces Up's four aces left alone and swept,
     // Clock's hours all turned, Simple Simon's suits built on the table, Curds and Whey's
-    // columns of thirteen, Accordion's one pile).
+    // columns of thirteen, Accordion's one pile, Gaps' rows in suit from their 2s).
     bool WinHolds()
     {
         const std::string code = entry->code;
@@ -883,10 +884,31 @@ protected:
         if (code == "BARO" || code == "MOCA")
             // Every card on the discard pile.
             return onTable == 0 && v.numReserves > 0 && g->gen.reserves[0].num_cards == v.numCards;
+        if (code == "GAPS")
+            return GapsRowsInOrder();
         if (code == "MEMO" || code == "MEM2")
             // Every pair found: the grid is empty, its cards all on the pile of found pairs.
             return onTable == 0 && g->gen.reserves[0].num_cards == v.numTableaus;
         return OnFoundations() == v.numCards;
+    }
+
+    // Gaps' win: each row of thirteen holds its suit's 2 to king, one card a place from its
+    // first column, its last place left empty.
+    bool GapsRowsInOrder()
+    {
+        if (g->gen.vars.numTableaus != 52)
+            return false;
+        for (int r = 0; r < 4; r++)
+        {
+            const CardGroup *row = &g->gen.tableaus[r * 13];
+            for (int c = 0; c < 12; c++)
+                if (row[c].num_cards != 1 || row[c].card[0].rank != c + 2 ||
+                    row[c].card[0].suit != row[0].card[0].suit)
+                    return false;
+            if (row[12].num_cards != 0)
+                return false;
+        }
+        return true;
     }
 
     void Count(AuditEvent e) { reached[e]++; }
@@ -2196,6 +2218,71 @@ protected:
         return line;
     }
 
+    // A deal of Gaps laid out to be won: each row holds its suit's ace (a gap once the aces are
+    // taken out) and then its 2 to king, every card one place right of where it is to end. The
+    // first deal lays the deck from its top one place after another, row by row; the rows go
+    // hearts, spades, diamonds, clubs.
+    static _CardTiny GapsLaidOutCard(int position)
+    {
+        const int row = position / 13, column = position % 13;
+        return {(EngInt8)row, (EngInt8)(column + 1), 0};
+    }
+    std::vector<_CardTiny> GapsDeal(unsigned seed)
+    {
+        DgPlayWorld w;
+        w.gameOptions.autoplayLevel = 0;
+        const std::vector<_CardTiny> setup = SetUpDeck(w, seed);
+        if (setup.size() != 52)
+        {
+            ADD_FAILURE() << entry->code << " sets up " << setup.size() << " cards, not 52";
+            return {};
+        }
+        std::vector<_CardTiny> order(52);
+        for (int p = 0; p < 52; p++)
+            order[(size_t)(51 - p)] = GapsLaidOutCard(p);
+        w.gen->SetChosenDeckOrder(order);
+        EXPECT_TRUE(w.Deal(entry->code, seed));
+        GenClass *t = w.gen.get();
+        for (int p = 0; p < 52; p++)
+        {
+            const _CardTiny want = GapsLaidOutCard(p);
+            const CardGroup &pile = t->gen.tableaus[p];
+            const bool as = want.rank == 1 ? pile.num_cards == 0
+                                           : pile.num_cards == 1 && pile.card[0].suit == want.suit &&
+                                                 pile.card[0].rank == want.rank;
+            if (!as)
+            {
+                ADD_FAILURE() << entry->code << " deals place " << p << " otherwise than laid out";
+                return {};
+            }
+        }
+        t->SetChosenDeckOrder({});
+        return order;
+    }
+    // Its line, every move a click on a card that then goes to the one gap it fits: the four 2s
+    // to their rows' first places, then column after column the next card of each row, the last
+    // row first. So while a row's card is clicked, the gaps of the rows above it lie right of a
+    // card of its rank less one of another suit: in a game whose gaps took any suit the card
+    // would go there. The first row's king comes last, the one card then out of order.
+    static std::vector<DgMove> GapsLine()
+    {
+        LaidOutLine out;
+        auto click = [&out](int position)
+        {
+            DgMove m;
+            m.from = m.to = GEN_SET_TABLEAU + position;
+            m.index = 0;
+            m.click = true;
+            out.moves.push_back(m);
+        };
+        for (int r = 0; r < 4; r++)
+            click(r * 13 + 1);
+        for (int c = 1; c < 12; c++)
+            for (int r = 3; r >= 0; r--)
+                click(r * 13 + c + 1);
+        return out.moves;
+    }
+
     // The deals laid out to be won, with the lines they are laid out for, or none for a deal
     // won on its foundations (FoundationsFirstLine); CORVELLA_RULES_AUDIT_LAID_OUT plays one
     // and writes its row.
@@ -2215,6 +2302,7 @@ protected:
             {"COLE", &RulesAuditTest::ColeopterDeal, &RulesAuditTest::ColeopterLine},
             {"CRES", &RulesAuditTest::CrescentDeal, nullptr},
             {"HARP", &RulesAuditTest::HarpDeal, nullptr},
+            {"GAPS", &RulesAuditTest::GapsDeal, &RulesAuditTest::GapsLine},
         };
         for (const LaidOut &l : laid)
             if (!strcmp(l.code, code))

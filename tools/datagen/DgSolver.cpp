@@ -270,8 +270,8 @@ void DgSolver::CheckedMoves(std::vector<DgMove> *out)
 
 // The moves found by pressing on every card the player may pick up: the piles the engine then
 // offers (its own pile where its rules make a drop there a move), and cards that act on a
-// press alone.
-void DgSolver::PressedMoves(std::vector<DgMove> *out)
+// press alone. With unlifted, the places whose card a press left lying, the table unchanged.
+void DgSolver::PressedMoves(std::vector<DgMove> *out, std::vector<int> *unlifted)
 {
     const std::vector<_GenPointerEntry> pickables(g->pickables, g->pickables + g->pickableCount);
     for (const _GenPointerEntry &p : pickables)
@@ -314,6 +314,8 @@ void DgSolver::PressedMoves(std::vector<DgMove> *out)
             m.click = true;
             out->push_back(m);
         }
+        else if (unlifted)
+            unlifted->push_back(from);
         g->ClearAllCardHighlights();
     }
 }
@@ -405,10 +407,24 @@ std::vector<DgMove> DgSolver::Moves(const DgMove *previous, int depth)
     if (found.empty() || pressEvery || clickPiles)
     {
         // Pressing acts on the live game: the position is taken back afterwards.
-        PressedMoves(&found);
+        std::vector<int> unlifted;
+        PressedMoves(&found, clickPiles ? &unlifted : nullptr);
         Restore(depth);
         if (clickPiles)
+        {
+            // In a game played by clicks a press lifts nothing, and the checks' drag from such a
+            // card is only a release over another pile: the click on that pile below. Left in,
+            // each click would be played once for every card of the table (Gaps: some 2,000
+            // drags a position, for its few gaps).
+            found.erase(std::remove_if(found.begin(), found.end(),
+                                       [&unlifted](const DgMove &m)
+                                       {
+                                           return !m.click && std::find(unlifted.begin(), unlifted.end(),
+                                                                        m.from) != unlifted.end();
+                                       }),
+                        found.end());
             ClickedMoves(&found, depth);
+        }
         g->UpdatePickableCardsList();
     }
     if (pressEvery)

@@ -72,7 +72,9 @@ struct DgSolverLimits
     bool clickPiles = false;   // click the top card of every pile and of the stock (or the pile
                                // itself when empty), and drag the stock's own card: the moves of
                                // games played by clicks on cards no player can pick up (a
-                               // face-down card turned, the stock's card dealt to the pile clicked)
+                               // face-down card turned, the stock's card dealt to the pile clicked);
+                               // no card a press leaves lying is dragged then: there the release
+                               // alone acts, on the pile it is over, as a click on that pile does
     double safetySeconds = 60; // wall-clock stop: a search still running then fails loudly
     int restarts = 0;          // further searches of the deal after the first, the positions
                                // shared out among them, each in a move order of its own: the
@@ -123,7 +125,7 @@ private:
     };
     std::vector<Pile> Piles();
     void CheckedMoves(std::vector<DgMove> *out);
-    void PressedMoves(std::vector<DgMove> *out);
+    void PressedMoves(std::vector<DgMove> *out, std::vector<int> *unlifted = nullptr);
     void ClickedMoves(std::vector<DgMove> *out, int depth);
     void ReleasedClicks(std::vector<DgMove> *out, int depth);
     void Save(int depth);

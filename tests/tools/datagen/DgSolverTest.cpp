@@ -247,3 +247,52 @@ TEST_F(DgSolverTest, ClickingEveryPilesTopCardFindsTheMovesOfAGamePlayedByClicks
         EXPECT_EQ(solver.Solve("POSQ", 1, limits).positions, click ? 30 : 0);
     }
 }
+
+// Gaps is played by clicks: a press lifts no card, and a click sends the card to the gap it
+// fits. With every pile clicked the search offers those clicks alone, each once, and not the
+// drags the checks allow from every card onto every other, each of which is only a release
+// over the other pile (some 2,000 a position, that made a search of a few hundred positions
+// take minutes).
+TEST_F(DgSolverTest, AGamePlayedByClicksOffersItsClicksAndNoDragFromACardAPressLeaves)
+{
+    DgPlayWorld w;
+    DgSolver solver(w);
+    DgSolverLimits limits;
+    limits.maxPositions = 1;
+    limits.clickPiles = true;
+    solver.Solve("GAPS", 1, limits);
+    ASSERT_TRUE(w.Deal("GAPS", 1));
+    GenClass *g = w.gen.get();
+    // The cards a gap takes: a 2 where a row's first place is free, else the card one rank
+    // above, in suit, of the card left of a gap.
+    std::set<int> fitting;
+    bool rowStartFree = false;
+    for (int r = 0; r < 4; r++)
+        rowStartFree = rowStartFree || g->gen.tableaus[r * 13].num_cards == 0;
+    for (int p = 0; p < 52; p++)
+    {
+        const CardGroup &t = g->gen.tableaus[p];
+        if (t.num_cards != 1)
+            continue;
+        const Card &c = t.card[0];
+        bool fits = c.rank == 2 && rowStartFree;
+        for (int q = 1; q < 52 && !fits; q++)
+        {
+            const CardGroup &left = g->gen.tableaus[q - 1];
+            fits = q % 13 != 0 && g->gen.tableaus[q].num_cards == 0 && left.num_cards == 1 &&
+                   left.card[0].suit == c.suit && left.card[0].rank + 1 == c.rank;
+        }
+        if (fits)
+            fitting.insert(GEN_SET_TABLEAU + p);
+    }
+    ASSERT_FALSE(fitting.empty());
+    const std::vector<DgMove> moves = solver.Moves(nullptr, 0);
+    std::set<int> clicked;
+    for (const DgMove &m : moves)
+    {
+        EXPECT_TRUE(m.IsClick()) << "a drag from " << m.from << " onto " << m.to;
+        if (m.IsClick() && m.from != GEN_SET_DECK)
+            EXPECT_TRUE(clicked.insert(m.from).second) << "a click on " << m.from << " twice";
+    }
+    EXPECT_EQ(clicked, fitting);
+}
