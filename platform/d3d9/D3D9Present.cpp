@@ -262,18 +262,37 @@ void GLDevice::ReadCanvasPart(void *device, const D3D9WindowPicture::Box &part, 
     const GLsizei w = part.right - part.left, rows = part.bottom - part.top;
     // OpenGL's rows run bottom first, the window's top first. (The 32-bit words of BGRA are the
     // window's bytes, and the quickest read from the canvas.)
+    const bool swap = d->m_out.read_swaps_red_blue;
+    const GLenum format = swap ? GL_RGBA : GL_BGRA;
+    const GLenum type = swap ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV;
     if (d->m_out.pack_invert)
     {
-        glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
+        glReadPixels(part.left, h - part.bottom, w, rows, format, type, at);
+        if (swap)
+            for (GLsizei y = 0; y < rows; y++)
+                SwapRedAndBlue(at + static_cast<size_t>(y) * stride, static_cast<size_t>(w));
         return;
     }
     const size_t row = static_cast<size_t>(w) * 4;
     d->m_out.read_rows.resize(row * rows);
-    glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 d->m_out.read_rows.data());
+    glReadPixels(part.left, h - part.bottom, w, rows, format, type, d->m_out.read_rows.data());
     for (GLsizei y = 0; y < rows; y++)
-        std::memcpy(at + static_cast<size_t>(y) * stride, d->m_out.read_rows.data() + (rows - 1 - y) * row,
-                    row);
+    {
+        uint8_t *to = at + static_cast<size_t>(y) * stride;
+        std::memcpy(to, d->m_out.read_rows.data() + (rows - 1 - y) * row, row);
+        if (swap)
+            SwapRedAndBlue(to, static_cast<size_t>(w));
+    }
+}
+
+void GLDevice::SwapRedAndBlue(uint8_t *pixels, size_t count)
+{
+    for (size_t i = 0; i < 4 * count; i += 4)
+    {
+        const uint8_t red = pixels[i];
+        pixels[i] = pixels[i + 2];
+        pixels[i + 2] = red;
+    }
 }
 
 void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)
