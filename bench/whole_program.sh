@@ -146,10 +146,11 @@ launch() {
 drag() {
     local a b result
     a=$(cpu_ticks)
-    # BENCH_PERF=<file>: a profile of the drag (ours only) kept in that file.
+    # BENCH_PERF=<file>: a profile of the drag (ours only) kept in that file (BENCH_PERF_CALLS: how
+    # perf follows the calls, default -g; --call-graph=dwarf sees through libraries without frames).
     local perf_pid=""
     if [ -n "${BENCH_PERF:-}" ] && [ "${3:-}" = ours ]; then
-        perf record -q -F 2000 -g -p "$pid" -o "$BENCH_PERF" -- sleep 5 >/dev/null 2>&1 &
+        perf record -q -F 2000 ${BENCH_PERF_CALLS:--g} -p "$pid" -o "$BENCH_PERF" -- sleep 5 >/dev/null 2>&1 &
         perf_pid=$!
     fi
     result=$("$probe" drag "$wid" "$1" "$2" 60 5)

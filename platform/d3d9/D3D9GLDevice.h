@@ -420,6 +420,7 @@ private:
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
     void KeepCanvasAlphaOpaque();
+    void ClearColourKeepingAlphaOpaque(float *rgba);
     void FindCanvasReadFormat();
     // Reads the canvas's pixels (a multisample one through the resolved canvas).
     void ReadCanvas(const Canvas &canvas, uint8_t *bgra);

@@ -155,11 +155,13 @@ void GLDevice::ShowColour(D3DCOLOR colour)
     glDisable(GL_SCISSOR_TEST);
     m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
-    // The canvas has no alpha: its copy is opaque.
+    // The canvas's alpha is opaque: so is its copy.
     float c[4];
     ColourToFloats(colour, c);
-    glClearColor(c[0], c[1], c[2], 1.0f);
+    c[3] = 1.0f;
+    ClearColourKeepingAlphaOpaque(c);
     glClear(GL_COLOR_BUFFER_BIT);
+    KeepCanvasAlphaOpaque();
     BindCanvas(m_canvas);
     RestoreScissor();
 }
