@@ -44,11 +44,9 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples, bool depth)
     m_fb.GenRenderbuffers(1, &c->colour);
     if (depth)
         m_fb.GenRenderbuffers(1, &c->depth);
-    // The back buffer's unused byte reads as opaque. A canvas holds an alpha that stays opaque (it
-    // is cleared so once and never written: see KeepCanvasAlphaOpaque), since software OpenGL
-    // reads a picture with alpha by copying and one without by converting each pixel. A multisample
+    // The back buffer's unused byte reads as opaque: a colour buffer without alpha. A multisample
     // canvas's colour has the window's format, RGBA, as a resolve copies between equal formats only;
-    // its alpha is written and set opaque where it is read.
+    // its alpha is set opaque where it is read.
     GLint got = 0;
     m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->colour);
     if (samples)
@@ -57,7 +55,7 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples, bool depth)
         m_fb.GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
     }
     else
-        m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_bb_width, m_bb_height);
+        m_fb.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, m_bb_width, m_bb_height);
     if (depth)
     {
         m_fb.BindRenderbuffer(GL_RENDERBUFFER, c->depth);
@@ -78,17 +76,6 @@ bool GLDevice::MakeCanvas(Canvas *c, int samples, bool depth)
     const bool ok = got == samples &&
                     m_fb.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
                     glGetError() == GL_NO_ERROR;
-    if (ok && !samples)
-    {
-        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (scissor)
-            glEnable(GL_SCISSOR_TEST);
-        KeepCanvasAlphaOpaque();
-    }
     m_fb.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok)
         FreeCanvas(c);
@@ -169,8 +156,6 @@ void GLDevice::MakeCanvases()
     BindCanvas(m_canvas);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    KeepCanvasAlphaOpaque();
-    FindCanvasReadFormat();
     m_canvas_holds_last = false;
     m_out.back_holds_canvas = false;
     FindCopySubBuffer();
@@ -191,27 +176,6 @@ void GLDevice::FreeCanvases()
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     m_canvas_holds_last = false;
-}
-
-void GLDevice::KeepCanvasAlphaOpaque()
-{
-    // Without multisampling no call writes a canvas's alpha: a blend with the destination's alpha
-    // sees it opaque, as over a back buffer without alpha.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, m_samples ? GL_TRUE : GL_FALSE);
-}
-
-void GLDevice::FindCanvasReadFormat()
-{
-    // How the window's boxes are read from the canvas: as it is held where its bytes run red
-    // first, then swapped; otherwise as blue first, which OpenGL converts.
-    m_out.read_swaps_red_blue = false;
-    if (m_samples || !m_canvas.fbo)
-        return;
-    GLint format = 0, type = 0;
-    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
-    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
-    m_out.read_swaps_red_blue = format == GL_RGBA && type == GL_UNSIGNED_BYTE;
-    glGetError();
 }
 
 void GLDevice::BindCanvas(const Canvas &c)

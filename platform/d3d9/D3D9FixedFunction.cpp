@@ -143,7 +143,7 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
     {
         float c[4];
         ColourToFloats(colour, c);
-        ClearColourKeepingAlphaOpaque(c);
+        glClearColor(c[0], c[1], c[2], c[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_ZBUFFER)
@@ -177,18 +177,6 @@ void GLDevice::DoClear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR 
     RestoreScissor();
     if (flags & D3DCLEAR_ZBUFFER)
         glDepthMask(m_applied.rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    if (flags & D3DCLEAR_TARGET)
-        KeepCanvasAlphaOpaque();
-}
-
-void GLDevice::ClearColourKeepingAlphaOpaque(float *rgba)
-{
-    // A clear writes the canvas's alpha opaque, with the colour mask whole: a clear through a mask
-    // is drawn as a quad by software OpenGL, where a whole one is written straight.
-    if (!m_samples)
-        rgba[3] = 1.0f;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
 void GLDevice::DoSetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX &matrix)
@@ -306,12 +294,11 @@ void GLDevice::DoFill(const RECT &r, D3DCOLOR colour)
 {
     float c[4];
     ColourToFloats(colour, c);
-    ClearColourKeepingAlphaOpaque(c);
+    glClearColor(c[0], c[1], c[2], c[3]);
     glEnable(GL_SCISSOR_TEST);
     ScissorTo(r.left, r.top, r.right, r.bottom);
     glClear(GL_COLOR_BUFFER_BIT);
     RestoreScissor();
-    KeepCanvasAlphaOpaque();
 }
 
 // The lights on that reach a draw: beyond its range a light adds nothing; OpenGL has no range, so

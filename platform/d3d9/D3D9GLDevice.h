@@ -419,9 +419,6 @@ private:
     void MakeCanvases();
     void FreeCanvases();
     void BindCanvas(const Canvas &canvas);
-    void KeepCanvasAlphaOpaque();
-    void ClearColourKeepingAlphaOpaque(float *rgba);
-    void FindCanvasReadFormat();
     // Reads the canvas's pixels (a multisample one through the resolved canvas).
     void ReadCanvas(const Canvas &canvas, uint8_t *bgra);
 
@@ -442,7 +439,6 @@ private:
     void ShowCanvasInPicture(const std::vector<RECT> *boxes);
     // Reads a part of a box of the canvas (or of its resolved copy) into the window picture's band.
     static void ReadCanvasPart(void *device, const D3D9WindowPicture::Box &part, uint8_t *at, size_t stride);
-    static void SwapRedAndBlue(uint8_t *pixels, size_t count);
     // Finds the window's X display and window, glXCopySubBufferMESA and the window picture.
     void FindCopySubBuffer();
     // Makes OpenGL take the window's new size for its back buffer before the next frame reaches

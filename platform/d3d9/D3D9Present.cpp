@@ -155,13 +155,11 @@ void GLDevice::ShowColour(D3DCOLOR colour)
     glDisable(GL_SCISSOR_TEST);
     m_fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
-    // The canvas's alpha is opaque: so is its copy.
+    // The canvas has no alpha: its copy is opaque.
     float c[4];
     ColourToFloats(colour, c);
-    c[3] = 1.0f;
-    ClearColourKeepingAlphaOpaque(c);
+    glClearColor(c[0], c[1], c[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    KeepCanvasAlphaOpaque();
     BindCanvas(m_canvas);
     RestoreScissor();
 }
@@ -264,37 +262,18 @@ void GLDevice::ReadCanvasPart(void *device, const D3D9WindowPicture::Box &part, 
     const GLsizei w = part.right - part.left, rows = part.bottom - part.top;
     // OpenGL's rows run bottom first, the window's top first. (The 32-bit words of BGRA are the
     // window's bytes, and the quickest read from the canvas.)
-    const bool swap = d->m_out.read_swaps_red_blue;
-    const GLenum format = swap ? GL_RGBA : GL_BGRA;
-    const GLenum type = swap ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV;
     if (d->m_out.pack_invert)
     {
-        glReadPixels(part.left, h - part.bottom, w, rows, format, type, at);
-        if (swap)
-            for (GLsizei y = 0; y < rows; y++)
-                SwapRedAndBlue(at + static_cast<size_t>(y) * stride, static_cast<size_t>(w));
+        glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, at);
         return;
     }
     const size_t row = static_cast<size_t>(w) * 4;
     d->m_out.read_rows.resize(row * rows);
-    glReadPixels(part.left, h - part.bottom, w, rows, format, type, d->m_out.read_rows.data());
+    glReadPixels(part.left, h - part.bottom, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 d->m_out.read_rows.data());
     for (GLsizei y = 0; y < rows; y++)
-    {
-        uint8_t *to = at + static_cast<size_t>(y) * stride;
-        std::memcpy(to, d->m_out.read_rows.data() + (rows - 1 - y) * row, row);
-        if (swap)
-            SwapRedAndBlue(to, static_cast<size_t>(w));
-    }
-}
-
-void GLDevice::SwapRedAndBlue(uint8_t *pixels, size_t count)
-{
-    for (size_t i = 0; i < 4 * count; i += 4)
-    {
-        const uint8_t red = pixels[i];
-        pixels[i] = pixels[i + 2];
-        pixels[i + 2] = red;
-    }
+        std::memcpy(at + static_cast<size_t>(y) * stride, d->m_out.read_rows.data() + (rows - 1 - y) * row,
+                    row);
 }
 
 void GLDevice::ShowCanvasBoxes(const std::vector<RECT> &boxes)

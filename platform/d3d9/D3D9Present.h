@@ -22,9 +22,6 @@ struct WindowOutput
     D3D9WindowPicture picture;
     bool pack_invert = false;       // OpenGL reads rows top first when asked (GL_MESA_pack_invert)
     std::vector<uint8_t> read_rows; // rows of a part read bottom first, without it
-    // A canvas whose bytes run red first is read as it is held (a copy, where a read as blue first
-    // would convert each pixel) and its red and blue are swapped here.
-    bool read_swaps_red_blue = false;
 };
 
 } // namespace d3d9gl
