@@ -23,7 +23,9 @@
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
 # peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_PROGRAM=<file> runs that
-# build of ours instead (a copy kept in the folder's bin, to compare two builds in turns).
+# build of ours instead (a copy kept in the folder's bin, to compare two builds in turns);
+# BENCH_PERF=<file> keeps a perf profile of our drag in that file (the sampling adds a little to
+# that run's figure).
 # BENCH_ONLY picks one part:
 #   rest:  ours alone for the rests (the starts, the main menu, the options screen and the dealt
 #          table at rest, and their memory), without the new deal's repaint, the drag and the long
