@@ -23,7 +23,9 @@
 # median of each figure over the runs (BENCH_RUNS, default 3) with the spread of the runs
 # (lowest-highest) beside it, each program's beside the others', with ours over the cheaper
 # peer's. It asserts nothing. BENCH_PEERS=0 measures ours alone; BENCH_PROGRAM=<file> runs that
-# build of ours instead (a copy kept in the folder's bin, to compare two builds in turns).
+# build of ours instead (a copy kept in the folder's bin, to compare two builds in turns);
+# BENCH_PERF=<file> keeps a perf profile of our drag in that file (the sampling adds a little to
+# that run's figure).
 # BENCH_ONLY picks one part:
 #   rest:  ours alone for the rests (the starts, the main menu, the options screen and the dealt
 #          table at rest, and their memory), without the new deal's repaint, the drag and the long
@@ -141,12 +143,21 @@ launch() {
     win_w=$WIDTH
     win_h=$HEIGHT
 }
-# drag <x> <y>: the card at that window point dragged in circles for 5 s; sets cpu_drag and rate.
+# drag <x> <y> [ours]: the card at that window point dragged in circles for 5 s; sets cpu_drag and
+# rate.
 drag() {
     local a b result
     a=$(cpu_ticks)
+    # BENCH_PERF=<file>: a profile of the drag (ours only) kept in that file (BENCH_PERF_CALLS: how
+    # perf follows the calls, default -g; --call-graph=dwarf sees through libraries without frames).
+    local perf_pid=""
+    if [ -n "${BENCH_PERF:-}" ] && [ "${3:-}" = ours ]; then
+        perf record -q -F 2000 ${BENCH_PERF_CALLS:--g} -p "$pid" -o "$BENCH_PERF" -- sleep 5 >/dev/null 2>&1 &
+        perf_pid=$!
+    fi
     result=$("$probe" drag "$wid" "$1" "$2" 60 5)
     b=$(cpu_ticks)
+    [ -n "$perf_pid" ] && wait "$perf_pid"
     cpu_drag=$(percent "$a" "$b" 5)
     rate=$(echo "$result" | awk '{print $3}')
     # A drag that moved nothing (the card not taken) says nothing of a drag's cost.
@@ -316,7 +327,7 @@ press_new() {
 # drag_first_card: the dealt table's first column's card dragged in circles (and let go where it
 # was).
 drag_first_card() {
-    drag "$(px 164)" "$(py 128)"
+    drag "$(px 164)" "$(py 128)" ours
     put ours cpu_drag "$cpu_drag"
     put ours drag_rate "$rate"
 }

@@ -64,3 +64,40 @@ TEST_F(WindowBuffersTest, TheWindowHasNoDepthOrStencilAndTheDeviceDrawsWithItsOw
     ASSERT_EQ(m_device->EndScene(), D3D_OK);
     m_device->Present(nullptr, nullptr, nullptr, nullptr);
 }
+
+TEST_F(WindowBuffersTest, ABlendByTheDestinationsAlphaSeesThePictureOpaqueWhateverWasDrawnInIt)
+{
+    // The window's picture has no alpha: what a call draws with an alpha of zero leaves it
+    // opaque, for a later blend that reads it (the device's own picture keeps an alpha only to
+    // be read back quickly).
+    struct Case
+    {
+        DWORD source, destination;
+        D3DCOLOR want;
+        const char *what;
+    } cases[] = {
+        {D3DBLEND_DESTALPHA, D3DBLEND_ZERO, 0xFF00FF00, "the source times an opaque destination"},
+        {D3DBLEND_INVDESTALPHA, D3DBLEND_ONE, 0xFFFF0000, "nothing of the source over an opaque destination"},
+        {D3DBLEND_ZERO, D3DBLEND_DESTALPHA, 0xFFFF0000, "the destination times its own opaque alpha"},
+    };
+    m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    m_device->SetRenderState(D3DRS_LIGHTING, 0);
+    m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_device->SetRenderState(D3DRS_ZENABLE, 0);
+    const float w = static_cast<float>(m_width);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        Quad(0, w, 0.5f, 0x00FF0000);
+        m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        m_device->SetRenderState(D3DRS_SRCBLEND, c.source);
+        m_device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+        Quad(0, w, 0.5f, 0x0000FF00);
+        EXPECT_TRUE(ColourNear(Pixel(m_width / 2, m_height / 2), c.want));
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
