@@ -496,7 +496,9 @@ char EngProgram::DoConstantFrameRateTick()
         {
             // Drawn at a time named, after a rest that no event ended: only what that time
             // said changes (the clock's second) differs from the last frame.
-            EngFrameChangesSetDrawingTimedOnly(woke && asked && timed_only && !message);
+            const bool timed_alone = woke && asked && timed_only && !message;
+            EngFrameChangesSetDrawingTimedOnly(timed_alone);
+            m_timed_only_frames += timed_alone;
             Render();
             EngFrameChangesSetDrawingTimedOnly(false);
         }
