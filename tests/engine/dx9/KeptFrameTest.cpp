@@ -53,13 +53,7 @@ protected:
             m_texture->Release();
         DX9DeviceFixture::TearDown();
     }
-    void FillTexture(int value)
-    {
-        D3DLOCKED_RECT lr;
-        ASSERT_EQ(m_texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
-        std::memset(lr.pBits, value, 8 * 8 * 4);
-        m_texture->UnlockRect(0);
-    }
+    void FillTexture(int value) { DX9TestFillTexture(m_texture, value); }
     void Quad(float x, float y, float w, float h, D3DCOLOR colour)
     {
         const Vertex2D v[4] = {{x, y, 0.5f, 1, colour, 0, 0},
@@ -153,17 +147,7 @@ protected:
         m_device->Present(nullptr, nullptr, nullptr, nullptr);
     }
     std::vector<D3DCOLOR> Picture() { return DX9TestWindowPicture(m_width, m_height); }
-    void Expose()
-    {
-        SDL_Window *window = SDL_GL_GetCurrentWindow();
-        ASSERT_NE(window, nullptr);
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window);
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;
-        SDL_PushEvent(&e);
-        SDL_PumpEvents();
-    }
+    void Expose() { DX9TestExposeWindow(); }
     // The picture the frame makes drawn whole into an exposed window.
     std::vector<D3DCOLOR> PictureMadeWhole(const Table &t)
     {
