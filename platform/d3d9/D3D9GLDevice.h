@@ -471,6 +471,18 @@ private:
     bool ReuseLastMark(size_t op_at);
     // The texture counted among those this frame's record draws with (sent before it changes).
     void NoteUsed(Texture *t);
+    RecordingState TakeRecordingState() const
+    {
+        return {m_calls, m_fvf, m_stream, m_stream_offset, m_stream_stride};
+    }
+    void PutRecordingState(const RecordingState &s)
+    {
+        m_calls = s.calls;
+        m_fvf = s.fvf;
+        m_stream = s.stream;
+        m_stream_offset = s.stream_offset;
+        m_stream_stride = s.stream_stride;
+    }
     // The frame started from the kept place given up: its record starts again, from the calls'
     // state as the frame began.
     void DropKeptFrame();

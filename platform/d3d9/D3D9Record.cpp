@@ -178,11 +178,7 @@ void GLDevice::NoteKeptPoint()
         return;
     p.size = r.frame.size();
     p.marks = r.marks.size();
-    p.calls = m_calls;
-    p.fvf = m_fvf;
-    p.stream = m_stream;
-    p.stream_offset = m_stream_offset;
-    p.stream_stride = m_stream_stride;
+    p.state = TakeRecordingState();
     p.cleared_colour = r.cleared_colour;
     p.cleared_mark = r.cleared_mark;
     p.one_colour_marks = r.one_colour_marks;
@@ -201,18 +197,10 @@ bool GLDevice::StartFromKeptPoint()
         r.changes != p.changes || r.last_frame.size() < p.size || r.last_marks.size() < p.marks ||
         p.size < r.ops_start || std::memcmp(r.frame.data(), r.last_frame.data(), r.ops_start) != 0)
         return false;
-    r.kept_from = m_calls;
-    r.kept_from_fvf = m_fvf;
-    r.kept_from_stream = m_stream;
-    r.kept_from_offset = m_stream_offset;
-    r.kept_from_stride = m_stream_stride;
+    r.kept_from = TakeRecordingState();
     r.frame.assign(r.last_frame.begin(), r.last_frame.begin() + static_cast<std::ptrdiff_t>(p.size));
     r.marks.assign(r.last_marks.begin(), r.last_marks.begin() + static_cast<std::ptrdiff_t>(p.marks));
-    m_calls = p.calls;
-    m_fvf = p.fvf;
-    m_stream = p.stream;
-    m_stream_offset = p.stream_offset;
-    m_stream_stride = p.stream_stride;
+    PutRecordingState(p.state);
     r.cleared_colour = p.cleared_colour;
     r.cleared_mark = p.cleared_mark;
     r.one_colour_marks = p.one_colour_marks;
@@ -250,11 +238,7 @@ void GLDevice::DropKeptFrame()
     // holds more than the last frame; the frame made again is drawn and shown whole.
     if (r.frame_sent)
         m_must_draw = true;
-    m_calls = r.kept_from;
-    m_fvf = r.kept_from_fvf;
-    m_stream = r.kept_from_stream;
-    m_stream_offset = r.kept_from_offset;
-    m_stream_stride = r.kept_from_stride;
+    PutRecordingState(r.kept_from);
     KeptPoint last = std::move(r.last_point);
     StartFrameRecord();
     r.last_point = std::move(last);

@@ -108,14 +108,20 @@ inline bool SameCall(const Mark &x, const Mark &y)
 // again: the calls before it kept as the last frame recorded them, only those after it made anew
 // (the table's frame at the clock's second: the table and its cards kept, the clock's box made).
 // What the recording had set and learnt up to it.
-struct KeptPoint
+// What the calls have set that the record's next calls are made from.
+struct RecordingState
 {
-    bool valid = false;
-    size_t size = 0, marks = 0; // the record's bytes and marks before it
     CallState calls{};
     DWORD fvf = 0;
     VertexBuffer *stream = nullptr;
     UINT stream_offset = 0, stream_stride = 0;
+};
+
+struct KeptPoint
+{
+    bool valid = false;
+    size_t size = 0, marks = 0; // the record's bytes and marks before it
+    RecordingState state;
     bool cleared_colour = false;
     size_t cleared_mark = 0, one_colour_marks = 0;
     D3DCOLOR one_colour = 0;
@@ -185,10 +191,7 @@ struct FrameRecord
     // this frame started from the last one's; kept_from: what the calls had set as it began.
     KeptPoint point, last_point;
     bool kept = false;
-    CallState kept_from{};
-    DWORD kept_from_fvf = 0;
-    VertexBuffer *kept_from_stream = nullptr;
-    UINT kept_from_offset = 0, kept_from_stride = 0;
+    RecordingState kept_from;
     // A frame made from the kept place and set aside to compare with the same frame made whole
     // (the partial-redraw check).
     std::vector<uint8_t> set_aside;
