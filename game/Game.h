@@ -146,6 +146,16 @@ public:
     // toolkit named or the next look of the screen shown at what it polls (replies, files), at
     // most a second.
     double IdleRestTime();
+    // Whether anything of the table runs on by itself or by a count of frames (what makes the
+    // rest 0 before any time is asked).
+    bool TableRunsOn();
+    // The table's frame at a time named (the clock's second) with nothing else changed: the last
+    // frame's calls up to the HUD kept, the HUD and what follows it made again. False when the
+    // frame must be made whole.
+    bool RenderTableFromKeptCalls();
+    // What the table's frame draws after the scene: the HUD, the tutorials' texts, the playback's
+    // caption.
+    void RenderSceneOverlays(bool playback);
     char TickWithScreen();
     void RenderWithScreen();
     void RenderPlayingOrBackground();

@@ -210,12 +210,17 @@ const double GAME_NATIVE_WINDOW_REST_MAX = MWinCollectionController::POLL_SECOND
 const double GAME_STEP_DUE_REST = 0.02;
 } // namespace
 
+bool Game::TableRunsOn()
+{
+    return (m_parts.anim && m_parts.anim->IsPending()) || (m_parts.effects && m_parts.effects->AnyRunning()) ||
+           (m_parts.anim_game_over && m_parts.anim_game_over->IsOn()) ||
+           (m_parts.anim_player && m_parts.anim_player->IsPlaying()) ||
+           (m_parts.tutorials && m_parts.tutorials->IsOn()) || (m_parts.gen && m_parts.gen->IsSelectionActive());
+}
+
 double Game::IdleRestTime()
 {
-    if ((m_parts.anim && m_parts.anim->IsPending()) || (m_parts.effects && m_parts.effects->AnyRunning()) ||
-        (m_parts.anim_game_over && m_parts.anim_game_over->IsOn()) ||
-        (m_parts.anim_player && m_parts.anim_player->IsPlaying()) ||
-        (m_parts.tutorials && m_parts.tutorials->IsOn()) || (m_parts.gen && m_parts.gen->IsSelectionActive()))
+    if (TableRunsOn())
         return 0;
     const bool screen = IsScreenShown();
     const bool menu = screen && m_state != GAME_STATE_PLAYING && m_state != GAME_STATE_DECK_CHOOSER;
@@ -280,7 +285,10 @@ void Game::Render()
         m_parts.mwin->RenderPopups();
     }
     else if (m_state == GAME_STATE_PLAYING || m_state == GAME_STATE_DECK_CHOOSER)
-        RenderPlayingOrBackground();
+    {
+        if (!RenderTableFromKeptCalls())
+            RenderPlayingOrBackground();
+    }
     else
     {
         // No screen is up outside play (no screen is registered to show): the menu backdrop.
@@ -380,6 +388,14 @@ void Game::RenderScene(char board_only)
         m_parts.anim->Render();
     if (m_parts.cards)
         m_parts.cards->DisableCardBlending();
+    // What is drawn before here stands still while only the HUD's readings change (the clock's
+    // second): the next such frame starts from these calls as made now.
+    eng_current_device->NoteKeptPoint();
+    RenderSceneOverlays(playback);
+}
+
+void Game::RenderSceneOverlays(bool playback)
+{
     if (playback)
         m_parts.anim_player->RestoreFullScreenViewport();
     if (m_parts.misc)
@@ -388,6 +404,26 @@ void Game::RenderScene(char board_only)
         m_parts.tutorials->Render();
     if (m_parts.anim_player)
         m_parts.anim_player->RenderCaption();
+}
+
+bool Game::RenderTableFromKeptCalls()
+{
+    // Only a frame a time reached asked for (the clock's second, the HUD's next reading), after a
+    // rest no event ended, with nothing of the table running on: the table and its cards are as
+    // the last frame drew them.
+    if (m_state != GAME_STATE_PLAYING || !EngFrameChangesDrawingTimedOnly() || TableRunsOn() ||
+        !eng_current_device->StartFromKeptPoint())
+        return false;
+    RenderSceneOverlays(false);
+    if (!eng_current_device->KeptFrameHolds())
+        return false;
+    // Under the partial-redraw check the frame is made whole too, and the two compared.
+    if (eng_current_device->SetKeptFrameAside())
+    {
+        RenderPlayingOrBackground();
+        eng_current_device->MatchesSetAsideFrame();
+    }
+    return true;
 }
 
 void Game::RenderBoardBackground(char keep)

@@ -10,6 +10,7 @@ namespace
 bool frame_changes_marked = false;
 double frame_changes_time = -1;
 int frame_changes_timed_steps = 0;
+bool frame_changes_drawing_timed_only = false;
 bool after_frame_held = false;
 std::vector<std::function<void()>> after_frame_work;
 } // namespace
@@ -51,6 +52,16 @@ bool EngFrameChangesTake(double now, bool *timed_only)
     return true;
 }
 
+bool EngFrameChangesDrawingTimedOnly()
+{
+    return frame_changes_drawing_timed_only;
+}
+
+void EngFrameChangesSetDrawingTimedOnly(bool timed_only)
+{
+    frame_changes_drawing_timed_only = timed_only;
+}
+
 double EngFrameChangesNextTime()
 {
     return frame_changes_time;
@@ -60,6 +71,7 @@ void EngFrameChangesReset()
 {
     frame_changes_marked = false;
     frame_changes_time = -1;
+    frame_changes_drawing_timed_only = false;
 }
 
 void EngAfterFrameHold()

@@ -17,6 +17,11 @@ void EngFrameChangesMarkAt(double time);
 // Whether the frame at that time must be drawn; a true answer takes the marks it answered for.
 // timed_only (when given) tells whether a time reached was all there was: nothing else marked.
 bool EngFrameChangesTake(double now, bool *timed_only = nullptr);
+// While the frame loop draws a frame that a time reached asked for and nothing else (a wake from
+// a rest at the clock's next second, no event, nothing marked): true. What else is shown then is
+// as the last frame showed it.
+bool EngFrameChangesDrawingTimedOnly();
+void EngFrameChangesSetDrawingTimedOnly(bool timed_only);
 // The earliest time named and not yet taken, or a negative value when none is: a rest ends then.
 double EngFrameChangesNextTime();
 // While one lives, what is marked is the step of a time named and reached (a fade's step drawn at

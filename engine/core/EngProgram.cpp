@@ -491,8 +491,17 @@ char EngProgram::DoConstantFrameRateTick()
             DebugNoteWithName(ENG_FUNC, "Exiting as no eng_main_program.");
             return false;
         }
-        if (EngFrameChangesTake(start, &timed_only) || !woke)
+        const bool asked = EngFrameChangesTake(start, &timed_only);
+        if (asked || !woke)
+        {
+            // Drawn at a time named, after a rest that no event ended: only what that time
+            // said changes (the clock's second) differs from the last frame.
+            const bool timed_alone = woke && asked && timed_only && !message;
+            EngFrameChangesSetDrawingTimedOnly(timed_alone);
+            m_timed_only_frames += timed_alone;
             Render();
+            EngFrameChangesSetDrawingTimedOnly(false);
+        }
         else
         {
             skipped = true;

@@ -197,6 +197,8 @@ public:
     char DidLastFrameRest() const { return m_last_frame_rested; }
     // How many frames woke from a rest with nothing marked changed and were not drawn.
     unsigned GetSkippedFrameCount() const { return m_skipped_frames; }
+    // Frames drawn at a time named with nothing else to draw (EngFrameChangesDrawingTimedOnly).
+    unsigned GetTimedOnlyFrameCount() const { return m_timed_only_frames; }
 
     // The clock the loops read and the sleep they wait with. Null for either restores the real one
     // (tests drive the loops by a fake clock).
@@ -247,6 +249,7 @@ protected:
     unsigned m_rest_count = 0;
     char m_last_frame_rested = false;
     unsigned m_skipped_frames = 0;
+    unsigned m_timed_only_frames = 0;
 
     int m_loop_sleep_ms = 0;
 

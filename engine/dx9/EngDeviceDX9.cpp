@@ -147,6 +147,79 @@ void EngDeviceDX9::EndRendering()
     m_rendering = false;
 }
 
+// --- Frames that start from the last one's calls ---
+
+EngDeviceDX9::DrawingState EngDeviceDX9::TakeDrawingState() const
+{
+    return {m_viewport,        m_material,          m_specular_on,     m_local_viewer,
+            m_modulate_stage_set, m_in_2d,           m_lighting_on,     m_zbuffer_on,
+            m_two_sided,       m_clear_colour,      m_viewport_full_screen, m_all_stack_level,
+            m_world_stack_level, m_blend_source,    m_blend_destination, m_blending_on,
+            m_crop_on,         m_projection,        m_view,            m_world};
+}
+
+void EngDeviceDX9::PutDrawingState(const DrawingState &s)
+{
+    m_viewport = s.viewport;
+    m_material = s.material;
+    m_specular_on = s.specular_on;
+    m_local_viewer = s.local_viewer;
+    m_modulate_stage_set = s.modulate_stage_set;
+    m_in_2d = s.in_2d;
+    m_lighting_on = s.lighting_on;
+    m_zbuffer_on = s.zbuffer_on;
+    m_two_sided = s.two_sided;
+    m_clear_colour = s.clear_colour;
+    m_viewport_full_screen = s.viewport_full_screen;
+    m_all_stack_level = s.all_stack_level;
+    m_world_stack_level = s.world_stack_level;
+    m_blend_source = s.blend_source;
+    m_blend_destination = s.blend_destination;
+    m_blending_on = s.blending_on;
+    m_crop_on = s.crop_on;
+    m_projection = s.projection;
+    m_view = s.view;
+    m_world = s.world;
+}
+
+void EngDeviceDX9::NoteKeptPoint()
+{
+    if (!eng_dx9_device || !m_rendering)
+        return;
+    m_kept_state = TakeDrawingState();
+    D3D9NoteKeptPoint(eng_dx9_device);
+}
+
+bool EngDeviceDX9::StartFromKeptPoint()
+{
+    if (!eng_dx9_device || !m_rendering || !D3D9StartFromKeptPoint(eng_dx9_device))
+        return false;
+    m_kept_from = TakeDrawingState();
+    PutDrawingState(m_kept_state);
+    return true;
+}
+
+bool EngDeviceDX9::KeptFrameHolds()
+{
+    if (!eng_dx9_device || D3D9KeptFrameHolds(eng_dx9_device))
+        return true;
+    PutDrawingState(m_kept_from);
+    return false;
+}
+
+bool EngDeviceDX9::SetKeptFrameAside()
+{
+    if (!eng_dx9_device || !D3D9SetKeptFrameAside(eng_dx9_device))
+        return false;
+    PutDrawingState(m_kept_from);
+    return true;
+}
+
+bool EngDeviceDX9::MatchesSetAsideFrame()
+{
+    return !eng_dx9_device || D3D9MatchesSetAsideFrame(eng_dx9_device);
+}
+
 void EngDeviceDX9::SwapBuffers()
 {
     if (!eng_dx9_device)

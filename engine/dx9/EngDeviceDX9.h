@@ -95,6 +95,13 @@ public:
     bool IsDeviceLost() const { return m_device_lost; }
     // True when the last present showed the same picture as the one before (nothing was drawn).
     bool WasLastFrameUnchanged() const { return m_last_frame_unchanged; }
+    // A frame that changes only in its last calls starts from the last frame's calls before them
+    // (the device's kept place, D3D9.h), with this object's drawing state as it stood there.
+    void NoteKeptPoint();
+    bool StartFromKeptPoint();
+    bool KeptFrameHolds();
+    bool SetKeptFrameAside();
+    bool MatchesSetAsideFrame();
     double GetLossTime() const { return m_loss_time; }
 
     // --- Viewport ---
@@ -257,6 +264,24 @@ private:
     bool m_crop_on = false;
 
     D3DXMATRIX m_projection, m_view, m_world, m_identity;
+
+    // The drawing state the calls after a kept place start from, and the one a frame started
+    // from it began with (put back when the frame is given up).
+    struct DrawingState
+    {
+        _EngDeviceViewport viewport;
+        D3DMATERIAL9 material;
+        bool specular_on, local_viewer, modulate_stage_set, in_2d, lighting_on, zbuffer_on, two_sided;
+        EngUInt32 clear_colour;
+        bool viewport_full_screen;
+        int all_stack_level, world_stack_level;
+        int blend_source, blend_destination;
+        bool blending_on, crop_on;
+        D3DXMATRIX projection, view, world;
+    };
+    DrawingState TakeDrawingState() const;
+    void PutDrawingState(const DrawingState &s);
+    DrawingState m_kept_state{}, m_kept_from{};
 };
 
 // The one back-end object, the device it drives and the Direct3D object (null when absent).

@@ -131,6 +131,31 @@ void EngDevice::SwapBuffers()
     ENG_DEVICE_DO(SwapBuffers());
 }
 
+void EngDevice::NoteKeptPoint()
+{
+    ENG_DEVICE_DO(NoteKeptPoint());
+}
+
+bool EngDevice::StartFromKeptPoint()
+{
+    ENG_DEVICE_ANSWER(StartFromKeptPoint(), false);
+}
+
+bool EngDevice::KeptFrameHolds()
+{
+    ENG_DEVICE_ANSWER(KeptFrameHolds(), true);
+}
+
+bool EngDevice::SetKeptFrameAside()
+{
+    ENG_DEVICE_ANSWER(SetKeptFrameAside(), false);
+}
+
+bool EngDevice::MatchesSetAsideFrame()
+{
+    ENG_DEVICE_ANSWER(MatchesSetAsideFrame(), true);
+}
+
 bool EngDevice::WasLastFrameUnchanged()
 {
     ENG_DEVICE_ANSWER(WasLastFrameUnchanged(), false);

@@ -53,6 +53,19 @@ public:
     void SwapBuffers();
     // True when the last SwapBuffers presented the same picture as the one before it.
     bool WasLastFrameUnchanged();
+    // A frame that changes only in its last calls (the table at the clock's second) is made of
+    // the last frame's calls up to a place it noted and of its own calls after it. NoteKeptPoint
+    // notes that place as a frame is made; StartFromKeptPoint, before any call of the next frame,
+    // takes the last frame's calls up to it when nothing they draw with changed since (false
+    // otherwise: the frame is made whole); after the calls past the place, KeptFrameHolds tells
+    // whether they had the shape they had in the last frame (false: the frame was given up, and
+    // is made whole). Under the partial-redraw check, SetKeptFrameAside keeps such a frame aside
+    // and gives it up (true), and MatchesSetAsideFrame compares it with the same frame made whole.
+    void NoteKeptPoint();
+    bool StartFromKeptPoint();
+    bool KeptFrameHolds();
+    bool SetKeptFrameAside();
+    bool MatchesSetAsideFrame();
 
     // --- Viewport ---
     void SetViewportFullScreen();

@@ -176,6 +176,28 @@ bool D3D9GetFrameBufferCounts(IDirect3DDevice9 *device, unsigned *colour, unsign
 // ends. False for a device of another kind.
 bool D3D9GetHandOverCount(IDirect3DDevice9 *device, unsigned *hand_overs);
 
+// A frame that changes only in its last calls (the table at the clock's second) starts from the
+// calls the last frame made before them. D3D9NoteKeptPoint, while a frame is made, notes the
+// place after which its calls may change on their own. At the start of the next frame,
+// D3D9StartFromKeptPoint takes the last presented frame's calls up to that place as this frame's,
+// with the state they had set, when the frame has made no call yet, starts from the same state
+// and no texture was written or resource let go since those calls were made; false otherwise.
+// The caller then makes only the calls after the place, and asks D3D9KeptFrameHolds: true when
+// they make as many drawing calls and as many bytes of record as the last frame's there (the
+// clock's digits placed anew), as calls that saw other states than the kept ones left would
+// not; false gives the frame up (its record starts again, empty) and the caller makes it whole.
+void D3D9NoteKeptPoint(IDirect3DDevice9 *device);
+bool D3D9StartFromKeptPoint(IDirect3DDevice9 *device);
+bool D3D9KeptFrameHolds(IDirect3DDevice9 *device);
+// Under the partial-redraw check (CORVELLA_CHECK_PARTIAL_REDRAW=1) a frame started from the kept
+// place, made and held, is set aside and given up (true); the caller makes it whole, and
+// D3D9MatchesSetAsideFrame compares the two records and marks, reports a difference on the error
+// output, and is false for one. Without the check: false, and the frame stays.
+bool D3D9SetKeptFrameAside(IDirect3DDevice9 *device);
+bool D3D9MatchesSetAsideFrame(IDirect3DDevice9 *device);
+// The frames started from the last frame's kept place so far. False for a device of another kind.
+bool D3D9GetKeptFrameCount(IDirect3DDevice9 *device, unsigned *kept);
+
 // The bytes of texture pixels the processor holds, over all textures: the pixels not yet given
 // to OpenGL, those of a held lock, and those of the textures that keep a copy (dynamic ones, and
 // ones written again after OpenGL had them).

@@ -139,6 +139,13 @@ void GLDevice::StartFrameRecord()
     m_rec.lined_up = true;
     m_rec.compared = 0;
     m_rec.record_part++;
+    // The place a frame may start from: the one this frame noted, for the next.
+    m_rec.used.clear();
+    m_rec.frame_changes = m_rec.changes;
+    m_rec.last_point = std::move(m_rec.point);
+    m_rec.point.valid = false;
+    m_rec.point.textures.clear();
+    m_rec.kept = false;
 }
 
 void GLDevice::EnableLight(D3DLIGHT9 *lights, bool *set, bool *on, DWORD index, bool enable)

@@ -26,10 +26,12 @@ void PrintFrameSummary(const FrameCounts &c)
         "Frames: %u drawn, %u of them in part, %u skipped; %u drawn in part checked against the whole"
         " frame, %u differing. Drawn whole: %u sent before presenting, %u after a window or"
         " device change, %u without a whole clear, %u after such a frame, %u changed much, %u "
-        "multisampled. Drawn in part from the still picture: %u.\n",
+        "multisampled. Drawn in part from the still picture: %u. Started from the last frame's kept calls: %u,"
+        " %u checked against the frame made whole, %u differing.\n",
         c.drawn, c.partial, c.skipped, c.checked, c.differing, why(WholeWhy::SentBeforePresent),
         why(WholeWhy::WindowOrDevice), why(WholeWhy::NoWholeClear), why(WholeWhy::AfterNotAlone),
-        why(WholeWhy::ChangedMuch), why(WholeWhy::Multisampled), c.from_still);
+        why(WholeWhy::ChangedMuch), why(WholeWhy::Multisampled), c.from_still, c.kept, c.kept_checked,
+        c.kept_differing);
 }
 
 void GLDevice::CheckPartialFrame(const SentState &start, const std::vector<RECT> &damage)

@@ -16,6 +16,9 @@ struct FrameCounts
     // Frames drawn whole, by why.
     unsigned whole_why[static_cast<int>(WholeWhy::COUNT)]{};
     unsigned hand_overs = 0; // hand-overs within frames, over the device's life
+    // Frames started from the last frame's kept place; of those made both ways for the check,
+    // the ones whose record differed from the frame made whole.
+    unsigned kept = 0, kept_checked = 0, kept_differing = 0;
 };
 
 struct DeviceSwitches

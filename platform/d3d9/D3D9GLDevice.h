@@ -305,6 +305,7 @@ public:
     void ResourceGone() { Release(); }
     void Unbind(const void *resource)
     {
+        m_rec.changes++;
         for (Texture *&t : m_applied.textures)
             if (t == resource)
                 t = nullptr;
@@ -314,6 +315,13 @@ public:
         if (m_stream == resource)
             m_stream = nullptr;
     }
+    // --- Frames that start from the last one's calls (D3D9.h) ---
+    void NoteKeptPoint();
+    bool StartFromKeptPoint();
+    bool KeptFrameHolds();
+    bool SetKeptFrameAside();
+    bool MatchesSetAside();
+    unsigned KeptFrames() const { return m_counts.kept; }
     // Sends the calls recorded so far in this frame to OpenGL; the frame is then presented.
     void SendRecordedCalls();
     // A frame drawn in part without a damaged box: the record taken as sent, OpenGL given the
@@ -461,6 +469,23 @@ private:
     // record) lines up with the last frame's and the draw's bytes are the same (see FrameRecord);
     // false: it must be made.
     bool ReuseLastMark(size_t op_at);
+    // The texture counted among those this frame's record draws with (sent before it changes).
+    void NoteUsed(Texture *t);
+    RecordingState TakeRecordingState() const
+    {
+        return {m_calls, m_fvf, m_stream, m_stream_offset, m_stream_stride};
+    }
+    void PutRecordingState(const RecordingState &s)
+    {
+        m_calls = s.calls;
+        m_fvf = s.fvf;
+        m_stream = s.stream;
+        m_stream_offset = s.stream_offset;
+        m_stream_stride = s.stream_stride;
+    }
+    // The frame started from the kept place given up: its record starts again, from the calls'
+    // state as the frame began.
+    void DropKeptFrame();
     // A texture's contents changed (its version with them).
     void NoteTextureWritten(Texture *t);
     RECT DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT stride) const;

@@ -29,6 +29,7 @@ bool GLDevice::KeepUntilSent(Texture *t)
 
 void GLDevice::NoteTextureWritten(Texture *t)
 {
+    m_rec.changes++;
     // The record names a texture's contents by its version where it is bound: written while bound,
     // it is bound again in the record with its new version. A frame whose draws used it before and
     // after is then not taken for the last one (nor a draw for the last frame's), whose calls were
@@ -78,7 +79,7 @@ void GLDevice::PutMark(const void *op_bytes, size_t op_size, RECT box, bool with
         h.Word(t ? t->m_serial : 0);
         h.Word(t ? t->m_version : 0);
         if (t)
-            t->m_recorded_in = m_rec.record_part;
+            NoteUsed(t);
     }
     h.Add(op_bytes, op_size);
     if (tail_size)
@@ -140,7 +141,7 @@ bool GLDevice::ReuseLastMark(size_t op_at)
         r.marks.push_back(r.last_marks[index]);
         for (Texture *t : m_calls.textures)
             if (t)
-                t->m_recorded_in = r.record_part;
+                NoteUsed(t);
         return true;
     }
     // Changed: the calls after it are at the same places as the last frame's only if the last
@@ -154,6 +155,125 @@ bool GLDevice::ReuseLastMark(size_t op_at)
     if (last_op != OP_DRAW || last_size != size)
         r.lined_up = false;
     return false;
+}
+
+void GLDevice::NoteUsed(Texture *t)
+{
+    if (t->m_recorded_in == m_rec.record_part)
+        return;
+    t->m_recorded_in = m_rec.record_part;
+    m_rec.used.push_back(t);
+}
+
+// --- Frames that start from the last one's calls ---
+
+void GLDevice::NoteKeptPoint()
+{
+    FrameRecord &r = m_rec;
+    KeptPoint &p = r.point;
+    // Only a record wholly unsent, made while no texture changed: its calls are then what the
+    // same calls make again as long as nothing changes.
+    p.valid = !r.frame_sent && !r.sending && r.changes == r.frame_changes;
+    if (!p.valid)
+        return;
+    p.size = r.frame.size();
+    p.marks = r.marks.size();
+    p.state = TakeRecordingState();
+    p.cleared_colour = r.cleared_colour;
+    p.cleared_mark = r.cleared_mark;
+    p.one_colour_marks = r.one_colour_marks;
+    p.one_colour = r.one_colour;
+    p.changes = r.frame_changes;
+    p.textures = r.used;
+}
+
+bool GLDevice::StartFromKeptPoint()
+{
+    FrameRecord &r = m_rec;
+    const KeptPoint &p = r.last_point;
+    // The frame has made no call yet and starts from the state the last one started from, and
+    // nothing the kept calls draw with changed since they were made.
+    if (!p.valid || r.kept || r.frame_sent || r.frame.size() != r.ops_start || !r.marks.empty() ||
+        r.changes != p.changes || r.last_frame.size() < p.size || r.last_marks.size() < p.marks ||
+        p.size < r.ops_start || std::memcmp(r.frame.data(), r.last_frame.data(), r.ops_start) != 0)
+        return false;
+    r.kept_from = TakeRecordingState();
+    r.frame.assign(r.last_frame.begin(), r.last_frame.begin() + static_cast<std::ptrdiff_t>(p.size));
+    r.marks.assign(r.last_marks.begin(), r.last_marks.begin() + static_cast<std::ptrdiff_t>(p.marks));
+    PutRecordingState(p.state);
+    r.cleared_colour = p.cleared_colour;
+    r.cleared_mark = p.cleared_mark;
+    r.one_colour_marks = p.one_colour_marks;
+    r.one_colour = p.one_colour;
+    r.state_hashed = false;
+    // The kept calls are the last frame's at the same places: the calls after them line up.
+    r.lined_up = true;
+    r.compared = p.size;
+    for (Texture *t : p.textures)
+        NoteUsed(t);
+    r.point = p;
+    r.kept = true;
+    m_counts.kept++;
+    return true;
+}
+
+bool GLDevice::KeptFrameHolds()
+{
+    FrameRecord &r = m_rec;
+    if (!r.kept)
+        return true;
+    // The calls made after the kept place are as many drawing calls and as many bytes as the last
+    // frame's there (the clock's digits changed, their glyphs placed anew): nothing drew more or
+    // less than before, as something would that saw other states than the kept calls left.
+    if (r.frame.size() == r.last_frame.size() && r.marks.size() == r.last_marks.size())
+        return true;
+    DropKeptFrame();
+    return false;
+}
+
+void GLDevice::DropKeptFrame()
+{
+    FrameRecord &r = m_rec;
+    // Part of it sent already (a texture written after a kept call drew with it): the canvas
+    // holds more than the last frame; the frame made again is drawn and shown whole.
+    if (r.frame_sent)
+        m_must_draw = true;
+    PutRecordingState(r.kept_from);
+    KeptPoint last = std::move(r.last_point);
+    StartFrameRecord();
+    r.last_point = std::move(last);
+    r.last_point.valid = false;
+}
+
+bool GLDevice::SetKeptFrameAside()
+{
+    FrameRecord &r = m_rec;
+    if (!m_switches.check_partial || !r.kept || r.frame_sent)
+        return false;
+    r.set_aside = r.frame;
+    r.set_aside_marks = r.marks;
+    DropKeptFrame();
+    return true;
+}
+
+bool GLDevice::MatchesSetAside()
+{
+    FrameRecord &r = m_rec;
+    if (r.set_aside.empty())
+        return true;
+    bool same = r.set_aside == r.frame && r.set_aside_marks.size() == r.marks.size();
+    for (size_t i = 0; same && i < r.marks.size(); i++)
+        same = SameCall(r.set_aside_marks[i], r.marks[i]) &&
+               std::memcmp(&r.set_aside_marks[i].box, &r.marks[i].box, sizeof(RECT)) == 0;
+    r.set_aside.clear();
+    r.set_aside_marks.clear();
+    m_counts.kept_checked++;
+    if (!same)
+    {
+        m_counts.kept_differing++;
+        std::fprintf(stderr, "A frame started from the last frame's kept calls differs from the whole frame (its record).\n");
+    }
+    return same;
 }
 
 RECT GLDevice::ClipToTarget(RECT box, bool viewport_and_scissor) const
@@ -242,3 +362,44 @@ RECT GLDevice::DrawBox(DWORD fvf, const uint8_t *vertices, int count, UINT strid
 }
 
 } // namespace d3d9gl
+
+using namespace d3d9gl;
+
+void D3D9NoteKeptPoint(IDirect3DDevice9 *device)
+{
+    if (GLDevice *d = dynamic_cast<GLDevice *>(device))
+        d->NoteKeptPoint();
+}
+
+bool D3D9StartFromKeptPoint(IDirect3DDevice9 *device)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    return d && d->StartFromKeptPoint();
+}
+
+bool D3D9KeptFrameHolds(IDirect3DDevice9 *device)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    return !d || d->KeptFrameHolds();
+}
+
+bool D3D9SetKeptFrameAside(IDirect3DDevice9 *device)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    return d && d->SetKeptFrameAside();
+}
+
+bool D3D9MatchesSetAsideFrame(IDirect3DDevice9 *device)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    return !d || d->MatchesSetAside();
+}
+
+bool D3D9GetKeptFrameCount(IDirect3DDevice9 *device, unsigned *kept)
+{
+    GLDevice *d = dynamic_cast<GLDevice *>(device);
+    if (!d || !kept)
+        return false;
+    *kept = d->KeptFrames();
+    return true;
+}

@@ -14,6 +14,7 @@ namespace d3d9gl
 {
 
 class Texture;
+class VertexBuffer;
 
 constexpr int MAX_LIGHTS = 8;
 constexpr int MAX_STAGES = 2;
@@ -103,6 +104,33 @@ inline bool SameCall(const Mark &x, const Mark &y)
     return x.a == y.a && x.b == y.b;
 }
 
+// A place in a frame's record that the next frame may start from instead of making its calls
+// again: the calls before it kept as the last frame recorded them, only those after it made anew
+// (the table's frame at the clock's second: the table and its cards kept, the clock's box made).
+// What the recording had set and learnt up to it.
+// What the calls have set that the record's next calls are made from.
+struct RecordingState
+{
+    CallState calls{};
+    DWORD fvf = 0;
+    VertexBuffer *stream = nullptr;
+    UINT stream_offset = 0, stream_stride = 0;
+};
+
+struct KeptPoint
+{
+    bool valid = false;
+    size_t size = 0, marks = 0; // the record's bytes and marks before it
+    RecordingState state;
+    bool cleared_colour = false;
+    size_t cleared_mark = 0, one_colour_marks = 0;
+    D3DCOLOR one_colour = 0;
+    // The textures and buffers changed or let go before the kept calls were made; any change
+    // since makes them stale (a texture's version, a texture freed and another at its address).
+    uint64_t changes = 0;
+    std::vector<Texture *> textures; // those the calls before it draw with
+};
+
 // A frame's calls as recorded (the bytes the replay sends), the marks of its drawing calls, and
 // what the recording learnt on the way.
 struct FrameRecord
@@ -155,6 +183,19 @@ struct FrameRecord
     bool lined_up = false;
     size_t compared = 0; // the record up to here is the same as the last frame's
     bool sending = false; // the replay is sending the record to OpenGL
+    // Every write of a texture and every resource let go counts here; frame_changes is the count
+    // as this frame's record began.
+    uint64_t changes = 0, frame_changes = 0;
+    std::vector<Texture *> used; // the textures this frame's draws use, each once
+    // The place noted in this frame's record, and the one the last presented frame's had. kept:
+    // this frame started from the last one's; kept_from: what the calls had set as it began.
+    KeptPoint point, last_point;
+    bool kept = false;
+    RecordingState kept_from;
+    // A frame made from the kept place and set aside to compare with the same frame made whole
+    // (the partial-redraw check).
+    std::vector<uint8_t> set_aside;
+    std::vector<Mark> set_aside_marks;
 
     void PutBytes(const void *data, size_t size)
     {

@@ -10,7 +10,9 @@
 # each such frame whole and compares the two pixel for pixel (CORVELLA_CHECK_PARTIAL_REDRAW=1): the
 # whole session (a deal by Ctrl+N, a camera chosen by its key and back, the clock's ticks, a drag,
 # the hovered corner, the column, an exposed window, Alt+Enter both ways) must show no difference,
-# and a part of its frames must have been drawn in part.
+# and a part of its frames must have been drawn in part. The clock's seconds over the still table
+# start from the last frame's calls with only the HUD's made again; each is checked against the
+# frame made whole.
 set -uo pipefail
 source "$(dirname "$0")/player_lib.sh"
 game_driver "$@"
@@ -141,6 +143,11 @@ summaries=$(grep -ac "^Frames: " "$out"/run*.out | awk -F: '{ n += $NF } END { p
 [ "$summaries" -ge 1 ] || fail "no device reported how its frames were drawn"
 in_part=$(grep -ah "^Frames: " "$out"/run*.out | awk '{ n += $4 } END { print n + 0 }')
 [ "$in_part" -ge 5 ] || fail "only $in_part frames were drawn in part"
+# The clock's seconds over the resting table start from the last frame's calls, the table's kept;
+# each is made whole too and the two records compared (a difference is reported as above).
+kept=$(grep -ah "^Frames: " "$out"/run*.out | sed -n 's/.*kept calls: [0-9]*, \([0-9]*\) checked.*/\1/p' |
+    awk '{ n += $1 } END { print n + 0 }')
+[ "$kept" -ge 2 ] || fail "only $kept of the clock's seconds started from the last frame's kept calls"
 grep -ah "^Frames: " "$out"/run*.out
 
 finish "idle test"

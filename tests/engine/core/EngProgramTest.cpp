@@ -444,6 +444,8 @@ TEST_F(EngProgramRest, AWakeFromARestIsDrawnOnlyWhenAChangeWasMarked)
         const size_t rests = waits.size();
         ASSERT_TRUE(program.DoConstantFrameRateTick());
         EXPECT_EQ(program.GetSkippedFrameCount(), c.drawn ? 0u : 1u);
+        // Drawn for the time named alone: a frame that changed nothing else.
+        EXPECT_EQ(program.GetTimedOnlyFrameCount(), c.time_named >= 0 && c.drawn && !c.event ? 1u : 0u);
         if (!c.drawn)
         {
             // Not drawn, the picture still stands: the same frame goes on into the next rest.
@@ -487,6 +489,11 @@ TEST_F(EngProgramRest, AWakeDrawnForATimeNamedAloneRestsAgainAtOnce)
         const size_t rests = waits.size();
         ASSERT_TRUE(program.DoConstantFrameRateTick());
         EXPECT_EQ(program.GetSkippedFrameCount(), 0u);
+        // Only the frame of a time named alone (or of its step) is drawn as one that changed
+        // nothing else (the table's clock second, made from the last frame's calls); a frame its
+        // tick marked otherwise is made whole.
+        EXPECT_EQ(program.GetTimedOnlyFrameCount(), c.timed || c.timed_step ? 1u : 0u);
+        EXPECT_FALSE(EngFrameChangesDrawingTimedOnly()) << "past the frame";
         EXPECT_EQ(program.DidLastFrameRest(), c.rests_at_once);
         EXPECT_EQ(waits.size(), rests + (c.rests_at_once ? 1 : 0));
         // The timed wake's next frame is again a wake from a rest: drawn only when marked.

@@ -131,6 +131,7 @@ D3DCOLOR DX9DeviceFixture::Pixel(int x, int y)
 }
 
 // Last in the file: X11's headers define macros that would clash with names above.
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -164,4 +165,28 @@ D3DPRESENT_PARAMETERS DX9TestWindowedParameters()
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     return pp;
+}
+
+void DX9TestFillTexture(IDirect3DTexture9 *texture, int value)
+{
+    D3DSURFACE_DESC desc{};
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < desc.Height; y++)
+        std::memset(static_cast<uint8_t *>(lr.pBits) + static_cast<size_t>(y) * lr.Pitch, value,
+                    static_cast<size_t>(desc.Width) * 4);
+    texture->UnlockRect(0);
+}
+
+void DX9TestExposeWindow()
+{
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    SDL_PumpEvents();
 }

@@ -55,6 +55,12 @@ D3DPRESENT_PARAMETERS DX9TestWindowedParameters();
 // ARGB, from the top-left corner); all 0xDEADBEEF when they cannot be read.
 std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height);
 
+// Every byte of the texture's first level set to the value.
+void DX9TestFillTexture(IDirect3DTexture9 *texture, int value);
+// The fixture's window told it was exposed (as after another window covered it): the device's
+// next frame is drawn whole.
+void DX9TestExposeWindow();
+
 // Channel of an ARGB colour.
 inline int Red(D3DCOLOR c)
 {

@@ -225,13 +225,7 @@ protected:
             m_texture->Release();
         DX9DeviceFixture::TearDown();
     }
-    void FillTexture(int value)
-    {
-        D3DLOCKED_RECT lr;
-        ASSERT_EQ(m_texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
-        std::memset(lr.pBits, value, 8 * 8 * 4);
-        m_texture->UnlockRect(0);
-    }
+    void FillTexture(int value) { DX9TestFillTexture(m_texture, value); }
     void Frame(const std::vector<Quad> &quads)
     {
         ASSERT_EQ(m_device->BeginScene(), D3D_OK);
@@ -365,17 +359,7 @@ protected:
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
     }
-    void Expose()
-    {
-        SDL_Window *window = SDL_GL_GetCurrentWindow();
-        ASSERT_NE(window, nullptr);
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window);
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;
-        SDL_PushEvent(&e);
-        SDL_PumpEvents();
-    }
+    void Expose() { DX9TestExposeWindow(); }
     unsigned Partial()
     {
         unsigned n = 0;
