@@ -59,6 +59,7 @@ expect "Player \[Alice\] loaded" "always-load continued the player"
 wait_for "Screen 1, game state 2"
 [ "$(count "$(shown uUSR)")" -eq 2 ] || fail "the start screen started $(count "$(shown uUSR)") times"
 [ "$(count "$(shown 1)")" -eq 2 ] || fail "the main menu started $(count "$(shown 1)") times"
+drawn_shot main-menu-returning 190x325+10+100 "the games list"
 then_screen uUSR click MAIN_PLAYER
 then_screen uNEW click START_NEW
 new_player Bruno B
