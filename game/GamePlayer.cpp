@@ -120,9 +120,12 @@ void GamePlayersHost::AfterUserLoaded(char new_player, char unload_sounds_only)
         return;
     }
     m_game.CreateMenuGraphics();
-    // A returning player's end state starts its screen after this reset (the main menu again, as
-    // the player left it): the reset does not start the menu once more before it.
-    m_game.SetScreenStartedAfterReset(!new_player && m_game.EndStateScreen() != 0);
+    // A returning player's end state starts the screen shown again after this reset when it is
+    // the one the player left (the main menu, as it was left): the reset does not start it once
+    // more before.
+    const unsigned end_screen = new_player ? 0 : m_game.EndStateScreen();
+    m_game.SetScreenStartedAfterReset(end_screen != 0 && m_game.GetScreens() &&
+                                      end_screen == m_game.GetScreens()->GetCurrentScreen());
     m_game.AfterUserGraphics();
     m_game.SetScreenStartedAfterReset(false);
     if (!new_player)
