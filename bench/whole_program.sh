@@ -108,6 +108,9 @@ cpu_ticks() {
         read -r n _ <"$t/schedstat" 2>/dev/null && echo "${t##*/}:$n"
     done | tr '\n' ' '
 }
+# main_cpu_ms: the processor time of the program's main thread so far, in ms (a start's figure
+# that waiting for the machine's other work does not lengthen).
+main_cpu_ms() { awk '{ printf "%d", $1 / 1e6 }' "/proc/$pid/task/$pid/schedstat"; }
 switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$pid/task/$pid/status"; }
 rest_figures() {
     local a b sa sb
@@ -263,6 +266,7 @@ measure_ours() {
     launch
     t_frame=$(seen "Game frame drawn")
     t_menu=$(seen "Screen 1, game state 2")
+    put ours start_main_cpu "$(main_cpu_ms)"
     put ours start_window "$(ms "$t0" "$t_frame")"
     put ours start_menu "$(ms "$t0" "$t_menu")"
     xdotool windowfocus "$wid" 2>/dev/null
@@ -484,6 +488,7 @@ measure_start() {
     launch
     t_frame=$(seen "Game frame drawn")
     t_menu=$(seen "Screen 1, game state 2")
+    put ours start_main_cpu "$(main_cpu_ms)"
     put ours start_window "$(ms "$t0" "$t_frame")"
     put ours start_menu "$(ms "$t0" "$t_menu")"
     sleep 1
@@ -553,6 +558,7 @@ row "first start: start to the settings window shown" first_dialog " ms"
 row "first start: Play to the start screen shown" first_screen " ms"
 row "start to first window (ours: a returning player)" start_window " ms"
 row "returning player: start to the main menu shown" start_menu " ms"
+row "returning player: main thread's processor time to the menu" start_main_cpu " ms"
 row "release of New to the dealt table shown" to_deal " ms"
 row "Ctrl+N to the first repaint above the bottom bar" ctrl_n " ms"
 row "CPU, dealt table, nothing happening, 20 s" cpu_table " %"

@@ -548,7 +548,8 @@ void Game::ResetAfterDeviceChange()
     if (m_parts.mwin && m_parts.mwin->IsOn() && m_parts.screens && m_parts.screens->IsOn())
     {
         m_parts.mwin->ClosePopupIfOn();
-        m_parts.screens->ReloadCurrentScreen();
+        if (!m_screen_started_after_reset)
+            m_parts.screens->ReloadCurrentScreen();
     }
     if (m_state == GAME_STATE_MAIN_MENU)
     {

@@ -131,6 +131,9 @@ public:
     void UpdateLightsAndBoard();
     void UpdateCameraLightsAndBoard();
     void ResetAfterDeviceChange();
+    // While on, the reset after a device change leaves the screen shown as it is: whoever asked
+    // starts its screens itself after the reset (a player's loading going on to its menu).
+    void SetScreenStartedAfterReset(bool on) { m_screen_started_after_reset = on; }
     char IsHideMenuOn();
     void LogResolution();
     void HelpDone();
@@ -186,6 +189,8 @@ public:
     // The player's end state from the game's state and screen now, or the main menu's.
     void RecordUserEndState(bool main_menu);
     void RestoreUserEndState();
+    // The screen the player's end state shows again at its loading (0: none, the screen shown stays).
+    unsigned EndStateScreen();
     void UnloadCurrentUser();
     static void GameSelectCountryAgainCB_Static(MWin *mwin, char result, void *game);
     static void GameAfterCountrySelectedAgainCB_Static(void *game);
@@ -246,6 +251,7 @@ private:
     // the graphics driver first prepares its drawing states).
     bool m_first_frame_pending = false;
     bool m_first_frame_rendered = false;
+    bool m_screen_started_after_reset = false;
 
     // The interfaces the rules engine and the scores read the game through.
     std::unique_ptr<GameServices> m_services;

@@ -14,6 +14,7 @@
 #include "engine/core/EngLanguages.h"
 #include "engine/core/EngMain.h"
 #include "engine/core/EngProgram.h"
+#include "engine/core/EngScreens.h"
 #include "engine/core/EngString.h"
 #include "engine/core/EngWinMain.h"
 #include "game/Cameras.h"
@@ -74,7 +75,12 @@ void GamePlayersHost::AfterUserLoaded(char new_player, char unload_sounds_only)
         current = 0;
     // The rules engine takes the player's game now: its set-up below starts from it.
     m_game.GetGenClass()->currentGameNum = current;
-    if (!m_game.CreateUserGraphics())
+    // The start screen is left for the main menu below, in this same tick: the graphics' reset
+    // does not start it again first.
+    m_game.SetScreenStartedAfterReset(true);
+    const bool made = m_game.CreateUserGraphics();
+    m_game.SetScreenStartedAfterReset(false);
+    if (!made)
     {
         EngMainShowPrematureExitMessage();
         std::exit(-1);
@@ -114,7 +120,14 @@ void GamePlayersHost::AfterUserLoaded(char new_player, char unload_sounds_only)
         return;
     }
     m_game.CreateMenuGraphics();
+    // A returning player's end state starts the screen shown again after this reset when it is
+    // the one the player left (the main menu, as it was left): the reset does not start it once
+    // more before.
+    const unsigned end_screen = new_player ? 0 : m_game.EndStateScreen();
+    m_game.SetScreenStartedAfterReset(end_screen != 0 && m_game.GetScreens() &&
+                                      end_screen == m_game.GetScreens()->GetCurrentScreen());
     m_game.AfterUserGraphics();
+    m_game.SetScreenStartedAfterReset(false);
     if (!new_player)
         m_game.RestoreUserEndState();
 }
@@ -307,26 +320,37 @@ void Game::RestoreUserEndState()
             DebugNote("A saved game is waiting to be continued.");
         return;
     }
+    if (const unsigned screen = EndStateScreen())
+        m_parts.screens->GotoScreen(screen, nullptr);
+}
+
+unsigned Game::EndStateScreen()
+{
+    if (!IsUserLoaded() || !m_parts.screens || m_parts.user->GetSavedProgramVersion(nullptr) < 6.5f)
+        return 0;
+    const _UserInfo *info = m_parts.user->GetUserInfo();
     if (info->endStateMode != GAME_STATE_MAIN_MENU)
-        return;
+        return 0;
     const int screen = info->endStateScreen;
     if (screen <= 0 || screen > 33)
-        return;
+        return 0;
+    unsigned id = (unsigned)screen;
     switch (screen)
     {
         case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 18: case 21: case 22: case 23: case 32:
         case 33:
-            return;
+        case 30:
+            return 0;
         case 15:
         case 31:
-            m_parts.screens->GotoScreen(KIV_SCREEN_FRIENDS, nullptr);
-            return;
-        case 30:
-            return;
+            id = KIV_SCREEN_FRIENDS;
+            break;
         default:
-            m_parts.screens->GotoScreen((unsigned)screen, nullptr);
-            return;
+            break;
     }
+    // A screen this program does not have is not shown: the screen shown stays.
+    EngScreens *screens = m_parts.screens->GetEngScreens();
+    return screens && screens->GetScreenFromID(id, nullptr) ? id : 0;
 }
 
 void Game::UnloadCurrentUser()

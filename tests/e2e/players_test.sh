@@ -53,6 +53,13 @@ close_game
 step run 3
 start_game "$(shown 1)"
 expect "Player \[Alice\] loaded" "always-load continued the player"
+# Each screen of the way starts as often as it must: the start screen as the screens start and
+# after the device's reset, the main menu as the player goes on to it and as the player's end
+# state (the menu, as it was left) is shown again; the player's graphics restart neither.
+wait_for "Screen 1, game state 2"
+[ "$(count "$(shown uUSR)")" -eq 2 ] || fail "the start screen started $(count "$(shown uUSR)") times"
+[ "$(count "$(shown 1)")" -eq 2 ] || fail "the main menu started $(count "$(shown 1)") times"
+drawn_shot main-menu-returning 190x325+10+100 "the games list"
 then_screen uUSR click MAIN_PLAYER
 then_screen uNEW click START_NEW
 new_player Bruno B
