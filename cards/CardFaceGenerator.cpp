@@ -10,6 +10,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngJpeg.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <cmath>
@@ -487,6 +488,40 @@ static bool FitToCard(EngTga *image, int card_w, int card_h)
     return image->CreateFromOtherTga(&fitted, 1);
 }
 
+// The element's picture from a texture loaded from its file (kept on the processor, never given
+// to OpenGL and read back); a picture drawn over the whole card is read at the card's size
+// straight from the texture's (the same nearest pixels as FitToCard takes), never held whole.
+char CardsDecks::GenerateLoadElementThroughTexture(const char *file, bool whole_card, bool gif, char alpha_type,
+                                                   EngTga *image)
+{
+    EngTexture texture("GenerateElement");
+    texture.SetReadOnProcessor(1);
+    if (!texture.LoadFromFile(file, gif ? 0 : 1, alpha_type, 0))
+    {
+        DebugError(ENG_FUNC, "Could not load element texture <%s>", file);
+        return false;
+    }
+    const int w = texture.GetWidth(), h = texture.GetHeight();
+    const bool fit = whole_card && (long long)w * h > (long long)m_tex_w * m_tex_h;
+    const int iw = fit ? m_tex_w : w, ih = fit ? m_tex_h : h;
+    if (!image->Create(iw, ih, 32))
+    {
+        DebugError(ENG_FUNC, "Could not create tga data <%s>", file);
+        texture.Unload();
+        return false;
+    }
+    if (!image->FillFromTexture(0, 0, w, h, &texture, 0, 0, iw, ih, 0, 0,
+                                gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
+    {
+        DebugError(ENG_FUNC, "Could not fill tga data <%s>", file);
+        texture.Unload();
+        image->Destroy();
+        return false;
+    }
+    texture.Unload();
+    return true;
+}
+
 char CardsDecks::GenerateLoadElementPart(int i)
 {
     _CardsGenElementSlot &slot = m_el[i];
@@ -530,34 +565,16 @@ char CardsDecks::GenerateLoadElementPart(int i)
     {
         const bool gif = kind == ETFE_GIF, png = kind == ETFE_PNG;
         const char alpha_type = gif ? 0 : (png ? 2 : (i == CARDS_GEN_SHAPE ? 3 : 6));
-        EngTexture texture("GenerateElement");
-        // Only read here: kept on the processor, never given to OpenGL and read back.
-        texture.SetReadOnProcessor(1);
-        if (!texture.LoadFromFile(file.c_str(), gif ? 0 : 1, alpha_type, 0))
-        {
-            DebugError(ENG_FUNC, "Could not load element texture <%s>", file.c_str());
+        // A JPEG is read a row at a time straight into the element's picture, with the pixels a
+        // texture of it would hold: a court of 1024 x 2048 is then held once, not beside the
+        // decoded file and the texture's copy. A file the row reader does not take is loaded below.
+        if (kind == ETFE_JPG &&
+            EngJpegReadFileIntoTga(file.c_str(), &slot.image, IsDrawnOverTheWholeCard(i) ? m_tex_w : 0, m_tex_h,
+                                   alpha_type))
+            m_el_rows_read++;
+        else if (!GenerateLoadElementThroughTexture(file.c_str(), IsDrawnOverTheWholeCard(i), gif, alpha_type,
+                                                    &slot.image))
             return false;
-        }
-        const int w = texture.GetWidth(), h = texture.GetHeight();
-        // A picture drawn over the whole card is read at the card's size straight from the file's
-        // (the same nearest pixels as FitToCard takes), never held whole.
-        const bool fit = IsDrawnOverTheWholeCard(i) && (long long)w * h > (long long)m_tex_w * m_tex_h;
-        const int iw = fit ? m_tex_w : w, ih = fit ? m_tex_h : h;
-        if (!slot.image.Create(iw, ih, 32))
-        {
-            DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
-            texture.Unload();
-            return false;
-        }
-        if (!slot.image.FillFromTexture(0, 0, w, h, &texture, 0, 0, iw, ih, 0, 0,
-                                        gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
-        {
-            DebugError(ENG_FUNC, "Could not fill tga data <%s>", file.c_str());
-            texture.Unload();
-            slot.image.Destroy();
-            return false;
-        }
-        texture.Unload();
         if (i != CARDS_GEN_SHAPE && (kind == ETFE_JPG || kind == ETFE_BMP))
             slot.image.InvertAlpha();
         slot.file_kind = png ? 2 : 0;

@@ -165,6 +165,8 @@ public:
         return held;
     }
     int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
+    // How many element pictures were read from JPEG files a row at a time (not through a texture).
+    int GenerateGetElementsReadByRows() const { return m_el_rows_read; }
     typedef void (*GenerateCardMadeCB)(int suit, int rank, void *value);
     void GenerateSetCardMadeCallback(GenerateCardMadeCB cb, void *value)
     {
@@ -180,6 +182,8 @@ private:
     int DecksCurrentLocationFolder(int deck, char *out, int size);
     char DecksGetTypes();
     char GenerateLoadElementPart(int element);
+    char GenerateLoadElementThroughTexture(const char *file, bool whole_card, bool gif, char alpha_type,
+                                           EngTga *image);
     // Loads an element, or in place of a required one that cannot be read an empty picture
     // (false then); counts the loads in m_el_loads.
     char GenerateLoadOrEmptyElement(int element);
@@ -242,6 +246,7 @@ private:
     char m_init_done;
     _CardsGenElementSlot m_el[CARDS_GEN_NUM_ELEMENTS];
     int m_el_loads[CARDS_GEN_NUM_ELEMENTS] = {};
+    int m_el_rows_read = 0;
     GenerateCardMadeCB m_card_made_cb = nullptr;
     void *m_card_made_value = nullptr;
     char GenerateMadeCard(int suit, int rank);

@@ -6,6 +6,7 @@
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"
+#include "engine/graphics/EngJpeg.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -655,4 +656,41 @@ TEST_F(CardFaceGeneratorTest, PicturesOverTheWholeCardComeOutAsTheirNearestPixel
             }
         EXPECT_EQ(wrong, 0) << p.card;
     }
+}
+
+TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
+{
+    // Court pictures and a back given as JPEG files: read by rows into the generator's own
+    // pictures (no texture is made for them: this test has no 3D device), and drawn. One of a side
+    // that is no power of two is left to the texture's loading, which it cannot have here.
+    auto write = [&](const char *name, unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> rgb((size_t)w * h * 3);
+        for (size_t p = 0; p < rgb.size(); p += 3)
+            rgb[p] = r, rgb[p + 1] = g, rgb[p + 2] = b;
+        ASSERT_TRUE(EngJpegWriteFileFromBuffer((elements + "/" + name + ".jpg").c_str(), 95, 0, w, h, rgb.data()));
+    };
+    write("Kings", 128, 256, 40, 40, 160);
+    write("Queens", 128, 256, 40, 40, 160);
+    write("Jacks", 96, 256, 40, 40, 160);
+    write("JpegBack", 128, 128, 30, 120, 30);
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_KINGS, (elements + "/Kings").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_QUEENS, (elements + "/Queens").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_JACKS, (elements + "/Jacks").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_BACK, (elements + "/JpegBack").c_str()));
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
+    ASSERT_EQ(gen.GenerateAllCards(), 1);
+    EXPECT_EQ(gen.GenerateGetElementsReadByRows(), 3);
+    // Within a colour step or two of the file's (the JPEG coding), where the picture lies.
+    auto near = [](EngUInt32 c, int r, int g, int b)
+    { return std::abs(Red(c) - r) <= 3 && std::abs(Green(c) - g) <= 3 && std::abs(Blue(c) - b) <= 3; };
+    for (const char *card : {"kh", "qs"})
+    {
+        const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
+        EXPECT_TRUE(near(c, 40, 40, 160)) << card << " " << std::hex << c;
+    }
+    const EngUInt32 jack = PixelOf("jh", 0.5f, 0.5f);
+    EXPECT_FALSE(near(jack, 40, 40, 160)) << std::hex << jack;
+    const EngUInt32 back = PixelOf("ba", 0.5f, 0.5f);
+    EXPECT_TRUE(near(back, 30, 120, 30)) << std::hex << back;
 }
