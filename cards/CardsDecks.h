@@ -12,6 +12,8 @@
 #include "engine/core/EngTypes.h"
 #include "engine/graphics/EngTga.h"
 
+#include <vector>
+
 class EngTexture;
 
 #define DECKS_PATH_SIZE 412
@@ -44,6 +46,10 @@ struct _CardsGenElementSlot
 {
     char path[CARDS_GEN_PATH_SIZE]; // without extension; empty for none
     EngTga image;
+    // A court picture read in part: rows[r] is the row of image holding the picture's row r (-1:
+    // none, as no card reads it), of full_h rows; empty when image holds the whole picture.
+    std::vector<int> rows;
+    EngInt32 full_h = 0;
     EngInt32 cell_w, cell_h;
     EngUInt8 loaded;
     EngUInt8 file_kind; // 1 TGA, 2 PNG, 0 any other format
@@ -167,6 +173,11 @@ public:
     int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
     // How many element pictures were read from JPEG files a row at a time (not through a texture).
     int GenerateGetElementsReadByRows() const { return m_el_rows_read; }
+    // The rows of an element's picture held now (a court picture read in part holds fewer).
+    int GenerateGetElementRowsHeld(int element) const
+    {
+        return m_el[element].image.GetData() ? m_el[element].image.GetHeight() : 0;
+    }
     typedef void (*GenerateCardMadeCB)(int suit, int rank, void *value);
     void GenerateSetCardMadeCallback(GenerateCardMadeCB cb, void *value)
     {

@@ -111,7 +111,8 @@ bool IsPowerOfTwoSide(JDIMENSION v)
 
 } // namespace
 
-bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_h, char alpha_type)
+bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_h, char alpha_type,
+                            EngJpegKeepRowsCB keep_rows, void *value)
 {
     if (!file || !file[0] || !image || image->GetData())
         return false;
@@ -131,6 +132,7 @@ bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_
     // Made before the jump point: a jump back from the library must not skip their destructors.
     std::vector<unsigned char> row;
     std::vector<int> columns;
+    std::vector<unsigned char> keep;
     if (setjmp(jerr.jump))
     {
         jpeg_destroy_decompress(&cinfo);
@@ -158,8 +160,17 @@ bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_
                        IsPowerOfTwoSide(cinfo.output_height) && jerr.pub.num_warnings == 0;
     const int fw = (int)cinfo.output_width, fh = (int)cinfo.output_height;
     const bool fit = taken && fit_w > 0 && fit_h > 0 && (long long)fw * fh > (long long)fit_w * fit_h;
-    const int w = fit ? fit_w : fw, h = fit ? fit_h : fh;
-    if (!taken || !image->Create(w, h, 32))
+    int kept = fh;
+    if (taken && !fit && keep_rows)
+    {
+        keep.assign((size_t)fh, 1);
+        keep_rows(fw, fh, keep.data(), value);
+        kept = 0;
+        for (unsigned char k : keep)
+            kept += k != 0;
+    }
+    const int w = fit ? fit_w : fw, h = fit ? fit_h : kept;
+    if (!taken || h < 1 || !image->Create(w, h, 32))
     {
         jpeg_destroy_decompress(&cinfo);
         delete source;
@@ -177,9 +188,11 @@ bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_
         const int r = (int)cinfo.output_scanline;
         JSAMPROW rows[1] = {row.data()};
         jpeg_read_scanlines(&cinfo, rows, 1);
-        for (; next < h && (int)((long long)next * fh / h) == r; next++)
+        // The image's rows that this file row fills: itself when kept (none when left out), its
+        // nearest rows otherwise.
+        auto fill = [&](int to)
         {
-            unsigned char *out = data + (size_t)next * w * 4;
+            unsigned char *out = data + (size_t)to * w * 4;
             for (int i = 0; i < w; i++, out += 4)
             {
                 const unsigned char *p = row.data() + (size_t)columns[(size_t)i] * 3;
@@ -188,7 +201,15 @@ bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_
                 out[2] = p[0];
                 out[3] = EngTexture_GetPixelAlphaFromBrightness(alpha_type, p[0], p[1], p[2]);
             }
+        };
+        if (!keep.empty())
+        {
+            if (keep[(size_t)r])
+                fill(next++);
         }
+        else
+            for (; next < h && (int)((long long)next * fh / h) == r; next++)
+                fill(next);
     }
     // The rest of the file is read as well, so that damage after the last row used still counts.
     while (cinfo.output_scanline < cinfo.output_height)

@@ -24,4 +24,10 @@ class EngTga;
 // for a file that is missing, not a JPEG, arithmetic-coded, of another number of components, of a
 // side that is no power of two or above 8192 (the loader stretches those), damaged or cut short
 // (the library warns or fails); the caller then loads it as a texture.
-[[nodiscard]] bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_h, char alpha_type);
+//
+// keep_rows, when given and the picture is read at the file's size, is called once the file's size
+// is known with keep, one byte a row, all 1: the rows it sets to 0 are not held, and the image
+// holds the kept rows only, one after another in their order (at least one must be kept).
+typedef void (*EngJpegKeepRowsCB)(int width, int height, unsigned char *keep, void *value);
+[[nodiscard]] bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_h, char alpha_type,
+                                          EngJpegKeepRowsCB keep_rows = nullptr, void *value = nullptr);

@@ -661,8 +661,10 @@ TEST_F(CardFaceGeneratorTest, PicturesOverTheWholeCardComeOutAsTheirNearestPixel
 TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
 {
     // Court pictures and a back given as JPEG files: read by rows into the generator's own
-    // pictures (no texture is made for them: this test has no 3D device), and drawn. One of a side
-    // that is no power of two is left to the texture's loading, which it cannot have here.
+    // pictures (no texture is made for them: this test has no 3D device), and drawn; a court
+    // picture holds only the rows its cards read, drawn straight or mirrored, at the court
+    // heights given. One of a side that is no power of two is left to the texture's loading,
+    // which it cannot have here.
     auto write = [&](const char *name, unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b)
     {
         std::vector<unsigned char> rgb((size_t)w * h * 3);
@@ -679,18 +681,44 @@ TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
     ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_JACKS, (elements + "/Jacks").c_str()));
     ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_BACK, (elements + "/JpegBack").c_str()));
     ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
-    ASSERT_EQ(gen.GenerateAllCards(), 1);
-    EXPECT_EQ(gen.GenerateGetElementsReadByRows(), 3);
     // Within a colour step or two of the file's (the JPEG coding), where the picture lies.
     auto near = [](EngUInt32 c, int r, int g, int b)
     { return std::abs(Red(c) - r) <= 3 && std::abs(Green(c) - g) <= 3 && std::abs(Blue(c) - b) <= 3; };
-    for (const char *card : {"kh", "qs"})
-    {
-        const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
-        EXPECT_TRUE(near(c, 40, 40, 160)) << card << " " << std::hex << c;
-    }
-    const EngUInt32 jack = PixelOf("jh", 0.5f, 0.5f);
-    EXPECT_FALSE(near(jack, 40, 40, 160)) << std::hex << jack;
-    const EngUInt32 back = PixelOf("ba", 0.5f, 0.5f);
-    EXPECT_TRUE(near(back, 30, 120, 30)) << std::hex << back;
+    int reads = 0;
+    for (const int mirrored : {1, 0})
+        for (const float height : {0.6f, 0.93f})
+        {
+            const std::string what = "mirrored " + std::to_string(mirrored) + " height " + std::to_string(height);
+            gen.GenerateGetSettings()->court_cards_mirrored = (EngUInt8)mirrored;
+            gen.GenerateGetSettings()->court_cards_height = height;
+            int king_rows = -1;
+            std::pair<CardsDecks *, int *> seen{&gen, &king_rows};
+            gen.GenerateSetCardMadeCallback(
+                [](int, int rank, void *value)
+                {
+                    auto *seen = static_cast<std::pair<CardsDecks *, int *> *>(value);
+                    if (rank == 13)
+                        *seen->second = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_KINGS);
+                },
+                &seen);
+            const char made = gen.GenerateAllCards();
+            gen.GenerateSetCardMadeCallback(nullptr, nullptr);
+            if (made != 1)
+                for (int i = 0; i < DebugGetNumMessages(); i++)
+                    ADD_FAILURE() << DebugGetMessage(i);
+            ASSERT_EQ(made, 1) << what;
+            reads += 3;
+            EXPECT_EQ(gen.GenerateGetElementsReadByRows(), reads) << what;
+            EXPECT_GT(king_rows, 0) << what;
+            EXPECT_LT(king_rows, 256) << what;
+            for (const char *card : {"kh", "qs"})
+            {
+                const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
+                EXPECT_TRUE(near(c, 40, 40, 160)) << what << " " << card << " " << std::hex << c;
+            }
+            const EngUInt32 jack = PixelOf("jh", 0.5f, 0.5f);
+            EXPECT_FALSE(near(jack, 40, 40, 160)) << what << " " << std::hex << jack;
+            const EngUInt32 back = PixelOf("ba", 0.5f, 0.5f);
+            EXPECT_TRUE(near(back, 30, 120, 30)) << what << " " << std::hex << back;
+        }
 }
