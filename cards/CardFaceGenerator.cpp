@@ -502,12 +502,21 @@ static int CourtPictureHeight(const _CardsMcgSettings &g, int card_h)
     return gh > card_h ? card_h : gh;
 }
 
-// The rows of a court picture (2 x 2 cells, one a suit) its cards read: each card draws its cell,
-// by nearest rows, over the picture's height, or mirrored over half of it and again turned.
+// The height of the one ace picture, drawn on the ace of spades alone.
+static int LoneAcePictureHeight(int card_h)
+{
+    const int gh = ToInt(CardInsideHeight(card_h) * 150 / 256);
+    return gh > card_h ? card_h : gh;
+}
+
+// The rows of an ace or court picture (2 x 2 cells, one a suit, or one ace picture whole) its
+// cards read: each card draws its cell, by nearest rows, over the picture's height, or mirrored
+// over half of it and again turned.
 struct CourtRowsRead
 {
-    int height; // CourtPictureHeight
+    int height; // CourtPictureHeight or LoneAcePictureHeight
     bool mirrored;
+    bool whole; // the one ace picture
     std::vector<unsigned char> keep;
 };
 
@@ -515,7 +524,7 @@ static void KeepCourtRowsRead(int, int h, unsigned char *keep, void *value)
 {
     CourtRowsRead &plan = *static_cast<CourtRowsRead *>(value);
     const int card_h = plan.height;
-    const int sh = h / 2;
+    const int sh = plan.whole ? h : h / 2;
     std::vector<unsigned char> read((size_t)h, 0);
     // As EngTga::FillFromData reads the part (0 or sh, sh rows) into th rows, and turned.
     auto mark = [&](int y, int th, bool turned)
@@ -529,7 +538,7 @@ static void KeepCourtRowsRead(int, int h, unsigned char *keep, void *value)
                 read[(size_t)sr] = 1;
         }
     };
-    for (int y : {0, sh})
+    for (int y : {0, plan.whole ? 0 : sh})
     {
         if (!plan.mirrored)
             mark(y, card_h, false);
@@ -629,9 +638,12 @@ char CardsDecks::GenerateLoadElementPart(int i)
         // A JPEG is read a row at a time straight into the element's picture, with the pixels a
         // texture of it would hold: a court of 1024 x 2048 is then held once, not beside the
         // decoded file and the texture's copy. A file the row reader does not take is loaded below.
-        // A court picture keeps only the rows its cards read.
-        const bool court = i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS;
-        CourtRowsRead plan{CourtPictureHeight(m_gen, m_tex_h), m_gen.court_cards_mirrored != 0, {}};
+        // An ace or court picture keeps only the rows its cards read.
+        const bool court = (i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS) ||
+                           (i == CARDS_GEN_ACES && (m_gen.num_aces_pics == 1 || m_gen.num_aces_pics == 4));
+        const bool lone_ace = i == CARDS_GEN_ACES && m_gen.num_aces_pics == 1;
+        CourtRowsRead plan{lone_ace ? LoneAcePictureHeight(m_tex_h) : CourtPictureHeight(m_gen, m_tex_h),
+                           i != CARDS_GEN_ACES && m_gen.court_cards_mirrored != 0, lone_ace, {}};
         if (kind == ETFE_JPG &&
             EngJpegReadFileIntoTga(file.c_str(), &slot.image, IsDrawnOverTheWholeCard(i) ? m_tex_w : 0, m_tex_h,
                                    alpha_type, court ? KeepCourtRowsRead : nullptr, &plan))
@@ -966,17 +978,18 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
             int sw = el.cell_w, sh = el.cell_h;
             if (rank == 1)
             {
+                const int picture_h = el.rows.empty() ? el.image.GetHeight() : el.full_h;
                 if (g.num_aces_pics == 1)
                 {
                     sx = sy = 0;
                     sw = el.image.GetWidth();
-                    sh = el.image.GetHeight();
-                    gh = ToInt(ih * 150 / 256);
+                    sh = picture_h;
+                    gh = LoneAcePictureHeight(H);
                 }
                 else
                 {
                     sw = el.image.GetWidth() / 2;
-                    sh = el.image.GetHeight() / 2;
+                    sh = picture_h / 2;
                     sx = kSuitCell[suit][0] * sw;
                     sy = kSuitCell[suit][1] * sh;
                 }

@@ -660,10 +660,10 @@ TEST_F(CardFaceGeneratorTest, PicturesOverTheWholeCardComeOutAsTheirNearestPixel
 
 TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
 {
-    // Court pictures and a back given as JPEG files: read by rows into the generator's own
-    // pictures (no texture is made for them: this test has no 3D device), and drawn; a court
-    // picture holds only the rows its cards read, drawn straight or mirrored, at the court
-    // heights given. One of a side that is no power of two is left to the texture's loading,
+    // Ace and court pictures and a back given as JPEG files: read by rows into the generator's
+    // own pictures (no texture is made for them: this test has no 3D device), and drawn; an ace
+    // or court picture holds only the rows its cards read (a card that read a row not held would
+    // fail), drawn straight or mirrored, at the court heights given. One of a side that is no power of two is left to the texture's loading,
     // which it cannot have here.
     auto write = [&](const char *name, unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b)
     {
@@ -676,6 +676,8 @@ TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
     write("Queens", 128, 256, 40, 40, 160);
     write("Jacks", 96, 256, 40, 40, 160);
     write("JpegBack", 128, 128, 30, 120, 30);
+    write("Aces", 128, 256, 40, 40, 160);
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_ACES, (elements + "/Aces").c_str()));
     ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_KINGS, (elements + "/Kings").c_str()));
     ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_QUEENS, (elements + "/Queens").c_str()));
     ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_JACKS, (elements + "/Jacks").c_str()));
@@ -688,17 +690,23 @@ TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
     for (const int mirrored : {1, 0})
         for (const float height : {0.6f, 0.93f})
         {
-            const std::string what = "mirrored " + std::to_string(mirrored) + " height " + std::to_string(height);
+            // The aces: four pictures, or one (on the ace of spades) at its own height.
+            const int aces = mirrored ? 4 : 1;
+            const std::string what = "mirrored " + std::to_string(mirrored) + " height " + std::to_string(height) +
+                                     " aces " + std::to_string(aces);
             gen.GenerateGetSettings()->court_cards_mirrored = (EngUInt8)mirrored;
             gen.GenerateGetSettings()->court_cards_height = height;
-            int king_rows = -1;
-            std::pair<CardsDecks *, int *> seen{&gen, &king_rows};
+            gen.GenerateGetSettings()->num_aces_pics = aces;
+            int held[2] = {-1, -1}; // rows of the ace and king pictures held while their cards are made
+            std::pair<CardsDecks *, int *> seen{&gen, held};
             gen.GenerateSetCardMadeCallback(
                 [](int, int rank, void *value)
                 {
                     auto *seen = static_cast<std::pair<CardsDecks *, int *> *>(value);
+                    if (rank == 1)
+                        seen->second[0] = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_ACES);
                     if (rank == 13)
-                        *seen->second = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_KINGS);
+                        seen->second[1] = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_KINGS);
                 },
                 &seen);
             const char made = gen.GenerateAllCards();
@@ -707,10 +715,13 @@ TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
                 for (int i = 0; i < DebugGetNumMessages(); i++)
                     ADD_FAILURE() << DebugGetMessage(i);
             ASSERT_EQ(made, 1) << what;
-            reads += 3;
+            reads += 4;
             EXPECT_EQ(gen.GenerateGetElementsReadByRows(), reads) << what;
-            EXPECT_GT(king_rows, 0) << what;
-            EXPECT_LT(king_rows, 256) << what;
+            for (const int rows : held)
+            {
+                EXPECT_GT(rows, 0) << what;
+                EXPECT_LT(rows, 256) << what;
+            }
             for (const char *card : {"kh", "qs"})
             {
                 const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
