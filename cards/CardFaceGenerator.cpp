@@ -727,8 +727,9 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
             }
         if (m_one_suits_sheet)
         {
-            if (s == 0 && !m_col_suits[0].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1))
-                return false;
+            // The sheet as read becomes the coloured one (it is not needed again): never held twice.
+            if (s == 0)
+                m_col_suits[0].Swap(m_el[CARDS_GEN_SUITS].image);
             if (m_gen.suits_no_colours == 0)
                 ColourImage(&m_col_suits[0], colours[s], m_suit_x[s], m_suit_y[s], suits_slot.cell_w,
                             suits_slot.cell_h);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // --- Helpers ---
@@ -429,6 +430,15 @@ bool EngTga::CopyAlphaFromOtherTga(EngTga *other)
 }
 
 // --- Copies ---
+
+void EngTga::Swap(EngTga &other)
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap(m_bpp, other.m_bpp);
+    std::swap(m_size, other.m_size);
+}
 
 bool EngTga::CreateFromOtherTga(EngTga *other, char create)
 {

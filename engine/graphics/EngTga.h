@@ -64,6 +64,8 @@ public:
 
     // An exact copy of other.
     bool CreateFromOtherTga(EngTga *other, char create);
+    // This image and other trade their pixels and sizes (no copy).
+    void Swap(EngTga &other);
     // This image at half the other's size, every pixel the average of four.
     bool CreateFromTwiceSizeData(EngTga *other, char create);
 
