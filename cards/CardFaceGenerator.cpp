@@ -1319,6 +1319,14 @@ signed char CardsDecks::GenerateAllCards()
         if (pic >= 0)
             GenerateReleaseElement(pic);
     }
+    if (m_rs_wanted)
+        all = GenerateRankAndSuitsTex() && all;
+    // The back and the side draw no pips or indices: the sheets are let go before their pictures
+    // are loaded.
+    GenerateReleaseElement(CARDS_GEN_RANKS);
+    GenerateReleaseElement(CARDS_GEN_SUITS);
+    for (EngTga &sheet : m_col_suits)
+        sheet.Destroy();
     GenerateLoadOrEmptyElement(CARDS_GEN_BACK);
     GenerateLoadOrEmptyElement(CARDS_GEN_BACK_OVERLAY);
     all = GenerateMadeCard(0, 0) && all;
@@ -1327,8 +1335,6 @@ signed char CardsDecks::GenerateAllCards()
     GenerateLoadOrEmptyElement(CARDS_GEN_SIDE);
     all = GenerateMadeCard(0, -1) && all;
     GenerateReleaseElement(CARDS_GEN_SIDE);
-    if (m_rs_wanted)
-        all = GenerateRankAndSuitsTex() && all;
     GenerateFreeElementTextures();
     m_force = 0;
     return all ? 1 : 0;

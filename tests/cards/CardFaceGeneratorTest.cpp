@@ -489,11 +489,14 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
                     s.faults.push_back("element " + std::to_string(s.pictures[i]) + " at card " +
                                        std::to_string(suit) + "," + std::to_string(rank));
             // The suit sheet as read is not held (the pips draw with its coloured copy); the rank
-            // sheet is, in place of coloured copies (each card colours its own rank's cell).
+            // sheet is, in place of coloured copies (each card colours its own rank's cell), for
+            // the faces; the back and the side, which draw neither, are made without them.
+            const bool face = rank >= 1;
             if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) ||
-                !s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
-                s.faults.push_back("suit sheet held or rank sheet let go at card " + std::to_string(suit) +
-                                   "," + std::to_string(rank));
+                (bool)s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS) != face ||
+                (s.gen->GenerateGetColouredSheetsHeld() > 0) != face)
+                s.faults.push_back("suit sheet held, or rank or coloured sheets held or let go wrongly, at card " +
+                                   std::to_string(suit) + "," + std::to_string(rank));
         },
         &seen);
 
