@@ -173,7 +173,10 @@ put() { R[$1,$2]="${R[$1,$2]:-} $3"; }
 
 # empty_home: a home with nothing in it, not even the settings file: the first start shows the
 # start-up settings window. Sets log and settings once the program has made its preference folder
-# (find_log).
+# (find_log). Its cache folder is empty too, so the first start is cold: software OpenGL compiles
+# every drawing program and keeps them in $XDG_CACHE_HOME/mesa_shader_cache. The returning
+# player's starts that follow on the same home take them from there, as on a player's own home
+# (about 0.4 s of processor time less; the compiler's code is paged in all the same).
 empty_home() {
     rm -rf "$out"
     mkdir -p "$out/home" "$out/data" "$out/config" "$out/cache"

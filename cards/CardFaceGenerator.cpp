@@ -10,6 +10,7 @@
 #include "engine/core/EngFunctionName.h"
 #include "engine/core/EngPrefFolder.h"
 #include "engine/core/EngString.h"
+#include "engine/graphics/EngJpeg.h"
 #include "engine/graphics/EngTexture.h"
 
 #include <cmath>
@@ -487,10 +488,114 @@ static bool FitToCard(EngTga *image, int card_w, int card_h)
     return image->CreateFromOtherTga(&fitted, 1);
 }
 
+// The height of a card's inside (its margins taken off), and the height a court picture is drawn at
+// on a card of height card_h.
+static float CardInsideHeight(int card_h)
+{
+    const float my = 0.01f * card_h;
+    return card_h - 2 * my;
+}
+
+static int CourtPictureHeight(const _CardsMcgSettings &g, int card_h)
+{
+    const int gh = RoundHalfToZero(g.court_cards_height * CardInsideHeight(card_h));
+    return gh > card_h ? card_h : gh;
+}
+
+// The height of the one ace picture, drawn on the ace of spades alone.
+static int LoneAcePictureHeight(int card_h)
+{
+    const int gh = ToInt(CardInsideHeight(card_h) * 150 / 256);
+    return gh > card_h ? card_h : gh;
+}
+
+// The rows of an ace or court picture (2 x 2 cells, one a suit, or one ace picture whole) its
+// cards read: each card draws its cell, by nearest rows, over the picture's height, or mirrored
+// over half of it and again turned.
+struct CourtRowsRead
+{
+    int height; // CourtPictureHeight or LoneAcePictureHeight
+    bool mirrored;
+    bool whole; // the one ace picture
+    std::vector<unsigned char> keep;
+};
+
+static void KeepCourtRowsRead(int, int h, unsigned char *keep, void *value)
+{
+    CourtRowsRead &plan = *static_cast<CourtRowsRead *>(value);
+    const int card_h = plan.height;
+    const int sh = plan.whole ? h : h / 2;
+    std::vector<unsigned char> read((size_t)h, 0);
+    // As EngTga::FillFromData reads the part (0 or sh, sh rows) into th rows, and turned.
+    auto mark = [&](int y, int th, bool turned)
+    {
+        for (int j = 0; j < th; j++)
+        {
+            int sr = (turned ? h - y - sh : y) + (int)((long long)j * sh / th);
+            if (turned)
+                sr = h - 1 - sr;
+            if (sr >= 0 && sr < h)
+                read[(size_t)sr] = 1;
+        }
+    };
+    for (int y : {0, plan.whole ? 0 : sh})
+    {
+        if (!plan.mirrored)
+            mark(y, card_h, false);
+        else
+        {
+            mark(y, card_h / 2, false);
+            mark(y, card_h / 2, true);
+        }
+    }
+    int kept = 0;
+    for (int r = 0; r < h; r++)
+        kept += read[(size_t)r];
+    if (sh < 1 || card_h < 2 || kept == 0)
+        return; // all rows kept
+    memcpy(keep, read.data(), (size_t)h);
+    plan.keep = read;
+}
+
+// The element's picture from a texture loaded from its file (kept on the processor, never given
+// to OpenGL and read back); a picture drawn over the whole card is read at the card's size
+// straight from the texture's (the same nearest pixels as FitToCard takes), never held whole.
+char CardsDecks::GenerateLoadElementThroughTexture(const char *file, bool whole_card, bool gif, char alpha_type,
+                                                   EngTga *image)
+{
+    EngTexture texture("GenerateElement");
+    texture.SetReadOnProcessor(1);
+    if (!texture.LoadFromFile(file, gif ? 0 : 1, alpha_type, 0))
+    {
+        DebugError(ENG_FUNC, "Could not load element texture <%s>", file);
+        return false;
+    }
+    const int w = texture.GetWidth(), h = texture.GetHeight();
+    const bool fit = whole_card && (long long)w * h > (long long)m_tex_w * m_tex_h;
+    const int iw = fit ? m_tex_w : w, ih = fit ? m_tex_h : h;
+    if (!image->Create(iw, ih, 32))
+    {
+        DebugError(ENG_FUNC, "Could not create tga data <%s>", file);
+        texture.Unload();
+        return false;
+    }
+    if (!image->FillFromTexture(0, 0, w, h, &texture, 0, 0, iw, ih, 0, 0,
+                                gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
+    {
+        DebugError(ENG_FUNC, "Could not fill tga data <%s>", file);
+        texture.Unload();
+        image->Destroy();
+        return false;
+    }
+    texture.Unload();
+    return true;
+}
+
 char CardsDecks::GenerateLoadElementPart(int i)
 {
     _CardsGenElementSlot &slot = m_el[i];
     slot.image.Destroy();
+    slot.rows.clear();
     slot.loaded = 0;
     slot.cell_w = slot.cell_h = 0;
     slot.file_kind = 0;
@@ -530,34 +635,33 @@ char CardsDecks::GenerateLoadElementPart(int i)
     {
         const bool gif = kind == ETFE_GIF, png = kind == ETFE_PNG;
         const char alpha_type = gif ? 0 : (png ? 2 : (i == CARDS_GEN_SHAPE ? 3 : 6));
-        EngTexture texture("GenerateElement");
-        // Only read here: kept on the processor, never given to OpenGL and read back.
-        texture.SetReadOnProcessor(1);
-        if (!texture.LoadFromFile(file.c_str(), gif ? 0 : 1, alpha_type, 0))
+        // A JPEG is read a row at a time straight into the element's picture, with the pixels a
+        // texture of it would hold: a court of 1024 x 2048 is then held once, not beside the
+        // decoded file and the texture's copy. A file the row reader does not take is loaded below.
+        // An ace or court picture keeps only the rows its cards read.
+        const bool court = (i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS) ||
+                           (i == CARDS_GEN_ACES && (m_gen.num_aces_pics == 1 || m_gen.num_aces_pics == 4));
+        const bool lone_ace = i == CARDS_GEN_ACES && m_gen.num_aces_pics == 1;
+        CourtRowsRead plan{lone_ace ? LoneAcePictureHeight(m_tex_h) : CourtPictureHeight(m_gen, m_tex_h),
+                           i != CARDS_GEN_ACES && m_gen.court_cards_mirrored != 0, lone_ace, {}};
+        if (kind == ETFE_JPG &&
+            EngJpegReadFileIntoTga(file.c_str(), &slot.image, IsDrawnOverTheWholeCard(i) ? m_tex_w : 0, m_tex_h,
+                                   alpha_type, court ? KeepCourtRowsRead : nullptr, &plan))
         {
-            DebugError(ENG_FUNC, "Could not load element texture <%s>", file.c_str());
-            return false;
+            m_el_rows_read++;
+            if (court && (int)plan.keep.size() != slot.image.GetHeight())
+            {
+                slot.full_h = (EngInt32)plan.keep.size();
+                slot.rows.assign(plan.keep.size(), -1);
+                int held = 0;
+                for (size_t r = 0; r < plan.keep.size(); r++)
+                    if (plan.keep[r])
+                        slot.rows[r] = held++;
+            }
         }
-        const int w = texture.GetWidth(), h = texture.GetHeight();
-        // A picture drawn over the whole card is read at the card's size straight from the file's
-        // (the same nearest pixels as FitToCard takes), never held whole.
-        const bool fit = IsDrawnOverTheWholeCard(i) && (long long)w * h > (long long)m_tex_w * m_tex_h;
-        const int iw = fit ? m_tex_w : w, ih = fit ? m_tex_h : h;
-        if (!slot.image.Create(iw, ih, 32))
-        {
-            DebugError(ENG_FUNC, "Could not create tga data <%s>", file.c_str());
-            texture.Unload();
+        else if (!GenerateLoadElementThroughTexture(file.c_str(), IsDrawnOverTheWholeCard(i), gif, alpha_type,
+                                                    &slot.image))
             return false;
-        }
-        if (!slot.image.FillFromTexture(0, 0, w, h, &texture, 0, 0, iw, ih, 0, 0,
-                                        gif ? ETGA_ALPHA_REPLACE_3 : ETGA_ALPHA_REPLACE_2, 1.0f))
-        {
-            DebugError(ENG_FUNC, "Could not fill tga data <%s>", file.c_str());
-            texture.Unload();
-            slot.image.Destroy();
-            return false;
-        }
-        texture.Unload();
         if (i != CARDS_GEN_SHAPE && (kind == ETFE_JPG || kind == ETFE_BMP))
             slot.image.InvertAlpha();
         slot.file_kind = png ? 2 : 0;
@@ -569,7 +673,7 @@ char CardsDecks::GenerateLoadElementPart(int i)
         return false;
     }
     slot.cell_w = slot.image.GetWidth();
-    slot.cell_h = slot.image.GetHeight();
+    slot.cell_h = slot.rows.empty() ? slot.image.GetHeight() : slot.full_h;
     slot.loaded = 1;
     return true;
 }
@@ -623,8 +727,9 @@ char CardsDecks::GenerateSetupSuitAndRankDatas()
             }
         if (m_one_suits_sheet)
         {
-            if (s == 0 && !m_col_suits[0].CreateFromOtherTga(&m_el[CARDS_GEN_SUITS].image, 1))
-                return false;
+            // The sheet as read becomes the coloured one (it is not needed again): never held twice.
+            if (s == 0)
+                m_col_suits[0].Swap(m_el[CARDS_GEN_SUITS].image);
             if (m_gen.suits_no_colours == 0)
                 ColourImage(&m_col_suits[0], colours[s], m_suit_x[s], m_suit_y[s], suits_slot.cell_w,
                             suits_slot.cell_h);
@@ -658,6 +763,7 @@ char CardsDecks::GenerateLoadOrEmptyElement(int i)
             return true;
         DebugError(ENG_FUNC, "Could not create element part %d - creating empty data", i);
         slot.image.Destroy();
+        slot.rows.clear();
         if (!slot.image.CreateWithColour(m_tex_w, m_tex_h, 32, 1, 1, 1, 0))
         {
             DebugError(ENG_FUNC, "Could not create empty tga data (part %d)", i);
@@ -672,7 +778,7 @@ char CardsDecks::GenerateLoadOrEmptyElement(int i)
     if (i >= CARDS_GEN_KINGS && i <= CARDS_GEN_JACKS && slot.loaded)
     {
         slot.cell_w = slot.image.GetWidth() / 2;
-        slot.cell_h = slot.image.GetHeight() / 2;
+        slot.cell_h = (slot.rows.empty() ? slot.image.GetHeight() : slot.full_h) / 2;
     }
     return true;
 }
@@ -680,6 +786,7 @@ char CardsDecks::GenerateLoadOrEmptyElement(int i)
 void CardsDecks::GenerateReleaseElement(int i)
 {
     m_el[i].image.Destroy();
+    m_el[i].rows.clear();
     m_el[i].cell_w = m_el[i].cell_h = 0;
     m_el[i].loaded = 0;
 }
@@ -724,6 +831,7 @@ void CardsDecks::GenerateFreeElementTextures()
     for (auto &slot : m_el)
     {
         slot.image.Destroy();
+        slot.rows.clear();
         slot.cell_w = slot.cell_h = 0;
         slot.loaded = 0;
     }
@@ -775,7 +883,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
     }
     const int W = m_tex_w, H = m_tex_h;
     const float mx = 0.03f * W, my = 0.01f * H;
-    const float iw = W - 2 * mx, ih = H - 2 * my;
+    const float iw = W - 2 * mx, ih = CardInsideHeight(H);
     const float fade = g.fade_level > 0 ? g.fade_level : 1.0f;
 
     // Top offset: the centre moves down when the indices are drawn at the top left only.
@@ -866,23 +974,23 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
             !(rank == 1 && g.num_aces_pics == 1 && suit != 1))
         {
             _CardsGenElementSlot &el = m_el[pic];
-            int gw = RoundHalfToZero(g.court_cards_width * ih),
-                gh = RoundHalfToZero(g.court_cards_height * ih);
+            int gw = RoundHalfToZero(g.court_cards_width * ih), gh = CourtPictureHeight(g, H);
             int sx = kSuitCell[suit][0] * el.cell_w, sy = kSuitCell[suit][1] * el.cell_h;
             int sw = el.cell_w, sh = el.cell_h;
             if (rank == 1)
             {
+                const int picture_h = el.rows.empty() ? el.image.GetHeight() : el.full_h;
                 if (g.num_aces_pics == 1)
                 {
                     sx = sy = 0;
                     sw = el.image.GetWidth();
-                    sh = el.image.GetHeight();
-                    gh = ToInt(ih * 150 / 256);
+                    sh = picture_h;
+                    gh = LoneAcePictureHeight(H);
                 }
                 else
                 {
                     sw = el.image.GetWidth() / 2;
-                    sh = el.image.GetHeight() / 2;
+                    sh = picture_h / 2;
                     sx = kSuitCell[suit][0] * sw;
                     sy = kSuitCell[suit][1] * sh;
                 }
@@ -898,6 +1006,16 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                 x = W - gw;
             if (x < 0)
                 x = 0;
+            // The cell into (tx, ty, tw, th), turned both ways when asked; from the rows held of a
+            // court picture read in part.
+            auto draw_part = [&](int tx, int ty, int tw, int th, char turned)
+            {
+                return el.rows.empty()
+                           ? canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, tx, ty, tw, th, turned, turned,
+                                                     alpha, 0, fade, 0)
+                           : canvas.FillFromRowsOfTga(sx, sy, sw, sh, &el.image, el.rows.data(), el.full_h, tx, ty,
+                                                      tw, th, turned, turned, alpha, 0, fade, 0);
+            };
             if (gw >= 1 && gh >= 1 && sw >= 1 && sh >= 1)
             {
                 if (!(court && g.court_cards_mirrored))
@@ -910,8 +1028,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                         y = 0;
                     if (y + gh > H)
                         y = H - gh;
-                    ok = canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y, gw, gh, 0, 0, alpha, 0,
-                                                 fade, 0);
+                    ok = draw_part(x, y, gw, gh, 0);
                 }
                 else
                 {
@@ -922,10 +1039,7 @@ char CardsDecks::GenerateASingleCard(int suit, int rank)
                     if (y < 0)
                         y = 0;
                     if (hh >= 1)
-                        ok = canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y, gw, hh, 0, 0, alpha, 0,
-                                                     fade, 0) &&
-                             canvas.FillFromOtherTga(sx, sy, sw, sh, &el.image, x, y + hh, gw, hh, 1, 1,
-                                                     alpha, 0, fade, 0);
+                        ok = draw_part(x, y, gw, hh, 0) && draw_part(x, y + hh, gw, hh, 1);
                 }
             }
         }
@@ -1205,6 +1319,14 @@ signed char CardsDecks::GenerateAllCards()
         if (pic >= 0)
             GenerateReleaseElement(pic);
     }
+    if (m_rs_wanted)
+        all = GenerateRankAndSuitsTex() && all;
+    // The back and the side draw no pips or indices: the sheets are let go before their pictures
+    // are loaded.
+    GenerateReleaseElement(CARDS_GEN_RANKS);
+    GenerateReleaseElement(CARDS_GEN_SUITS);
+    for (EngTga &sheet : m_col_suits)
+        sheet.Destroy();
     GenerateLoadOrEmptyElement(CARDS_GEN_BACK);
     GenerateLoadOrEmptyElement(CARDS_GEN_BACK_OVERLAY);
     all = GenerateMadeCard(0, 0) && all;
@@ -1213,8 +1335,6 @@ signed char CardsDecks::GenerateAllCards()
     GenerateLoadOrEmptyElement(CARDS_GEN_SIDE);
     all = GenerateMadeCard(0, -1) && all;
     GenerateReleaseElement(CARDS_GEN_SIDE);
-    if (m_rs_wanted)
-        all = GenerateRankAndSuitsTex() && all;
     GenerateFreeElementTextures();
     m_force = 0;
     return all ? 1 : 0;

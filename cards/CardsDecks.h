@@ -12,6 +12,8 @@
 #include "engine/core/EngTypes.h"
 #include "engine/graphics/EngTga.h"
 
+#include <vector>
+
 class EngTexture;
 
 #define DECKS_PATH_SIZE 412
@@ -44,6 +46,10 @@ struct _CardsGenElementSlot
 {
     char path[CARDS_GEN_PATH_SIZE]; // without extension; empty for none
     EngTga image;
+    // A court picture read in part: rows[r] is the row of image holding the picture's row r (-1:
+    // none, as no card reads it), of full_h rows; empty when image holds the whole picture.
+    std::vector<int> rows;
+    EngInt32 full_h = 0;
     EngInt32 cell_w, cell_h;
     EngUInt8 loaded;
     EngUInt8 file_kind; // 1 TGA, 2 PNG, 0 any other format
@@ -165,6 +171,13 @@ public:
         return held;
     }
     int GenerateGetElementLoads(int element) const { return m_el_loads[element]; }
+    // How many element pictures were read from JPEG files a row at a time (not through a texture).
+    int GenerateGetElementsReadByRows() const { return m_el_rows_read; }
+    // The rows of an element's picture held now (a court picture read in part holds fewer).
+    int GenerateGetElementRowsHeld(int element) const
+    {
+        return m_el[element].image.GetData() ? m_el[element].image.GetHeight() : 0;
+    }
     typedef void (*GenerateCardMadeCB)(int suit, int rank, void *value);
     void GenerateSetCardMadeCallback(GenerateCardMadeCB cb, void *value)
     {
@@ -180,6 +193,8 @@ private:
     int DecksCurrentLocationFolder(int deck, char *out, int size);
     char DecksGetTypes();
     char GenerateLoadElementPart(int element);
+    char GenerateLoadElementThroughTexture(const char *file, bool whole_card, bool gif, char alpha_type,
+                                           EngTga *image);
     // Loads an element, or in place of a required one that cannot be read an empty picture
     // (false then); counts the loads in m_el_loads.
     char GenerateLoadOrEmptyElement(int element);
@@ -242,6 +257,7 @@ private:
     char m_init_done;
     _CardsGenElementSlot m_el[CARDS_GEN_NUM_ELEMENTS];
     int m_el_loads[CARDS_GEN_NUM_ELEMENTS] = {};
+    int m_el_rows_read = 0;
     GenerateCardMadeCB m_card_made_cb = nullptr;
     void *m_card_made_value = nullptr;
     char GenerateMadeCard(int suit, int rank);

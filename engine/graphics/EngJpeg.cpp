@@ -3,12 +3,14 @@
 #include "engine/core/EngDebug.h"
 #include "engine/core/EngFile.h"
 #include "engine/core/EngMemory.h"
+#include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -36,7 +38,193 @@ void JpegOutputMessage(j_common_ptr cinfo)
     DebugNote("libjpeg: %s", text);
 }
 
+// The reader's errors and warnings are not reported: a file it does not take is loaded the other way.
+struct JpegReadErrorManager
+{
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+
+void JpegReadErrorExit(j_common_ptr cinfo)
+{
+    longjmp(((JpegReadErrorManager *)cinfo->err)->jump, 1);
+}
+
+void JpegReadEmitMessage(j_common_ptr cinfo, int msg_level)
+{
+    if (msg_level < 0)
+        cinfo->err->num_warnings++;
+}
+
+// The file read through EngFile a block at a time.
+struct JpegFileSource
+{
+    jpeg_source_mgr pub;
+    EngFile *file;
+    unsigned char buffer[65536];
+};
+
+void JpegSourceInit(j_decompress_ptr) {}
+
+boolean JpegSourceFill(j_decompress_ptr cinfo)
+{
+    JpegFileSource *src = (JpegFileSource *)cinfo->src;
+    const unsigned n = src->file->FRead(src->buffer, sizeof src->buffer);
+    if (n == 0)
+    {
+        // As the library's own file source: counted as a warning (the file is cut short), and an
+        // end marker to finish on.
+        cinfo->err->num_warnings++;
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->buffer;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void JpegSourceSkip(j_decompress_ptr cinfo, long count)
+{
+    JpegFileSource *src = (JpegFileSource *)cinfo->src;
+    while (count > 0)
+    {
+        if ((size_t)count <= src->pub.bytes_in_buffer)
+        {
+            src->pub.next_input_byte += count;
+            src->pub.bytes_in_buffer -= (size_t)count;
+            return;
+        }
+        count -= (long)src->pub.bytes_in_buffer;
+        JpegSourceFill(cinfo);
+    }
+}
+
+void JpegSourceTerm(j_decompress_ptr) {}
+
+bool IsPowerOfTwoSide(JDIMENSION v)
+{
+    return v >= 1 && v <= 8192 && (v & (v - 1)) == 0;
+}
+
 } // namespace
+
+bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_h, char alpha_type,
+                            EngJpegKeepRowsCB keep_rows, void *value)
+{
+    if (!file || !file[0] || !image || image->GetData())
+        return false;
+    EngFile in;
+    if (!in.OpenForReadingQuiet(file, 0))
+        return false;
+    unsigned char magic[2];
+    if (in.FRead(magic, 2) != 2 || magic[0] != 0xFF || magic[1] != 0xD8 || !in.Rewind())
+        return false;
+
+    jpeg_decompress_struct cinfo;
+    JpegReadErrorManager jerr;
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = JpegReadErrorExit;
+    jerr.pub.emit_message = JpegReadEmitMessage;
+    JpegFileSource *volatile source = new JpegFileSource;
+    // Made before the jump point: a jump back from the library must not skip their destructors.
+    std::vector<unsigned char> row;
+    std::vector<int> columns;
+    std::vector<unsigned char> keep;
+    if (setjmp(jerr.jump))
+    {
+        jpeg_destroy_decompress(&cinfo);
+        delete source;
+        image->Destroy();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    source->file = &in;
+    source->pub.init_source = JpegSourceInit;
+    source->pub.fill_input_buffer = JpegSourceFill;
+    source->pub.skip_input_data = JpegSourceSkip;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = JpegSourceTerm;
+    source->pub.bytes_in_buffer = 0;
+    source->pub.next_input_byte = nullptr;
+    cinfo.src = &source->pub;
+    jpeg_read_header(&cinfo, TRUE);
+    // The loader's settings: red, green, blue out, the library's defaults otherwise.
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.quantize_colors = FALSE;
+    jpeg_calc_output_dimensions(&cinfo);
+    const bool taken = !cinfo.arith_code && (cinfo.num_components == 1 || cinfo.num_components == 3) &&
+                       cinfo.output_components == 3 && IsPowerOfTwoSide(cinfo.output_width) &&
+                       IsPowerOfTwoSide(cinfo.output_height) && jerr.pub.num_warnings == 0;
+    const int fw = (int)cinfo.output_width, fh = (int)cinfo.output_height;
+    const bool fit = taken && fit_w > 0 && fit_h > 0 && (long long)fw * fh > (long long)fit_w * fit_h;
+    int kept = fh;
+    if (taken && !fit && keep_rows)
+    {
+        keep.assign((size_t)fh, 1);
+        keep_rows(fw, fh, keep.data(), value);
+        kept = 0;
+        for (unsigned char k : keep)
+            kept += k != 0;
+    }
+    const int w = fit ? fit_w : fw, h = fit ? fit_h : kept;
+    if (!taken || h < 1 || !image->Create(w, h, 32))
+    {
+        jpeg_destroy_decompress(&cinfo);
+        delete source;
+        return false;
+    }
+    columns.resize((size_t)w);
+    for (int i = 0; i < w; i++)
+        columns[(size_t)i] = (int)((long long)i * fw / w);
+    row.resize((size_t)fw * 3);
+    jpeg_start_decompress(&cinfo);
+    unsigned char *data = image->GetData();
+    int next = 0; // the next row of the image to fill
+    while (cinfo.output_scanline < cinfo.output_height && next < h)
+    {
+        const int r = (int)cinfo.output_scanline;
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        // The image's rows that this file row fills: itself when kept (none when left out), its
+        // nearest rows otherwise.
+        auto fill = [&](int to)
+        {
+            unsigned char *out = data + (size_t)to * w * 4;
+            for (int i = 0; i < w; i++, out += 4)
+            {
+                const unsigned char *p = row.data() + (size_t)columns[(size_t)i] * 3;
+                out[0] = p[2];
+                out[1] = p[1];
+                out[2] = p[0];
+                out[3] = EngTexture_GetPixelAlphaFromBrightness(alpha_type, p[0], p[1], p[2]);
+            }
+        };
+        if (!keep.empty())
+        {
+            if (keep[(size_t)r])
+                fill(next++);
+        }
+        else
+            for (; next < h && (int)((long long)next * fh / h) == r; next++)
+                fill(next);
+    }
+    // The rest of the file is read as well, so that damage after the last row used still counts.
+    while (cinfo.output_scanline < cinfo.output_height)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    const bool clean = jerr.pub.num_warnings == 0 && next == h;
+    jpeg_destroy_decompress(&cinfo);
+    delete source;
+    if (!clean)
+        image->Destroy();
+    return clean;
+}
 
 bool EngJpegWriteFileFromBuffer(const char *file, int quality, int dpi, unsigned width, unsigned height,
                                 unsigned char *rgb)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // --- Helpers ---
@@ -430,6 +431,15 @@ bool EngTga::CopyAlphaFromOtherTga(EngTga *other)
 
 // --- Copies ---
 
+void EngTga::Swap(EngTga &other)
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap(m_bpp, other.m_bpp);
+    std::swap(m_size, other.m_size);
+}
+
 bool EngTga::CreateFromOtherTga(EngTga *other, char create)
 {
     if (create)
@@ -502,9 +512,27 @@ bool EngTga::FillFromOtherTga(int x, int y, int w, int h, EngTga *other, int tx,
                         th, flip_x, flip_y, type, alpha_only, alpha_factor, alpha_invert);
 }
 
+bool EngTga::FillFromRowsOfTga(int x, int y, int w, int h, EngTga *other, const int *rows, int full_height, int tx,
+                               int ty, int tw, int th, char flip_x, char flip_y, _EngTgaAlphaType type,
+                               char alpha_only, float alpha_factor, char alpha_invert)
+{
+    if (!other || !rows || full_height < 1)
+    {
+        DebugError(ENG_FUNC, "No other tga");
+        return false;
+    }
+    if (other->m_width < 1 || other->m_height < 1 || !other->m_size || !other->m_data)
+    {
+        DebugError(ENG_FUNC, "Invalid other tga");
+        return false;
+    }
+    return FillFromData(other->m_width, full_height, other->m_bpp, x, y, w, h, other->m_data, tx, ty, tw, th,
+                        flip_x, flip_y, type, alpha_only, alpha_factor, alpha_invert, rows);
+}
+
 bool EngTga::FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w, int h, unsigned char *data,
                           int tx, int ty, int tw, int th, char flip_x, char flip_y, _EngTgaAlphaType type,
-                          char alpha_only, float alpha_factor, char alpha_invert)
+                          char alpha_only, float alpha_factor, char alpha_invert, const int *rows)
 {
     if (!data)
     {
@@ -583,6 +611,11 @@ bool EngTga::FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w
         int sr = y + (int)((long long)j * h / th);
         if (flip_y)
             sr = src_h - 1 - sr;
+        if (rows && (sr = rows[sr]) < 0)
+        {
+            DebugError(ENG_FUNC, "Row not held");
+            return false;
+        }
         unsigned char *out_row = m_data + (size_t)(ty + j) * m_width * 4;
         const unsigned char *src_row = data + (size_t)sr * src_w * src_bytes;
         for (int i = 0; i < tw; i++)

@@ -64,6 +64,8 @@ public:
 
     // An exact copy of other.
     bool CreateFromOtherTga(EngTga *other, char create);
+    // This image and other trade their pixels and sizes (no copy).
+    void Swap(EngTga &other);
     // This image at half the other's size, every pixel the average of four.
     bool CreateFromTwiceSizeData(EngTga *other, char create);
 
@@ -72,10 +74,17 @@ public:
     bool FillFromOtherTga(int x, int y, int w, int h, EngTga *other, int tx, int ty, int tw, int th,
                           char flip_x, char flip_y, _EngTgaAlphaType type, char alpha_only,
                           float alpha_factor, char alpha_invert);
-    // The same from a raw buffer of src_w x src_h pixels of 24 (blue, green, red) or 32 bits.
+    // As FillFromOtherTga, from a picture that holds only some rows of a taller one of full_height
+    // rows: rows[r] is the row of other that holds the tall picture's row r, -1 where it holds none
+    // (a part that reads such a row fails).
+    bool FillFromRowsOfTga(int x, int y, int w, int h, EngTga *other, const int *rows, int full_height, int tx,
+                           int ty, int tw, int th, char flip_x, char flip_y, _EngTgaAlphaType type, char alpha_only,
+                           float alpha_factor, char alpha_invert);
+    // The same from a raw buffer of src_w x src_h pixels of 24 (blue, green, red) or 32 bits; with
+    // rows, the buffer holds row rows[r] in place of row r (as FillFromRowsOfTga).
     bool FillFromData(int src_w, int src_h, int src_bpp, int x, int y, int w, int h, unsigned char *data,
                       int tx, int ty, int tw, int th, char flip_x, char flip_y, _EngTgaAlphaType type,
-                      char alpha_only, float alpha_factor, char alpha_invert);
+                      char alpha_only, float alpha_factor, char alpha_invert, const int *rows = nullptr);
 
     // --- Exchange with textures ---
     bool CreateFromTexture(EngTexture *texture);

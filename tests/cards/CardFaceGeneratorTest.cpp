@@ -6,6 +6,7 @@
 
 #include "DecksTestSupport.h"
 #include "engine/core/EngDebug.h"
+#include "engine/graphics/EngJpeg.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -488,11 +489,14 @@ TEST_F(CardFaceGeneratorTest, AWholeDeckHoldsEachPictureOnlyForTheCardsThatDrawI
                     s.faults.push_back("element " + std::to_string(s.pictures[i]) + " at card " +
                                        std::to_string(suit) + "," + std::to_string(rank));
             // The suit sheet as read is not held (the pips draw with its coloured copy); the rank
-            // sheet is, in place of coloured copies (each card colours its own rank's cell).
+            // sheet is, in place of coloured copies (each card colours its own rank's cell), for
+            // the faces; the back and the side, which draw neither, are made without them.
+            const bool face = rank >= 1;
             if (s.gen->GenerateIsElementHeld(CARDS_GEN_SUITS) ||
-                !s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS))
-                s.faults.push_back("suit sheet held or rank sheet let go at card " + std::to_string(suit) +
-                                   "," + std::to_string(rank));
+                (bool)s.gen->GenerateIsElementHeld(CARDS_GEN_RANKS) != face ||
+                (s.gen->GenerateGetColouredSheetsHeld() > 0) != face)
+                s.faults.push_back("suit sheet held, or rank or coloured sheets held or let go wrongly, at card " +
+                                   std::to_string(suit) + "," + std::to_string(rank));
         },
         &seen);
 
@@ -655,4 +659,80 @@ TEST_F(CardFaceGeneratorTest, PicturesOverTheWholeCardComeOutAsTheirNearestPixel
             }
         EXPECT_EQ(wrong, 0) << p.card;
     }
+}
+
+TEST_F(CardFaceGeneratorTest, JpegPicturesAreReadARowAtATimeWithoutATexture)
+{
+    // Ace and court pictures and a back given as JPEG files: read by rows into the generator's
+    // own pictures (no texture is made for them: this test has no 3D device), and drawn; an ace
+    // or court picture holds only the rows its cards read (a card that read a row not held would
+    // fail), drawn straight or mirrored, at the court heights given. One of a side that is no power of two is left to the texture's loading,
+    // which it cannot have here.
+    auto write = [&](const char *name, unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<unsigned char> rgb((size_t)w * h * 3);
+        for (size_t p = 0; p < rgb.size(); p += 3)
+            rgb[p] = r, rgb[p + 1] = g, rgb[p + 2] = b;
+        ASSERT_TRUE(EngJpegWriteFileFromBuffer((elements + "/" + name + ".jpg").c_str(), 95, 0, w, h, rgb.data()));
+    };
+    write("Kings", 128, 256, 40, 40, 160);
+    write("Queens", 128, 256, 40, 40, 160);
+    write("Jacks", 96, 256, 40, 40, 160);
+    write("JpegBack", 128, 128, 30, 120, 30);
+    write("Aces", 128, 256, 40, 40, 160);
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_ACES, (elements + "/Aces").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_KINGS, (elements + "/Kings").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_QUEENS, (elements + "/Queens").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_JACKS, (elements + "/Jacks").c_str()));
+    ASSERT_TRUE(gen.GenerateSetElementFilename(CARDS_GEN_BACK, (elements + "/JpegBack").c_str()));
+    ASSERT_TRUE(gen.GenerateSetCardTextureSize(64, 0, 0));
+    // Within a colour step or two of the file's (the JPEG coding), where the picture lies.
+    auto near = [](EngUInt32 c, int r, int g, int b)
+    { return std::abs(Red(c) - r) <= 3 && std::abs(Green(c) - g) <= 3 && std::abs(Blue(c) - b) <= 3; };
+    int reads = 0;
+    for (const int mirrored : {1, 0})
+        for (const float height : {0.6f, 0.93f})
+        {
+            // The aces: four pictures, or one (on the ace of spades) at its own height.
+            const int aces = mirrored ? 4 : 1;
+            const std::string what = "mirrored " + std::to_string(mirrored) + " height " + std::to_string(height) +
+                                     " aces " + std::to_string(aces);
+            gen.GenerateGetSettings()->court_cards_mirrored = (EngUInt8)mirrored;
+            gen.GenerateGetSettings()->court_cards_height = height;
+            gen.GenerateGetSettings()->num_aces_pics = aces;
+            int held[2] = {-1, -1}; // rows of the ace and king pictures held while their cards are made
+            std::pair<CardsDecks *, int *> seen{&gen, held};
+            gen.GenerateSetCardMadeCallback(
+                [](int, int rank, void *value)
+                {
+                    auto *seen = static_cast<std::pair<CardsDecks *, int *> *>(value);
+                    if (rank == 1)
+                        seen->second[0] = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_ACES);
+                    if (rank == 13)
+                        seen->second[1] = seen->first->GenerateGetElementRowsHeld(CARDS_GEN_KINGS);
+                },
+                &seen);
+            const char made = gen.GenerateAllCards();
+            gen.GenerateSetCardMadeCallback(nullptr, nullptr);
+            if (made != 1)
+                for (int i = 0; i < DebugGetNumMessages(); i++)
+                    ADD_FAILURE() << DebugGetMessage(i);
+            ASSERT_EQ(made, 1) << what;
+            reads += 4;
+            EXPECT_EQ(gen.GenerateGetElementsReadByRows(), reads) << what;
+            for (const int rows : held)
+            {
+                EXPECT_GT(rows, 0) << what;
+                EXPECT_LT(rows, 256) << what;
+            }
+            for (const char *card : {"kh", "qs"})
+            {
+                const EngUInt32 c = PixelOf(card, 0.5f, 0.5f);
+                EXPECT_TRUE(near(c, 40, 40, 160)) << what << " " << card << " " << std::hex << c;
+            }
+            const EngUInt32 jack = PixelOf("jh", 0.5f, 0.5f);
+            EXPECT_FALSE(near(jack, 40, 40, 160)) << what << " " << std::hex << jack;
+            const EngUInt32 back = PixelOf("ba", 0.5f, 0.5f);
+            EXPECT_TRUE(near(back, 30, 120, 30)) << what << " " << std::hex << back;
+        }
 }

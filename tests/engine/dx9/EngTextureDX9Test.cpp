@@ -1,6 +1,7 @@
 #include "engine/dx9/EngTextureDX9.h"
 
 #include "EngTextureDX9TestDevice.h"
+#include "engine/graphics/EngJpeg.h"
 #include "engine/graphics/EngTexture.h"
 #include "engine/graphics/EngTga.h"
 #include "platform/d3d9/D3D9.h"
@@ -901,5 +902,89 @@ TEST_F(EngTextureFiles, SourcesReadOnTheProcessorStayThere)
         read.Destroy();
         t.Unload();
         EXPECT_EQ(D3D9GetTexturePixelBytesHeld(), base) << on_processor;
+    }
+}
+
+// --- JPEG pictures read a row at a time ---
+
+TEST_F(EngTextureFiles, JpegsReadByRowsHoldTheTexturesPixels)
+{
+    // Colour that changes from pixel to pixel, coded with the colour planes at half size: the
+    // decoder's transform, smoothing and upsampling all show in the pixels. The picture read by
+    // rows must be, byte for byte, the one a texture loaded from the file holds, at the file's
+    // size and at a smaller one by nearest pixels, for the alpha types the deck maker reads with.
+    auto make = [&](const char *name, unsigned w, unsigned h)
+    {
+        std::vector<unsigned char> rgb((size_t)w * h * 3);
+        unsigned seed = 12345;
+        for (unsigned y = 0; y < h; y++)
+            for (unsigned x = 0; x < w; x++)
+            {
+                seed = seed * 1103515245u + 12345u;
+                unsigned char *p = &rgb[((size_t)y * w + x) * 3];
+                p[0] = (unsigned char)(x * 255 / w + (seed >> 28));
+                p[1] = (unsigned char)(y * 255 / h);
+                p[2] = (unsigned char)((x ^ y) * 7 + (seed >> 24));
+            }
+        const std::string path = Path(name);
+        EXPECT_TRUE(EngJpegWriteFileFromBuffer(path.c_str(), 75, 0, w, h, rgb.data()));
+        return path;
+    };
+    const struct
+    {
+        unsigned w, h;
+        int fit_w, fit_h;
+        char alpha_type;
+    } cases[] = {{64, 128, 0, 0, 6}, {128, 64, 0, 0, 3}, {256, 128, 48, 40, 6}, {32, 32, 64, 64, 6}};
+    for (const auto &c : cases)
+    {
+        const std::string path = make("picture.jpg", c.w, c.h);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " fit " +
+                                 std::to_string(c.fit_w) + " alpha " + std::to_string(c.alpha_type);
+        EngTga by_rows;
+        ASSERT_TRUE(EngJpegReadFileIntoTga(path.c_str(), &by_rows, c.fit_w, c.fit_h, c.alpha_type)) << what;
+
+        EngTexture t("picture");
+        t.SetReadOnProcessor(1);
+        ASSERT_TRUE(t.LoadFromFile(path.c_str(), 1, c.alpha_type, 0)) << what;
+        const bool fit = c.fit_w > 0 && (long long)c.w * c.h > (long long)c.fit_w * c.fit_h;
+        const int iw = fit ? c.fit_w : (int)c.w, ih = fit ? c.fit_h : (int)c.h;
+        EngTga through_texture;
+        ASSERT_TRUE(through_texture.Create(iw, ih, 32));
+        ASSERT_TRUE(through_texture.FillFromTexture(0, 0, (int)c.w, (int)c.h, &t, 0, 0, iw, ih, 0, 0,
+                                                    ETGA_ALPHA_REPLACE_2, 1.0f));
+        t.Unload();
+        ASSERT_EQ(by_rows.GetWidth(), iw) << what;
+        ASSERT_EQ(by_rows.GetHeight(), ih) << what;
+        int wrong = 0;
+        for (int y = 0; y < ih; y++)
+            for (int x = 0; x < iw; x++)
+                wrong += by_rows.GetPixel(x, y) != through_texture.GetPixel(x, y);
+        EXPECT_EQ(wrong, 0) << what;
+    }
+
+    // Files the row reader leaves to the texture: a side that is no power of two (the texture
+    // stretches it), a file cut short, a PNG under a JPEG's name, no file. Nothing is made.
+    const std::string odd = make("odd.jpg", 100, 64);
+    const std::string whole = make("whole.jpg", 64, 64);
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    {
+        std::ofstream out(Path("cut.jpg"), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), (std::streamsize)(bytes.size() * 2 / 3));
+    }
+    {
+        const std::vector<unsigned char> png = TestReadBytes(kSeeds + "seed.png");
+        std::ofstream out(Path("png.jpg"), std::ios::binary | std::ios::trunc);
+        out.write((const char *)png.data(), (std::streamsize)png.size());
+    }
+    for (const std::string &refused : {odd, Path("cut.jpg"), Path("png.jpg"), Path("none.jpg")})
+    {
+        EngTga image;
+        EXPECT_FALSE(EngJpegReadFileIntoTga(refused.c_str(), &image, 0, 0, 6)) << refused;
+        EXPECT_EQ(image.GetData(), nullptr) << refused;
     }
 }

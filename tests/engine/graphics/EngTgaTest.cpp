@@ -497,3 +497,54 @@ TEST(EngTgaFill, TwentyFourBitBufferGivesOpaquePixels)
         d.FillFromData(2, 1, 24, 0, 0, -1, -1, nullptr, 0, 0, -1, -1, 0, 0, ETGA_ALPHA_REPLACE, 0, 1, 0));
     EXPECT_TRUE(LogLastHas("No data"));
 }
+
+TEST(EngTgaFill, RowsHeldOfATallerPictureDrawAsThePictureItself)
+{
+    // A tall picture, each pixel its own colour, and a copy of every third row with its map: any
+    // part drawn, scaled and turned, from the copy is the part drawn from the picture, as long as
+    // it reads held rows only; a part that reads a row not held fails.
+    const int w = 7, h = 40;
+    EngTga tall, held;
+    ASSERT_TRUE(tall.Create(w, h, 32));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            tall.SetPixel(x, y, 0xFF000000u | (EngUInt32)(x * 30) << 16 | (EngUInt32)(y * 6) << 8 | (EngUInt32)(x + y));
+    std::vector<int> rows(h, -1);
+    int count = 0;
+    for (int y = 0; y < h; y += 3)
+        rows[y] = count++;
+    ASSERT_TRUE(held.Create(w, count, 32));
+    for (int y = 0; y < h; y++)
+        if (rows[y] >= 0)
+            for (int x = 0; x < w; x++)
+                held.SetPixel(x, rows[y], tall.GetPixel(x, y));
+    // Parts whose rows read, (y + j * ph / th) and turned (h - 1 - that of the mirrored part),
+    // fall on multiples of 3.
+    const struct
+    {
+        int y, ph, th;
+        char turned;
+    } parts[] = {{0, 39, 13, 0}, {3, 30, 10, 0}, {0, 21, 7, 0}, {1, 39, 13, 1}, {7, 30, 10, 1}};
+    for (const auto &p : parts)
+    {
+        EngTga a, b;
+        ASSERT_TRUE(a.CreateWithColour(w, p.th, 32, 0, 0, 0, 0));
+        ASSERT_TRUE(b.CreateWithColour(w, p.th, 32, 0, 0, 0, 0));
+        ASSERT_TRUE(a.FillFromOtherTga(0, p.y, w, p.ph, &tall, 0, 0, w, p.th, p.turned, p.turned, ETGA_ALPHA_BLEND, 0,
+                                       1.0f, 0));
+        ASSERT_TRUE(b.FillFromRowsOfTga(0, p.y, w, p.ph, &held, rows.data(), h, 0, 0, w, p.th, p.turned, p.turned,
+                                        ETGA_ALPHA_BLEND, 0, 1.0f, 0))
+            << p.y << " " << p.ph << " " << p.th;
+        int wrong = 0;
+        for (int y = 0; y < p.th; y++)
+            for (int x = 0; x < w; x++)
+                wrong += a.GetPixel(x, y) != b.GetPixel(x, y);
+        EXPECT_EQ(wrong, 0) << p.y << " " << p.ph << " " << p.th << " " << (int)p.turned;
+    }
+    EngTga c;
+    ASSERT_TRUE(c.CreateWithColour(w, 20, 32, 0, 0, 0, 0));
+    EXPECT_FALSE(c.FillFromRowsOfTga(0, 0, w, 40, &held, rows.data(), h, 0, 0, w, 20, 0, 0, ETGA_ALPHA_BLEND, 0,
+                                     1.0f, 0)); // rows 2, 4, ... are not held
+    EXPECT_FALSE(c.FillFromRowsOfTga(0, 0, w, 41, &held, rows.data(), h, 0, 0, w, 20, 0, 0, ETGA_ALPHA_BLEND, 0,
+                                     1.0f, 0)); // beyond the tall picture
+}
