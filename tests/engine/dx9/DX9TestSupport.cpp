@@ -167,6 +167,16 @@ D3DPRESENT_PARAMETERS DX9TestWindowedParameters()
     return pp;
 }
 
+void DX9TestStartPlainFrame(IDirect3DDevice9 *device, int width, int height)
+{
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};
+    device->SetViewport(&whole);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
 void DX9TestFillTexture(IDirect3DTexture9 *texture, int value)
 {
     D3DSURFACE_DESC desc{};

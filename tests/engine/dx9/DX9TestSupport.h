@@ -57,6 +57,9 @@ std::vector<D3DCOLOR> DX9TestWindowPicture(int width, int height);
 
 // Every byte of the texture's first level set to the value.
 void DX9TestFillTexture(IDirect3DTexture9 *texture, int value);
+// A frame's start in the tests' plain way: no scissor, the viewport the whole window, target
+// cleared black and depth to 1, no lighting, no culling.
+void DX9TestStartPlainFrame(IDirect3DDevice9 *device, int width, int height);
 // The fixture's window told it was exposed (as after another window covered it): the device's
 // next frame is drawn whole.
 void DX9TestExposeWindow();

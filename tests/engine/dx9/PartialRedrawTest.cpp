@@ -229,12 +229,7 @@ protected:
     void Frame(const std::vector<Quad> &quads)
     {
         ASSERT_EQ(m_device->BeginScene(), D3D_OK);
-        m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
-        const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(m_width), static_cast<DWORD>(m_height), 0.0f, 1.0f};
-        m_device->SetViewport(&whole);
-        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        m_device->SetRenderState(D3DRS_LIGHTING, 0);
-        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        DX9TestStartPlainFrame(m_device, m_width, m_height);
         m_device->SetRenderState(D3DRS_ZENABLE, 1);
         m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
         m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
