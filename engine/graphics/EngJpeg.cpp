@@ -39,17 +39,6 @@ void JpegOutputMessage(j_common_ptr cinfo)
 }
 
 // The reader's errors and warnings are not reported: a file it does not take is loaded the other way.
-struct JpegReadErrorManager
-{
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-};
-
-void JpegReadErrorExit(j_common_ptr cinfo)
-{
-    longjmp(((JpegReadErrorManager *)cinfo->err)->jump, 1);
-}
-
 void JpegReadEmitMessage(j_common_ptr cinfo, int msg_level)
 {
     if (msg_level < 0)
@@ -124,9 +113,9 @@ bool EngJpegReadFileIntoTga(const char *file, EngTga *image, int fit_w, int fit_
         return false;
 
     jpeg_decompress_struct cinfo;
-    JpegReadErrorManager jerr;
+    JpegErrorManager jerr;
     cinfo.err = jpeg_std_error(&jerr.pub);
-    jerr.pub.error_exit = JpegReadErrorExit;
+    jerr.pub.error_exit = JpegErrorExit;
     jerr.pub.emit_message = JpegReadEmitMessage;
     JpegFileSource *volatile source = new JpegFileSource;
     // Made before the jump point: a jump back from the library must not skip their destructors.
